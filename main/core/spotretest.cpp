@@ -23,7 +23,9 @@ void ResetSpotTested(Globals &g, const QString &spotListPath, const QString &cal
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
             if (db.open()) {
                 QSqlQuery q(db);
-                q.prepare(QStringLiteral("UPDATE spots SET tested = 0 WHERE dx = ?"));
+                // A spot's call may have come in lower case (a program's spot).
+                q.prepare(
+                    QStringLiteral("UPDATE spots SET tested = 0 WHERE dx = ? COLLATE NOCASE"));
                 q.addBindValue(call);
                 if (!q.exec())
                     DebugTrace(QStringLiteral("ResetSpotTested: ") + q.lastError().text());

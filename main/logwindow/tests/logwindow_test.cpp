@@ -23,6 +23,7 @@
 #include "main/core/fontchanges.h"
 #include "main/core/frequency.h"
 #include "main/core/rigwrite.h"
+#include "main/core/spotliststate.h"
 #include "main/core/widgets/sightclock.h"
 #include "main/logbook/mainlogdates.h"
 #include "main/logbook/netlogrecord.h"
@@ -339,6 +340,46 @@ TEST_F(Form23Test, AnOwnLocalSpotFollowsTheSaveWhenAskedFor)
             EXPECT_EQ(destinationSeen, 8);
         }
         EXPECT_EQ(g.SpotDestination, 3);
+    }
+}
+
+// The logged call's spots are tested by the rules again, whatever letter
+// case the spot came in with; the others keep their mark, and the re-test
+// is asked for even when the call has no spot.
+TEST_F(Form23Test, TheSavedCallsSpotsWaitForTheRulesAgain)
+{
+    g.SpotListDb = tmp.file(QStringLiteral("spots.db"));
+    {
+        DbConnection c(g.SpotListDb, DbConnection::Mode::CreateIfMissing);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE spots (id INTEGER PRIMARY KEY, dx TEXT, "
+                                          "tested INTEGER)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO spots (dx, tested) VALUES ('DL1ABC', 1), "
+                                          "('dl1abc', 1), ('G3XYZ', 1)")));
+    }
+    const auto tested = [this] {
+        QStringList marks;
+        DbConnection c(g.SpotListDb);
+        QSqlQuery q(c.db());
+        if (q.exec(QStringLiteral("SELECT dx || ':' || tested FROM spots ORDER BY id")))
+            while (q.next())
+                marks << q.value(0).toString();
+        return marks.join(QLatin1Char(' '));
+    };
+    QSignalSpy retests(g.SpotList.get(), &SpotListState::retestAsked);
+    open();
+    const struct
+    {
+        const char *call;
+        const char *marks;
+    } cases[] = {{"dl1abc", "DL1ABC:0 dl1abc:0 G3XYZ:1"}, {"JA1XYZ", "DL1ABC:0 dl1abc:0 G3XYZ:1"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.call);
+        const qsizetype before = retests.size();
+        type("Calltext", QString::fromLatin1(c.call));
+        enter();
+        EXPECT_EQ(tested(), QString::fromLatin1(c.marks));
+        EXPECT_EQ(retests.size(), before + 1);
     }
 }
 
