@@ -267,6 +267,16 @@ QIODevice *SilentInput(QObject *owner, QString *)
     return b;
 }
 
+// The service on and the recorder fed by the test; none when there is no recorder.
+recorder::ClipRecorder *LiveSilentRecorder(Wired &w)
+{
+    w.window->hooks.setLiveStatus(true);
+    recorder::ClipRecorder *rec = w.web->clipRecorder();
+    if (rec)
+        velorin::testing::TestHostOf(*rec).on.openInput = SilentInput;
+    return rec;
+}
+
 QByteArray ToneBlock(int block)
 {
     QByteArray pcm;
@@ -1534,10 +1544,8 @@ TEST(StationWebWiring, AnEditorInAFolderWithBlanksOpensTheClip)
 TEST(StationWebWiring, ASaveWithoutTheEditorStillRemakesTheFlashFile)
 {
     Wired w;
-    w.window->hooks.setLiveStatus(true);
-    recorder::ClipRecorder *rec = w.web->clipRecorder();
+    recorder::ClipRecorder *rec = LiveSilentRecorder(w);
     ASSERT_TRUE(rec);
-    velorin::testing::TestHostOf(*rec).on.openInput = SilentInput;
     QStringList shown;
     w.window->noticeBox = [&](const QString &text, int) { shown << text; };
     const auto recordAndSave = [&] {
@@ -1943,10 +1951,8 @@ TEST(StationWebWiring, AScreenCaptureTheDesktopRefusesIsTraced)
 TEST(StationWebWiring, ClosingStopsTheCycleAndTheRecordingOnlyOnceItGoesOn)
 {
     Wired w;
-    w.window->hooks.setLiveStatus(true);
-    recorder::ClipRecorder *rec = w.web->clipRecorder();
+    recorder::ClipRecorder *rec = LiveSilentRecorder(w);
     ASSERT_TRUE(rec);
-    velorin::testing::TestHostOf(*rec).on.openInput = SilentInput;
     w.window->commandBars().action(CommandId::RecordAuto)->trigger();
     ASSERT_TRUE(rec->RecordingNow());
     ASSERT_TRUE(rec->Timer2()->isActive());
