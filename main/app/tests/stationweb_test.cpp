@@ -267,6 +267,16 @@ QIODevice *SilentInput(QObject *owner, QString *)
     return b;
 }
 
+// The service on and the recorder fed by the test; none when there is no recorder.
+recorder::ClipRecorder *LiveSilentRecorder(Wired &w)
+{
+    w.window->hooks.setLiveStatus(true);
+    recorder::ClipRecorder *rec = w.web->clipRecorder();
+    if (rec)
+        velorin::testing::TestHostOf(*rec).on.openInput = SilentInput;
+    return rec;
+}
+
 QByteArray ToneBlock(int block)
 {
     QByteArray pcm;
@@ -1529,6 +1539,40 @@ TEST(StationWebWiring, AnEditorInAFolderWithBlanksOpensTheClip)
     EXPECT_EQ(asked, QStringList{QStringLiteral("Upload to Live?")});
 }
 
+// A stop-and-save the outside editor cannot take is told, and the Flash
+// file is still made again from the clip there is, under the other name.
+TEST(StationWebWiring, ASaveWithoutTheEditorStillRemakesTheFlashFile)
+{
+    Wired w;
+    recorder::ClipRecorder *rec = LiveSilentRecorder(w);
+    ASSERT_TRUE(rec);
+    QStringList shown;
+    w.window->noticeBox = [&](const QString &text, int) { shown << text; };
+    const auto recordAndSave = [&] {
+        w.window->commandBars().action(CommandId::RecordClip)->trigger();
+        ASSERT_TRUE(rec->RecordingNow());
+        for (int b = 0; b < 40; ++b)
+            rec->pcmBlock(ToneBlock(b));
+        w.window->commandBars().action(CommandId::StopAndSaveClip)->trigger();
+    };
+    const QString audio = w.g.DataPath + QStringLiteral("/audio/");
+    ASSERT_NO_FATAL_FAILURE(recordAndSave());
+    ASSERT_TRUE(QFile::exists(audio + QStringLiteral("output.swf")));
+    QFile clip(audio + QStringLiteral("output.mp3"));
+    ASSERT_TRUE(clip.open(QIODevice::ReadOnly));
+    const QByteArray lastClip = clip.readAll();
+    clip.close();
+
+    w.g.UseExternalAudioEditor = 1;
+    w.g.ExternalAudioEditorPath = w.home.file(QStringLiteral("no-editor"));
+    ASSERT_NO_FATAL_FAILURE(recordAndSave());
+    EXPECT_EQ(shown, QStringList{QStringLiteral("External Audio Editor not found.")});
+    ASSERT_TRUE(clip.open(QIODevice::ReadOnly));
+    EXPECT_EQ(clip.readAll(), lastClip);
+    EXPECT_FALSE(QFile::exists(audio + QStringLiteral("output.swf")));
+    EXPECT_TRUE(QFile::exists(audio + QStringLiteral("output1.swf")));
+}
+
 // The stop-and-save command tells its steps on panel 1 of the main window's
 // own status bar, which stays hidden: the upload question comes while it
 // says converting, and the panel gets its text back once the question is
@@ -1907,10 +1951,8 @@ TEST(StationWebWiring, AScreenCaptureTheDesktopRefusesIsTraced)
 TEST(StationWebWiring, ClosingStopsTheCycleAndTheRecordingOnlyOnceItGoesOn)
 {
     Wired w;
-    w.window->hooks.setLiveStatus(true);
-    recorder::ClipRecorder *rec = w.web->clipRecorder();
+    recorder::ClipRecorder *rec = LiveSilentRecorder(w);
     ASSERT_TRUE(rec);
-    velorin::testing::TestHostOf(*rec).on.openInput = SilentInput;
     w.window->commandBars().action(CommandId::RecordAuto)->trigger();
     ASSERT_TRUE(rec->RecordingNow());
     ASSERT_TRUE(rec->Timer2()->isActive());

@@ -69,10 +69,12 @@ int ClipConversion::ConvertAudio(std::function<void(int result)> done)
     const QString recording = m_recorder.recordingFile();
     const QString clip = file(QStringLiteral("output.mp3"));
     const bool editor = EditorSetting(m_g.UseExternalAudioEditor) != 0 && !m_g.Clips.autoRecord();
+    // A clip that cannot be made still ends like any conversion: the Flash
+    // file follows whatever output.mp3 now holds.
     const auto fail = [&](const QString &text) {
         if (!text.isEmpty())
             emit inform(text);
-        m_recorder.ring().clearFull();
+        finishConversion();
         if (done)
             done(0);
         return 0;

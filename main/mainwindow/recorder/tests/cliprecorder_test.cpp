@@ -317,6 +317,52 @@ TEST(ClipConversion, TheEditorGetsTheClip)
     EXPECT_EQ(t.told, QStringList{QStringLiteral("Recording file not found.")});
 }
 
+// A stop-and-save whose clip cannot be made still remakes the Flash file
+// from the clip there is, under the other name, and offers no upload.
+TEST(ClipConversion, AFailedSaveStillRemakesTheFlashFile)
+{
+    const struct
+    {
+        const char *name;
+        bool editor, editorThere, recording;
+    } cases[] = {
+        {"editor not found", true, false, true},
+        {"recording not found", true, true, false},
+        {"recording not copied", false, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Recording t;
+        ClipConversion conv(t.g, t.rec, std::make_unique<velorin::testing::TestClipDialogs>(),
+                            std::make_unique<velorin::testing::TestClipProgressPanel>());
+        QObject::connect(&conv, &ClipConversion::inform,
+                         [&](const QString &text) { t.told << text; });
+        t.g.AudioUpload = true;
+        QStringList asked;
+        velorin::testing::TestDialogsOf(conv).on.askYes = [&](const QString &q) {
+            asked << q;
+            return false;
+        };
+        t.record(40);
+        ASSERT_EQ(conv.ConvertAudio(), 1);
+        const QByteArray clip = t.file(QStringLiteral("output.mp3"));
+        ASSERT_TRUE(QFile::exists(conv.file(QStringLiteral("output.swf"))));
+
+        t.g.UseExternalAudioEditor = c.editor ? 1 : 0;
+        t.home.writeFile(QStringLiteral("editor"), "#!/bin/sh\n");
+        t.g.ExternalAudioEditorPath =
+            t.home.file(c.editorThere ? QStringLiteral("editor") : QStringLiteral("no-editor"));
+        if (!c.recording)
+            ASSERT_TRUE(QFile::remove(t.rec.recordingFile()));
+        conv.SaveAndUploadClip();
+        EXPECT_EQ(t.told.size(), 1);
+        EXPECT_TRUE(asked.isEmpty());
+        EXPECT_EQ(t.file(QStringLiteral("output.mp3")), clip);
+        EXPECT_FALSE(QFile::exists(conv.file(QStringLiteral("output.swf"))));
+        EXPECT_EQ(t.file(QStringLiteral("output1.swf")).left(3), QByteArray("FWS"));
+    }
+}
+
 // The player takes the clip, or the recording when there is no clip yet.
 TEST(ClipPlayer, PlaysTheClipOrElseTheRecording)
 {
