@@ -2032,35 +2032,58 @@ TEST(WiredStartup, ALinkedProgramsContactNotStoredIsToldWithoutHoldingTheEvent)
     start.window->close();
 }
 
-// The map reopened by the start's tick tells a missing coastline file in a
-// box that does not hold the tick: the map is up while it shows.
-TEST(WiredStartup, TheMapsStartBoxDoesNotHoldTheReopeningTick)
+// A window the start's tick reopens tells what it is missing in a box that
+// does not hold the tick: the window is up while the box shows.
+TEST(WiredStartup, AReopenedWindowsLoadBoxDoesNotHoldTheTick)
 {
-    REQUIRE_CLEAN_SESSION_BUS();
-    WiredStart start;
-    start.skipExpressSetup();
-    SettingsStore &store = *start.g.Settings;
-    StoreSetting(store, QStringLiteral("MapOpen"), QStringLiteral("True"));
-    store.sync();
-    // No coastlines to draw the map from.
-    QFile::remove(start.data("Maps/MAPPER.PNT"));
-    start.ownBoxes->restore(*start.window);
-    bool mapUpWhileShown = false;
-    int loopLevelWhileShown = -1;
-    velorin::testing::ModalAnswer<QMessageBox> answer(
-        [](QMessageBox &box) { return box.text().startsWith(QStringLiteral("Can't find")); },
-        [&](QMessageBox &box) {
-            mapUpWhileShown = start.window->opener().loadedForm(QStringLiteral("Form8"));
-            loopLevelWhileShown = QThread::currentThread()->loopLevel();
-            box.button(QMessageBox::Ok)->click();
-        });
-    ASSERT_TRUE(start.loadsReady());
-    ASSERT_TRUE(start.ticksUntil([&] { return answer.answered(); }))
-        << start.warnings.join('\n').toStdString() << " map "
-        << bool(start.window->opener().loadedForm(QStringLiteral("Form8")));
-    EXPECT_TRUE(mapUpWhileShown);
-    EXPECT_EQ(loopLevelWhileShown, 0);
-    start.window->close();
+    const struct
+    {
+        const char *openKey;
+        const char *form;
+        const char *box;
+        bool debug;
+        const char *missing;
+        const char *present;
+    } cases[] = {
+        // No coastlines to draw the map from.
+        {"MapOpen", "Form8", "Can't find", false, "Maps/MAPPER.PNT", nullptr},
+        // No alarm sound, told under the debug switch; the pointer file is
+        // there, so the sound's box is the one shown.
+        {"DXTrackerOpen", "Form57", "File comb3.wav not found", true, "audio/comb3.wav",
+         "html/hand.cur"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.form);
+        REQUIRE_CLEAN_SESSION_BUS();
+        WiredStart start;
+        start.skipExpressSetup();
+        SettingsStore &store = *start.g.Settings;
+        StoreSetting(store, QString::fromLatin1(c.openKey), QStringLiteral("True"));
+        StoreSetting(store, QStringLiteral("Devel"),
+                     c.debug ? QStringLiteral("True") : QStringLiteral("False"));
+        store.sync();
+        QFile::remove(start.data(c.missing));
+        if (c.present) {
+            QDir().mkpath(QFileInfo(start.data(c.present)).path());
+            QFile(start.data(c.present)).open(QIODevice::WriteOnly);
+        }
+        start.ownBoxes->restore(*start.window);
+        bool upWhileShown = false;
+        int loopLevelWhileShown = -1;
+        velorin::testing::ModalAnswer<QMessageBox> answer(
+            [&c](QMessageBox &box) { return box.text().startsWith(QLatin1String(c.box)); },
+            [&](QMessageBox &box) {
+                upWhileShown = start.window->opener().loadedForm(QLatin1String(c.form));
+                loopLevelWhileShown = QThread::currentThread()->loopLevel();
+                box.button(QMessageBox::Ok)->click();
+            });
+        ASSERT_TRUE(start.loadsReady());
+        ASSERT_TRUE(start.ticksUntil([&] { return answer.answered(); }))
+            << start.warnings.join('\n').toStdString();
+        EXPECT_TRUE(upWhileShown);
+        EXPECT_EQ(loopLevelWhileShown, 0);
+        start.window->close();
+    }
 }
 
 // Ctrl+S, a key every window shares, opens the Send DX Spot dialog.

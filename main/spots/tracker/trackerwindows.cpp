@@ -75,10 +75,11 @@ public:
         if (m_w.messageBox)
             m_w.messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
     }
+    // Told while the window loads, also when the main tick reopens it.
     void notice(const QString &text) override
     {
-        if (m_w.messageBox)
-            m_w.messageBox(text, QMessageBox::Information, QMessageBox::Ok);
+        if (m_w.noticeBox)
+            m_w.noticeBox(text, QMessageBox::Information);
     }
     QString openFile(const QString &title, const QString &folder) override
     {

@@ -151,15 +151,14 @@ TEST(TrackerLoad, TracingNamesTheFilesItMissed)
     auto w = f.makeWindow();
     f.start(*w, 1);
     QStringList boxes;
-    w->messageBox = [&boxes](const QString &text, int icon, int buttons) {
-        boxes << QStringLiteral("%1 %2 %3").arg(text).arg(icon).arg(buttons);
-        return int(QMessageBox::Ok);
+    // Told in a box that waits for no answer: the load may run in the main tick.
+    w->noticeBox = [&boxes](const QString &text, int icon) {
+        boxes << QStringLiteral("%1 %2").arg(text).arg(icon);
     };
     auto *radio =
         new RadioControl(f.g, RadioWindowOf(*w), std::make_unique<TestRadioControlLinks>());
     RegisterTrackerWindows(*w, f.g, *radio, std::make_shared<TestTrackerServices>());
-    const QString info =
-        QStringLiteral(" %1 %2").arg(int(QMessageBox::Information)).arg(int(QMessageBox::Ok));
+    const QString info = QStringLiteral(" %1").arg(int(QMessageBox::Information));
     struct Case
     {
         bool devel, files;
