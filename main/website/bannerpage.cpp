@@ -120,21 +120,26 @@ std::optional<BannerStyle> ReadBannerPage(const QString &t)
         s.alignment = QStringLiteral("center");
     const std::optional<QString> face =
         Between(t, QStringLiteral("font-family:"), 13, QStringLiteral(";"));
-    const std::optional<QString> colour =
-        Between(t, QStringLiteral("; color:"), 8, QStringLiteral(";"));
+    // The colour is its first seven characters, whatever ends it.
+    const qsizetype colourAt = t.indexOf(QLatin1String("; color:"));
     const std::optional<QString> background =
         Between(t, QStringLiteral("background-color"), 17, QStringLiteral(";"));
     const std::optional<QString> size =
         Between(t, QStringLiteral("font-size"), 10, QStringLiteral("p"));
     const qsizetype close = t.indexOf(QLatin1String("</p"));
-    if (!face || !colour || !background || !size || close < 0)
+    if (!face || colourAt < 0 || !background || !size || close < 0)
         return std::nullopt;
     s.face = Unquoted(*face);
-    s.colour = colour->trimmed().left(7);
+    s.colour = t.mid(colourAt + 8).trimmed().left(7);
     s.background = background->trimmed();
-    const int pixels = size->trimmed().toInt();
-    s.htmlSize = pixels >= 20 && pixels <= 50 && pixels % 5 == 0 ? QString::number(pixels / 5 - 3)
-                                                                 : size->trimmed();
+    // Only the pixel texts Save Call writes map back to a size digit.
+    const QString pixels = size->trimmed();
+    const qsizetype digit =
+        QStringList{QStringLiteral("20"), QStringLiteral("25"), QStringLiteral("30"),
+                    QStringLiteral("35"), QStringLiteral("40"), QStringLiteral("45"),
+                    QStringLiteral("50")}
+            .indexOf(pixels);
+    s.htmlSize = digit >= 0 ? QString::number(digit + 1) : pixels;
     const QString before = t.left(close);
     const qsizetype open = before.lastIndexOf(QLatin1String("p>"));
     s.text = open < 0 ? before : before.mid(open + 2);

@@ -1071,6 +1071,27 @@ TEST(LiveSettings, BannerSavedAndFetched)
     EXPECT_TRUE(t.readSite(QStringLiteral("templates/layout.txt")).startsWith("W1AW|B|"));
 }
 
+// Get Call of a banner page written by another hand: the colour is its
+// first seven characters even when no ";" follows it.
+TEST(LiveSettings, GetCallReadsAColourThatEndsThePage)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.show(QStringLiteral("Banner"));
+    t.writeSite(QStringLiteral("templates/call.htm"),
+                "<html><head><style type=\"text/css\"> body {background-color: #FFFFFF; "
+                "font-family: \"DejaVu Sans\"; font-size: 40px; text-align: center; "
+                "color: #FF0000}</style></head><body><p>W1AW</p></body></html>");
+    t.told.clear();
+    ASSERT_TRUE(t.click("Button12"));
+    EXPECT_TRUE(t.told.isEmpty()) << t.told.join('\n').toStdString();
+    const QString html = t.get<HtmlEditor>("HtmlEditor2")->documentHtml();
+    EXPECT_TRUE(html.contains(QStringLiteral("#ff0000"), Qt::CaseInsensitive))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("W1AW")));
+}
+
 // Biography: the BODY wrapper, the picture's source rewritten and the
 // picture sent; a failed upload keeps the change pending.
 TEST(LiveSettings, BiographyWithAPicture)

@@ -152,6 +152,21 @@ TEST(Banner, GetCallOfASavedPage)
         << editor.documentHtml().toStdString();
     // Not transparent: the editor's background colour.
     EXPECT_FALSE(ReadBannerPage(QStringLiteral("<html><body>nothing</body></html>")));
+
+    // Only the pixel texts Save Call writes become a size digit.
+    const struct
+    {
+        const char *pixels;
+        const char *size;
+    } sizes[] = {{"20", "1"}, {"50", "7"}, {"040", "040"}, {"42", "42"}};
+    for (const auto &c : sizes) {
+        QString other = page;
+        other.replace(QStringLiteral("font-size: 40px"),
+                      QStringLiteral("font-size: %1px").arg(QLatin1String(c.pixels)));
+        const std::optional<BannerStyle> read = ReadBannerPage(other);
+        ASSERT_TRUE(read) << c.pixels;
+        EXPECT_EQ(read->htmlSize, QLatin1String(c.size)) << c.pixels;
+    }
 }
 
 TEST(Biography, PagesAndPictures)
