@@ -109,8 +109,9 @@ void CaptureObjectAttributes(const canvas::Pic &design, canvas::Pic &print,
 
         if (kind >= 4 && kind <= 7) {
             print.setPenWidth(f);
-            if (const auto colour = canvas::ParseColourText(fillColour))
-                print.setForeColor(canvas::ColourNumber(*colour));
+            // Number by number as the text stands: a missing part reads 0.
+            if (const auto colour = canvas::ColourNumberOfText(fillColour))
+                print.setForeColor(*colour);
             if (!FitsShortValue(left) || !FitsShortValue(top) || !FitsShortValue(width) ||
                 !FitsShortValue(height))
                 continue;

@@ -47,11 +47,13 @@ struct Query
 {
     QString sql;
     QVariantList values;
+    qint32 firstQso = 0;
 };
 
 Query SourceQuery(QSqlDatabase db, const ContactSourceRequest &r, bool filtered, QString *error)
 {
     Query q;
+    q.firstQso = r.firstQso;
     QStringList where;
     const QString table =
         r.useSelection && !r.allLogs ? QStringLiteral("LogTemp") : QStringLiteral("MainLog");
@@ -71,6 +73,7 @@ Query SourceQuery(QSqlDatabase db, const ContactSourceRequest &r, bool filtered,
                 QStringLiteral("SELECT COUNT(*) FROM MainLog WHERE log_name = ? COLLATE NOCASE"));
             count.addBindValue(r.currentLog);
             const qint32 n = count.exec() && count.next() ? count.value(0).toInt() : 0;
+            q.firstQso = std::min(r.firstQso, n);
             const QsoRange range = EffectiveQsoRange(r.firstQso, r.lastQso, n, true);
             if (range.first > 0) {
                 where << QStringLiteral(
@@ -124,6 +127,7 @@ QsoRange EffectiveQsoRange(qint32 first, qint32 last, qint32 count, bool filtere
 ContactSource LoadCardContacts(const QString &logbookPath, const ContactSourceRequest &request)
 {
     ContactSource s;
+    s.firstQso = request.firstQso;
     DbConnection c(logbookPath);
     if (!c.isOpen()) {
         s.error = c.errorText();
@@ -131,7 +135,9 @@ ContactSource LoadCardContacts(const QString &logbookPath, const ContactSourceRe
     }
     const bool filtered = !request.filterSql.trimmed().isEmpty();
     QString error;
-    const bool ok = Run(c.db(), SourceQuery(c.db(), request, filtered, &error), s.contacts, &error);
+    const Query query = SourceQuery(c.db(), request, filtered, &error);
+    s.firstQso = query.firstQso;
+    const bool ok = Run(c.db(), query, s.contacts, &error);
     if (ok && !s.contacts.isEmpty())
         return s;
     if (!filtered) {

@@ -37,6 +37,9 @@ struct ContactSource
     QList<CardContact> contacts;
     // The filter found nothing and was dropped: the unfiltered contacts.
     bool filterDropped = false;
+    // The range's start as the source took it: lowered to the log's count
+    // when it was above it, and kept so for the next reports.
+    qint32 firstQso = 0;
     QString error;
 };
 

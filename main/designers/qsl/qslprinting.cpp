@@ -571,6 +571,8 @@ void CardPrintingService::openSource(Form28 &w, bool everyCopiedRow)
         r.lastQso = g.Report.lastQso();
     }
     ContactSource s = LoadCardContacts(g.Log.path(), r);
+    if (s.firstQso < r.firstQso)
+        g.Report.setRange(s.firstQso, g.Report.lastQso());
     // A selection that holds nothing falls back to the log, as a filter does.
     if (s.error.isEmpty() && s.contacts.isEmpty() && r.useSelection && !s.filterDropped) {
         r.useSelection = false;

@@ -179,3 +179,32 @@ TEST(PrintCopy, HatchesEndAtEachFamilysLastLine)
             EXPECT_EQ(starts.last(), c.lastStart);
     }
 }
+
+// The print canvas draws in the colour the last shape's fill colour text
+// begins with, read number by number as the text stands.
+TEST(PrintCopy, ThePrintCanvasTakesTheLastShapesFillColour)
+{
+    struct Case
+    {
+        const char *fill;
+        int colour;
+    };
+    const Case cases[] = {
+        {"RGB(0,128,255)", 128 * 256 + 255 * 65536},
+        {"RGB( 12.6, 0, 1)", 13 + 65536},
+        {"RGB(7,8)", 7 + 8 * 256},
+        {"", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fill);
+        Design d;
+        d.print.setForeColor(0x00FF00);
+        d.design.AddObject(
+            "s1", 4, 10, 10, 40, 40, "",
+            QStringLiteral("FillStyle=1;PenWidth=1;ForeColor=RGB(0,0,0);FillColor=") +
+                QLatin1String(c.fill));
+        d.copy(2);
+        EXPECT_EQ(d.print.ForeColor(), c.colour);
+        EXPECT_EQ(d.print.PenWidth(), 2);
+    }
+}

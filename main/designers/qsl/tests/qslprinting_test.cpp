@@ -1842,6 +1842,31 @@ TEST(QslPrinting, TheFilterOfReportSettingsCountsWhenTheDialogCloses)
     EXPECT_EQ(list->count(), 7);
 }
 
+// A start number beyond the log is brought down to its last contact, and
+// stays so for the next reports; within the log it is left as it was.
+TEST(QslPrinting, TheFilterSwitchBringsAStartBeyondTheLogDownToItsCount)
+{
+    const struct
+    {
+        int first, last;
+        int keptFirst, cards;
+    } cases[] = {{9, 9, 7, 5}, {2, 5, 2, 3}, {1, 0, 1, 5}};
+    for (const auto &c : cases) {
+        PrintingDesigner d;
+        Form28 &w = d.openPrinting();
+        QListWidget *list = PreviewList(w);
+        ASSERT_EQ(list->count(), 7);
+        d.onReportSettings = [&d, &c] {
+            d.g.Report.setFilter({}, QStringLiteral("band = ?"), {QStringLiteral("20M")});
+            d.g.Report.setRange(c.first, c.last);
+        };
+        w.findChild<QAction *>(QStringLiteral("miFilter"))->trigger();
+        EXPECT_EQ(list->count(), c.cards) << c.first;
+        EXPECT_EQ(d.g.Report.firstQso(), c.keptFirst) << c.first;
+        EXPECT_EQ(d.g.Report.lastQso(), c.last) << c.first;
+    }
+}
+
 // "Use 3 selected QSO's from Advanced Log": the three rows are the cards,
 // whatever the report filter's (then greyed) boxes still hold.
 TEST(QslPrinting, TheFilterSwitchWithSelectedRowsPrintsThoseRows)
