@@ -1218,6 +1218,8 @@ void RigCatEngine::busyTick(const RigContext &rig)
         m_framer.clear();
         s.RxBuffer.clear();
         s.ReplyBuffer.clear();
+        // Without the time-out the radio is asked again on every silent
+        // tick and never given up.
         if (m_noRigTimeout) {
             m_reissueCount = 0;
         } else if (++m_reissueCount >= 2) {
@@ -1228,15 +1230,15 @@ void RigCatEngine::busyTick(const RigContext &rig)
             resetRigJob();
             s.RigSerialOn = false;
             m_reissueCount = 0;
-        } else {
-            // The step whose answer is missing runs again; the miss count
-            // goes on, so the next silent tick gives up.
-            if (!m_answeredStage) {
-                fGetFreq();
-                return;
-            }
-            readReply(jobOf(*m_answeredStage), {});
+            break;
         }
+        // The step whose answer is missing runs again; the miss count goes
+        // on, so the next silent tick recovers again.
+        if (!m_answeredStage) {
+            fGetFreq();
+            return;
+        }
+        readReply(jobOf(*m_answeredStage), {});
         break;
     case BusyRecovery::Reset: {
         trace(QStringLiteral("Resetting Polling"));

@@ -83,6 +83,29 @@ protected:
         return QTest::qWaitFor([&] { return radio.received.indexOf("ID;", from) >= 0; }, Wait);
     }
 
+    // Starts an Orion at the slowest cadence and stops its poll timer once
+    // the first exchange of the poll has been sent: each tick is the test's.
+    void startSilentOrion(QByteArray &received)
+    {
+        QObject::connect(&far, &QIODevice::readyRead, [&] { received += far.readAll(); });
+        server->SetRigRefreshFactor(QStringLiteral("10"));
+        server->setPortNo(pty->rigEnd());
+        server->setPortParams(QStringLiteral("57600,N,8,1"));
+        ASSERT_EQ(server->RigInit(6, QStringLiteral("Orion")), 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return received.contains("?RMM\r"); }, Wait));
+        far.write("@RMM1\r");
+        QTimer &poll = server->hiddenWindow().pollTimer;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return poll.isActive(); }, Wait));
+        poll.stop();
+        received.clear();
+        if (!server->state().bRigBusy)
+            engine().pollTick();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return received.contains("?AF\r"); }, Wait));
+        for (int tick = 1; tick <= 3; ++tick)
+            engine().pollTick();
+        EXPECT_EQ(received.count("?AF\r"), 1);
+    }
+
     // Starts a rig on the pair and waits until the poll reports it.
     void startRig(qint16 maker, const char *model, const char *params, QSignalSpy &frequencies)
     {
@@ -2039,35 +2062,39 @@ TEST_F(CatEndToEnd, ASilentOrionIsAskedOnceMoreAndThenGivenUp)
     const auto rigLog = [this] { return QString::fromLatin1(m_folder.readFile("rclog.txt")); };
     QSignalSpy faults(server.get(), &clsTavrix::RigFault);
     QByteArray received;
-    QObject::connect(&far, &QIODevice::readyRead, [&] { received += far.readAll(); });
-    server->SetRigRefreshFactor(QStringLiteral("10"));
-    server->setPortNo(pty->rigEnd());
-    server->setPortParams(QStringLiteral("57600,N,8,1"));
-    ASSERT_EQ(server->RigInit(6, QStringLiteral("Orion")), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received.contains("?RMM\r"); }, Wait));
-    far.write("@RMM1\r");
-    QTimer &poll = server->hiddenWindow().pollTimer;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return poll.isActive(); }, Wait));
-    poll.stop();
-    received.clear();
-    if (!server->state().bRigBusy)
-        engine().pollTick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received.contains("?AF\r"); }, Wait));
-    for (int tick = 1; tick <= 3; ++tick)
-        engine().pollTick();
-    EXPECT_EQ(received.count("?AF\r"), 1);
+    ASSERT_NO_FATAL_FAILURE(startSilentOrion(received));
     EXPECT_FALSE(rigLog().contains(QStringLiteral("TenTec Orion is not responding")));
 
     engine().pollTick();
     EXPECT_TRUE(QTest::qWaitFor([&] { return received.count("?AF\r") == 2; }, Wait));
     EXPECT_FALSE(spyHas(faults, qint16(2)));
 
+    QTimer &poll = server->hiddenWindow().pollTimer;
     poll.start();
     engine().pollTick();
     EXPECT_TRUE(rigLog().contains(QStringLiteral("TenTec Orion is not responding")));
     EXPECT_TRUE(spyHas(faults, qint16(2)));
     EXPECT_FALSE(poll.isActive());
     EXPECT_FALSE(server->state().RigSerialOn);
+}
+
+// The same Orion with the time-out bypassed is asked again on every silent
+// tick from the fourth on, and neither given up nor reported.
+TEST_F(CatEndToEnd, ASilentOrionWithoutTheTimeOutIsAskedAgainOnEveryRecovery)
+{
+    const auto rigLog = [this] { return QString::fromLatin1(m_folder.readFile("rclog.txt")); };
+    QSignalSpy faults(server.get(), &clsTavrix::RigFault);
+    QByteArray received;
+    server->SetNoRigTimeout(true);
+    ASSERT_NO_FATAL_FAILURE(startSilentOrion(received));
+    for (int tick = 4; tick <= 7; ++tick) {
+        engine().pollTick();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return received.count("?AF\r") == tick - 2; }, Wait))
+            << "tick " << tick;
+    }
+    EXPECT_FALSE(spyHas(faults, qint16(2)));
+    EXPECT_TRUE(server->state().RigSerialOn);
+    EXPECT_FALSE(rigLog().contains(QStringLiteral("TenTec Orion is not responding")));
 }
 
 // A rig port another program holds is reported as such, and nothing is sent.
