@@ -719,6 +719,7 @@ int SpotIntake::storePage(const QString &page)
     m_g.SpotList->setLastUpdate(QDateTime::currentDateTimeUtc());
     if (parsed.spots.isEmpty()) {
         counted();
+        m_pageRunEnded = true;
         return 0;
     }
     const StoreOutcome out = m_store->store(parsed.spots, m_lookups, storeOptions());
@@ -733,6 +734,7 @@ int SpotIntake::storePage(const QString &page)
         return 0;
     }
     counted();
+    m_pageRunEnded = true;
     return out.stored;
 }
 
@@ -743,9 +745,10 @@ void SpotIntake::finishBatch(int stored)
     if (stored > 0)
         emit batchStored(stored);
     // The rules run once the burst is worked off, not per slice.
-    if (busy() || m_storedSinceRules == 0 || m_hold)
+    if (busy() || (m_storedSinceRules == 0 && !m_pageRunEnded) || m_hold)
         return;
     m_storedSinceRules = 0;
+    m_pageRunEnded = false;
     runRules();
 }
 

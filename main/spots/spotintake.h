@@ -272,6 +272,9 @@ private:
     std::deque<QString> m_pageWork;
     bool m_working = false;
     int m_storedSinceRules = 0;
+    // A web page or list worked to its end: the rules run after it even
+    // when it stored nothing.
+    bool m_pageRunEnded = false;
     int m_storedTotal = 0;
     qint64 m_dropped = 0;
     QDateTime m_lastRuleRun;

@@ -100,6 +100,15 @@ QString JA1ABCListLine(const QString &tail = {})
            QStringLiteral("1200  17 Dec") + tail + QLatin1Char('\n');
 }
 
+// Hooks that write each rules pass and list rebuild into `steps`.
+velorin::spots::fakes::TestIntakeHooks RulePassSteps(QStringList &steps)
+{
+    velorin::spots::fakes::TestIntakeHooks hooks;
+    hooks.on.applyRules = [&steps] { steps << QStringLiteral("rules"); };
+    hooks.on.rebuildList = [&steps] { steps << QStringLiteral("list"); };
+    return hooks;
+}
+
 } // namespace
 
 // Held packet text waits without its flag; the next line after the hold
@@ -160,10 +169,7 @@ TEST_F(IntakeTest, ShortTimesOfAClusterLineAreStoredAsFourDigits)
 TEST_F(IntakeTest, LoggedContactRetestsItsSpotsAtTheNextTick)
 {
     QStringList steps;
-    velorin::spots::fakes::TestIntakeHooks hooks;
-    hooks.on.applyRules = [&steps] { steps << QStringLiteral("rules"); };
-    hooks.on.rebuildList = [&steps] { steps << QStringLiteral("list"); };
-    auto intake = makeIntake(lookups, hooks);
+    auto intake = makeIntake(lookups, RulePassSteps(steps));
     intake->DXFromNode(Spot(QStringLiteral("W3LPL"), QStringLiteral("14025.0"),
                             QStringLiteral("JA1ABC"), QStringLiteral("cq"),
                             QStringLiteral("1200")));
@@ -534,6 +540,37 @@ TEST_F(IntakeTest, GarbledLinesAreSkippedAndTheRestStored)
     EXPECT_EQ(rows(QStringLiteral("dx, frequency")),
               (QStringList{QStringLiteral("JA1GHI|0"), QStringLiteral("ZS6ABC|2102500")}));
     EXPECT_EQ(rulePasses, 1);
+}
+
+// Every web list or page worked to its end runs the rules and rebuilds the
+// list once, also when it brought no spot or only spots already stored.
+TEST_F(IntakeTest, AWebRunThatStoresNothingStillRunsTheRules)
+{
+    QStringList steps;
+    auto intake = makeIntake(lookups, RulePassSteps(steps));
+    const QStringList pass{QStringLiteral("rules"), QStringLiteral("list")};
+    const struct
+    {
+        const char *name;
+        QString text;
+        QStringList stored;
+    } cases[] = {
+        {"a new spot", JA1ABCListLine(), {QStringLiteral("JA1ABC")}},
+        {"the same spot again", JA1ABCListLine(), {QStringLiteral("JA1ABC")}},
+        {"a list of headers only",
+         QStringLiteral("Spotter  Freq.    DX\n"),
+         {QStringLiteral("JA1ABC")}},
+        {"a page without rows", WebTable(QString()), {QStringLiteral("JA1ABC")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        steps.clear();
+        intake->WebData(c.text);
+        intake->tick();
+        intake->drain();
+        EXPECT_EQ(rows(QStringLiteral("dx")), c.stored);
+        EXPECT_EQ(steps, pass);
+    }
 }
 
 TEST_F(IntakeTest, PanesKeepTheirNewestTextWithoutBells)
