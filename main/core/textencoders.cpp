@@ -221,6 +221,21 @@ QString FormatDateByLocale(const QDate &date, const QLocale &locale)
     return locale.toString(date, QLocale::ShortFormat);
 }
 
+QString FormatTimeByLocale(const QTime &time, const QLocale &locale)
+{
+    // The zone letters ('t') outside quoted text go.
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString kept;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (quoted || c != QLatin1Char('t'))
+            kept += c;
+    }
+    return locale.toString(time, kept.simplified());
+}
+
 QDateTime SecondsSince1970ToDate(qint32 seconds)
 {
     return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);

@@ -40,6 +40,10 @@ qsizetype CharacterCount(const QString &text);
 QString FormatDateByStyle(const QDate &date, qint32 style, const QLocale &locale = QLocale());
 QString FormatDateByLocale(const QDate &date, const QLocale &locale = QLocale());
 
+// The locale's long time ("7:05:09 PM") without its zone, which the
+// system's own time text never names.
+QString FormatTimeByLocale(const QTime &time, const QLocale &locale = QLocale());
+
 // 1 January 1970 UTC plus the seconds, as a UTC date and time.
 QDateTime SecondsSince1970ToDate(qint32 seconds);
 

@@ -1,6 +1,7 @@
 #include "main/logwindow/notepad/notepadtext.h"
 
 #include "main/core/conversions.h"
+#include "main/core/textencoders.h"
 
 #include <cmath>
 #include <limits>
@@ -88,19 +89,8 @@ NoteLineAction ParseNoteLine(const QString &line)
 
 QString NoteDateTimeText(const QLocale &locale, const QDateTime &local)
 {
-    // The zone letters ('t') outside quoted text go; the system's long time
-    // of the operator's notes never named the zone.
-    const QString format = locale.timeFormat(QLocale::LongFormat);
-    QString time;
-    bool quoted = false;
-    for (const QChar c : format) {
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        if (quoted || c != QLatin1Char('t'))
-            time += c;
-    }
-    return locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           locale.toString(local.time(), time.simplified());
+    return FormatDateByLocale(local.date(), locale) + QLatin1Char(' ') +
+           FormatTimeByLocale(local.time(), locale);
 }
 
 QString JoinSummary(const QString &marker, const QStringList &values)

@@ -3,6 +3,7 @@
 #include "dunmereproxy.h"
 #include "main/core/fontchanges.h"
 #include "main/core/globals.h"
+#include "main/core/textencoders.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/radio/radiocontrol.h"
@@ -15,7 +16,6 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -271,7 +271,7 @@ void Form3::showWwvReport(const QString &text)
             "<p align=center style='font-family:Arial;font-size:12pt'>WWV Propagation Report</p>"
             "<p align=center style='font-family:Arial;font-size:10pt'>%1 on %2</p>"
             "<table style='font-family:\"Times New Roman\"'>%3%4%5%6</table>")
-            .arg(QLocale().toString(now.time()), QLocale().toString(now.date()))
+            .arg(FormatTimeByLocale(now.time()), FormatDateByLocale(now.date()))
             .arg(row.arg(QStringLiteral("Solar Flux Index:"), r->solarFlux.toHtmlEscaped()),
                  row.arg(QStringLiteral("A-Index:"), r->aIndex.toHtmlEscaped()),
                  row.arg(QStringLiteral("K-Index:"), r->kIndex.toHtmlEscaped()),

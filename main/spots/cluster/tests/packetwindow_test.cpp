@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -429,6 +430,42 @@ TEST(PacketWindow, LinkMessagesSetThePacketPane)
     EXPECT_EQ(pane[0], (std::pair<int, QString>{404, QStringLiteral("TNC Online")}));
     EXPECT_EQ(pane[1].first, 404);
     EXPECT_TRUE(pane[1].second.isNull()) << "a disconnect leaves the text";
+}
+
+// The report's time line: the system's long time without its zone, then
+// its short date, as every other date and time the program writes.
+TEST(PacketWindow, TheWwvReportIsDatedInTheSystemsFormats)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    const QLocale before;
+    struct Case
+    {
+        QLocale locale;
+        const char *timeLine;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates),
+         R"(^\d{1,2}:\d\d:\d\d\W{1,2}[AP]M on \d{1,2}/\d{1,2}/\d\d$)"},
+        {QLocale(QLocale::German, QLocale::Germany), R"(^\d\d:\d\d:\d\d on \d\d\.\d\d\.\d\d$)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        Globals g;
+        Form3 w(g, {});
+        w.wwvReport(QStringLiteral("WWV de W1AW <18>:   SFI=165, A=8, K=2, No Storms\r\n"));
+        w.tick();
+        const QTextDocument *report =
+            w.findChild<QTextEdit *>(QStringLiteral("WWVText"))->document();
+        EXPECT_EQ(report->findBlockByNumber(0).text(), QStringLiteral("WWV Propagation Report"));
+        const QString timeLine = report->findBlockByNumber(1).text();
+        EXPECT_TRUE(QRegularExpression(QLatin1String(c.timeLine)).match(timeLine).hasMatch())
+            << timeLine.toStdString();
+    }
+    QLocale::setDefault(before);
 }
 
 // The TNC's own answers make and end the link outside the window: its link
