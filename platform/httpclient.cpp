@@ -180,6 +180,20 @@ QString ftpNoTls()
     return QStringLiteral("the FTP server offers no TLS; the password is not sent in clear");
 }
 
+// Keeps the Last-Modified text of the last response, as the server wrote it;
+// a redirect's headers are dropped when the next response begins.
+size_t KeepLastModified(char *data, size_t size, size_t count, void *user)
+{
+    const size_t bytes = size * count;
+    auto *text = static_cast<QByteArray *>(user);
+    const QByteArray line(data, qsizetype(bytes));
+    if (line.startsWith("HTTP/"))
+        text->clear();
+    else if (line.toLower().startsWith("last-modified:"))
+        *text = line.mid(int(sizeof("last-modified:")) - 1).trimmed().left(100);
+    return bytes;
+}
+
 struct Request
 {
     QString url;
@@ -232,7 +246,11 @@ HttpClient::Result perform(const Request &request, const HttpClient::Options &op
         curl_easy_setopt(curl, CURLOPT_PASSWORD, passwordText.constData());
     }
     curl_easy_setopt(curl, CURLOPT_FILETIME, 1L);
+    QByteArray lastModifiedText;
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &KeepLastModified);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &lastModifiedText);
     const CURLcode code = exchange.perform(options);
+    result.lastModifiedText = QString::fromLatin1(lastModifiedText);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.httpStatus);
     curl_off_t modified = -1;
     if (curl_easy_getinfo(curl, CURLINFO_FILETIME_T, &modified) == CURLE_OK && modified >= 0)

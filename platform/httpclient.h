@@ -41,7 +41,8 @@ public:
         QByteArray body;
         QString error; // empty on success
         long httpStatus = 0;
-        QDateTime lastModified; // invalid when the server gave none
+        QDateTime lastModified;   // invalid when the server gave none
+        QString lastModifiedText; // the server's own Last-Modified text, empty when none
         bool ok() const { return error.isEmpty(); }
     };
 

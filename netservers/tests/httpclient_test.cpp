@@ -183,6 +183,46 @@ TEST(HttpClient, RefusesOtherSchemesAndReportsHttpErrors)
     EXPECT_EQ(client.lastErrorText(), QStringLiteral("HTTP status 404"));
 }
 
+// The date of a page is the Last-Modified text of the page's own answer, as
+// the server wrote it: a redirect's date is not the page's.
+TEST(HttpClient, TheLastModifiedTextIsThePagesOwn)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&server] {
+        QTcpSocket *s = server.nextPendingConnection();
+        QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+            const QByteArray request = s->readAll();
+            const QByteArray date = "Last-Modified: Mon, 01 Jan 2024 08:00:00 GMT\r\n";
+            if (request.startsWith("GET /moved "))
+                s->write("HTTP/1.1 302 Found\r\nLocation: /dated\r\n" + date +
+                         "Content-Length: 0\r\n\r\n");
+            else if (request.startsWith("GET /gone "))
+                s->write("HTTP/1.1 302 Found\r\nLocation: /undated\r\n" + date +
+                         "Content-Length: 0\r\n\r\n");
+            else if (request.startsWith("GET /dated "))
+                s->write("HTTP/1.1 200 OK\r\nlast-modified:  Wed, 03 Jan 2024 10:00:00 GMT \r\n"
+                         "Content-Length: 2\r\n\r\nok");
+            else
+                s->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+        });
+    });
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+    const struct
+    {
+        const char *path;
+        QString text;
+    } cases[] = {{"/dated", QStringLiteral("Wed, 03 Jan 2024 10:00:00 GMT")},
+                 {"/moved", QStringLiteral("Wed, 03 Jan 2024 10:00:00 GMT")},
+                 {"/gone", QString()}};
+    for (const auto &c : cases) {
+        HttpClient client;
+        const HttpClient::Result r = client.getAndWait(base + QLatin1String(c.path), kHttpWaitMs);
+        EXPECT_TRUE(r.ok()) << c.path << " " << r.error.toStdString();
+        EXPECT_EQ(r.lastModifiedText, c.text) << c.path;
+    }
+}
+
 TEST(HttpClient, AbortEndsARunningRequestPromptly)
 {
     TestHttpServer server;

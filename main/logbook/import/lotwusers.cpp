@@ -203,7 +203,7 @@ struct Form105::Download
 {
     QStringList calls;
     QString error;
-    QDateTime listDate;
+    QString listDate;
 };
 
 void Form105::startImport()
@@ -237,7 +237,7 @@ void Form105::startImport()
             }
             const platform::HttpClient::Result r =
                 platform::HttpClient::fetchInto(address, &file, options, *abort);
-            d.listDate = r.lastModified;
+            d.listDate = r.lastModifiedText;
             if (!r.ok()) {
                 d.error = r.error;
                 return d;
@@ -251,7 +251,7 @@ void Form105::startImport()
         }));
 }
 
-void Form105::downloaded(const QStringList &calls, const QString &error, const QDateTime &listDate)
+void Form105::downloaded(const QStringList &calls, const QString &error, const QString &date)
 {
     const auto end = [this] {
         m_busy = false;
@@ -264,12 +264,8 @@ void Form105::downloaded(const QStringList &calls, const QString &error, const Q
                    QMessageBox::Warning, QMessageBox::Ok);
         return end();
     }
-    // The list's date as the server gives it; none when it gives none (the
-    // operator then sees no date, not one made up).
-    const QString date = listDate.isValid()
-                             ? listDate.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
-                                   QStringLiteral(" UTC")
-                             : QString();
+    // The list's date as the server wrote it, to compare with the one
+    // shown at opening; none when it gives none, never one made up.
     if (messageBox(QStringLiteral("Latest LoTW Users data was created: ") + date +
                        QStringLiteral(". Import this data now?"),
                    QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {

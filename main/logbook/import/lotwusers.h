@@ -3,7 +3,6 @@
 #include "main/logbook/import/messagebox.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QLabel>
 #include <QString>
 #include <QStringList>
@@ -69,7 +68,7 @@ protected:
 
 private:
     struct Download;
-    void downloaded(const QStringList &calls, const QString &error, const QDateTime &listDate);
+    void downloaded(const QStringList &calls, const QString &error, const QString &date);
     void stored(int count, const QString &failure, const QString &date);
 
     Globals &m_g;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -112,37 +113,54 @@ TEST(LotwUsers, DownloadFromTheServerFillsTheListAndColoursTheBox)
     QSignalSpy ended(&w, &Form105::importEnded);
     w.startImport();
     ASSERT_TRUE(ended.wait(15000));
-    EXPECT_EQ(said.value(0), "Latest LoTW Users data was created: 2024-01-03 10:00:00 UTC. Import "
-                             "this data now?");
+    EXPECT_EQ(said.value(0), "Latest LoTW Users data was created: Wed, 03 Jan 2024 10:00:00 GMT. "
+                             "Import this data now?");
     EXPECT_EQ(said.last(), "LoTW user calls imported: 3");
     EXPECT_EQ(box->palette().color(QPalette::Base), QColor(0, 255, 0));
 }
 
-// A server that gives no date for its list: the question shows none and
-// none is kept, where the date of the day would be made up.
-TEST(LotwUsers, AListWithoutADateIsAskedAndKeptWithoutOne)
+// The list's date goes into the question and the setting as the server
+// wrote it, and the next opening shows it; a server that gives none gets
+// none kept, where the date of the day would be made up. The open window
+// keeps the date it showed at opening.
+TEST(LotwUsers, TheListsDateIsAskedKeptAndShownAsTheServerWroteIt)
 {
-    QTemporaryDir dir;
-    Globals g;
-    g.DataPath = dir.path();
-    g.Settings = std::make_shared<SettingsStore>(dir.filePath("Velorin.ini"),
-                                                 platform::DataProtection::Backend::KeyFileOnly);
-    StoreSetting(*g.Settings, QStringLiteral("LoTWLast"), QStringLiteral("2023-05-01"));
-    ListServer server("K1AB\r\nW1AW\r\n", false);
-    Form105 w(g, server.url());
-    QStringList said;
-    w.messageBox = [&](const QString &text, int, int) {
-        said << text;
-        return int(QMessageBox::Yes);
-    };
-    w.show();
-    QSignalSpy ended(&w, &Form105::importEnded);
-    QTest::mouseClick(w.findChild<QPushButton *>("PushButton3"), Qt::LeftButton);
-    ASSERT_TRUE(ended.wait(15000));
-    EXPECT_EQ(said.value(0),
-              QStringLiteral("Latest LoTW Users data was created: . Import this data now?"));
-    EXPECT_EQ(said.last(), QStringLiteral("LoTW user calls imported: 2"));
-    EXPECT_EQ(StoredSetting(*g.Settings, QStringLiteral("LoTWLast")), QString());
+    const struct
+    {
+        bool dated;
+        QString date;
+    } cases[] = {{true, QStringLiteral("Wed, 03 Jan 2024 10:00:00 GMT")}, {false, QString()}};
+    for (const auto &c : cases) {
+        QTemporaryDir dir;
+        Globals g;
+        g.DataPath = dir.path();
+        g.Settings = std::make_shared<SettingsStore>(
+            dir.filePath("Velorin.ini"), platform::DataProtection::Backend::KeyFileOnly);
+        StoreSetting(*g.Settings, QStringLiteral("LoTWLast"), QStringLiteral("2023-05-01"));
+        const QString before = QStringLiteral("Current LoTW Users data created: 2023-05-01");
+        ListServer server("K1AB\r\nW1AW\r\n", c.dated);
+        {
+            Form105 w(g, server.url());
+            QStringList said;
+            w.messageBox = [&](const QString &text, int, int) {
+                said << text;
+                return int(QMessageBox::Yes);
+            };
+            w.show();
+            QSignalSpy ended(&w, &Form105::importEnded);
+            QTest::mouseClick(w.findChild<QPushButton *>("PushButton3"), Qt::LeftButton);
+            ASSERT_TRUE(ended.wait(15000));
+            EXPECT_EQ(said.value(0), QStringLiteral("Latest LoTW Users data was created: ") +
+                                         c.date + QStringLiteral(". Import this data now?"));
+            EXPECT_EQ(said.last(), QStringLiteral("LoTW user calls imported: 2"));
+            EXPECT_EQ(w.findChild<QLabel *>("Label2")->text(), before);
+        }
+        EXPECT_EQ(StoredSetting(*g.Settings, QStringLiteral("LoTWLast")), c.date);
+        Form105 again(g, server.url());
+        EXPECT_EQ(again.findChild<QLabel *>("Label2")->text(),
+                  c.dated ? QStringLiteral("Current LoTW Users data created: ") + c.date
+                          : QString());
+    }
 }
 
 // The window's clock fills the call box with a new focus call only while
