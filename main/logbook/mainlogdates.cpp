@@ -54,7 +54,7 @@ ShownContactTime ShowContactTime(const QString &stored, qint32 dateStyle, bool u
     if (useLocalTime)
         t = t.addSecs(qint64(utcOffsetHours * 3600));
     return {FormatDateByStyle(t.date(), dateStyle, QLocale::c()),
-            t.toString(QStringLiteral("HHmm"))};
+            t.toString(QStringLiteral("HHmm")), t.date()};
 }
 
 QDateTime ParseMainLogDateTime(const QString &text)

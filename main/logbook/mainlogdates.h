@@ -38,6 +38,7 @@ QDateTime ParseMainLogDateTime(const QString &text);
 struct ShownContactTime
 {
     QString date, time;
+    QDate day; // the shown date; invalid with the texts empty
 };
 ShownContactTime ShowContactTime(const QString &stored, qint32 dateStyle, bool useLocalTime,
                                  double utcOffsetHours);

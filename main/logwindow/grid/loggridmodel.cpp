@@ -110,6 +110,9 @@ QString GridCellText(const GridColumn &c, const QVariantMap &row, const GridDisp
         const ShownContactTime t = ShowContactTime(
             row.value(end ? QStringLiteral("time_end") : QStringLiteral("time_start")).toString(),
             d.dateStyle, d.useLocalTime, d.utcOffsetHours);
+        // An end stored as the zero date of older logbooks is no end time.
+        if (end && t.day.isValid() && t.day <= QDate(1899, 12, 31))
+            return {};
         return cap.startsWith(QLatin1String("Date")) ? t.date : t.time;
     }
     const QVariant v = row.value(c.field.toLower());

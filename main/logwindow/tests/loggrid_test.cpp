@@ -673,6 +673,42 @@ TEST_F(LogGridTest, CellTipsFollowDisplayToolTips)
     }
 }
 
+// Older logbooks hold "no end time" as the zero date: the grid's end
+// columns stay empty for it, as QSO Edit's do, also when local time moves an
+// early end back into 1899.
+TEST_F(LogGridTest, AnEndOnOrBeforeTheLastDayOf1899ShowsNoEndTime)
+{
+    const struct
+    {
+        const char *end;
+        double offset; // local time shown when not 0
+        bool shown;
+        const char *time;
+    } cases[] = {{"1899-12-30 00:00:00", 0, false, ""},
+                 {"1899-12-31T23:59:00Z", 0, false, ""},
+                 {"1900-01-01T03:00:00Z", -7, false, ""},
+                 {"1900-01-01T03:00:00Z", 0, true, "0300"},
+                 {"2024-01-01T10:05:00Z", 0, true, "1005"}};
+    const qint64 id = add({"K1ABC"});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.end);
+        exec(g.Log.path(), "UPDATE MainLog SET time_end = ? WHERE id = ?", {c.end, id});
+        g.UseLocalTime = c.offset != 0;
+        g.TimeZone.useOffset(c.offset);
+        logView.setAllContacts(true);
+        open();
+        query("");
+        ASSERT_EQ(grid().model().rowCount(), 1);
+        const QAbstractItemModel *m = grid().view()->model();
+        const QModelIndex call = m->index(0, captionColumn("Call"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !call.data().toString().isEmpty(); }, 5000));
+        EXPECT_EQ(m->index(0, captionColumn("Date End")).data().toString().isEmpty(), !c.shown);
+        EXPECT_EQ(m->index(0, captionColumn("Time End")).data().toString(),
+                  QString::fromLatin1(c.time));
+        window.reset();
+    }
+}
+
 TEST_F(LogGridTest, CutContactsSurviveADeleteAndARestartUntilPasted)
 {
     const qint64 a = add({"K1ABC", "A", "2024-01-01T10:00:00Z"});
