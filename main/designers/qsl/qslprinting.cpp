@@ -530,6 +530,9 @@ void CardPrintingService::DrawQslReportBox(Form28 &w, canvas::Pic &pic, bool pri
                                 [&w](qint32 f) { return GetBandFromFrequency(w.globals(), f); });
         // The box shows the band as logged; no band and no frequency leave it empty.
         m_fillRow.band = m_fillRow.bandUnknown ? QString() : m_fillRow.bandAsStored;
+        // The box's short mark, as its other unknown cells; the print run keeps "unknown".
+        if (current()->call.isNull())
+            m_fillRow.call = QStringLiteral("unk");
         b.contact = &m_fillRow;
     }
     const int header = DrawReportBox(pic, b);

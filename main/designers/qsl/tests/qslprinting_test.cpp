@@ -565,6 +565,23 @@ struct PrintingDesigner : Designer
         };
     }
 
+    // A change to the logbook's rows before the window opens.
+    bool changeLog(const QString &sql)
+    {
+        DbConnection c(g.Log.path());
+        QSqlQuery q(c.db());
+        return q.exec(sql);
+    }
+
+    // The preview of the contact shown, with the cards' folder ready.
+    Form28 &openPreview()
+    {
+        Form28 &w = openPrinting();
+        QDir().mkpath(folder.file(QStringLiteral("qsl")));
+        w.printing().DoPrintPreview(w);
+        return w;
+    }
+
     Form28 &openPrinting()
     {
         auto l = links();
@@ -1658,11 +1675,7 @@ TEST(QslTemplates, SaveAsWritesTemplatesPicturesAndCardFiles)
 TEST(QslTemplates, ACardPictureFromThePreviewShowsTheContactsFieldTexts)
 {
     PrintingDesigner d;
-    {
-        DbConnection c(d.g.Log.path());
-        QSqlQuery q(c.db());
-        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE MainLog SET Transmitter = 'IC-7300'")));
-    }
+    ASSERT_TRUE(d.changeLog(QStringLiteral("UPDATE MainLog SET Transmitter = 'IC-7300'")));
     Form28 &w = d.openPrinting();
     QDir().mkpath(d.folder.file(QStringLiteral("qsl")));
     w.AddFieldObject(12); // Rig
@@ -1684,6 +1697,40 @@ TEST(QslTemplates, ACardPictureFromThePreviewShowsTheContactsFieldTexts)
     w.bFillReport = false;
     EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32).copy(field),
               expected.convertToFormat(QImage::Format_RGB32).copy(field));
+}
+
+// The report box filled from the contact shown marks a contact without a
+// call "unk", as its other unknown cells; the card file keeps "unknown".
+TEST(QslTemplates, TheFilledReportBoxShowsAMissingCallAsUnk)
+{
+    PrintingDesigner d;
+    ASSERT_TRUE(d.changeLog(QStringLiteral("UPDATE MainLog SET call = NULL")));
+    Form28 &w = d.openPreview();
+    w.iReportGrid = 1;
+    d.savePath = d.folder.file(QStringLiteral("qsl/nocall"));
+    d.saveRow = 1;
+    w.SaveAsQslScript();
+    QFile file(d.folder.file(QStringLiteral("qsl/nocall.qcd")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString cardText = QString::fromUtf8(file.readAll());
+    const qsizetype at = cardText.indexOf(QStringLiteral("unknown|"));
+    ASSERT_GE(at, 0) << cardText.toStdString();
+    const QString values = cardText.mid(at).section(QLatin1Char('|'), 1, 5);
+    const int report = d.pic().ObjectIndex(QStringLiteral("report"));
+    ASSERT_GT(report, 0);
+    const QRect box(d.pic().ObjectLeft(report), d.pic().ObjectTop(report),
+                    d.pic().ObjectWidth(report), d.pic().ObjectHeight(report));
+    // As a card picture is made: the values of the contact shown, once.
+    w.bFillReport = true;
+    d.pic().Redraw();
+    const QImage filled = d.pic().RenderImage().convertToFormat(QImage::Format_RGB32).copy(box);
+    EXPECT_FALSE(w.bFillReport);
+    const QString before = d.pic().ObjectText(report);
+    d.pic().SetObjectText(QStringLiteral("report"), QStringLiteral("unk|") + values);
+    d.pic().Redraw();
+    const QImage expected = d.pic().RenderImage().convertToFormat(QImage::Format_RGB32).copy(box);
+    d.pic().SetObjectText(QStringLiteral("report"), before);
+    EXPECT_EQ(filled, expected);
 }
 
 TEST(QslTemplates, NewKeepsTheDesignWhenItsSaveDidNotHappen)
