@@ -3,6 +3,7 @@
 #include "dunmereproxy.h"
 #include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
@@ -25,10 +26,8 @@ void ShowWebClusterOffline(MDIForm1 &window, int picture, const QString &text)
     window.statusPanes().showOnPane(MainStatusBar::Net, PanePicture(qMax(picture, 0)), text);
     // Shown without waiting: this comes from the server's answer.
     auto *box =
-        new QMessageBox(QMessageBox::Information, QStringLiteral("Connect Error"),
-                        QStringLiteral("Velorin is not currently connected to the Internet."),
-                        QMessageBox::Ok, &window);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+        NewProgramBox(&window, QMessageBox::Information, QStringLiteral("Connect Error"),
+                      QStringLiteral("Velorin is not currently connected to the Internet."));
     box->open();
 }
 

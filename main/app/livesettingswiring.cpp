@@ -60,9 +60,8 @@ public:
     }
     void tell(const QString &text, int icon) override
     {
-        auto *box = new QMessageBox(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                                    QMessageBox::Ok, m_shown);
-        box->setAttribute(Qt::WA_DeleteOnClose);
+        auto *box =
+            NewProgramBox(m_shown, QMessageBox::Icon(icon), QStringLiteral("Velorin"), text);
         box->open();
     }
     void internetError(const QString &what, QLabel *status) override

@@ -50,9 +50,7 @@ public:
     void message(const QString &text) override
     {
         // Said without stopping the window: the operator did not ask.
-        auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Velorin"), text,
-                                    QMessageBox::Ok, &m_w);
-        box->setAttribute(Qt::WA_DeleteOnClose);
+        auto *box = NewProgramBox(&m_w, QMessageBox::Warning, QStringLiteral("Velorin"), text);
         box->setModal(false);
         box->show();
     }

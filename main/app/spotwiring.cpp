@@ -9,6 +9,7 @@
 #include "main/core/internetstate.h"
 #include "main/core/storedbandplan.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/logbook/dbconnection.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/rules/alertmailer.h"
@@ -143,9 +144,8 @@ public:
     {
         if (m_mailBox)
             return;
-        auto *box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Velorin"), text,
-                                    QMessageBox::Ok, qobject_cast<QWidget *>(m_s.parent()));
-        box->setAttribute(Qt::WA_DeleteOnClose);
+        auto *box = NewProgramBox(qobject_cast<QWidget *>(m_s.parent()), QMessageBox::NoIcon,
+                                  QStringLiteral("Velorin"), text);
         box->setWindowModality(Qt::NonModal);
         m_mailBox = box;
         box->show();

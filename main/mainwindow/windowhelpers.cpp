@@ -1,6 +1,7 @@
 #include "main/mainwindow/windowhelpers.h"
 
 #include "main/core/tracelog.h"
+#include "main/core/widgets/programmessage.h"
 #include "platform/privatefile.h"
 
 #include <QApplication>
@@ -85,11 +86,9 @@ bool RunProgramAndWait(const QString &commandLine, qint32 windowStyle, QWidget *
             if (running->state() != QProcess::NotRunning)
                 return false;
     const auto tell = [owner](const QString &error) {
-        auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Error"),
-                                    QStringLiteral("Error starting task Export Error:\n") + error,
-                                    QMessageBox::Ok, owner);
+        auto *box = NewProgramBox(owner, QMessageBox::Warning, QStringLiteral("Error"),
+                                  QStringLiteral("Error starting task Export Error:\n") + error);
         box->setObjectName(QStringLiteral("RunProgramError"));
-        box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     };
     QStringList args = CommandLineWords(commandLine, QCoreApplication::applicationDirPath());

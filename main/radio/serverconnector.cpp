@@ -28,6 +28,7 @@ void ShowConnectorError(const QString &serverName, const ConnectorFailure &failu
     // The splash screen stays on top during the start: a box it keeps
     // would stand behind it.
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -2,6 +2,7 @@
 
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/logbook/latestcontacts.h"
 #include "main/website/dialogcontrols.h"
 
@@ -96,8 +97,7 @@ vlAudioDescr::vlAudioDescr(const AudioDescrFacts &facts, QWidget *parent,
     layout->addWidget(m_check);
     layout->addLayout(buttons.row);
     const auto tell = [this](QMessageBox::Icon icon, const QString &text) {
-        auto *box = new QMessageBox(icon, QStringLiteral("Velorin"), text, QMessageBox::Ok, this);
-        box->setAttribute(Qt::WA_DeleteOnClose);
+        auto *box = NewProgramBox(this, icon, QStringLiteral("Velorin"), text);
         box->open();
     };
     connect(this, &vlAudioDescr::refused, this,

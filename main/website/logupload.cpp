@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/mainwindow/windowhelpers.h"
 #include "main/website/dialogcontrols.h"
 #include "main/website/siteclient.h"
@@ -198,9 +199,7 @@ QString Dialog26::barText() const
 
 void Dialog26::message(int icon, const QString &text)
 {
-    auto *box = new QMessageBox(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                                QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    auto *box = NewProgramBox(this, QMessageBox::Icon(icon), QStringLiteral("Velorin"), text);
     box->open();
 }
 

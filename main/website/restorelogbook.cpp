@@ -3,6 +3,7 @@
 #include "main/core/conversions.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/website/dialogcontrols.h"
 #include "main/website/siteclient.h"
 #include "main/website/stationweb/sitetexts.h"
@@ -248,9 +249,7 @@ Dialog27::Dialog27(SiteClient &client, const QString &logbookPath, const QString
 
 void Dialog27::message(int icon, const QString &text, std::function<void()> then)
 {
-    auto *box = new QMessageBox(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                                QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    auto *box = NewProgramBox(this, QMessageBox::Icon(icon), QStringLiteral("Velorin"), text);
     connect(box, &QMessageBox::finished, this, [then](int) {
         if (then)
             then();

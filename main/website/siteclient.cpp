@@ -1,6 +1,7 @@
 #include "main/website/siteclient.h"
 
 #include "main/core/tracelog.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/website/stationweb/sitetexts.h"
 #include "platform/httpclient.h"
 
@@ -185,10 +186,9 @@ QString InternetErrorText(const QString &what)
 
 void ReportInternetError(QWidget *parent, QLabel *status, const QString &what)
 {
-    auto *box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Velorin"),
-                                InternetErrorText(what), QMessageBox::Ok, parent);
+    auto *box = NewProgramBox(parent, QMessageBox::NoIcon, QStringLiteral("Velorin"),
+                              InternetErrorText(what));
     box->setObjectName(QStringLiteral("InternetError"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QLabel> label(status);
     QObject::connect(box, &QMessageBox::finished, box, [label](int) {
         if (label)

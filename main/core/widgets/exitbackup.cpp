@@ -88,9 +88,7 @@ private:
             m_ui.backup.warn(text);
             return tell();
         }
-        auto *box =
-            new QMessageBox(QMessageBox::Information, kTitle, text, QMessageBox::Ok, m_parent);
-        box->setAttribute(Qt::WA_DeleteOnClose);
+        auto *box = NewProgramBox(m_parent, QMessageBox::Information, kTitle, text);
         connect(box, &QMessageBox::finished, this, [this] { tell(); });
         box->open();
     }

@@ -21,14 +21,23 @@ QMessageBox::StandardButton ShowTitledMessage(QWidget *parent, QMessageBox::Icon
     // Asked during busy work too: the operator answers under the normal pointer.
     const NormalPointer normal;
     QMessageBox box(icon, title, text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
     IgnoreHeldKeys(box);
     return QMessageBox::StandardButton(box.exec());
 }
 
+QMessageBox *NewProgramBox(QWidget *parent, QMessageBox::Icon icon, const QString &title,
+                           const QString &text, QMessageBox::StandardButtons buttons)
+{
+    auto *box = new QMessageBox(icon, title, text, buttons, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
+
 void ShowProgramNotice(QWidget *parent, QMessageBox::Icon icon, const QString &text)
 {
-    auto *box = new QMessageBox(icon, QStringLiteral("Velorin"), text, QMessageBox::Ok, parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    QMessageBox *box = NewProgramBox(parent, icon, QStringLiteral("Velorin"), text);
     IgnoreHeldKeys(*box);
     box->open();
 }

@@ -18,6 +18,13 @@ QMessageBox::StandardButton ShowTitledMessage(QWidget *parent, QMessageBox::Icon
                                               const QString &title, const QString &text,
                                               QMessageBox::StandardButtons buttons);
 
+// A box of the program's, closing itself when answered, for the caller to
+// open or show. Its text is shown as written: a server's answer or a file's
+// line in it is never read as markup.
+QMessageBox *NewProgramBox(QWidget *parent, QMessageBox::Icon icon, const QString &title,
+                           const QString &text,
+                           QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+
 // The same box, without waiting: it closes itself when answered, so that
 // a server event or a timer shows it and goes on at once.
 void ShowProgramNotice(QWidget *parent, QMessageBox::Icon icon, const QString &text);

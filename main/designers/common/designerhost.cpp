@@ -2,6 +2,7 @@
 
 #include "main/canvas/canvascontrol.h"
 #include "main/core/widgets/activationwatch.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/designers/common/designerformat.h"
 
 #include <QCursor>
@@ -87,9 +88,7 @@ void FollowOwnerDrawnDrag(canvas::Pic &pic, int keys)
 
 void OpenNotice(QWidget *parent, const QString &text, int icon)
 {
-    auto *box = new QMessageBox(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                                QMessageBox::Ok, parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    auto *box = NewProgramBox(parent, QMessageBox::Icon(icon), QStringLiteral("Velorin"), text);
     box->open();
 }
 

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/savefilename.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/designers/common/reportsettingsopener.h"
@@ -50,9 +51,7 @@ public:
     // Told without waiting: the designer may open while last run's windows reopen.
     void notice(const QString &text, int icon) override
     {
-        auto *box = new QMessageBox(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                                    QMessageBox::Ok, &m_w);
-        box->setAttribute(Qt::WA_DeleteOnClose);
+        auto *box = NewProgramBox(&m_w, QMessageBox::Icon(icon), QStringLiteral("Velorin"), text);
         box->open();
     }
     int ask(const QString &text, int icon, int buttons) override

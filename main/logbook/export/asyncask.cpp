@@ -1,4 +1,5 @@
 #include "main/logbook/export/asyncask.h"
+#include "main/core/widgets/programmessage.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -14,10 +15,9 @@ void AskAsync(QWidget *parent, const MessageHook &hook, const QString &text, int
             then(answer);
         return;
     }
-    auto *box = new QMessageBox(QMessageBox::Icon(icon),
-                                title.isEmpty() ? QStringLiteral("Velorin") : title, text,
-                                QMessageBox::StandardButtons(buttons), parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    auto *box = NewProgramBox(parent, QMessageBox::Icon(icon),
+                              title.isEmpty() ? QStringLiteral("Velorin") : title, text,
+                              QMessageBox::StandardButtons(buttons));
     QObject::connect(box, &QMessageBox::finished, box, [box, then](int) {
         QAbstractButton *clicked = box->clickedButton();
         int answer = clicked ? int(box->standardButton(clicked)) : int(QMessageBox::Cancel);

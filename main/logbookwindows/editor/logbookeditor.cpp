@@ -573,9 +573,8 @@ int LogbookEditorServices::messageBox(QWidget *parent, const QString &text, int 
 void LogbookEditorServices::messageLater(QWidget *parent, const QString &text, int icon,
                                          int buttons, std::function<void(int)> answered)
 {
-    auto *box = new QMessageBox(QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
-                                QMessageBox::StandardButtons(buttons), parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    auto *box = NewProgramBox(parent, QMessageBox::Icon(icon), QStringLiteral("Velorin"), text,
+                              QMessageBox::StandardButtons(buttons));
     QObject::connect(box, &QMessageBox::finished, box, [answered](int result) {
         if (answered)
             answered(result);

@@ -267,6 +267,8 @@ TEST(RunProgramAndWait, ProgramThatCannotStartIsReportedInABox)
             10000));
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(box->text().startsWith(QStringLiteral("Error starting task Export Error:\n")));
+        // The program's line is shown as written, whatever it holds.
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
         EXPECT_TRUE(QTest::qWaitFor([&] { return ended == (c.started ? 1 : 0); }, 10000));
         velorin::testing::DrainPostedEvents();
         EXPECT_EQ(ended, c.started ? 1 : 0);

@@ -625,12 +625,11 @@ void Form63::testTimedOut()
 {
     unsetCursor();
     // Asked from the timer: the box waits without a loop of its own.
-    auto *box = new QMessageBox(QMessageBox::Question, QStringLiteral("Velorin"),
-                                QStringLiteral("Rig Serial Port is not connecting.\n\nDo you want "
-                                               "to check the port settings?"),
-                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    auto *box = NewProgramBox(this, QMessageBox::Question, QStringLiteral("Velorin"),
+                              QStringLiteral("Rig Serial Port is not connecting.\n\nDo you want "
+                                             "to check the port settings?"),
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     box->setObjectName(QStringLiteral("TestTimeOut"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::finished, this, [this, box] {
         const auto answer = box->standardButton(box->clickedButton());
         if (answer == QMessageBox::Yes) {

@@ -5,6 +5,7 @@
 #include "main/core/globals.h"
 #include "main/core/textencoders.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/webconnector.h"
@@ -521,10 +522,8 @@ void Form3::activate()
     m_active = true;
     if (m_g.TNCPort.none() && !(m_noPortBox && m_noPortBox->isVisible())) {
         // Shown without waiting: activation must not block in a nested loop.
-        auto *box =
-            new QMessageBox(QMessageBox::Information, QStringLiteral("Velorin"),
-                            QStringLiteral("TNC connection not found."), QMessageBox::Ok, this);
-        box->setAttribute(Qt::WA_DeleteOnClose);
+        auto *box = NewProgramBox(this, QMessageBox::Information, QStringLiteral("Velorin"),
+                                  QStringLiteral("TNC connection not found."));
         m_noPortBox = box;
         box->open();
     }

@@ -3,6 +3,7 @@
 #include "main/core/settingsstore.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/import/lotwusers.h"
+#include "testsupport/modalanswer.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -161,6 +162,32 @@ TEST(LotwUsers, TheListsDateIsAskedKeptAndShownAsTheServerWroteIt)
                   c.dated ? QStringLiteral("Current LoTW Users data created: ") + c.date
                           : QString());
     }
+}
+
+// A server's error page is told in the window's own box as the server wrote
+// it: its tags are shown, not read as markup that would hide them.
+TEST(LotwUsers, AnErrorPageIsToldAsTheServerWroteIt)
+{
+    QTemporaryDir dir;
+    Globals g;
+    g.DataPath = dir.path();
+    ListServer server("<html><body><p>Down for maintenance</p></body></html>\n");
+    Form105 w(g, server.url());
+    w.show();
+    QString told;
+    Qt::TextFormat format = Qt::AutoText;
+    const velorin::testing::ModalAnswer<QMessageBox> answer([&](QMessageBox &box) {
+        told = box.text();
+        format = box.textFormat();
+        box.button(QMessageBox::Ok)->click();
+    });
+    QSignalSpy ended(&w, &Form105::importEnded);
+    QTest::mouseClick(w.findChild<QPushButton *>("PushButton3"), Qt::LeftButton);
+    ASSERT_TRUE(ended.wait(15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.answered(); }, 5000));
+    EXPECT_TRUE(told.contains(QStringLiteral("<html><body><p>Down for maintenance")))
+        << told.toStdString();
+    EXPECT_EQ(format, Qt::PlainText);
 }
 
 // The window's clock fills the call box with a new focus call only while
