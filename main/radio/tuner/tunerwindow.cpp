@@ -768,9 +768,13 @@ void TunerWindow::menuCommand(const QString &name)
 void TunerWindow::ResetTunerToolbars()
 {
     m_g.Tuner.setTunerToolbarStatus(QStringLiteral("1,-1,-1,1,-1,-1,1,-1,-1"));
-    padPlacement = ParseToolbarStatus(m_g.Tuner.tunerToolbarStatus());
-    for (QToolBar *bar : {padKeyPad, padSplit, padMode}) {
-        addToolBar(Qt::TopToolBarArea, bar);
+    // Each pad goes back to the top row with its second position value 0;
+    // its first position value stays as it was, and the close stores both.
+    QToolBar *bars[] = {padKeyPad, padSplit, padMode};
+    for (int i = 0; i < 3; ++i) {
+        addToolBar(Qt::TopToolBarArea, bars[i]);
+        padPlacement[size_t(3 * i)] = 1;
+        padPlacement[size_t(3 * i + 2)] = 0;
     }
     bNoPadInArea1 = false;
     m_g.Tuner.setTunerShowToolbars(true);

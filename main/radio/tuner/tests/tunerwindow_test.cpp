@@ -365,6 +365,42 @@ TEST_F(TunerFixture, SizesAndToolbarPlacementPersist)
     EXPECT_EQ(g.Tuner.tunerToolbarStatus(), QStringLiteral("1,0,0,1,0,0,1,0,0"));
 }
 
+// Reset Toolbars from the Tuner's menu brings the hidden pads back to the
+// top row; the close then stores each pad's second position value as 0 and
+// keeps its first.
+TEST_F(TunerFixture, ResetToolbarsDocksThePadsAndKeepsTheirFirstPositionValue)
+{
+    w.reset();
+    g.Tuner.setTunerToolbarStatus(QStringLiteral("2,5,6,3,7,8,4,9,9"));
+    g.Tuner.setTunerShowToolbars(false);
+    g.Tuner.setTunerSize(3);
+    g.Tuner.showLayout(false, true);
+    open();
+    ASSERT_EQ(w->iTunerSize, 3);
+    ASSERT_TRUE(w->bNoPadInArea1);
+    ASSERT_FALSE(w->padKeyPad->isVisibleTo(w.get()));
+    const int withoutPadRow = w->height();
+
+    w->puRightMenu->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->puRightMenu->isVisible(); }, 5000));
+    EXPECT_FALSE(checked("tbToolbars"));
+    w->tool(QStringLiteral("tbrReset"))->trigger();
+    w->puRightMenu->close();
+
+    EXPECT_TRUE(g.Tuner.tunerShowToolbars());
+    EXPECT_FALSE(w->bNoPadInArea1);
+    EXPECT_TRUE(checked("tbToolbars"));
+    for (QToolBar *bar : {w->padKeyPad, w->padSplit, w->padMode}) {
+        EXPECT_EQ(w->toolBarArea(bar), Qt::TopToolBarArea);
+        EXPECT_TRUE(bar->isVisibleTo(w.get()));
+    }
+    // The meter-only layout again, now with the pad row.
+    EXPECT_EQ(w->iTunerSize, 3);
+    EXPECT_EQ(w->height() - withoutPadRow, int(std::lround(425 / 15.0)));
+    w->close();
+    EXPECT_EQ(g.Tuner.tunerToolbarStatus(), QStringLiteral("1,5,0,1,7,0,1,9,0"));
+}
+
 namespace {
 
 // A Tuner with a beacon clock that answers from a small table.
