@@ -219,8 +219,9 @@ void Form54::buildControls()
     // the row the list was opened for.
     for (QHeaderView *heading : {m_grid->horizontalHeader(), m_grid->verticalHeader()})
         connect(heading, &QHeaderView::sectionPressed, this, [this] { m_list->hide(); });
-    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this] { m_list->hide(); });
+    // Scrolled either way, the cell the list was opened below moves away.
+    for (QScrollBar *bar : {m_grid->verticalScrollBar(), m_grid->horizontalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [this] { m_list->hide(); });
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { m_rightMouse->popup(m_grid->viewport()->mapToGlobal(at)); });
 
@@ -575,8 +576,10 @@ bool Form54::eventFilter(QObject *watched, QEvent *event)
                    !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             const QChar letter(key->key());
             const QList<EntityStatsRow> &rows = m_model->rows();
+            // A name as the operator typed it in the Entity Editor: its
+            // initial in either case.
             for (int r = 0; r < rows.size(); ++r)
-                if (rows.at(r).country.startsWith(letter)) {
+                if (rows.at(r).country.startsWith(letter, Qt::CaseInsensitive)) {
                     m_grid->setCurrentIndex(m_model->index(r, 1));
                     break;
                 }

@@ -19,12 +19,14 @@
 #include <QKeySequence>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace velorin::awards;
@@ -128,6 +130,26 @@ bool ShownAndCounted(Form54 &w, QSignalSpy &rebuilt)
     w.show();
     return QTest::qWaitForWindowExposed(&w) && rebuilt.wait(5000);
 }
+
+// The grid over the fixture's log, every entity added so far in use.
+struct FixtureGrid
+{
+    explicit FixtureGrid(StatsFixture &f)
+    {
+        BandPlanExec(f, QStringLiteral("UPDATE prefixes SET use = 1 WHERE deleted = 0"));
+        f.logInto(g);
+        w = std::make_unique<Form54>(g, std::make_unique<TestForm54Services>());
+    }
+    // Shown, and its first count done.
+    bool counted()
+    {
+        QSignalSpy rebuilt(w.get(), &Form54::rebuilt);
+        return ShownAndCounted(*w, rebuilt);
+    }
+
+    velorin::Globals g;
+    std::unique_ptr<Form54> w;
+};
 
 } // namespace
 
@@ -386,12 +408,9 @@ TEST(Form54, NamesSortWithoutRegardToLetterCase)
     StatsFixture f;
     f.addEntity(344, QStringLiteral("P5"), QStringLiteral("DPR of Korea"));
     f.addEntity(221, QStringLiteral("OZ"), QStringLiteral("Denmark"));
-    BandPlanExec(f, QStringLiteral("UPDATE prefixes SET use = 1 WHERE deleted = 0"));
-    velorin::Globals g;
-    f.logInto(g);
-    Form54 w(g, std::make_unique<TestForm54Services>());
-    QSignalSpy rebuilt(&w, &Form54::rebuilt);
-    ASSERT_TRUE(ShownAndCounted(w, rebuilt));
+    FixtureGrid shown(f);
+    ASSERT_TRUE(shown.counted());
+    Form54 &w = *shown.w;
     const auto names = [&] {
         QStringList v;
         for (const EntityStatsRow &r : w.model()->rows())
@@ -476,11 +495,13 @@ TEST(Form54, BottomRowFollowsTheTallerTitleBar)
     }
 }
 
-// A letter pressed in the grid goes to the first entity of that initial;
-// a digit moves nothing.
+// A letter pressed in the grid goes to the first entity of that initial,
+// in either case; a digit moves nothing.
 TEST(Form54, OnlyALetterKeyMovesTheGrid)
 {
     StatsFixture f;
+    f.addEntity(180, QStringLiteral("SV/A"), QStringLiteral("mount Athos"));
+    BandPlanExec(f, QStringLiteral("UPDATE prefixes SET use = 1 WHERE deleted = 0"));
     velorin::Globals g;
     UseFixtureDatabases(g, f);
     Form54 w(g, std::make_unique<TestForm54Services>());
@@ -497,21 +518,63 @@ TEST(Form54, OnlyALetterKeyMovesTheGrid)
                 return r;
         return -1;
     };
-    const int canada = rowOf(1), japan = rowOf(339);
+    const int canada = rowOf(1), japan = rowOf(339), athos = rowOf(180);
     ASSERT_GE(canada, 0);
     ASSERT_GE(japan, 0);
+    ASSERT_GE(athos, 0);
     // "3" would take the view's type-ahead to Japan's 339.
     const struct
     {
         int column;
         Qt::Key key;
         int row; // where the grid stands afterwards
-    } cases[] = {{2, Qt::Key_3, canada}, {0, Qt::Key_J, japan}};
+    } cases[] = {{2, Qt::Key_3, canada}, {0, Qt::Key_J, japan}, {1, Qt::Key_M, athos}};
     for (const auto &c : cases) {
         grid->setCurrentIndex(w.model()->index(canada, c.column));
         QTest::keyClick(grid, c.key);
         EXPECT_EQ(grid->currentIndex().row(), c.row)
             << QKeySequence(c.key).toString().toStdString();
+    }
+    w.close();
+}
+
+// The calls list opens below its cell; the grid scrolled either way moves
+// the cell from under it, and the list closes.
+TEST(Form54, ScrollingEitherWayClosesTheCallsList)
+{
+    StatsFixture f;
+    for (int i = 0; i < 30; ++i)
+        f.addEntity(400 + i, QStringLiteral("X%1").arg(i), QStringLiteral("Zone %1").arg(i));
+    FixtureGrid shown(f);
+    ASSERT_TRUE(shown.counted());
+    Form54 &w = *shown.w;
+    w.resize(300, 300);
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
+    QTableView *grid = w.grid();
+    int us = 0;
+    while (us < w.model()->rowCount() && w.model()->rows().at(us).dxcc != 291)
+        ++us;
+    ASSERT_LT(us, w.model()->rowCount());
+    const struct
+    {
+        Qt::Orientation orientation;
+        QPoint wheel; // the wheel's turn, as a mouse or a touch pad gives it
+    } cases[] = {{Qt::Vertical, {0, -120}}, {Qt::Horizontal, {-120, 0}}};
+    for (const auto &c : cases) {
+        QScrollBar *bar =
+            c.orientation == Qt::Vertical ? grid->verticalScrollBar() : grid->horizontalScrollBar();
+        ASSERT_GT(bar->maximum(), 0) << int(c.orientation);
+        grid->verticalScrollBar()->setValue(0);
+        grid->horizontalScrollBar()->setValue(0);
+        grid->setCurrentIndex(w.model()->index(us, 4));
+        w.CellButton(4);
+        ASSERT_TRUE(w.callsList()->isVisible()) << int(c.orientation);
+        const QPoint at = grid->viewport()->rect().center();
+        QWheelEvent turn(at, grid->viewport()->mapToGlobal(at), QPoint(), c.wheel, Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid->viewport(), &turn);
+        ASSERT_GT(bar->value(), 0) << int(c.orientation);
+        EXPECT_FALSE(w.callsList()->isVisible()) << int(c.orientation);
     }
     w.close();
 }
