@@ -181,7 +181,8 @@ void Form30::buildControls()
     buttons->addWidget(Command2);
     left->addLayout(buttons);
     Label4 = NamedChild<QLabel>("Label4", "Starting Page Number", this);
-    Text2 = new QLineEdit(this);
+    // Every opening numbers its pages from 1 again.
+    Text2 = new QLineEdit(QStringLiteral("1"), this);
     Text2->setObjectName(QStringLiteral("Text2"));
     Label3 = NamedChild<QLabel>("Label3", "Log Title", this);
     Text1 = new QLineEdit(this);
@@ -248,10 +249,7 @@ void Form30::buildControls()
     connect(Command2, &QPushButton::clicked, this, &Form30::chooseElementFont);
     connect(Text1, &QLineEdit::textEdited, this,
             [this](const QString &t) { m_s->design.title = t; });
-    connect(Text2, &QLineEdit::textEdited, this, [this](const QString &t) {
-        m_s->firstPageText = t;
-        ApplyDesignItems();
-    });
+    connect(Text2, &QLineEdit::textEdited, this, &Form30::ApplyDesignItems);
     for (printing::PrintSurface *s : {prt, prt1})
         connect(s, &printing::PrintSurface::ZoomChanged, this, [this] {
             for (const char *id : {"twopages", "thumbnail", "miNormal", "miPageLayout"})
@@ -349,7 +347,6 @@ void Form30::load()
         if (q.exec() && q.next())
             m_introText = q.value(0).toString();
     }
-    Text2->setText(m_s->firstPageText);
 
     // The order flags follow the stored order.
     m_g.Reports.setLogOrder(m_g.Reports.LogOrder());
@@ -1201,7 +1198,6 @@ void Form30::closeEvent(QCloseEvent *event)
     // Yes saved the design and No dropped its changes: nothing is left to ask.
     m_s->bDesignChanged = false;
     m_s->design.title = Text1->text();
-    m_s->firstPageText = Text2->text();
     savePlacement();
     prt->DiscardDocument();
     prt1->DiscardDocument();

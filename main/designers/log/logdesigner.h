@@ -50,7 +50,6 @@ struct LogDesignerState
     bool filterOn = false; // the preview's Filter tool
     bool bDesignChanged = false;
     QString sDesignName;
-    QString firstPageText = QStringLiteral("1");
     int previewPaper = 1; // prt's paper and orientation
     int previewOrientation = 0;
 };

@@ -1223,6 +1223,10 @@ TEST_F(LogDesignerTest, EveryOpeningWithoutADesignFileStartsFromTheDefaultDesign
         item(*f, QStringLiteral("Title"))->setCheckState(Qt::Unchecked);
         item(*f, QStringLiteral("Log: Grid Lines"))->setCheckState(Qt::Checked);
         f->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("Field day"));
+        auto *pageBox = f->findChild<QLineEdit *>(QStringLiteral("Text2"));
+        pageBox->selectAll();
+        QTest::keyClicks(pageBox, QStringLiteral("7"));
+        EXPECT_EQ(f->designerPreview()->FindText(QStringLiteral("Page 7")), 1);
         answers = {QMessageBox::No};
         EXPECT_TRUE(f->close());
     }
@@ -1230,6 +1234,10 @@ TEST_F(LogDesignerTest, EveryOpeningWithoutADesignFileStartsFromTheDefaultDesign
     EXPECT_EQ(checked(*f), first);
     EXPECT_TRUE(f->state().design.bTitle);
     EXPECT_TRUE(f->findChild<QLineEdit *>(QStringLiteral("Text1"))->text().isEmpty());
+    // The starting page number is the window's own, not kept between openings.
+    EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("Text2"))->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->designerPreview()->FindText(QStringLiteral("Page 1")), 1);
+    EXPECT_EQ(f->designerPreview()->FindText(QStringLiteral("Page 7")), 0);
     EXPECT_FALSE(f->state().bDesignChanged);
 }
 
