@@ -456,11 +456,12 @@ public:
                              call->deleteLater();
                          });
     }
-    // "Add Spot to Notepad": the Notepad opens when it is not open.
+    // "Add Spot to Notepad": a Notepad not open is loaded unseen, so the
+    // spot manager keeps the front and the focus.
     void appendToNotepad(const QString &line) override
     {
         Form74 *notepad = LoadedNotepad(m_w);
-        if (!notepad && m_w.opener().open(QStringLiteral("Form74")))
+        if (!notepad && m_w.opener().loadHidden(QStringLiteral("Form74")))
             notepad = LoadedNotepad(m_w);
         if (notepad)
             notepad->appendToFirstPage(line);

@@ -30,9 +30,10 @@ namespace {
 
 // A window stays open while the main window is hidden (in the system tray):
 // only its own hiding or closing ends it.
+// A hidden host is closed and about to go, unless it was loaded unseen.
 bool IsOpenHost(const QPointer<QWidget> &host)
 {
-    return host && !host->isHidden();
+    return host && (!host->isHidden() || host->property("unseen").toBool());
 }
 
 } // namespace
@@ -288,10 +289,7 @@ bool WindowOpener::open(const QString &opener, bool mayGoOutside)
         DebugTrace(QStringLiteral("No window is built yet for ") + opener);
         return false;
     }
-    bool outside = false;
-    for (const QString &t : k->tokens)
-        outside = outside || IsOutside(m_g.outside().text(), t.toInt());
-    outside = mayGoOutside && outside && !k->outsideForm.isEmpty();
+    const bool outside = mayGoOutside && goesOutside(*k);
     if (!k->trace.requested.isEmpty())
         DebugTrace(k->trace.requested);
     if (k->openOwnWay)
@@ -318,6 +316,26 @@ bool WindowOpener::open(const QString &opener, bool mayGoOutside)
     return true;
 }
 
+bool WindowOpener::goesOutside(const WindowKind &k) const
+{
+    bool outside = false;
+    for (const QString &t : k.tokens)
+        outside = outside || IsOutside(m_g.outside().text(), t.toInt());
+    return outside && !k.outsideForm.isEmpty();
+}
+
+QWidget *WindowOpener::loadHidden(const QString &opener)
+{
+    const WindowKind *k = kind(opener);
+    if (!k || k->openOwnWay)
+        return nullptr;
+    const bool outside = goesOutside(*k) || k->topLevel;
+    const QString formName = outside && !k->topLevel ? k->outsideForm : k->insideForm;
+    if (QWidget *loaded = loadedForm(formName))
+        return loaded;
+    return createForm(*k, outside, k->caption, true, false);
+}
+
 bool WindowOpener::openFocused(const QString &opener)
 {
     QPointer<QWidget> shown;
@@ -341,6 +359,7 @@ QWidget *WindowOpener::showForm(const WindowKind &k, bool outside)
 {
     const QString formName = outside && !k.topLevel ? k.outsideForm : k.insideForm;
     if (QWidget *loaded = loadedForm(formName)) {
+        loaded->setProperty("unseen", false);
         loaded->show();
         if (auto *sub = qobject_cast<QMdiSubWindow *>(loaded))
             m_mdi->setActiveSubWindow(sub);
@@ -352,7 +371,7 @@ QWidget *WindowOpener::showForm(const WindowKind &k, bool outside)
 }
 
 QWidget *WindowOpener::createForm(const WindowKind &k, bool outside, const QString &caption,
-                                  bool placed)
+                                  bool placed, bool shown)
 {
     const QString formName = outside && !k.topLevel ? k.outsideForm : k.insideForm;
     QWidget *content = k.create ? k.create() : nullptr;
@@ -385,6 +404,10 @@ QWidget *WindowOpener::createForm(const WindowKind &k, bool outside, const QStri
     content->installEventFilter(this);
     m_loaded.append(host);
     const bool sizeKept = placed && restorePlacement(k, host, outside);
+    if (!shown) {
+        host->setProperty("unseen", true);
+        return host;
+    }
     host->show();
     // At its opening size, whatever place it came to as it showed, the
     // window lies whole where the operator can see it: in the main window's
@@ -530,7 +553,11 @@ bool WindowOpener::eventFilter(QObject *watched, QEvent *event)
             event->ignore();
             return true;
         }
-        if (host)
+        // Never shown, it has no place of the operator's to keep.
+        const bool unseen = host && host->property("unseen").toBool();
+        if (unseen)
+            host->setProperty("unseen", false);
+        else if (host)
             savePlacement(host->property("placementKey").toString(), host,
                           host->property("outside").toBool());
     }

@@ -126,6 +126,10 @@ public:
     // The same inside the main window, whatever the outside-window set says.
     bool openInside(const QString &opener);
 
+    // Loads the window where open() would, without showing it or taking the
+    // front; the loaded one as it is. Its host, or nullptr.
+    QWidget *loadHidden(const QString &opener);
+
     // The host of a loaded form (its sub-window or its top-level twin).
     QWidget *loadedForm(const QString &formName) const;
     // The loaded forms, in load order.
@@ -157,7 +161,9 @@ private:
     bool open(const QString &opener, bool mayGoOutside);
     const WindowKind *kind(const QString &opener) const;
     QWidget *showForm(const WindowKind &k, bool outside);
-    QWidget *createForm(const WindowKind &k, bool outside, const QString &caption, bool placed);
+    bool goesOutside(const WindowKind &k) const;
+    QWidget *createForm(const WindowKind &k, bool outside, const QString &caption, bool placed,
+                        bool shown = true);
     // True when the window took a size stored for it.
     bool restorePlacement(const WindowKind &k, QWidget *host, bool outside);
     void savePlacement(const QString &placementKey, QWidget *host, bool outside);

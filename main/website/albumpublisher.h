@@ -8,7 +8,7 @@
 
 namespace velorin::website {
 
-class SiteClient;
+class LiveSettingsContext;
 
 // The photo album on the site: the save writes pix.xml into the BMPs folder,
 // uploads it to the site's templates folder and every photo still on the
@@ -17,7 +17,7 @@ class AlbumPublisher : public QObject
 {
     Q_OBJECT
 public:
-    AlbumPublisher(SiteClient &client, QString bmpsFolder, QObject *parent = nullptr);
+    AlbumPublisher(const LiveSettingsContext &ctx, QString bmpsFolder, QObject *parent = nullptr);
 
     // SaveAlbumToSite: saved() follows.
     void save(QList<SlideRow> rows, bool autoStart);
@@ -25,7 +25,8 @@ public:
     void fetch();
 
 signals:
-    // "Uploading...", "Downloading...", "Done", "Error" for the status label.
+    // "Downloading...", "Done", "Error" for the status label; each upload
+    // shows its own "Uploading..." and "Done".
     void status(const QString &text);
     // Whether the save ran to its end; `rows` with the transitions it set;
     // `error` for the operator (the internet-error report's text or the
@@ -38,7 +39,7 @@ signals:
 private:
     void sendPhotos(QList<SlideRow> rows, int next);
 
-    SiteClient &m_client;
+    const LiveSettingsContext &m_ctx;
     QString m_folder;
 };
 

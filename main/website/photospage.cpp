@@ -43,7 +43,7 @@ QStringList SlideTransitions()
 }
 
 PhotosPage::PhotosPage(LiveSettingsContext &ctx, QWidget *page)
-    : QObject(page), m_ctx(ctx), m_publisher(new AlbumPublisher(ctx.client, ctx.paths.bmps(), this))
+    : QObject(page), m_ctx(ctx), m_publisher(new AlbumPublisher(ctx, ctx.paths.bmps(), this))
 {
     m_grid = AddGrid(page, "TDBGrid2");
     m_transitions = Named<QListWidget>(page, "List1");

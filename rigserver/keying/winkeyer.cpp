@@ -108,12 +108,13 @@ WinKeyerReport decodeWinKeyerBytes(const QByteArray &bytes, bool versionPending,
         if ((b & 0xC0) == 0xC0) {
             r.hasStatus = true;
             // BUSY is the value-4 bit, XOFF the value-1 bit.
-            r.idle = (b & 0x04) == 0;
+            if ((b & 0x04) == 0)
+                r.events.append(WinKeyerEvent{WinKeyerEvent::Idle});
             r.xoff = (b & 0x01) != 0;
         } else if ((b & 0xC0) == 0x80) {
-            r.speed = (b & 0x3F) + minWpm;
+            r.events.append(WinKeyerEvent{WinKeyerEvent::Speed, (b & 0x3F) + minWpm});
         } else if (b >= 32 && b <= 126) {
-            r.echo += QChar(b);
+            r.events.append(WinKeyerEvent{WinKeyerEvent::Echo, b});
         }
     }
     return r;
@@ -230,18 +231,28 @@ void WinKeyer::received()
         Q_EMIT versionReceived(r.version);
         return;
     }
-    if (r.hasStatus) {
+    if (r.hasStatus)
         m_xoff = r.xoff;
-        if (r.idle)
+    // In the order the keyer sent them: the last character's echo comes
+    // before the idle that follows it.
+    for (const WinKeyerEvent &e : r.events) {
+        switch (e.kind) {
+        case WinKeyerEvent::Idle:
             Q_EMIT idle();
-    }
-    if (r.speed >= 0 && r.speed != m_lastSpeed) {
-        m_lastSpeed = r.speed;
-        Q_EMIT speed(r.speed);
-    }
-    for (const QChar c : r.echo) {
-        Q_EMIT trace(QStringLiteral("CW text: ") + c);
-        Q_EMIT echoed(QString(c));
+            break;
+        case WinKeyerEvent::Speed:
+            if (e.value != m_lastSpeed) {
+                m_lastSpeed = e.value;
+                Q_EMIT speed(e.value);
+            }
+            break;
+        case WinKeyerEvent::Echo: {
+            const QString c(QChar(e.value));
+            Q_EMIT trace(QStringLiteral("CW text: ") + c);
+            Q_EMIT echoed(c);
+            break;
+        }
+        }
     }
 }
 

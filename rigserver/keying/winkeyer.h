@@ -32,15 +32,21 @@ QList<KeyerByte> winKeyerLoadDefaults(const QString &settings, int version);
 // expanded, ">" and "<" to buffered speed changes. `text` is upper-cased.
 QByteArray winKeyerText(const QString &text, const MorseMacros &macros, int fastWpm);
 
+// One thing the keyer reported, in the order of its bytes.
+struct WinKeyerEvent
+{
+    enum Kind { Idle, Speed, Echo } kind;
+    int value = 0; // the speed in WPM, or the character sent
+    bool operator==(const WinKeyerEvent &) const = default;
+};
+
 // What the keyer reported in one read.
 struct WinKeyerReport
 {
     int version = -1;  // the host-open answer
-    bool idle = false; // a status byte with BUSY clear
     bool xoff = false; // the last status byte's buffer-full bit
     bool hasStatus = false;
-    int speed = -1; // last speed-knob reading, in WPM
-    QString echo;   // characters the keyer has sent
+    QList<WinKeyerEvent> events;
 };
 // Decodes received bytes; `versionPending` takes the first byte as the
 // version and leaves the rest unread.

@@ -98,31 +98,41 @@ TEST(WinKeyerBytes, TextAndReplies)
               QByteArray("\x1c") + char(30) + "5NN\x1e");
     EXPECT_EQ(winKeyerText(QStringLiteral(">"), m, 500), QByteArray("\x1c") + char(99));
 
+    // Events as "idle", the speed, or the character, in the order read.
+    const auto described = [](const QList<WinKeyerEvent> &events) {
+        QStringList out;
+        for (const WinKeyerEvent &e : events)
+            out << (e.kind == WinKeyerEvent::Idle    ? QStringLiteral("idle")
+                    : e.kind == WinKeyerEvent::Speed ? QString::number(e.value)
+                                                     : QString(QChar(e.value)));
+        return out.join(QLatin1Char(' '));
+    };
     const struct
     {
         QByteArray bytes;
         bool pending;
-        int version, speed;
-        bool idle, xoff, hasStatus;
-        const char *echo;
+        int version;
+        bool xoff, hasStatus;
+        const char *events;
     } replies[] = {
-        {"\x17\x43", true, 23, -1, false, false, false, ""},
-        {"\xC0", false, -1, -1, true, false, true, ""},
-        {"\xC4", false, -1, -1, false, false, true, ""},
-        {"\xC2", false, -1, -1, true, false, true, ""}, // break-in, not busy
-        {"\xC5", false, -1, -1, false, true, true, ""},
-        {"\x8F", false, -1, 25, false, false, false, ""},
-        {"\x80", false, -1, 10, false, false, false, ""},
-        {"CQ\x05\x7F", false, -1, -1, false, false, false, "CQ"},
+        {"\x17\x43", true, 23, false, false, ""},
+        {"\xC0", false, -1, false, true, "idle"},
+        {"\xC4", false, -1, false, true, ""},
+        {"\xC2", false, -1, false, true, "idle"}, // break-in, not busy
+        {"\xC5", false, -1, true, true, ""},
+        {"\x8F", false, -1, false, false, "25"},
+        {"\x80", false, -1, false, false, "10"},
+        {"CQ\x05\x7F", false, -1, false, false, "C Q"},
+        {"Q\xC0", false, -1, false, true, "Q idle"},
+        {"\xC0\xC4", false, -1, false, true, "idle"},
+        {"\x8F\x90", false, -1, false, false, "25 26"},
     };
     for (const auto &r : replies) {
         const WinKeyerReport got = decodeWinKeyerBytes(r.bytes, r.pending, 10);
         EXPECT_EQ(got.version, r.version) << r.bytes.toHex().constData();
-        EXPECT_EQ(got.speed, r.speed) << r.bytes.toHex().constData();
-        EXPECT_EQ(got.idle, r.idle) << r.bytes.toHex().constData();
         EXPECT_EQ(got.xoff, r.xoff) << r.bytes.toHex().constData();
         EXPECT_EQ(got.hasStatus, r.hasStatus) << r.bytes.toHex().constData();
-        EXPECT_EQ(got.echo, QLatin1String(r.echo)) << r.bytes.toHex().constData();
+        EXPECT_EQ(described(got.events), QLatin1String(r.events)) << r.bytes.toHex().constData();
     }
 }
 
@@ -234,6 +244,33 @@ TEST(WinKeyerPort, HostOpenSettingsQueueEchoAndReopen)
     const QByteArray reopen("\x00\x02\x00\x03\x00\x02", 6);
     EXPECT_TRUE(QTest::qWaitFor([&] { return keyer.received.contains(reopen); }, 5000))
         << keyer.received.toHex(' ').constData();
+}
+
+// What the keyer reports in one read reaches the client in the keyer's
+// order: the last character before the idle after it, an idle followed by
+// busy, and each step of the speed knob.
+TEST(WinKeyerPort, ReportsInOneReadReachTheClientInOrder)
+{
+    KeyerFixture f;
+    ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
+    FakeWinKeyer keyer(f.far);
+    QStringList heard;
+    QObject::connect(f.server.get(), &clsTavrix::CWCharacterSent,
+                     [&](const QString &c) { heard << c; });
+    QObject::connect(f.server.get(), &clsTavrix::CWSending, [&](bool on) {
+        heard << (on ? QStringLiteral("busy") : QStringLiteral("idle"));
+    });
+    QObject::connect(f.server.get(), &clsTavrix::NewCWSpeed,
+                     [&](int wpm) { heard << QString::number(wpm); });
+    EXPECT_EQ(f.server->SetCWKeyer(1), 1);
+    f.server->CWSerialInit(f.pty.rigEnd(), QStringLiteral("1200"), QStringLiteral("N"), 2);
+    f.server->SetCWWinKeyer(Defaults);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.links().winKeyer().initialising(); }, 5000));
+
+    f.far.write("Q\xC0\xC4\x8F\x90");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() >= 4; }, 5000))
+        << heard.join(' ').toStdString();
+    EXPECT_EQ(heard, QStringList({"Q", "idle", "25", "26"}));
 }
 
 // Every poll tick asks an open WinKeyer for its speed knob; the answer

@@ -16,6 +16,8 @@
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/schemaupgrade.h"
 #include "main/logwindow/logwindow.h"
+#include "main/logwindow/logwindowopener.h"
+#include "main/logwindow/notepad/notepad.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/webconnector.h"
@@ -140,6 +142,25 @@ bool AddInboxSpot(const Globals &g, const QString &call = QStringLiteral("JA1ABC
         return true;
     ADD_FAILURE() << q.lastError().text().toStdString();
     return false;
+}
+
+// The wired program in front with one spot in the Inbox.
+bool ShownWithOneSpot(WiredStart &start)
+{
+    if (!start.loadsReadyForSpots() || !AddInboxSpot(start.g))
+        return false;
+    start.window->show();
+    QApplication::setActiveWindow(start.window.get());
+    return true;
+}
+
+// The spot manager's context-menu command `id`; nullptr when it has none.
+QAction *ContextCommand(const QMenu &menu, int id)
+{
+    for (QAction *a : menu.actions())
+        if (a->data().toInt() == id)
+            return a;
+    return nullptr;
 }
 
 } // namespace
@@ -421,11 +442,8 @@ TEST(SpotWiring, ADoubleClickedSpotHandsTheKeysToTheEntry)
 {
     REQUIRE_CLEAN_SESSION_BUS();
     WiredStart start;
-    ASSERT_TRUE(start.loadsReadyForSpots());
+    ASSERT_TRUE(ShownWithOneSpot(start));
     Globals &g = start.g;
-    ASSERT_TRUE(AddInboxSpot(g));
-    start.window->show();
-    QApplication::setActiveWindow(start.window.get());
     ASSERT_TRUE(start.window->OpenAdvancedLog());
     auto *log = start.window->findChild<Form23 *>(QStringLiteral("Form23"));
     ASSERT_TRUE(log);
@@ -512,10 +530,7 @@ TEST(SpotWiring, TheGridMenusEditEntityOpensTheEntityEditor)
     auto *manager = start.window->findChild<spots::manager::Form6 *>();
     ASSERT_TRUE(manager);
     QMenu *menu = manager->contextMenu();
-    QAction *edit = nullptr;
-    for (QAction *a : menu->actions())
-        if (a->data().toInt() == 1109)
-            edit = a;
+    QAction *edit = ContextCommand(*menu, 1109);
     ASSERT_TRUE(edit);
     ASSERT_TRUE(edit->isEnabled());
     bool editorShown = false;
@@ -911,4 +926,58 @@ TEST(SpotWiring, TheToolBarsSpotsButtonBringsTheSpotManagerToTheFront)
                     : std::string("none"));
     }
     s.window->close();
+}
+
+// "Add Spot to Notepad" with the Notepad not open loads it unseen: the line
+// is on its first page, the spot manager stays in front, and the Notepad
+// shows the line once the operator opens it.
+TEST(SpotWiring, AddSpotToNotepadLoadsAClosedNotepadUnseen)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(ShownWithOneSpot(start));
+    Globals &g = start.g;
+    start.window->OpenSpotManager();
+    auto *manager = start.window->findChild<spots::manager::Form6 *>();
+    ASSERT_TRUE(manager);
+    manager->BuildSpotListQuery(g.SpotGrid.order());
+    ASSERT_EQ(manager->model()->rowCount(), 1);
+    manager->selectRow(0);
+    ASSERT_FALSE(LoadedNotepad(*start.window));
+    auto *area = start.window->findChild<QMdiArea *>();
+    ASSERT_TRUE(area);
+    QMdiSubWindow *managerHost = area->activeSubWindow();
+    ASSERT_TRUE(managerHost);
+
+    const auto addToNotepad = [&] {
+        QMenu *menu = manager->contextMenu();
+        QAction *add = ContextCommand(*menu, 1295);
+        ASSERT_TRUE(add);
+        ASSERT_TRUE(add->isEnabled());
+        add->trigger();
+        delete menu;
+    };
+    // Closed unseen, it leaves the Notepad's stored place as it was.
+    ASSERT_TRUE(g.Settings);
+    const QString place = StoredSetting(*g.Settings, QStringLiteral("NotepadParms"));
+    addToNotepad();
+    ASSERT_TRUE(LoadedNotepad(*start.window));
+    EXPECT_FALSE(LoadedNotepad(*start.window)->isVisible());
+    ASSERT_TRUE(start.window->opener().closeForm(QStringLiteral("Form74")));
+    EXPECT_FALSE(LoadedNotepad(*start.window));
+    EXPECT_EQ(StoredSetting(*g.Settings, QStringLiteral("NotepadParms")), place);
+
+    addToNotepad();
+    Form74 *notepad = LoadedNotepad(*start.window);
+    ASSERT_TRUE(notepad);
+    EXPECT_TRUE(notepad->page(0)->toPlainText().contains(QStringLiteral("DX: JA1ABC ")))
+        << notepad->page(0)->toPlainText().toStdString();
+    EXPECT_FALSE(notepad->isVisible());
+    EXPECT_EQ(area->activeSubWindow(), managerHost);
+
+    ASSERT_TRUE(start.window->opener().open(QStringLiteral("Form74")));
+    EXPECT_EQ(LoadedNotepad(*start.window), notepad);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notepad->isVisible(); }, kWaitMs));
+    EXPECT_TRUE(notepad->page(0)->toPlainText().contains(QStringLiteral("DX: JA1ABC")));
+    start.window->close();
 }

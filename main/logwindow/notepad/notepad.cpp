@@ -288,7 +288,8 @@ void Form74::closeEvent(QCloseEvent *event)
     if (focusPageChanged())
         saveFocusPage();
     QWidget *frame = frameWidget();
-    if (!(frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
+    // A Notepad loaded unseen never took its place: the stored one stands.
+    if (m_placed && !(frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
         NotepadPlacement p;
         const QRect g = frame->geometry();
         p.twips = QRect(g.x() * TwipsPerPixel, g.y() * TwipsPerPixel, g.width() * TwipsPerPixel,

@@ -1222,6 +1222,35 @@ TEST(LiveSettings, PhotoAlbum)
         kWaitMs));
 }
 
+// A failed album upload ends as every upload does, "Done" with the bar at
+// 0, before the internet-error report.
+TEST(LiveSettings, AFailedAlbumUploadEndsAsEveryUploadDoes)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.show(QStringLiteral("Photos"));
+    AddPhotos(t, {"a.jpg"});
+    if (HasFatalFailure())
+        return;
+    SiteAccess broken = t.w->client().access();
+    broken.ftp.host = QStringLiteral("127.0.0.1:1");
+    t.w->client().setAccess(broken);
+    QString reported, statusThen;
+    int barThen = -1;
+    t.sv.on.internetError = [&](const QString &what, QLabel *status) {
+        reported = what;
+        statusThen = status ? status->text() : QString();
+        barThen = t.get<QProgressBar>("akProgressBar3")->value();
+    };
+    t.answers = {QMessageBox::Yes};
+    ASSERT_TRUE(t.click("Button29"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reported.isEmpty(); }, kWaitMs));
+    EXPECT_EQ(reported, QStringLiteral("upload xml album to host failed"));
+    EXPECT_EQ(statusThen, QStringLiteral("Done"));
+    EXPECT_EQ(barThen, 0);
+}
+
 namespace {
 
 // Whether the busy pointer is up each time the grid is read again.
