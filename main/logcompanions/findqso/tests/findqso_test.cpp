@@ -146,6 +146,40 @@ TEST_F(FindQsoTest, AdvancedFieldsCountOnlyWhileTheirPanelIsOpen)
     EXPECT_EQ(control<QPushButton>("Command4")->text(), ">>");
 }
 
+TEST_F(FindQsoTest, TheCommentIsFoundInEitherCaseOfEveryAlphabetAndTakenLiterally)
+{
+    struct Case
+    {
+        const char *comment;
+        const char *typed;
+        bool found;
+    };
+    const Case cases[] = {
+        {"Grüße aus MÜNCHEN", "münchen", true},
+        {"OPERATØR ÅSE", "operatør åse", true},
+        {"Éric à Genève", "ÉRIC À GENÈVE", true},
+        {"ΚΑΛΗΜΕΡΑ", "καλημερα", true},
+        {"QSL via [bureau] *", "[BUREAU] *", true},
+        {"QSL via bureau", "b?reau", false},
+        {"QSL via bureau", "bur*u", false},
+        {"100% direct", "0% D", true},
+        {"Grüße", "grusse", false},
+    };
+    g.Companions.keepSearchAdvanced(true);
+    const qint64 noted = add({"K1AB", "Main", "2024-01-01T10:00:00Z"});
+    const qint64 other = add({"K1AB", "Main", "2024-01-02T10:00:00Z"});
+    exec(g.Log.path(), "UPDATE MainLog SET comment = ? WHERE id = ?", {"nothing here", other});
+    openLog(0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        exec(g.Log.path(), "UPDATE MainLog SET comment = ? WHERE id = ?",
+             {QString::fromUtf8(c.comment), noted});
+        setText("Text4", QString::fromUtf8(c.typed));
+        QTest::mouseClick(control<QPushButton>("Command6"), Qt::LeftButton);
+        EXPECT_EQ(shown(), c.found ? QList<qint64>{noted} : QList<qint64>{});
+    }
+}
+
 TEST_F(FindQsoTest, AfterAndBeforeLeaveOutTheGivenDayAndABadDateSearchesNothing)
 {
     const qint64 april = add({"K1AB", "Main", "2020-04-30T23:59:59Z"});
