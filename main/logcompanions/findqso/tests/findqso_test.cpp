@@ -323,6 +323,57 @@ TEST_F(FindQsoTest, EnterOnAFocusedButtonPressesThatButton)
     EXPECT_EQ(grid().currentId(), a);
 }
 
+// Enter typed into any box of the dialog, a box with a list included, is
+// Find's, and the box keeps the text as typed.
+TEST_F(FindQsoTest, EnterInEveryBoxFindsWithTheTextAsTyped)
+{
+    const qint64 on20 = add({"K1AB", "Main", "2024-01-01T10:00:00Z", "20M"});
+    const qint64 on40 = add({"K1AB", "Main", "2024-01-02T10:00:00Z", "40M"});
+    add({"W1AW", "Main", "2024-01-03T10:00:00Z", "40M"});
+    exec(g.Log.path(), "UPDATE MainLog SET qsl_sent = 'Y' WHERE id = ?", {on20});
+    struct Case
+    {
+        const char *box;
+        const char *typed;
+        QList<qint64> found;
+    };
+    const Case cases[] = {
+        {"Combo6", "40m", {on40}},
+        {"Combo6", "ignore", {}},
+        {"Combo4", "y", {on20}},
+        {"Combo5", "I", {on20, on40}},
+        {"Modetext", "IGNORE", {on20, on40}},
+        {"Combo3", "IGNORE", {on20, on40}},
+        {"Combo1", "Y", {on20, on40}},
+        {"Text4", "", {on20, on40}},
+    };
+    g.Companions.keepSearchAdvanced(true);
+    openLog(0);
+    dialog().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog()));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        grid().setNextQueryFilter({{"call", QueryCondition::Op::Equal, {"none"}}});
+        QString all = QStringLiteral("*");
+        window->MakeQuery(g.Log.logName(), false, all);
+        ASSERT_TRUE(shown().isEmpty());
+        QWidget *box = control<QWidget>(c.box);
+        QLineEdit *edit = qobject_cast<QLineEdit *>(box);
+        if (auto *list = qobject_cast<QComboBox *>(box))
+            edit = list->lineEdit();
+        edit->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, QLatin1String(c.typed));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(edit->text(), QLatin1String(c.typed));
+        EXPECT_EQ(shown(), c.found);
+        setText("Combo6", "IGNORE");
+        setText("Combo4", "I");
+    }
+}
+
 TEST_F(FindQsoTest, TheStampGoesOnTheCurrentContactAndBlankBoxesKeepTheFlags)
 {
     const qint64 a = add({"K1AB", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "Y", "Y"});
