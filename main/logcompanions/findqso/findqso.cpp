@@ -5,6 +5,7 @@
 #include "main/core/globalsettings.h"
 #include "main/core/logviewstate.h"
 #include "main/core/widgets/busypointer.h"
+#include "main/core/widgets/typedlist.h"
 #include "main/logbook/modetable.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindowport.h"
@@ -42,7 +43,7 @@ QComboBox *Combo(const char *name, const QStringList &items, QWidget *parent)
     auto *c = new QComboBox(parent);
     c->setObjectName(QLatin1String(name));
     c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
+    KeepTypedText(c);
     c->addItems(items);
     return c;
 }

@@ -22,14 +22,26 @@ QString Placeholders(qsizetype n)
     return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", "));
 }
 
-// LIKE with every wildcard of the value taken literally.
-QString LikeEscaped(const QString &value)
+// A GLOB pattern that matches `value` as the text stands, letter case
+// ignored in every alphabet: SQLite's LIKE folds the ASCII letters only, and
+// comments hold others (Ü, é, Ø). Each letter becomes the class of the forms
+// that lower-case to it; GLOB's own wildcards match only themselves.
+QString CaselessGlob(const QString &value)
 {
     QString out;
-    for (const QChar c : value) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            out += QLatin1Char('\\');
-        out += c;
+    for (const char32_t c : value.toUcs4()) {
+        const char32_t lower = QChar::toLower(c);
+        QList<char32_t> forms{lower};
+        for (const char32_t f : {QChar::toUpper(lower), QChar::toTitleCase(lower), c})
+            if (QChar::toLower(f) == lower && !forms.contains(f))
+                forms << f;
+        const bool special = c == U'*' || c == U'?' || c == U'[';
+        if (forms.size() > 1 || special)
+            out += QLatin1Char('[');
+        for (const char32_t f : forms)
+            out += QString::fromUcs4(&f, 1);
+        if (forms.size() > 1 || special)
+            out += QLatin1Char(']');
     }
     return out;
 }
@@ -53,8 +65,8 @@ void AddCondition(Where &w, const QueryCondition &c, const QStringList &columns)
     const QString col = MainLogColumnSql(column);
     using Op = QueryCondition::Op;
     const QVariant v = c.values.value(0);
-    const auto like = [&](const QString &pattern) {
-        w.add(col + QStringLiteral(" LIKE ? ESCAPE '\\'"), {pattern});
+    const auto glob = [&](const QString &pattern) {
+        w.add(col + QStringLiteral(" GLOB ?"), {pattern});
     };
     switch (c.op) {
     case Op::Equal:
@@ -72,11 +84,11 @@ void AddCondition(Where &w, const QueryCondition &c, const QStringList &columns)
     case Op::GreaterOrEqual:
         return w.add(col + QStringLiteral(" >= ?"), {v});
     case Op::Contains:
-        return like(QLatin1Char('%') + LikeEscaped(v.toString()) + QLatin1Char('%'));
+        return glob(QLatin1Char('*') + CaselessGlob(v.toString()) + QLatin1Char('*'));
     case Op::StartsWith:
-        return like(LikeEscaped(v.toString()) + QLatin1Char('%'));
+        return glob(CaselessGlob(v.toString()) + QLatin1Char('*'));
     case Op::EndsWith:
-        return like(QLatin1Char('%') + LikeEscaped(v.toString()));
+        return glob(QLatin1Char('*') + CaselessGlob(v.toString()));
     case Op::IsEmpty:
         return w.add(QStringLiteral("(%1 IS NULL OR %1 = '')").arg(col));
     case Op::IsNotEmpty:

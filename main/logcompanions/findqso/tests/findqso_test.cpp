@@ -146,6 +146,40 @@ TEST_F(FindQsoTest, AdvancedFieldsCountOnlyWhileTheirPanelIsOpen)
     EXPECT_EQ(control<QPushButton>("Command4")->text(), ">>");
 }
 
+TEST_F(FindQsoTest, TheCommentIsFoundInEitherCaseOfEveryAlphabetAndTakenLiterally)
+{
+    struct Case
+    {
+        const char *comment;
+        const char *typed;
+        bool found;
+    };
+    const Case cases[] = {
+        {"Grüße aus MÜNCHEN", "münchen", true},
+        {"OPERATØR ÅSE", "operatør åse", true},
+        {"Éric à Genève", "ÉRIC À GENÈVE", true},
+        {"ΚΑΛΗΜΕΡΑ", "καλημερα", true},
+        {"QSL via [bureau] *", "[BUREAU] *", true},
+        {"QSL via bureau", "b?reau", false},
+        {"QSL via bureau", "bur*u", false},
+        {"100% direct", "0% D", true},
+        {"Grüße", "grusse", false},
+    };
+    g.Companions.keepSearchAdvanced(true);
+    const qint64 noted = add({"K1AB", "Main", "2024-01-01T10:00:00Z"});
+    const qint64 other = add({"K1AB", "Main", "2024-01-02T10:00:00Z"});
+    exec(g.Log.path(), "UPDATE MainLog SET comment = ? WHERE id = ?", {"nothing here", other});
+    openLog(0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        exec(g.Log.path(), "UPDATE MainLog SET comment = ? WHERE id = ?",
+             {QString::fromUtf8(c.comment), noted});
+        setText("Text4", QString::fromUtf8(c.typed));
+        QTest::mouseClick(control<QPushButton>("Command6"), Qt::LeftButton);
+        EXPECT_EQ(shown(), c.found ? QList<qint64>{noted} : QList<qint64>{});
+    }
+}
+
 TEST_F(FindQsoTest, AfterAndBeforeLeaveOutTheGivenDayAndABadDateSearchesNothing)
 {
     const qint64 april = add({"K1AB", "Main", "2020-04-30T23:59:59Z"});
@@ -287,6 +321,57 @@ TEST_F(FindQsoTest, EnterOnAFocusedButtonPressesThatButton)
     call->setFocus(Qt::TabFocusReason);
     QTest::keyClick(call, Qt::Key_Return);
     EXPECT_EQ(grid().currentId(), a);
+}
+
+// Enter typed into any box of the dialog, a box with a list included, is
+// Find's, and the box keeps the text as typed.
+TEST_F(FindQsoTest, EnterInEveryBoxFindsWithTheTextAsTyped)
+{
+    const qint64 on20 = add({"K1AB", "Main", "2024-01-01T10:00:00Z", "20M"});
+    const qint64 on40 = add({"K1AB", "Main", "2024-01-02T10:00:00Z", "40M"});
+    add({"W1AW", "Main", "2024-01-03T10:00:00Z", "40M"});
+    exec(g.Log.path(), "UPDATE MainLog SET qsl_sent = 'Y' WHERE id = ?", {on20});
+    struct Case
+    {
+        const char *box;
+        const char *typed;
+        QList<qint64> found;
+    };
+    const Case cases[] = {
+        {"Combo6", "40m", {on40}},
+        {"Combo6", "ignore", {}},
+        {"Combo4", "y", {on20}},
+        {"Combo5", "I", {on20, on40}},
+        {"Modetext", "IGNORE", {on20, on40}},
+        {"Combo3", "IGNORE", {on20, on40}},
+        {"Combo1", "Y", {on20, on40}},
+        {"Text4", "", {on20, on40}},
+    };
+    g.Companions.keepSearchAdvanced(true);
+    openLog(0);
+    dialog().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog()));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        grid().setNextQueryFilter({{"call", QueryCondition::Op::Equal, {"none"}}});
+        QString all = QStringLiteral("*");
+        window->MakeQuery(g.Log.logName(), false, all);
+        ASSERT_TRUE(shown().isEmpty());
+        QWidget *box = control<QWidget>(c.box);
+        QLineEdit *edit = qobject_cast<QLineEdit *>(box);
+        if (auto *list = qobject_cast<QComboBox *>(box))
+            edit = list->lineEdit();
+        edit->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, QLatin1String(c.typed));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(edit->text(), QLatin1String(c.typed));
+        EXPECT_EQ(shown(), c.found);
+        setText("Combo6", "IGNORE");
+        setText("Combo4", "I");
+    }
 }
 
 TEST_F(FindQsoTest, TheStampGoesOnTheCurrentContactAndBlankBoxesKeepTheFlags)
