@@ -83,6 +83,7 @@ public slots:
 
 private:
     void kindClicked();
+    void writeExport();
     void browse();
     void pathChanged(const QString &text);
     void runSlices();

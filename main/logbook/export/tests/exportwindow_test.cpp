@@ -3,6 +3,7 @@
 #include "main/core/inifile.h"
 #include "main/core/mailclient.h"
 #include "main/core/tests/tinysmtpserver.h"
+#include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/export/exportwindow.h"
 #include "main/logbook/export/lotwsigning.h"
@@ -441,6 +442,43 @@ TEST_F(Window, AllLogsAsksAlsoBeforeTheSelectionIsExported)
     exportTo(w, f.dir.filePath("ADIF/sel.txt"));
     EXPECT_TRUE(said.contains("Tab-delimited export completed: 1 records."))
         << said.join('|').toStdString();
+}
+
+// With no log ticked for All Logs the export waits for the OK on its
+// "using current log" box before it reads or writes anything.
+TEST_F(Window, NoLogTickedForAllLogsIsToldBeforeTheExportRuns)
+{
+    g.Log.setAllLogSelected(QString());
+    Form33 w(g);
+    w.show();
+    w.findChild<QRadioButton *>("Option2")->click();
+    w.findChild<QRadioButton *>("Option4")->click();
+    const QString file = f.dir.filePath("ADIF/none.txt");
+    w.findChild<QLineEdit *>("Text1")->setText(file);
+    QSignalSpy ended(&w, &Form33::exportEnded);
+    const auto shown = [&w](const QString &text) -> QMessageBox * {
+        for (QMessageBox *b : w.findChildren<QMessageBox *>())
+            if (b->isVisible() && b->text() == text)
+                return b;
+        return nullptr;
+    };
+    QMessageBox *box = nullptr;
+    QTest::mouseClick(w.findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return (box = shown("All logs will be combined into one file.  Logbook names will "
+                                "not be preserved.")) != nullptr;
+        },
+        5000));
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (box = shown(NoLogsSelectedMessage())) != nullptr; }, 5000));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(ended.count(), 0);
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return shown("Tab-delimited export completed: 2 records.") != nullptr; }, 5000));
+    EXPECT_TRUE(QFileInfo::exists(file));
 }
 
 // The path box names its whole path on hover, also with tool tips off.
