@@ -291,9 +291,12 @@ void Form33::ask(const QString &text, int icon, int buttons, std::function<void(
     AskAsync(this, messageBox, text, icon, buttons, std::move(then));
 }
 
-void Form33::warn(const QString &text)
+void Form33::warn(const QString &text, std::function<void()> then)
 {
-    ask(text, QMessageBox::Warning, QMessageBox::Ok, [](int) {});
+    ask(text, QMessageBox::Warning, QMessageBox::Ok, [then = std::move(then)](int) {
+        if (then)
+            then();
+    });
 }
 
 void Form33::setCancelAvailable(bool on)
@@ -549,10 +552,13 @@ void Form33::writerEnded()
                 QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, [this](int answer) {
                     if (answer == QMessageBox::Yes) {
                         QString error;
-                        if (!MarkSentViaLotw(m_g.Log.path(), m_run->writtenIds(), &error))
-                            warn(QStringLiteral("The contacts could not be marked: ") + error);
-                        else
-                            emit logChanged();
+                        if (!MarkSentViaLotw(m_g.Log.path(), m_run->writtenIds(), &error)) {
+                            // The next question waits until this is read.
+                            warn(QStringLiteral("The contacts could not be marked: ") + error,
+                                 [this] { afterMark(); });
+                            return;
+                        }
+                        emit logChanged();
                     }
                     afterMark();
                 });
@@ -570,10 +576,14 @@ void Form33::afterMark()
                 QStringLiteral(". Save for next export?"),
             QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, [this, date](int answer) {
                 if (answer == QMessageBox::Yes) {
-                    if (!WriteIniString(Section, QStringLiteral("enddate"), date, m_lotwIni))
-                        warn(QStringLiteral("The date could not be saved in ") + m_lotwIni +
-                             QLatin1Char('.'));
                     Text2->setText(date);
+                    // The LoTW hand-over waits until this is read.
+                    if (!WriteIniString(Section, QStringLiteral("enddate"), date, m_lotwIni)) {
+                        warn(QStringLiteral("The date could not be saved in ") + m_lotwIni +
+                                 QLatin1Char('.'),
+                             [this] { afterEndDate(); });
+                        return;
+                    }
                 }
                 afterEndDate();
             });
