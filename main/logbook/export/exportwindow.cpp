@@ -291,9 +291,12 @@ void Form33::ask(const QString &text, int icon, int buttons, std::function<void(
     AskAsync(this, messageBox, text, icon, buttons, std::move(then));
 }
 
-void Form33::warn(const QString &text)
+void Form33::warn(const QString &text, std::function<void()> then)
 {
-    ask(text, QMessageBox::Warning, QMessageBox::Ok, [](int) {});
+    ask(text, QMessageBox::Warning, QMessageBox::Ok, [then = std::move(then)](int) {
+        if (then)
+            then();
+    });
 }
 
 void Form33::setCancelAvailable(bool on)
@@ -340,111 +343,16 @@ void Form33::exportClicked()
         return finishCommand();
     }
     const auto build = [this] {
-        ExportSet set;
-        QString error;
-        if (!m_g.Report.useSelection()) {
-            ExportChoice c;
-            c.allLogs = Option2->isChecked();
-            c.currentLog = m_g.Log.logName();
-            c.allLogSelected = m_g.Log.allLogSelected();
-            if (c.allLogs && BuildAllLogsFilter(c.allLogSelected, c.currentLog).noneSelected)
-                ask(NoLogsSelectedMessage(), QMessageBox::Information, QMessageBox::Ok, [](int) {});
-            c.contents = contentsChoice();
-            if (c.contents == 2) {
-                c.startDate = ParseBoxDate(Text2->text());
-                if (!c.startDate.isValid()) {
-                    warn(QStringLiteral("The start date ") + Text2->text() +
-                         QStringLiteral(" is not a date."));
-                    return finishCommand();
-                }
-            }
-            c.filterSql = m_g.Report.filterSql();
-            c.filterValues = m_g.Report.filterValues();
-            if (!LoadExportSet(m_g.Log.path(), BuildExportQuery(c), &set, &error)) {
-                warn(QStringLiteral("The logbook could not be read: ") + error);
-                return finishCommand();
-            }
-            if (set.size() == 0) {
-                warn(QStringLiteral("No log records found to export."));
-                return finishCommand();
-            }
-            m_set = std::move(set);
-        } else if (const auto ids = selectedIds ? selectedIds() : std::nullopt) {
-            if (ids->isEmpty()) {
-                warn(QStringLiteral("No log records selected in Advanced Log window."));
-                return finishCommand();
-            }
-            if (!LoadExportSetByIds(m_g.Log.path(), *ids, &set, &error)) {
-                warn(QStringLiteral("The logbook could not be read: ") + error);
-                return finishCommand();
-            }
-            m_set = std::move(set);
+        // With no log ticked for All Logs the current log alone goes: the
+        // operator is told before anything is read, and the export waits
+        // for the OK.
+        if (!m_g.Report.useSelection() && Option2->isChecked() &&
+            BuildAllLogsFilter(m_g.Log.allLogSelected(), m_g.Log.logName()).noneSelected) {
+            ask(NoLogsSelectedMessage(), QMessageBox::Information, QMessageBox::Ok,
+                [this](int) { writeExport(); });
+            return;
         }
-        if (m_g.Report.useSelection() && m_set.size() == 0 && !(selectedIds && selectedIds())) {
-            // Log window closed: the set the window opened on, the current log.
-            ExportChoice c;
-            c.currentLog = m_g.Log.logName();
-            c.contents = 0;
-            c.databaseOrder = true;
-            if (LoadExportSet(m_g.Log.path(), BuildExportQuery(c), &set, &error))
-                m_set = std::move(set);
-        }
-        if (m_set.size() == 0) {
-            warn(QStringLiteral("No log records selected in Advanced Log window."));
-            return finishCommand();
-        }
-        QString name = m_exportFile;
-        const bool tab = kind() == ExportKind::Tab;
-        if (!name.contains(QLatin1Char('.')))
-            name += tab ? QStringLiteral(".txt") : QStringLiteral(".ADI");
-        if (tab) {
-            QString failure;
-            const qint32 n = WriteTabDelimitedExport(name, m_set, &failure);
-            if (n < 0)
-                warn(QStringLiteral("The export file ") + name +
-                     QStringLiteral(" could not be written: ") + failure +
-                     QStringLiteral(". Nothing was changed."));
-            else
-                ask(QStringLiteral("Tab-delimited export completed: ") + QString::number(n) +
-                        QStringLiteral(" records."),
-                    QMessageBox::Information, QMessageBox::Ok, [](int) {});
-            return finishCommand();
-        }
-        AdifExportRun::Options o;
-        o.path = name;
-        o.exportLogPath = m_g.DataPath + QStringLiteral("/Logs/ExportLog.txt");
-        o.kind = kind();
-        o.contents = ExportContents(contentsChoice());
-        o.omitFrequencies = m_omitFrequencies;
-        // The station's call; without one set, the operator of the contacts.
-        QString stationCall = m_g.MyCall.trimmed();
-        if (stationCall.isEmpty() && m_set.size() > 0)
-            stationCall = m_set.text(0, QStringLiteral("my_call")).trimmed();
-        o.header = {VersionNumbers(),
-                    stationCall,
-                    QDate::currentDate(),
-                    m_g.Settings ? StoredSetting(*m_g.Settings, QStringLiteral("VelorinWebAddress"),
-                                                 QStringLiteral("https://www.quorvane.com"))
-                                 : QString(),
-                    m_g.Settings ? StoredSetting(*m_g.Settings, QStringLiteral("VelorinNotice"),
-                                                 QStringLiteral("Copyright Quorvane"))
-                                 : QString(),
-                    QDateTime::currentDateTimeUtc()};
-        o.modes = modeTable();
-        o.firstQso = m_g.Report.firstQso();
-        o.lastQso = m_g.Report.lastQso();
-        m_run = std::make_unique<AdifExportRun>(o, m_set, m_errorCounter);
-        QString message;
-        if (!m_run->start(&message)) {
-            m_run.reset();
-            warn(message);
-            return finishCommand();
-        }
-        if (o.contents != ExportContents::ReportFilter) {
-            m_g.Report.setRange(m_run->firstQso(), m_run->lastQso());
-        }
-        setRunning(true);
-        m_timer->start();
+        writeExport();
     };
     // Asked also when the log window's selection is exported.
     if (Option2->isChecked()) {
@@ -460,6 +368,113 @@ void Form33::exportClicked()
         return;
     }
     build();
+}
+
+void Form33::writeExport()
+{
+    ExportSet set;
+    QString error;
+    if (!m_g.Report.useSelection()) {
+        ExportChoice c;
+        c.allLogs = Option2->isChecked();
+        c.currentLog = m_g.Log.logName();
+        c.allLogSelected = m_g.Log.allLogSelected();
+        c.contents = contentsChoice();
+        if (c.contents == 2) {
+            c.startDate = ParseBoxDate(Text2->text());
+            if (!c.startDate.isValid()) {
+                warn(QStringLiteral("The start date ") + Text2->text() +
+                     QStringLiteral(" is not a date."));
+                return finishCommand();
+            }
+        }
+        c.filterSql = m_g.Report.filterSql();
+        c.filterValues = m_g.Report.filterValues();
+        if (!LoadExportSet(m_g.Log.path(), BuildExportQuery(c), &set, &error)) {
+            warn(QStringLiteral("The logbook could not be read: ") + error);
+            return finishCommand();
+        }
+        if (set.size() == 0) {
+            warn(QStringLiteral("No log records found to export."));
+            return finishCommand();
+        }
+        m_set = std::move(set);
+    } else if (const auto ids = selectedIds ? selectedIds() : std::nullopt) {
+        if (ids->isEmpty()) {
+            warn(QStringLiteral("No log records selected in Advanced Log window."));
+            return finishCommand();
+        }
+        if (!LoadExportSetByIds(m_g.Log.path(), *ids, &set, &error)) {
+            warn(QStringLiteral("The logbook could not be read: ") + error);
+            return finishCommand();
+        }
+        m_set = std::move(set);
+    }
+    if (m_g.Report.useSelection() && m_set.size() == 0 && !(selectedIds && selectedIds())) {
+        // Log window closed: the set the window opened on, the current log.
+        ExportChoice c;
+        c.currentLog = m_g.Log.logName();
+        c.contents = 0;
+        c.databaseOrder = true;
+        if (LoadExportSet(m_g.Log.path(), BuildExportQuery(c), &set, &error))
+            m_set = std::move(set);
+    }
+    if (m_set.size() == 0) {
+        warn(QStringLiteral("No log records selected in Advanced Log window."));
+        return finishCommand();
+    }
+    QString name = m_exportFile;
+    const bool tab = kind() == ExportKind::Tab;
+    if (!name.contains(QLatin1Char('.')))
+        name += tab ? QStringLiteral(".txt") : QStringLiteral(".ADI");
+    if (tab) {
+        QString failure;
+        const qint32 n = WriteTabDelimitedExport(name, m_set, &failure);
+        if (n < 0)
+            warn(QStringLiteral("The export file ") + name +
+                 QStringLiteral(" could not be written: ") + failure +
+                 QStringLiteral(". Nothing was changed."));
+        else
+            ask(QStringLiteral("Tab-delimited export completed: ") + QString::number(n) +
+                    QStringLiteral(" records."),
+                QMessageBox::Information, QMessageBox::Ok, [](int) {});
+        return finishCommand();
+    }
+    AdifExportRun::Options o;
+    o.path = name;
+    o.exportLogPath = m_g.DataPath + QStringLiteral("/Logs/ExportLog.txt");
+    o.kind = kind();
+    o.contents = ExportContents(contentsChoice());
+    o.omitFrequencies = m_omitFrequencies;
+    // The station's call; without one set, the operator of the contacts.
+    QString stationCall = m_g.MyCall.trimmed();
+    if (stationCall.isEmpty() && m_set.size() > 0)
+        stationCall = m_set.text(0, QStringLiteral("my_call")).trimmed();
+    o.header = {VersionNumbers(),
+                stationCall,
+                QDate::currentDate(),
+                m_g.Settings ? StoredSetting(*m_g.Settings, QStringLiteral("VelorinWebAddress"),
+                                             QStringLiteral("https://www.quorvane.com"))
+                             : QString(),
+                m_g.Settings ? StoredSetting(*m_g.Settings, QStringLiteral("VelorinNotice"),
+                                             QStringLiteral("Copyright Quorvane"))
+                             : QString(),
+                QDateTime::currentDateTimeUtc()};
+    o.modes = modeTable();
+    o.firstQso = m_g.Report.firstQso();
+    o.lastQso = m_g.Report.lastQso();
+    m_run = std::make_unique<AdifExportRun>(o, m_set, m_errorCounter);
+    QString message;
+    if (!m_run->start(&message)) {
+        m_run.reset();
+        warn(message);
+        return finishCommand();
+    }
+    if (o.contents != ExportContents::ReportFilter) {
+        m_g.Report.setRange(m_run->firstQso(), m_run->lastQso());
+    }
+    setRunning(true);
+    m_timer->start();
 }
 
 QHash<QString, QString> Form33::modeTable() const
@@ -537,10 +552,13 @@ void Form33::writerEnded()
                 QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, [this](int answer) {
                     if (answer == QMessageBox::Yes) {
                         QString error;
-                        if (!MarkSentViaLotw(m_g.Log.path(), m_run->writtenIds(), &error))
-                            warn(QStringLiteral("The contacts could not be marked: ") + error);
-                        else
-                            emit logChanged();
+                        if (!MarkSentViaLotw(m_g.Log.path(), m_run->writtenIds(), &error)) {
+                            // The next question waits until this is read.
+                            warn(QStringLiteral("The contacts could not be marked: ") + error,
+                                 [this] { afterMark(); });
+                            return;
+                        }
+                        emit logChanged();
                     }
                     afterMark();
                 });
@@ -558,10 +576,14 @@ void Form33::afterMark()
                 QStringLiteral(". Save for next export?"),
             QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, [this, date](int answer) {
                 if (answer == QMessageBox::Yes) {
-                    if (!WriteIniString(Section, QStringLiteral("enddate"), date, m_lotwIni))
-                        warn(QStringLiteral("The date could not be saved in ") + m_lotwIni +
-                             QLatin1Char('.'));
                     Text2->setText(date);
+                    // The LoTW hand-over waits until this is read.
+                    if (!WriteIniString(Section, QStringLiteral("enddate"), date, m_lotwIni)) {
+                        warn(QStringLiteral("The date could not be saved in ") + m_lotwIni +
+                                 QLatin1Char('.'),
+                             [this] { afterEndDate(); });
+                        return;
+                    }
                 }
                 afterEndDate();
             });

@@ -83,6 +83,7 @@ public slots:
 
 private:
     void kindClicked();
+    void writeExport();
     void browse();
     void pathChanged(const QString &text);
     void runSlices();
@@ -99,7 +100,8 @@ private:
     void setCancelAvailable(bool on);
     void finishCommand();
     void ask(const QString &text, int icon, int buttons, std::function<void(int)> then);
-    void warn(const QString &text);
+    // A warning; `then` runs once it is read.
+    void warn(const QString &text, std::function<void()> then = {});
     QString defaultName();
     int contentsChoice() const;
     QHash<QString, QString> modeTable() const;

@@ -3,6 +3,7 @@
 #include "main/core/inifile.h"
 #include "main/core/mailclient.h"
 #include "main/core/tests/tinysmtpserver.h"
+#include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/export/exportwindow.h"
 #include "main/logbook/export/lotwsigning.h"
@@ -12,6 +13,7 @@
 #include "testsupport/firstprogress.h"
 #include "testsupport/virtualdisplay.h"
 
+#include <QAbstractButton>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDesktopServices>
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -37,6 +40,15 @@ namespace {
 
 using testing::ExportFolder;
 using testing::OnFirstProgress;
+
+// The window's message box on screen with that text; any one when empty.
+QMessageBox *ShownBox(const QWidget &w, const QString &text = {})
+{
+    for (QMessageBox *b : w.findChildren<QMessageBox *>())
+        if (b->isVisible() && (text.isEmpty() || b->text() == text))
+            return b;
+    return nullptr;
+}
 
 struct Window : ::testing::Test
 {
@@ -441,6 +453,112 @@ TEST_F(Window, AllLogsAsksAlsoBeforeTheSelectionIsExported)
     exportTo(w, f.dir.filePath("ADIF/sel.txt"));
     EXPECT_TRUE(said.contains("Tab-delimited export completed: 1 records."))
         << said.join('|').toStdString();
+}
+
+// With no log ticked for All Logs the export waits for the OK on its
+// "using current log" box before it reads or writes anything.
+TEST_F(Window, NoLogTickedForAllLogsIsToldBeforeTheExportRuns)
+{
+    g.Log.setAllLogSelected(QString());
+    Form33 w(g);
+    w.show();
+    w.findChild<QRadioButton *>("Option2")->click();
+    w.findChild<QRadioButton *>("Option4")->click();
+    const QString file = f.dir.filePath("ADIF/none.txt");
+    w.findChild<QLineEdit *>("Text1")->setText(file);
+    QSignalSpy ended(&w, &Form33::exportEnded);
+    const auto shown = [&w](const QString &text) { return ShownBox(w, text); };
+    QMessageBox *box = nullptr;
+    QTest::mouseClick(w.findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return (box = shown("All logs will be combined into one file.  Logbook names will "
+                                "not be preserved.")) != nullptr;
+        },
+        5000));
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (box = shown(NoLogsSelectedMessage())) != nullptr; }, 5000));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(ended.count(), 0);
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return shown("Tab-delimited export completed: 2 records.") != nullptr; }, 5000));
+    EXPECT_TRUE(QFileInfo::exists(file));
+}
+
+// A warning after the writer (contacts that cannot be marked, an end date
+// that cannot be saved) is read before the next question or the LoTW
+// hand-over comes.
+TEST_F(Window, AWarningAfterTheWriterIsReadBeforeTheNextStep)
+{
+    struct Case
+    {
+        const char *kind;
+        const char *told;
+        std::function<void(const ExportFolder &)> arrange;
+    };
+    const Case cases[] = {
+        {"Option5", "The contacts could not be marked: ",
+         [](const ExportFolder &folder) {
+             DbConnection c(folder.logbook);
+             QSqlQuery q(c.db());
+             ASSERT_TRUE(q.exec("CREATE TRIGGER no_marks BEFORE UPDATE ON MainLog BEGIN "
+                                "SELECT RAISE(ABORT, 'kept as it is'); END"));
+         }},
+        // A folder where LoTW.ini would be: the date cannot be written there.
+        {"Option6", "The date could not be saved in ",
+         [](const ExportFolder &folder) {
+             ASSERT_TRUE(QDir().mkpath(LotwIniPath(folder.dir.path())));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.told);
+        ExportFolder fresh;
+        fresh.globals(g);
+        fresh.add({{"call", "K1AA"},
+                   {"time_start", "2024-03-03T09:05:00Z"},
+                   {"mode", "CW"},
+                   {"band", "20M"}});
+        c.arrange(fresh);
+        Form33 w(g);
+        bool uploadAsked = false;
+        w.showUploadWindow = [&](QWidget *, std::function<void(std::optional<QString>)> a) {
+            uploadAsked = true;
+            a(std::nullopt);
+        };
+        w.show();
+        w.findChild<QRadioButton *>(c.kind)->click();
+        w.findChild<QRadioButton *>("Option7")->setChecked(true);
+        w.findChild<QLineEdit *>("Text1")->setText(fresh.dir.filePath("ADIF/lotw.adi"));
+        QSignalSpy ended(&w, &Form33::exportEnded);
+        QTest::mouseClick(w.findChild<QPushButton *>("Command1"), Qt::LeftButton);
+        // Every other question of the run is answered Yes or OK.
+        QStringList asked;
+        bool seen = false;
+        while (ended.count() == 0) {
+            QPointer<QMessageBox> box;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return (box = ShownBox(w)) != nullptr || ended.count() > 0; }, 10000))
+                << asked.join('|').toStdString();
+            if (!box)
+                break;
+            asked << box->text();
+            if (box->text().startsWith(QLatin1String(c.told))) {
+                seen = true;
+                EXPECT_FALSE(uploadAsked);
+                EXPECT_EQ(ended.count(), 0);
+                const QList<QMessageBox *> boxes = w.findChildren<QMessageBox *>();
+                EXPECT_EQ(std::count_if(boxes.cbegin(), boxes.cend(),
+                                        [](const QMessageBox *b) { return b->isVisible(); }),
+                          1);
+            }
+            QAbstractButton *yes = box->button(QMessageBox::Yes);
+            QTest::mouseClick(yes ? yes : box->button(QMessageBox::Ok), Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !box || !box->isVisible(); }, 5000));
+        }
+        EXPECT_TRUE(seen) << asked.join('|').toStdString();
+    }
 }
 
 // The path box names its whole path on hover, also with tool tips off.
