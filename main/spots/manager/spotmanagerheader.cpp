@@ -17,6 +17,7 @@
 #include "main/spots/manager/spotshortcutbar.h"
 #include "main/spots/manager/spottuner.h"
 #include "main/spots/manager/stationinfofetch.h"
+#include "main/spots/map/greatcircle.h"
 #include "main/spots/rules/spotlistquery.h"
 
 #include "platform/privatefile.h"
@@ -100,7 +101,10 @@ void Form6::rowChanged()
         const QDateTime there = QDateTime::currentDateTime().addSecs(
             qint64((offset - m_g.TimeZone.utcOffsetHours()) * 3600));
         QString line = HeaderEntityName(dxcc.toString());
-        qint64 distance = qint64(std::floor(calldata::GreatCircleDistance(myLat, myLon, lat, lon)));
+        // The great circle map's distance, not the callbook control's own.
+        qint64 distance = qint64(std::floor(radio::map::GreatCircleDistance(
+            radio::map::CoordinateValue(m_g.MyLatitude.toString()),
+            radio::map::CoordinateValue(m_g.MyLongitude.toString()), lat, lon)));
         if (m_g.KM)
             distance = qint64(std::floor(double(distance) * 1.6));
         if (cb && cb->ambiguous(call))

@@ -151,7 +151,7 @@ Form8::Form8(Globals &g, QuickFilterState &filter, std::unique_ptr<MapLinks> lin
         TraceAlways(QStringLiteral("Great circle map: MapScale %1 is out of range, 100 used")
                         .arg(m_g.Map.scale()));
     m_geo.scale = UsableMapScale(m_g.Map.scale());
-    m_numberMapPins = m_g.NumberMapPins > 0 ? m_g.NumberMapPins : 25;
+    m_numberMapPins = m_g.NumberMapPins;
     RedoMap();
     // As designed, or larger where the bars and the whole map need more, so
     // the map opens without a scroll bar.

@@ -222,6 +222,33 @@ TEST_F(Form6Test, SunTimesOfADeletedLastSpotLeaveTheEmptyHeaderEmpty)
     EXPECT_EQ(country->text(), QString());
 }
 
+// The entity line's distance is the great circle map's, in whole miles, from
+// the station's position as stored (its leading number).
+TEST_F(Form6Test, TheEntityLinesDistanceIsTheMapsWholeMiles)
+{
+    addSpot(QStringLiteral("VK2ABC"), 1402500, QStringLiteral("cq"),
+            {{QStringLiteral("dxcc"), QStringLiteral("Australia")},
+             {QStringLiteral("latitude"), QStringLiteral("-33.9")},
+             {QStringLiteral("longitude"), QStringLiteral("151.2")}});
+    addSpot(QStringLiteral("W1AW"), 1402600, QStringLiteral("cq"));
+    TestServices s = services();
+    s.on.callbook.text = [](const QString &, const QString &) { return QString(); };
+    Form6 &f = open(s);
+    auto *country = f.findChild<QLabel *>(QStringLiteral("CountryLabel"));
+    ASSERT_TRUE(country);
+    const std::pair<const char *, const char *> homes[] = {{"40", "-75"}, {"40N", "-75 W"}};
+    for (const auto &[lat, lon] : homes) {
+        SCOPED_TRACE(lat);
+        g.MyLatitude = QLatin1String(lat);
+        g.MyLongitude = QLatin1String(lon);
+        ASSERT_TRUE(f.selectRow(f.model()->findRow(QStringLiteral("dx"), QStringLiteral("W1AW"))));
+        ASSERT_TRUE(
+            f.selectRow(f.model()->findRow(QStringLiteral("dx"), QStringLiteral("VK2ABC"))));
+        EXPECT_TRUE(country->text().contains(QLatin1String("  9872 mi  ")))
+            << country->text().toStdString();
+    }
+}
+
 // Inside the main window's area at the size it opens at (its default place,
 // 9180 x 5640 twips), the entity line shows whole once sunrise and sunset
 // come, and stays clear of the clock beside it.

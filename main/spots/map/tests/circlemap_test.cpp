@@ -199,8 +199,16 @@ TEST_F(MapFixture, PinsOfTheNewestSpots)
     for (int i = 0; i < 40; ++i)
         addSpot(QStringLiteral("DL%1ABC").arg(i), 1402500 + i, 50 + i % 5, 10);
     addSpot(QStringLiteral("NOPOS"), 1402600, QVariant(), QVariant());
+    // The walk stops once more than the maximum are taken; the operator's
+    // maximum stands as set, also 0 or below.
+    const std::pair<qint16, int> maxima[] = {{3, 4}, {0, 1}, {-1, 0}};
+    for (const auto &[maximum, pins] : maxima) {
+        SCOPED_TRACE(maximum);
+        g.NumberMapPins = maximum;
+        EXPECT_EQ(open()->Pic1->ObjectCount(), pins);
+    }
+    g.NumberMapPins = 25;
     auto f = open();
-    // With the maximum of 25 the walk stops once more than 25 are taken.
     EXPECT_EQ(f->Pic1->ObjectCount(), 26);
     // The newest first: DL39ABC is Ball1, DL14ABC the last one.
     EXPECT_EQ(f->tooltipOf("Ball1"), "DL39ABC on 14.025.39 at 1234 UTC");
