@@ -434,3 +434,27 @@ TEST_F(Comparator, EnterOnTheFocusedSaveSavesInsteadOfDone)
     EXPECT_FALSE(op.shown.filter(QStringLiteral("Nothing to update")).isEmpty())
         << op.shown.join('|').toStdString();
 }
+
+// An entity whose prefixes partly sit on rows of their own zones (Chile's
+// CE7 rows): a save keeps those links where they are and adds no copy of
+// them to the entity's own row.
+TEST_F(Comparator, SaveLeavesTheLinksOfAnEntitysZoneRowsWhereTheyAre)
+{
+    const char *const links = "SELECT p.prefix, p.plink FROM plink p JOIN prefixes e ON e.ID = "
+                              "p.plink WHERE e.DXCC = 112 ORDER BY p.prefix, p.plink";
+    const QStringList before = rows(QLatin1String(links));
+    ASSERT_TRUE(before.contains(QStringLiteral("CE7|1006")));
+    Form47 w(RealCty(), store, op.prompts());
+    w.FindCtyPrefix(QStringLiteral("CE"));
+    ASSERT_EQ(Child<QLineEdit>(w, "Text4")->text(), QStringLiteral("Chile"));
+    ASSERT_EQ(Child<QListWidget>(w, "List2")->findItems("CE7", Qt::MatchExactly).size(), 1);
+    Child<QPushButton>(w, "Command7")->click();
+    ASSERT_TRUE(w.edited());
+    Child<QPushButton>(w, "Command17")->click();
+    EXPECT_FALSE(w.edited());
+    EXPECT_EQ(rows(QLatin1String(links)), before);
+    // A second save finds every link again.
+    Child<QPushButton>(w, "Command7")->click();
+    Child<QPushButton>(w, "Command17")->click();
+    EXPECT_EQ(rows(QLatin1String(links)), before);
+}
