@@ -275,26 +275,39 @@ TEST_F(Comparator, NewEntityAnswersThatAreNoNumberAddNothing)
 {
     exec("DELETE FROM plink WHERE plink = 260");
     exec("DELETE FROM prefixes WHERE ID = 260");
+    const QString offer = QStringLiteral("Do you want to add Monaco as a new entity in Velorin?");
+    const QString ask = QStringLiteral("Please enter the DXCC Reference Number for Monaco:");
+    const QString taken = QStringLiteral("DXCC Number 281 has already been assigned.  Try again?");
+    const QStringList once{offer, ask};
+    const QStringList twice{offer, ask, taken, ask};
+    // An answer that is no number above 0 ends the offer without a word.
     struct Case
     {
         std::deque<QMessageBox::StandardButton> buttons;
         std::deque<std::optional<QString>> inputs;
+        QStringList shown;
     } cases[] = {
-        {{QMessageBox::No}, {}},
-        {{QMessageBox::Yes}, {QStringLiteral("abc")}},
-        {{QMessageBox::Yes}, {QStringLiteral("-5")}},
-        {{QMessageBox::Yes}, {std::nullopt}},
-        {{QMessageBox::Yes, QMessageBox::Ok}, {QStringLiteral("281"), QStringLiteral("1")}}};
+        {{QMessageBox::No}, {}, {offer}},
+        {{QMessageBox::Yes}, {QStringLiteral("abc")}, once},
+        {{QMessageBox::Yes}, {QStringLiteral("-5")}, once},
+        {{QMessageBox::Yes}, {QStringLiteral("0")}, once},
+        {{QMessageBox::Yes}, {QString()}, once},
+        {{QMessageBox::Yes}, {std::nullopt}, once},
+        {{QMessageBox::Yes, QMessageBox::Ok}, {QStringLiteral("281"), QStringLiteral("x")}, twice},
+        {{QMessageBox::Yes, QMessageBox::Ok},
+         {QStringLiteral("281"), QStringLiteral("1")},
+         twice + QStringList{
+                     QStringLiteral("DXCC Number already exists.  Returning to CTY Comparator.")}}};
     for (Case &c : cases) {
         op.buttons = c.buttons;
         op.inputs = c.inputs;
+        op.shown.clear();
         Form47 w(RealCty(), store, op.prompts());
         w.FindCtyPrefix(QStringLiteral("3A"));
         EXPECT_EQ(Child<QLineEdit>(w, "Text4")->text(), QStringLiteral("Not found"));
         EXPECT_FALSE(Child<QPushButton>(w, "Command6")->isEnabled());
+        EXPECT_EQ(op.shown, c.shown) << op.shown.join(QLatin1Char('|')).toStdString();
     }
-    EXPECT_TRUE(op.shown.contains(
-        QStringLiteral("DXCC Number already exists.  Returning to CTY Comparator.")));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM prefixes WHERE country = 'Monaco'")),
               QStringList{"0"});
 }
