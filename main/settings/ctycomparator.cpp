@@ -442,13 +442,9 @@ void Form47::OfferNewEntity()
                             QStringLiteral(":"));
         bool ok = false;
         const double v = answer ? answer->trimmed().toDouble(&ok) : 0;
-        if (!ok || v < 0.5 || v > 2147483647.0) {
-            if (answer && !answer->trimmed().isEmpty())
-                m_prompts.notice(QStringLiteral("\"") + answer->trimmed() +
-                                     QStringLiteral("\" is no DXCC number."),
-                                 QMessageBox::Warning);
+        // No number above 0 (or Cancel) ends the offer without a word.
+        if (!ok || v < 0.5 || v > 2147483647.0)
             return 0;
-        }
         return qint32(std::llround(v));
     };
     m_newDxcc = askNumber();

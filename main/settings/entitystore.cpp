@@ -4,6 +4,7 @@
 #include "main/settings/entitychecks.h"
 
 #include <QFile>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -127,11 +128,14 @@ struct EntityStore::Impl
                     NumberOrNull(f.latitude), NumberOrNull(f.longitude), NumberOrNull(f.timeOffset),
                     id});
     }
-    // Stores the list entries the entity has no link for yet.
-    bool storeNewLinks(qint32 id, QList<ListedPrefix> &list)
+    // Stores the list entries the entity has no link for yet. An entry
+    // whose own row is among `listed` (a link of one of the entity's zone
+    // rows) is stored already.
+    bool storeNewLinks(qint32 id, QList<ListedPrefix> &list, const QSet<qint32> &listed = {})
     {
         for (ListedPrefix &entry : list) {
-            if (firstId(QStringLiteral("SELECT id FROM plink WHERE prefix = ? AND plink = ?"),
+            if (listed.contains(entry.linkId) ||
+                firstId(QStringLiteral("SELECT id FROM plink WHERE prefix = ? AND plink = ?"),
                         {entry.prefix, id}))
                 continue;
             QVariant linkId;
@@ -318,15 +322,17 @@ bool EntityStore::saveComparatorEdits(qint32 entityId, const EntityFields &f,
     const bool ok = d->transaction([&] {
         if (!d->writeEntityRow(entityId, f))
             return false;
+        QSet<qint32> listed;
         for (const LinkRow &link : entityLinks(entityId)) {
             bool kept = false;
             for (const ListedPrefix &e : stored)
                 kept = kept || (e.prefix == link.prefix && e.linkId > 0);
-            if (!kept &&
-                !d->run(QStringLiteral("UPDATE plink SET plink = 0 WHERE id = ?"), {link.id}))
+            if (kept)
+                listed.insert(link.id);
+            else if (!d->run(QStringLiteral("UPDATE plink SET plink = 0 WHERE id = ?"), {link.id}))
                 return false;
         }
-        return d->storeNewLinks(entityId, stored);
+        return d->storeNewLinks(entityId, stored, listed);
     });
     if (ok)
         list = stored;

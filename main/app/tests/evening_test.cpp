@@ -3,6 +3,7 @@
 // file read back by a reader of the test's own.
 #include "loggingstation.h"
 
+#include "calldata/lookup/pellumcontrol.h"
 #include "main/app/startupwiring.h"
 #include "main/app/tests/wiredstart.h"
 #include "main/logbook/dbconnection.h"
@@ -11,6 +12,7 @@
 #include "main/logcompanions/qsoedit/qsoedit.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindow.h"
+#include "main/logwindow/logwindowservices.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
@@ -95,6 +98,16 @@ void TypeInto(Form23 &log, const char *box, const QString &text)
     e->setFocus();
     e->selectAll();
     QTest::keyClicks(e, text);
+}
+
+// A contact logged as at the keyboard: the call, 14025.00 and Enter.
+void LogByKeyboard(Form23 &log, const QString &call)
+{
+    TypeInto(log, "Calltext", call);
+    TypeInto(log, "Rx_Frequencytext", QStringLiteral("14025.00"));
+    log.Timer1_Timer();
+    QTest::keyClick(Box(log, "Calltext"), Qt::Key_Return);
+    log.Timer1_Timer();
 }
 
 TEST(Evening, TenContactsAnEditADeleteAFindARestartAndAnExport)
@@ -437,13 +450,8 @@ TEST(Evening, AnEntityChangedInQsoEditTakesItsContinentAndZones)
     Globals &g = station.g;
     Form23 *log = station.openLog();
     ASSERT_TRUE(log);
-    for (const char *call : {"KH6ABC", "DL1ABC"}) {
-        TypeInto(*log, "Calltext", QLatin1String(call));
-        TypeInto(*log, "Rx_Frequencytext", QStringLiteral("14025.00"));
-        log->Timer1_Timer();
-        QTest::keyClick(Box(*log, "Calltext"), Qt::Key_Return);
-        log->Timer1_Timer();
-    }
+    for (const char *call : {"KH6ABC", "DL1ABC"})
+        LogByKeyboard(*log, QLatin1String(call));
     LogGrid &grid = *log->grid();
     if (!station.window->logView().allContacts())
         log->LogAllContacts();
@@ -524,6 +532,48 @@ TEST(Evening, AnEntityChangedInQsoEditTakesItsContinentAndZones)
     }
     EXPECT_EQ(Box(*log, "Calltext")->text(), QStringLiteral("KH6ABC"));
     EXPECT_EQ(entry(), QStringLiteral("United States|291|05|08"));
+    station.window->close();
+}
+
+// QSO Edit's Lookup asks the log window's own callsign control, as the
+// log window's look-ups do: a Stop of the main window's control (the
+// Instant Web page's) leaves it going.
+TEST(Evening, QsoEditLooksUpThroughTheLogWindowsCallsignControl)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    ModalOperator op;
+    Station station;
+    ASSERT_TRUE(station.start()) << station.boxes.join('|').toStdString();
+    Form23 *log = station.openLog();
+    ASSERT_TRUE(log);
+    LogByKeyboard(*log, QStringLiteral("DL1ABC"));
+    LogGrid &grid = *log->grid();
+    if (!station.window->logView().allContacts())
+        log->LogAllContacts();
+    ASSERT_EQ(grid.model().rowCount(), 1);
+    calldata::PellumControl *own = log->services().pellum();
+    ASSERT_TRUE(own);
+    ASSERT_TRUE(station.services->Pellum);
+    ASSERT_NE(own, station.services->Pellum);
+
+    station.services->Pellum->StopWeb();
+    QSignalSpy ownAnswers(own, &calldata::PellumControl::CallDataOK);
+    bool lookedUp = false;
+    op.act = [&](QWidget *modal) {
+        auto *edit = qobject_cast<Form34 *>(modal);
+        if (!edit)
+            return false;
+        edit->toolClicked(QStringLiteral("mnuLookup"));
+        lookedUp = QTest::qWaitFor([edit] { return !edit->bBusy; }, kWaitMs);
+        edit->reject();
+        return true;
+    };
+    ChooseRow(grid, 0);
+    grid.EditCurrentContact();
+    EXPECT_TRUE(lookedUp);
+    EXPECT_GT(ownAnswers.count(), 0);
+    EXPECT_FALSE(own->webStopped());
     station.window->close();
 }
 

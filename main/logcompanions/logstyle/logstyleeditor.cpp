@@ -474,10 +474,10 @@ void Form35::saveStyleAsNamed()
     commitPendingEdit();
     Dialog1 dialog(m_g, TargetOf(m_log), m_message, this);
     m_prompts->saveAs(dialog);
-    // Cancelled, declined or closed: nothing is written.
-    if (!dialog.saved()) {
-        if (m_g.Log.style().isEmpty())
-            m_g.Log.setStyle(before);
+    // Cancel leaves no name and writes nothing; a declined overwrite or the
+    // close box keep the style in effect, which takes the edits.
+    if (m_g.Log.style().isEmpty()) {
+        m_g.Log.setStyle(before);
         return;
     }
     const QList<StyleFieldRow> kept = m_model->rows();

@@ -58,8 +58,8 @@ struct KeptAnswers
             self->answers.insert(key, answer);
             return answer;
         };
-        f.forget = live.forget;
-        CheckHooksSet(f);
+        // No forgetting and no second look-up: the answers kept are the
+        // look-up's (both hooks empty on purpose).
         return f;
     }
 };

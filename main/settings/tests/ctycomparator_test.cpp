@@ -275,26 +275,39 @@ TEST_F(Comparator, NewEntityAnswersThatAreNoNumberAddNothing)
 {
     exec("DELETE FROM plink WHERE plink = 260");
     exec("DELETE FROM prefixes WHERE ID = 260");
+    const QString offer = QStringLiteral("Do you want to add Monaco as a new entity in Velorin?");
+    const QString ask = QStringLiteral("Please enter the DXCC Reference Number for Monaco:");
+    const QString taken = QStringLiteral("DXCC Number 281 has already been assigned.  Try again?");
+    const QStringList once{offer, ask};
+    const QStringList twice{offer, ask, taken, ask};
+    // An answer that is no number above 0 ends the offer without a word.
     struct Case
     {
         std::deque<QMessageBox::StandardButton> buttons;
         std::deque<std::optional<QString>> inputs;
+        QStringList shown;
     } cases[] = {
-        {{QMessageBox::No}, {}},
-        {{QMessageBox::Yes}, {QStringLiteral("abc")}},
-        {{QMessageBox::Yes}, {QStringLiteral("-5")}},
-        {{QMessageBox::Yes}, {std::nullopt}},
-        {{QMessageBox::Yes, QMessageBox::Ok}, {QStringLiteral("281"), QStringLiteral("1")}}};
+        {{QMessageBox::No}, {}, {offer}},
+        {{QMessageBox::Yes}, {QStringLiteral("abc")}, once},
+        {{QMessageBox::Yes}, {QStringLiteral("-5")}, once},
+        {{QMessageBox::Yes}, {QStringLiteral("0")}, once},
+        {{QMessageBox::Yes}, {QString()}, once},
+        {{QMessageBox::Yes}, {std::nullopt}, once},
+        {{QMessageBox::Yes, QMessageBox::Ok}, {QStringLiteral("281"), QStringLiteral("x")}, twice},
+        {{QMessageBox::Yes, QMessageBox::Ok},
+         {QStringLiteral("281"), QStringLiteral("1")},
+         twice + QStringList{
+                     QStringLiteral("DXCC Number already exists.  Returning to CTY Comparator.")}}};
     for (Case &c : cases) {
         op.buttons = c.buttons;
         op.inputs = c.inputs;
+        op.shown.clear();
         Form47 w(RealCty(), store, op.prompts());
         w.FindCtyPrefix(QStringLiteral("3A"));
         EXPECT_EQ(Child<QLineEdit>(w, "Text4")->text(), QStringLiteral("Not found"));
         EXPECT_FALSE(Child<QPushButton>(w, "Command6")->isEnabled());
+        EXPECT_EQ(op.shown, c.shown) << op.shown.join(QLatin1Char('|')).toStdString();
     }
-    EXPECT_TRUE(op.shown.contains(
-        QStringLiteral("DXCC Number already exists.  Returning to CTY Comparator.")));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM prefixes WHERE country = 'Monaco'")),
               QStringList{"0"});
 }
@@ -433,4 +446,28 @@ TEST_F(Comparator, EnterOnTheFocusedSaveSavesInsteadOfDone)
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(op.shown.filter(QStringLiteral("Nothing to update")).isEmpty())
         << op.shown.join('|').toStdString();
+}
+
+// An entity whose prefixes partly sit on rows of their own zones (Chile's
+// CE7 rows): a save keeps those links where they are and adds no copy of
+// them to the entity's own row.
+TEST_F(Comparator, SaveLeavesTheLinksOfAnEntitysZoneRowsWhereTheyAre)
+{
+    const char *const links = "SELECT p.prefix, p.plink FROM plink p JOIN prefixes e ON e.ID = "
+                              "p.plink WHERE e.DXCC = 112 ORDER BY p.prefix, p.plink";
+    const QStringList before = rows(QLatin1String(links));
+    ASSERT_TRUE(before.contains(QStringLiteral("CE7|1006")));
+    Form47 w(RealCty(), store, op.prompts());
+    w.FindCtyPrefix(QStringLiteral("CE"));
+    ASSERT_EQ(Child<QLineEdit>(w, "Text4")->text(), QStringLiteral("Chile"));
+    ASSERT_EQ(Child<QListWidget>(w, "List2")->findItems("CE7", Qt::MatchExactly).size(), 1);
+    Child<QPushButton>(w, "Command7")->click();
+    ASSERT_TRUE(w.edited());
+    Child<QPushButton>(w, "Command17")->click();
+    EXPECT_FALSE(w.edited());
+    EXPECT_EQ(rows(QLatin1String(links)), before);
+    // A second save finds every link again.
+    Child<QPushButton>(w, "Command7")->click();
+    Child<QPushButton>(w, "Command17")->click();
+    EXPECT_EQ(rows(QLatin1String(links)), before);
 }

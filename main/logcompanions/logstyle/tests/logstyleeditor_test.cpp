@@ -213,25 +213,36 @@ TEST_F(LogStyleEditorTest, NewStyleCancelledOrLeftGoesWhenTheEditorCloses)
     EXPECT_FALSE(window->layoutStore().names().contains(QStringLiteral("New Style")));
 }
 
-TEST_F(LogStyleEditorTest, DecliningToOverwriteWritesNothing)
+// No to the overwrite keeps the named style and writes the edits into the
+// style in effect; Cancel in the dialog writes nothing.
+TEST_F(LogStyleEditorTest, DecliningToOverwriteSavesIntoTheStyleInEffect)
 {
     auto e = editor();
     const QVariant allMode = styleValue(QStringLiteral("All Fields"), QStringLiteral("mode"));
+    ASSERT_NE(allMode, QVariant(QStringLiteral("FM")));
     setCell(*e, QStringLiteral("Mode"), StyleFieldModel::Default, QStringLiteral("FM"));
+    saveAsName.clear();
+    e->tool(QStringLiteral("saveas"))->trigger();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(g.Log.style(), QStringLiteral("All Fields"));
+    EXPECT_EQ(styleValue(QStringLiteral("All Fields"), QStringLiteral("mode")), allMode);
+
     saveAsName = QStringLiteral("Contest");
     answer = QMessageBox::No;
-    e->SaveStyleAs();
+    e->tool(QStringLiteral("saveas"))->trigger();
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].endsWith(QStringLiteral("Overwrite the existing style?")));
     EXPECT_EQ(g.Log.style(), QStringLiteral("All Fields"));
     EXPECT_EQ(styleValue(QStringLiteral("Contest"), QStringLiteral("mode")),
               QVariant(QStringLiteral("CW")));
-    EXPECT_EQ(styleValue(QStringLiteral("All Fields"), QStringLiteral("mode")), allMode);
+    EXPECT_EQ(styleValue(QStringLiteral("All Fields"), QStringLiteral("mode")),
+              QVariant(QStringLiteral("FM")));
+    EXPECT_EQ(e->windowTitle(), QStringLiteral("Log Style Editor: All Fields"));
 
     // Yes overwrites the named style with the edits.
     asked.clear();
     answer = QMessageBox::Yes;
-    e->SaveStyleAs();
+    e->tool(QStringLiteral("saveas"))->trigger();
     EXPECT_EQ(g.Log.style(), QStringLiteral("Contest"));
     EXPECT_EQ(styleValue(QStringLiteral("Contest"), QStringLiteral("mode")),
               QVariant(QStringLiteral("FM")));
