@@ -94,8 +94,9 @@ void Form28::reportSettings(int page, bool rebuildReport)
 
 void Form28::shareTemplate(bool submit)
 {
+    // The window's own save: a file that cannot be written says why.
     if (sTemplateFile.isEmpty())
-        m_printing->SaveQslScript(*this);
+        SaveQslScript();
     if (sTemplateFile.isEmpty()) {
         notice(QStringLiteral("The QSL Template must be saved first."), QMessageBox::Warning);
         return;

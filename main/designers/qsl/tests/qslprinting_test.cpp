@@ -1154,6 +1154,18 @@ QString SavedTemplate(PrintingDesigner &d, Form28 &w)
 }
 
 // The print preview of a saved template, with a folder "out" for Save As.
+// Chooses `tool` on the canvas's right-button pop-up, as the operator does.
+void ChooseOnCanvasPopup(Designer &d, const QString &tool)
+{
+    QMenu *menu = d.bar().popup(QStringLiteral("RightMouse"));
+    QTest::mousePress(d.canvasView(), Qt::RightButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(d.canvasView(), Qt::RightButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(menu->isVisible());
+    const QRect item = menu->actionGeometry(d.bar().tool(tool));
+    ASSERT_TRUE(item.isValid());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, item.center());
+}
+
 Form28 &PreviewOfASavedTemplate(PrintingDesigner &d)
 {
     Form28 &w = d.openPrinting();
@@ -1353,6 +1365,46 @@ TEST(QslTemplates, TemplateMailGoesToTheNamedRecipientOrSaysWhyNot)
     EXPECT_TRUE(d.notices[0].startsWith(QStringLiteral("Mail error: ")))
         << d.notices[0].toStdString();
     EXPECT_EQ(d.names(), before);
+}
+
+// Sharing a design never saved asks for a file first; a save that does not
+// happen stops the share, and a save that fails says why.
+TEST(QslTemplates, SharingAnUnsavedDesignStopsWhenItCannotBeSaved)
+{
+    PrintingDesigner d;
+    int mails = 0;
+    d.dialogs.on.sendMail = [&mails](const MailSettings &, const QString &, const QString &,
+                                     const QString &, const QString &) {
+        ++mails;
+        return QStringLiteral("ok");
+    };
+    d.g.QSLTemplatesMail = QStringLiteral("templates@example.org");
+    Form28 &w = d.openPrinting();
+    // A file where the template's folder would go: nothing is written there.
+    d.folder.writeFile(QStringLiteral("blocked"), "a file, not a folder");
+    const QString blocked = d.folder.file(QStringLiteral("blocked/card.qtt"));
+    const QString saveFirst = QStringLiteral("The QSL Template must be saved first.");
+    const struct
+    {
+        QString chosen;
+        QStringList told;
+    } cases[] = {
+        {QString(), {saveFirst}},
+        {blocked, {QStringLiteral("The QSL design could not be written to ") + blocked, saveFirst}},
+    };
+    for (const auto &c : cases) {
+        d.notices.clear();
+        d.saveTitles.clear();
+        d.savePath = c.chosen;
+        ASSERT_NO_FATAL_FAILURE(ChooseOnCanvasPopup(d, QStringLiteral("puSubmitTemplate")));
+        EXPECT_EQ(d.saveTitles, QStringList{QStringLiteral("Save QSL Design Template")});
+        ASSERT_EQ(d.notices.size(), c.told.size()) << d.notices.join('|').toStdString();
+        for (qsizetype i = 0; i < c.told.size(); ++i)
+            EXPECT_TRUE(d.notices[i].startsWith(c.told[i])) << d.notices[i].toStdString();
+        EXPECT_TRUE(w.sTemplateFile.isEmpty());
+        EXPECT_TRUE(QDir(d.folder.path()).entryList({QStringLiteral("*.zip")}).isEmpty());
+    }
+    EXPECT_EQ(mails, 0);
 }
 
 // A submission carries a picture of the finished card beside the template;
@@ -2370,13 +2422,7 @@ TEST(QslTemplates, AnOpenedTemplateHighlightsNoField)
         ASSERT_EQ(w.List1->currentRow(), ArrlEntry);
         d.openPath = c.path;
         // Open... of the canvas's right-button pop-up.
-        QMenu *menu = d.bar().popup(QStringLiteral("RightMouse"));
-        QTest::mousePress(d.canvasView(), Qt::RightButton, {}, QPoint(20, 20));
-        QTest::mouseRelease(d.canvasView(), Qt::RightButton, {}, QPoint(20, 20));
-        ASSERT_TRUE(menu->isVisible());
-        const QRect open = menu->actionGeometry(d.bar().tool(QStringLiteral("puOpen")));
-        ASSERT_TRUE(open.isValid());
-        QTest::mouseClick(menu, Qt::LeftButton, {}, open.center());
+        ASSERT_NO_FATAL_FAILURE(ChooseOnCanvasPopup(d, QStringLiteral("puOpen")));
         EXPECT_EQ(d.notices, c.notices) << c.path.toStdString();
         EXPECT_EQ(w.List1->currentRow(), -1) << c.path.toStdString();
         EXPECT_TRUE(w.List1->selectedItems().isEmpty()) << c.path.toStdString();
