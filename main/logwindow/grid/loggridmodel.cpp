@@ -1,6 +1,7 @@
 #include "main/logwindow/grid/loggridmodel.h"
 
 #include "main/core/frequency.h"
+#include "main/core/radiofrequency.h"
 #include "main/core/textencoders.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/mainlogdates.h"
@@ -12,6 +13,7 @@
 #include <QSqlQuery>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace velorin {
@@ -479,8 +481,14 @@ bool LogGridModel::setData(const QModelIndex &index, const QVariant &value, int 
     QVariant stored = value.toString().isEmpty() ? QVariant() : value;
     if (field == QLatin1String("rx_frequency") || field == QLatin1String("tx_frequency")) {
         bool ok = true;
-        if (stored.isValid())
-            stored = value.toString().remove(QLatin1Char('.')).trimmed().toLongLong(&ok);
+        if (stored.isValid()) {
+            // The column holds 10 Hz units of a radio frequency, no more.
+            const qint64 units =
+                value.toString().remove(QLatin1Char('.')).trimmed().toLongLong(&ok);
+            ok = ok && units >= std::numeric_limits<RadioFrequency>::min() &&
+                 units <= std::numeric_limits<RadioFrequency>::max();
+            stored = units;
+        }
         if (!ok) {
             emit writeFailed(QStringLiteral("\"%1\" is not a frequency.").arg(value.toString()));
             return false;

@@ -1563,6 +1563,11 @@ TEST_F(LogGridTest, CellsTypedInTheGridAreWrittenButAnEmptyCallIsRefused)
     EXPECT_EQ(boxes.size(), 1);
     EXPECT_TRUE(m.setData(m.index(0, captionColumn("Frequency R")), "14.025.00"));
     EXPECT_EQ(Row(g.Log.path(), id).value("rx_frequency").toLongLong(), 1402500);
+    // A frequency no radio reaches is no frequency: the contact keeps its own.
+    boxes.clear();
+    EXPECT_FALSE(m.setData(m.index(0, captionColumn("Frequency R")), "99999999.999"));
+    EXPECT_EQ(boxes.size(), 1);
+    EXPECT_EQ(Row(g.Log.path(), id).value("rx_frequency").toLongLong(), 1402500);
 }
 
 // A contact another program deleted while the grid still lists it: the

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cmath>
+#include <optional>
 
 namespace velorin::external {
 
@@ -63,6 +64,18 @@ QString HhMm(const QString &time)
     if (t.size() == 4 && !t.contains(QLatin1Char(':')))
         return t.left(2) + QLatin1Char(':') + t.mid(2);
     return t.left(5);
+}
+
+// A whole-number column's value from the leading number of `text`, rounded
+// as the logbook rounds; none when the column cannot hold it.
+std::optional<qlonglong> WholeColumnValue(const QString &text, DeclaredType::Kind kind)
+{
+    const QString n = LeadingNumberText(text);
+    const double whole = n.isEmpty() ? 0.0 : std::nearbyint(n.toDouble());
+    const double limit = kind == DeclaredType::Kind::SmallInteger ? 32767.0 : 2147483647.0;
+    if (!std::isfinite(whole) || whole > limit || whole < -limit - 1)
+        return std::nullopt;
+    return qlonglong(whole);
 }
 
 } // namespace
@@ -780,8 +793,13 @@ qint32 External::SetLogQSOData(const QString &logname, qint32 qsoindex, qint32 f
             fail(QStringLiteral("Invalid use of Null"));
             return 0;
         }
-        const QString n = LeadingNumberText(logdata.left(logdata.size() - 1));
-        value = n.isEmpty() ? 0.0 : n.toDouble();
+        // Whole units within the column's range, as any whole-number column.
+        const auto units = WholeColumnValue(logdata.left(logdata.size() - 1), type.kind);
+        if (!units) {
+            fail(QStringLiteral("Overflow"));
+            return 0;
+        }
+        value = *units;
     } else {
         switch (type.kind) {
         case DeclaredType::Kind::Text: {
@@ -825,15 +843,12 @@ qint32 External::SetLogQSOData(const QString &logname, qint32 qsoindex, qint32 f
             break;
         case DeclaredType::Kind::SmallInteger:
         case DeclaredType::Kind::Integer: {
-            const QString n = LeadingNumberText(logdata);
-            const double whole = n.isEmpty() ? 0.0 : std::nearbyint(n.toDouble());
-            const double limit =
-                type.kind == DeclaredType::Kind::SmallInteger ? 32767.0 : 2147483647.0;
-            if (!std::isfinite(whole) || whole > limit || whole < -limit - 1) {
+            const auto whole = WholeColumnValue(logdata, type.kind);
+            if (!whole) {
                 fail(QStringLiteral("Overflow"));
                 return 0;
             }
-            value = qlonglong(whole);
+            value = *whole;
             break;
         }
         case DeclaredType::Kind::Number: {

@@ -1145,6 +1145,11 @@ TEST(External, LogQueriesAndWritesOverTheBus)
         {"comment", QString("next") + QChar(0x85) + "line", 1003, "first\r\nsecond"},
         {"event", "12abc", 0, "12"},
         {"event", "99999", -2, "12"},
+        // Hz in, whole 10 Hz units within the column's range stored.
+        {"rx_frequency", "14025000", 0, "1402500"},
+        {"rx_frequency", "1402.75", 0, "1403"},
+        {"tx_frequency", "99999999999", -2, ""},
+        {"rx_frequency", "99999999999", -2, "1403"},
         {"call", "K1ABC\nW1AW", 1000, "K1AA"},
         {"call", QString("K1") + QChar(0x202E) + "AA", 1000, "K1AA"},
         {"band", QString(200, 'M'), 1003, ""},
