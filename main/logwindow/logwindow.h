@@ -395,6 +395,8 @@ private:
     void workedBeforeHandOff();
     // The entry measured and laid out again in the log font.
     void followLogFont();
+    // The check boxes in the entry area's colour.
+    void showCheckBoxesInAreaColour();
     void trace(const QString &text) const;
     bool settingFlag(const char *key) const;
 

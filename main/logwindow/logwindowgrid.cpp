@@ -268,6 +268,7 @@ void Form23::takeStyleLook(const StyleLook &look)
     QPalette p = m_area->palette();
     p.setColor(QPalette::Window, canvas::ColourFromNumber(lEditColor));
     m_area->setPalette(p);
+    showCheckBoxesInAreaColour();
 }
 
 void Form23::followLogFont()

@@ -266,6 +266,7 @@ void Form23::ArrangeEditFields()
         label->show();
         box->show();
     }
+    showCheckBoxesInAreaColour();
     m_text1->setFont(boxFont);
     m_text1->setVisible(m_arrangement.commentShown);
     m_labels.value(QStringLiteral("Text1"))->setVisible(m_arrangement.commentShown);
@@ -295,6 +296,20 @@ void Form23::ArrangeEditFields()
     m_grid->historyTree()->setPalette(tree);
     m_area->resize(twipsToPixels(m_arrangement.areaRight + 100),
                    twipsToPixels(m_arrangement.areaBottom + 100, true));
+}
+
+void Form23::showCheckBoxesInAreaColour()
+{
+    // The focus leaving the YL box gives it a colour of its own, which the
+    // area's colour of another style does not reach.
+    for (const PlacedField &f : std::as_const(m_arrangement.fields)) {
+        QWidget *box = m_boxes.value(f.box);
+        if (f.kind != EntryPlacement::Check || !box)
+            continue;
+        QPalette p = box->palette();
+        p.setColor(QPalette::Window, m_area->palette().color(QPalette::Window));
+        box->setPalette(p);
+    }
 }
 
 QSet<QString> Form23::boxesHoldingStyleDefaults() const

@@ -110,7 +110,6 @@ void RigReports::cmnTavrix_RigMode(const QString &mode)
         m_heldMode = mode;
         return;
     }
-    m_radioMode = mode;
     if (!m_g.LogFromRadio)
         return;
     // A mode the box shows already is not applied again: the reports the
@@ -194,10 +193,10 @@ void RigReports::modeShown()
         m_host.setFixedMode(m_host.modeBox().currentText());
 }
 
-QString RigReports::GetDigitalLogMode()
+QString RigReports::GetDigitalLogMode(const QString &radioMode)
 {
     const QString mode =
-        ModemLogMode(m_g.RTTYLogMode, m_radioMode, m_g.Rig().sModemMode, m_g.Psk.speed());
+        ModemLogMode(m_g.RTTYLogMode, radioMode, m_g.Rig().sModemMode, m_g.Psk.speed());
     // The trace tells when the modem window's own mode changes what is logged.
     if (m_g.RTTYLogMode.trimmed().compare(QLatin1String("mmvari mode"), Qt::CaseInsensitive) == 0 &&
         mode != sLastModemMode) {
@@ -232,9 +231,12 @@ void RigReports::FollowRadioMode(const QString &modeIn)
         return;
     QString mode = modeIn;
     // An RTTY or PSK window logs its own mode; "same as radio" is the mode
-    // the radio reported last.
-    if (m_g.Rig().iModemWindow > 0)
-        mode = GetDigitalLogMode();
+    // given here, and a window that tells no mode yet leaves it.
+    if (m_g.Rig().iModemWindow > 0) {
+        const QString modem = GetDigitalLogMode(modeIn);
+        if (!modem.isEmpty())
+            mode = modem;
+    }
     if (!m_host.fixedMode().isEmpty())
         mode = m_host.fixedMode();
     if (mode == QLatin1String("cwr"))
@@ -257,7 +259,7 @@ void RigReports::followModemWindowMode()
     // While the PSK or RTTY window is the one in use, the mode box shows the
     // mode it logs, also when the radio reports nothing new.
     if (m_g.Rig().iModemWindow > 0 && m_g.DigitalMode->windowActive() && m_g.LogFromRadio) {
-        const QString mode = GetDigitalLogMode();
+        const QString mode = GetDigitalLogMode(m_g.Rig().sMode);
         if (!mode.isEmpty() &&
             m_host.modeBox().currentText().compare(mode, Qt::CaseInsensitive) != 0)
             showModeInBox(mode);

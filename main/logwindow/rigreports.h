@@ -84,8 +84,9 @@ private:
     // A reported frequency with the RTTY offset where the mode or a modem
     // window asks for it.
     RadioFrequency withRttyOffset(qint32 frequency);
-    // The mode to log while an RTTY or PSK window is open.
-    QString GetDigitalLogMode();
+    // The mode to log while an RTTY or PSK window is open ("" while it tells
+    // none); `radioMode` is what "same as radio" logs.
+    QString GetDigitalLogMode(const QString &radioMode);
     // Shows a mode in the mode box: 1 an entry of the list was selected, 2
     // the logbook's own name of the mode was, 0 the mode shows as typed.
     int showModeInBox(const QString &mode);
@@ -94,7 +95,6 @@ private:
     EntryForm &m_entry;
     RigReportsHost &m_host;
     QPointer<QObject> m_rigServer;
-    QString m_radioMode;
     QString sAppliedMode;
     QString sLastModemMode; // the modem window's mode last traced
     QString m_rxFrequencyText;

@@ -640,6 +640,35 @@ TEST_F(EntryFlowTest, AnOpenModemWindowGivesTheModeToLog)
     EXPECT_EQ(trace.count(QStringLiteral("RTTY Mode now: RTTY")), 1) << trace.toStdString();
 }
 
+// A mode set from outside reaches the entry through the clock, with no mode
+// report of the radio: an open modem window logging the radio's mode, or one
+// that tells no mode yet, follows each mode the clock brings.
+TEST_F(EntryFlowTest, AModemWindowWithoutAModeOfItsOwnFollowsTheRadiosModeOnTheClock)
+{
+    const struct
+    {
+        const char *setting;
+        const char *modemMode;
+    } cases[] = {{"same as radio", "PSK63"}, {"Same As Radio", ""}, {"mmvari mode", ""}};
+    open();
+    window->Form_Activate();
+    qint32 frequency = 1407015;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.setting);
+        g.RTTYLogMode = QString::fromLatin1(c.setting);
+        WritableRig(g).iModemWindow = 2;
+        WritableRig(g).sModemMode = QString::fromLatin1(c.modemMode);
+        for (const char *radioMode : {"lsb", "cw"}) {
+            WritableRig(g).sMode = QString::fromLatin1(radioMode);
+            WritableRig(g).lFrequency = frequency += 100;
+            window->Timer1_Timer();
+            EXPECT_EQ(mode()->currentText(), QString::fromLatin1(radioMode).toUpper());
+        }
+    }
+    WritableRig(g).iModemWindow = 0;
+    WritableRig(g).sModemMode.clear();
+}
+
 // The band's preferred transmit antenna goes into its box as the call is
 // logged; a direction without a preference keeps its box. An antenna
 // database that cannot be read is traced while tracing is on.

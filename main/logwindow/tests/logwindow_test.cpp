@@ -691,7 +691,7 @@ TEST_F(Form23Test, ARadioModeTheBoxShowsKeepsTheTypedReports)
 }
 
 // A modem window that is open but not the active window leaves a radio report
-// of the mode the box shows alone; once it is active, its mode is logged.
+// of the mode the box shows alone; once it is active, the mode it logs shows.
 TEST_F(Form23Test, AnInactiveModemWindowLeavesAModeTheBoxShows)
 {
     tavrix::clsTavrix rig(rigOptions());
@@ -707,6 +707,15 @@ TEST_F(Form23Test, AnInactiveModemWindowLeavesAModeTheBoxShows)
     g.DigitalMode->setWindowActive(true);
     emit rig.RigMode(QStringLiteral("usb"));
     EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("RTTY"));
+    // Logging the radio's mode: the mode the radio has now, also when it was
+    // set from outside after the last mode report.
+    g.RTTYLogMode = QStringLiteral("same as radio");
+    WritableRig(g).sMode = QStringLiteral("lsb");
+    WritableRig(g).lFrequency = 1407000;
+    for (int tick = 0; tick < 2; ++tick) {
+        w.Timer1_Timer();
+        EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("LSB")) << tick;
+    }
     WritableRig(g).iModemWindow = 0;
     g.DigitalMode->setWindowActive(false);
 }

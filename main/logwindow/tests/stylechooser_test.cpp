@@ -218,6 +218,40 @@ TEST_F(StyleChooserTest, ASwitchPutsTheNewStylesDefaultsIntoTheEntry)
     EXPECT_EQ(stored.last().value(QStringLiteral("his_name")), QStringLiteral("Hans"));
 }
 
+// The YL box takes the box colour of the style picked, also after the focus
+// has been in it under the style before.
+TEST_F(StyleChooserTest, TheYlBoxTakesTheBoxColourOfTheStylePicked)
+{
+    // Blue-green-red order: 0x00C0FF is orange, 0x80FF80 a light green.
+    exec(g.Log.path(), QStringLiteral("UPDATE LogConfig SET EditColor = 49407 WHERE style_name = "
+                                      "'All Fields'"));
+    exec(g.Log.path(), QStringLiteral("UPDATE LogConfig SET EditColor = 8454016, ylshow = 1, "
+                                      "ylline = 3, his_nameshow = 1, his_nameline = 2 WHERE "
+                                      "style_name = 'Contest'"));
+    Form23 &w = open();
+    w.Form_Activate();
+    QWidget *yl = w.entryBox(QStringLiteral("YLCheck"));
+    QWidget *name = w.entryBox(QStringLiteral("His_Nametext"));
+    yl->setFocus();
+    name->setFocus();
+    ASSERT_EQ(yl->palette().color(QPalette::Window), QColor(0xFF, 0xC0, 0x00));
+    const struct
+    {
+        const char *style;
+        QColor colour;
+    } picks[] = {{"Contest", QColor(0x80, 0xFF, 0x80)}, {"All Fields", QColor(0xFF, 0xC0, 0x00)}};
+    for (const auto &p : picks) {
+        SCOPED_TRACE(p.style);
+        choose(QString::fromLatin1(p.style));
+        ASSERT_EQ(g.Log.style(), QString::fromLatin1(p.style));
+        EXPECT_EQ(yl->palette().color(QPalette::Window), p.colour);
+        yl->setFocus();
+        ASSERT_TRUE(yl->hasFocus());
+        name->setFocus();
+        EXPECT_EQ(yl->palette().color(QPalette::Window), p.colour);
+    }
+}
+
 // The chooser stands in sight at the window's foot at the sizes operators
 // use, and a style picked there with the mouse is the style in effect.
 TEST_F(StyleChooserTest, TheChooserShowsAtTheWindowsFootAndAPickSwitches)

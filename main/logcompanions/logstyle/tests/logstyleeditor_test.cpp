@@ -675,6 +675,11 @@ TEST_F(LogStyleEditorTest, DeletingAndSavingAsMarkTheLogbookChanged)
 // only a save hands the picked colours to the log window.
 TEST_F(LogStyleEditorTest, ColourButtonsStartOnTheLogWindowsColoursUntilASave)
 {
+    // The YL box the focus has left holds a colour of its own.
+    QWidget *yl = window->entryBox(QStringLiteral("YLCheck"));
+    yl->setFocus();
+    ASSERT_TRUE(yl->hasFocus());
+    window->entryBox(QStringLiteral("His_Nametext"))->setFocus();
     auto e = editor();
     const StyleLook shown = window->styleLook();
     const struct
@@ -724,6 +729,7 @@ TEST_F(LogStyleEditorTest, ColourButtonsStartOnTheLogWindowsColoursUntilASave)
     EXPECT_EQ(canvas::ColourFromNumber(window->styleLook().gridBack), blue);
     EXPECT_EQ(canvas::ColourFromNumber(window->styleLook().gridOdd), blue);
     EXPECT_EQ(canvas::ColourFromNumber(window->styleLook().editColor), QColor(0, 128, 0));
+    EXPECT_EQ(yl->palette().color(QPalette::Window), QColor(0, 128, 0));
 }
 
 } // namespace velorin::testing
