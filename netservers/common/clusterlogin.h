@@ -29,6 +29,8 @@ public:
     QStringList feed(const QString &received);
     bool checkedIn() const { return m_state == State::CheckedIn; }
     void reset();
+    // The text shown so far is gone: prompts are looked for in later text only.
+    void forgetSeen() { m_seen.clear(); }
 
 private:
     enum class State { WaitingForLoginPrompt, WaitingForPasswordPrompt, CheckedIn };

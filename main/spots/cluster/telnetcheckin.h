@@ -19,6 +19,12 @@ public:
     // A new connection to `node`.
     void start(const TelnetNodeEntry &node);
     void stop();
+    // The received pane was emptied; the check-in itself goes on.
+    void paneCleared()
+    {
+        if (m_login)
+            m_login->forgetSeen();
+    }
     // Lines to send (without line end) in answer to text shown.
     QStringList feed(const QString &shown, bool autoSend);
     bool checkedIn() const { return m_checkedIn; }

@@ -524,6 +524,7 @@ void Form64::announceSpot()
 void Form64::clearRemotePane()
 {
     m_remote->clear();
+    m_checkIn.paneCleared();
     m_local->setFocus();
 }
 

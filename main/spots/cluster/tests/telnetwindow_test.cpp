@@ -10,6 +10,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "main/core/fontchanges.h"
@@ -639,6 +640,53 @@ TEST_F(TelnetWindowTest, TheCheckInAnswersBothPromptsOfOneChunk)
         nodeB.send(c.prompts);
         EXPECT_TRUE(QTest::qWaitFor([&] { return Typed(nodeB).endsWith(c.answers); }, kWaitMs))
             << Typed(nodeB).toStdString();
+        EXPECT_TRUE(w.checkedIn());
+        w.disconnectTelnet();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !nodeB.hasClient(); }, kWaitMs));
+    }
+}
+
+// Clear Rx (its tool, or Alt+L) empties the pane the prompts are looked
+// for in: a prompt begun before it counts no more, and the check-in goes on.
+TEST_F(TelnetWindowTest, ClearingTheReceivedPaneForgetsTheTextBeforeIt)
+{
+    struct Road
+    {
+        const char *name;
+        std::function<void(Form64 &)> clear;
+    };
+    const Road roads[] = {
+        {"tool",
+         [](Form64 &w) { w.findChild<QAction *>(QStringLiteral("tbTelnetCR"))->trigger(); }},
+        {"Alt+L",
+         [](Form64 &w) {
+             auto *local = w.findChild<QTextEdit *>(QStringLiteral("LocalText"));
+             QTest::simulateEvent(local, true, Qt::Key_L, Qt::AltModifier, QString(), false);
+             QTest::simulateEvent(local, false, Qt::Key_L, Qt::AltModifier, QString(), false);
+         }},
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.name);
+        const int before = nodeB.connections();
+        const qsizetype typedBefore = Typed(nodeB).size();
+        const auto typed = [&] { return Typed(nodeB).mid(typedBefore); };
+        Form64 w(g, services());
+        w.connectTelnetNode(2);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return nodeB.connections() == before + 1; }, kWaitMs));
+        ASSERT_TRUE(connectedTo(w, nodeB));
+        nodeB.send("Please enter your call: ");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return typed() == "W1AW\r\n"; }, kWaitMs))
+            << typed().toStdString();
+        nodeB.send("pass");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pane(w).endsWith("pass"); }, kWaitMs));
+        road.clear(w);
+        EXPECT_TRUE(pane(w).isEmpty());
+        nodeB.send("word: ");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pane(w) == "word: "; }, kWaitMs));
+        EXPECT_FALSE(w.checkedIn()) << "the prompt was read across the cleared text";
+        nodeB.send("password: ");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return typed() == "W1AW\r\nsecret\r\n"; }, kWaitMs))
+            << typed().toStdString();
         EXPECT_TRUE(w.checkedIn());
         w.disconnectTelnet();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !nodeB.hasClient(); }, kWaitMs));
