@@ -1441,3 +1441,31 @@ TEST(WiredStartup, TheWebServerHearsOfTheConnectionBeforeTheDialUp)
     EXPECT_EQ(toldOrDialled[dial - 1], QStringLiteral("SetWebConnectionStatus(true)"));
     start.window->close();
 }
+
+// The Radio menu's virtual-port command starts the utility it finds in the
+// program's folder, under the very name it was found.
+TEST(WiredStartup, TheVirtualPortCommandStartsTheUtilityItFinds)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithNoWindows());
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/GetFrequency");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct Removed
+    {
+        QString path;
+        ~Removed() { QDir(path).removeRecursively(); }
+    } removed{folder};
+    const QString started = start.home.path() + QStringLiteral("/utility-started");
+    QFile utility(folder + QStringLiteral("/VelorinVP"));
+    ASSERT_TRUE(utility.open(QIODevice::WriteOnly));
+    utility.write("#!/bin/sh\ntouch '" + started.toUtf8() + "'\n");
+    utility.close();
+    utility.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                           QFileDevice::ExeOwner);
+    QAction *command = start.window->commandBars().action(1214);
+    ASSERT_TRUE(command);
+    command->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(started); }, kWaitMs));
+    start.window->close();
+}

@@ -49,21 +49,17 @@ void runOutsideProgram(const OutsideProgram &prog, Globals &g, RadioCommandPorts
 
 void runVirtualPortUtility(RadioCommandPorts &p)
 {
-    struct Candidate
-    {
-        const char *test;
-        const char *start;
-    };
     // The utility's own folder beside the program's, then the installed one.
-    static const Candidate candidates[] = {
-        {"../VelorinVP/VelorinVP", "../VelorinVP/velorinvp"},
-        {"./GetFrequency/VelorinVP", "./GetFrequency/velorinvp"},
-        {"/opt/Quorvane/VelorinVP/VelorinVP", "/opt/Quorvane/VelorinVP/VelorinVP"},
-        {"/usr/local/bin/velorinvp", "/usr/local/bin/velorinvp"},
+    // The file found is the one started: names differ by case on Linux.
+    static const char *const candidates[] = {
+        "../VelorinVP/VelorinVP",
+        "./GetFrequency/VelorinVP",
+        "/opt/Quorvane/VelorinVP/VelorinVP",
+        "/usr/local/bin/velorinvp",
     };
-    for (const Candidate &c : candidates) {
-        if (p.fileExists(QLatin1String(c.test))) {
-            p.startProgram(QLatin1String(c.start));
+    for (const char *path : candidates) {
+        if (p.fileExists(QLatin1String(path))) {
+            p.startProgram(QLatin1String(path));
             return;
         }
     }

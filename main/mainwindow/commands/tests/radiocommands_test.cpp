@@ -218,6 +218,15 @@ TEST(RadioCommands, OutsideProgramsReleaseThePortOnlyWhenAskedAndWhenThere)
     ASSERT_EQ(vp.calls.size(), 1);
     EXPECT_TRUE(vp.calls.at(0).startsWith(
         QStringLiteral("warn Velorin VP Virtual Port utility not found.\nPlease download from ")));
+
+    // The first utility there is started under the name it was found by.
+    FakeRadio found;
+    found.p.on.fileExists = [](const QString &path) {
+        return path == QLatin1String("./GetFrequency/VelorinVP") ||
+               path == QLatin1String("/usr/local/bin/velorinvp");
+    };
+    found.run(1214);
+    EXPECT_EQ(found.calls, QStringList{"start ./GetFrequency/VelorinVP"});
 }
 
 TEST(RadioCommands, SmartSdrSplitFollowsItsTable)
