@@ -1013,6 +1013,8 @@ TEST(WiredStartup, ExternalRadioCommandsWithoutTheRadioServerFail)
     const QList<std::pair<QString, QStringList>> calls = {
         {QStringLiteral("SetCWSend"), {QStringLiteral("CQ")}},
         {QStringLiteral("SetSplitStatus"), {QStringLiteral("OFF")}},
+        {QStringLiteral("SetSplitStatus"), {QStringLiteral("ON")}},
+        {QStringLiteral("SetPTT"), {QStringLiteral("true")}},
         {QStringLiteral("SetFrequency"), {QStringLiteral("14025000")}},
         {QStringLiteral("SetSplitFrequency"), {QStringLiteral("14026000")}},
         {QStringLiteral("SetMode"), {QStringLiteral("usb")}},
@@ -1027,6 +1029,9 @@ TEST(WiredStartup, ExternalRadioCommandsWithoutTheRadioServerFail)
             << method.toStdString();
         EXPECT_TRUE(call.readAllStandardOutput().isEmpty()) << method.toStdString();
     }
+    // Nothing reached a radio, so the program does not show split or keying.
+    EXPECT_FALSE(start.g.Rig().bSplitOn);
+    EXPECT_FALSE(start.services->radio->bPTT);
     start.window->close();
 }
 

@@ -350,9 +350,10 @@ bool External::radioServerTakes()
 
 qint32 External::SetSplitStatus(const QString &On_Off)
 {
+    // Without the server split would read on while the radio knows nothing.
+    if (!radioServerTakes())
+        return 0;
     if (On_Off == QLatin1String("OFF")) {
-        if (!radioServerTakes())
-            return 0;
         m_p->endSplit();
         m_p->setRxDual(QStringLiteral("Off"));
     } else {
@@ -447,7 +448,9 @@ qint32 External::GetCWBuffer()
 
 QDBusVariant External::SetPTT(bool On_Off)
 {
-    m_p->setPTT(On_Off);
+    // Without the server nothing keys, and GetPtt must not say it does.
+    if (radioServerTakes())
+        m_p->setPTT(On_Off);
     return QDBusVariant(QVariant::fromValue(qint16(0)));
 }
 

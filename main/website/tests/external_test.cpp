@@ -387,6 +387,35 @@ TEST(External, RadioMembers)
     EXPECT_EQ(f.calls.last(), "ptt 1");
 }
 
+// With the radio server stopped no radio member reaches the radio or claims
+// it did: split and PTT stay as they were.
+TEST(External, RadioMembersTouchNothingWithoutTheRadioServer)
+{
+    Fixture f;
+    f.ports->on.radioServerRunning = [] { return false; };
+    f.ports->on.setSplitDirect = [&f](qint32 hz) { f.calls << QString("split %1").arg(hz); };
+    f.ports->on.endSplit = [&f] { f.calls << "end split"; };
+    f.ports->on.setRxDual = [&f](const QString &v) { f.calls << "dual " + v; };
+    f.ports->on.sendCW = [&f](const QString &t) { f.calls << "cw " + t; };
+    External x(f.g, f.ports, nullptr, true);
+    const std::pair<const char *, std::function<void()>> members[] = {
+        {"SetFrequency", [&x] { EXPECT_EQ(x.SetFrequency("14025000"), 0); }},
+        {"SetSplitStatus ON", [&x] { EXPECT_EQ(x.SetSplitStatus("ON"), 0); }},
+        {"SetSplitStatus off", [&x] { EXPECT_EQ(x.SetSplitStatus("off"), 0); }},
+        {"SetSplitStatus OFF", [&x] { EXPECT_EQ(x.SetSplitStatus("OFF"), 0); }},
+        {"SetCWSend", [&x] { EXPECT_EQ(x.SetCWSend("CQ"), 0); }},
+        {"SetPTT", [&x] { x.SetPTT(true); }},
+    };
+    for (const auto &[name, call] : members) {
+        f.calls.clear();
+        call();
+        EXPECT_TRUE(f.calls.isEmpty()) << name << ": " << f.calls.join(", ").toStdString();
+    }
+    f.ports->on.radioServerRunning = [] { return true; };
+    EXPECT_EQ(x.SetSplitStatus("on"), 0);
+    EXPECT_EQ(f.calls, QStringList{"split 0"});
+}
+
 TEST(External, LogReadsWritesAndDeletes)
 {
     Fixture f;
@@ -720,6 +749,13 @@ TEST(External, OutsideProgramOnTheBus)
     EXPECT_EQ(f.calls.last(), "freq 1407400");
     EXPECT_TRUE(gdbus("/External", ext + "SetFrequency", {"99999999999999999"}).contains("Error"));
     EXPECT_EQ(gdbus("/External", ext + "SetCWSpeed", {"16"}), "(0,)");
+    // A stopped radio server is an error to the caller, not a split or PTT.
+    f.ports->on.radioServerRunning = [] { return false; };
+    f.calls.clear();
+    EXPECT_TRUE(gdbus("/External", ext + "SetSplitStatus", {"'ON'"}).contains("Error"));
+    EXPECT_TRUE(gdbus("/External", ext + "SetPTT", {"true"}).contains("Error"));
+    EXPECT_TRUE(f.calls.isEmpty()) << f.calls.join(", ").toStdString();
+    f.ports->on.radioServerRunning = nullptr;
     // Refusals come back at once, with their codes.
     EXPECT_TRUE(gdbus("/External", ext + "SetFrequency", {"'abc'"}).contains("InvalidArgs"));
     EXPECT_EQ(gdbus("/External", ext + "SetLogRecord",
