@@ -420,7 +420,8 @@ const QStringList &WacContinentCodes()
 
 int WacContinentIndex(const QVariant &continent)
 {
-    return continent.isNull() ? -1 : int(WacContinentCodes().indexOf(continent.toString()));
+    return continent.isNull() ? -1
+                              : int(WacContinentCodes().indexOf(continent.toString().toUpper()));
 }
 
 std::optional<SqlText> WacAwardQuery(const WacRequest &r)
@@ -458,7 +459,9 @@ std::optional<WacResult> ComputeWac(const WacRequest &r, QString *error)
     if (!sql)
         return w;
     const bool read = ReadMapContacts(r.logbookPath, *sql, w, error, [&w](const QSqlQuery &q) {
-        const int i = WacContinentIndex(q.value(0));
+        // The map counts a code only as stored in capitals ("na" is none).
+        const int i =
+            q.value(0).isNull() ? -1 : int(WacContinentCodes().indexOf(q.value(0).toString()));
         if (i < 0)
             return;
         AreaStatus &s = w.continents[size_t(i)];

@@ -106,8 +106,7 @@ CellStatus WasFiveBandStatus(const std::array<CellStatus, 5> &bands);
 const QStringList &WacMapAwards();
 // The continents' codes in the award's order: NA, SA, EU, AF, AS, OC.
 const QStringList &WacContinentCodes();
-// The continent's place in the codes, written as they are ("na" is none); -1
-// for none.
+// The continent's place in the codes, whatever its letter case; -1 for none.
 int WacContinentIndex(const QVariant &continent);
 const QStringList &WacMapEndorsements();
 

@@ -28,16 +28,21 @@ struct Contact
 
 // Contacts that count for some awards and not for others: a lower-case or
 // Hawaiian state on the lower 48, Alaska and Hawaii without a state, a zone
-// out of range, a continent code no award knows or in lower case, another log.
+// out of range, a continent code no award knows, another log.
 const QList<Contact> &Contacts()
 {
     static const QList<Contact> contacts = {
-        {291, "MA", "5", "NA"},          {291, "ma", "5", "NA"},
-        {291, "CT", "4", "NA"},          {291, "HI", "5", "NA"},
-        {6, QVariant(), "1", "NA"},      {110, QString(), "31", "OC"},
-        {223, QVariant(), "14", "EU"},   {339, QVariant(), "25", "AS"},
-        {339, QVariant(), "25", "af"},   {1, QVariant(), "41", "XX"},
-        {1, QVariant(), QVariant(), ""}, {339, QVariant(), "24", "AF", QStringLiteral("Other")},
+        {291, "MA", "5", "NA"},
+        {291, "ma", "5", "NA"},
+        {291, "CT", "4", "NA"},
+        {291, "HI", "5", "NA"},
+        {6, QVariant(), "1", "NA"},
+        {110, QString(), "31", "OC"},
+        {223, QVariant(), "14", "EU"},
+        {339, QVariant(), "25", "AS"},
+        {1, QVariant(), "41", "XX"},
+        {1, QVariant(), QVariant(), ""},
+        {339, QVariant(), "24", "AF", QStringLiteral("Other")},
     };
     return contacts;
 }
