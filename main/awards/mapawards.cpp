@@ -459,9 +459,7 @@ std::optional<WacResult> ComputeWac(const WacRequest &r, QString *error)
     if (!sql)
         return w;
     const bool read = ReadMapContacts(r.logbookPath, *sql, w, error, [&w](const QSqlQuery &q) {
-        // The map counts a code only as stored in capitals ("na" is none).
-        const int i =
-            q.value(0).isNull() ? -1 : int(WacContinentCodes().indexOf(q.value(0).toString()));
+        const int i = WacContinentIndex(q.value(0));
         if (i < 0)
             return;
         AreaStatus &s = w.continents[size_t(i)];
