@@ -435,12 +435,18 @@ std::optional<SqlText> WacAwardQuery(const WacRequest &r)
     SqlText &t = *award;
     if (r.award != QLatin1String("5-Band")) {
         const QString &e = r.endorsement;
+        // Only the box's own band endorsements narrow the band; any other text
+        // typed in adds nothing.
+        static const QHash<QString, QString> bands = {
+            {QStringLiteral("160 meters"), QStringLiteral("160M")},
+            {QStringLiteral("80 meters"), QStringLiteral("80M")},
+            {QStringLiteral("6 meters"), QStringLiteral("6M")},
+            {QStringLiteral("2 meters"), QStringLiteral("2M")},
+            {QStringLiteral("430 MHz"), QStringLiteral(".7M")}};
         if (e == QLatin1String("QRP"))
             t << QStringLiteral(" AND (length(tx_power) = 1 OR tx_power = '10')");
-        else if (e == QLatin1String("430 MHz"))
-            t << BandIs(QStringLiteral(".7M"));
-        else if (const QString m = BandOfMeters(e); !m.isEmpty())
-            t << BandIs(m);
+        else if (const auto b = bands.constFind(e); b != bands.cend())
+            t << BandIs(*b);
     }
     t << ContactLogCondition(r.scope, QStringLiteral("log_name"));
     return t;

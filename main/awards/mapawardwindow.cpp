@@ -410,6 +410,11 @@ void Form51::refresh()
         m_result.totals.slotCount = r.award == QLatin1String("5-Band") ? 30 : 6;
         inform(QStringLiteral("The WAC map cannot be counted: ") + error);
     }
+    if (result && !m_result.anyContact) {
+        // The continents stay black and the totals keep what they showed.
+        inform(QStringLiteral("No contacts found."));
+        return;
+    }
     const auto &continents = data::WacContinents();
     std::vector<int> colours;
     for (size_t i = 0; i < continents.size(); ++i)
@@ -418,8 +423,6 @@ void Form51::refresh()
     fillMap(colours);
     if (!m_result.anyContact) {
         setPanels(MapTotalsPanels(m_result.totals, false));
-        if (result)
-            inform(QStringLiteral("No contacts found."));
         return;
     }
     struct Name

@@ -152,18 +152,21 @@ int LegendChanges(const QImage &blank, const QImage &painted, const QRect &legen
 }
 
 // Shows the window with each award of its list; the legend boxes are where
-// the pictures draw them.
+// the pictures draw them. An award the window told `noContacts` of leaves
+// every land black.
 void EveryAwardPaintsItsMap(MapAwardWindow &w, const QImage &blank, const QRect &legend,
-                            const std::vector<QPoint> &squares)
+                            const std::vector<QPoint> &squares, const int &noContacts)
 {
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     for (int i = 0; i < w.awardBox()->count(); ++i) {
         w.awardBox()->setCurrentIndex(i);
+        const int told = noContacts;
         w.showButton()->click();
         const QImage painted = w.pic()->bitmap(QString());
-        EXPECT_EQ(BlackAreas(blank, painted, legend), 0)
+        EXPECT_EQ(BlackAreas(blank, painted, legend),
+                  noContacts > told ? BlackAreas(blank, blank, legend) : 0)
             << w.windowTitle().toStdString() << " " << w.awardBox()->currentText().toStdString();
         EXPECT_EQ(LegendChanges(blank, painted, legend, squares), 0)
             << w.windowTitle().toStdString() << " " << w.awardBox()->currentText().toStdString();
@@ -339,6 +342,22 @@ TEST(WacAward, ContinentsTotalsAndEdgeCases)
          "none",
          "CN--SN",
          {}},
+        {"the box's band endorsements narrow the band",
+         {{"NA", "80M", "N", "N", "100"},
+          {"SA", "6M", "N", "N", "100"},
+          {"EU", "2M", "N", "N", "100"},
+          {"AF", "70CM", "N", "N", "100"},
+          {"AS", "40M", "N", "N", "100"}},
+         "Basic Mixed",
+         "80 meters",
+         "N-----",
+         {}},
+        {"a band typed into the endorsement box adds nothing",
+         {{"NA", "80M", "N", "N", "100"}, {"AS", "40M", "N", "N", "100"}},
+         "Basic Mixed",
+         "40 meters",
+         "N---N-",
+         {}},
         {"QRP: 5 and 10 count, 10.0, 100 and blank do not",
          {{"NA", "20M", "N", "N", "5"},
           {"SA", "20M", "N", "N", "10"},
@@ -466,7 +485,11 @@ TEST(MapWindows, WasAndWacPaintTheirMaps)
     wac.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&wac));
     ASSERT_TRUE(WaitForEqual([&] { return informed; }, QStringList{"No contacts found."}));
-    EXPECT_EQ(wac.panel(4), QStringLiteral("Cards Needed: 6"));
+    // Without contacts the continents stay black and the totals keep what
+    // they showed, nothing yet.
+    EXPECT_EQ(at(wac.pic()->bitmap(QString()), 49, 54), 0u);
+    for (int panel = 1; panel <= 4; ++panel)
+        EXPECT_EQ(wac.panel(panel), QString()) << panel;
     // Each later activation computes again, once.
     {
         QWidget other;
@@ -599,14 +622,21 @@ TEST(MapWindows, EveryAwardPaintsAllLandAndLeavesTheLegendItsInk)
         g.BandPlanDb = f.bandPlan;
         g.Log.setLogName(QStringLiteral("Main"));
         g.MyCall = QStringLiteral("W1AW");
+        int noContacts = 0;
         TestInform<MapWindowServices> s;
-        s.on.inform = [](const QString &) {};
+        s.on.inform = [&noContacts](const QString &text) {
+            noContacts += text == QLatin1String("No contacts found.");
+        };
         Form50 was(g, s.copy());
         EveryAwardPaintsItsMap(was, QImage(velorin::data::WasMapResource()),
-                               velorin::data::WasLegendBox(), velorin::data::WasLegendPoints());
+                               velorin::data::WasLegendBox(), velorin::data::WasLegendPoints(),
+                               noContacts);
         Form51 wac(g, s.copy());
         EveryAwardPaintsItsMap(wac, QImage(velorin::data::WacMapResource()),
-                               velorin::data::WacLegendBox(), velorin::data::WacLegendPoints());
+                               velorin::data::WacLegendBox(), velorin::data::WacLegendPoints(),
+                               noContacts);
+        // Without contacts every WAC award is told so; with OC contacts some are.
+        EXPECT_EQ(noContacts > 0, !contacts || noContacts < wac.awardBox()->count());
     }
 }
 
@@ -734,8 +764,9 @@ TEST(MapWindows, TheTitleStandsCentredOverTheCanvas)
     EXPECT_TRUE(sawAQuarterWidth) << "a title whose half width is even tells the canvases apart";
 }
 
-// A selection without contacts shows zeros, not the totals of the one before.
-TEST(MapWindows, ASelectionWithoutContactsShowsZeros)
+// A selection without contacts shows zeros on WAS; WAC says "No contacts
+// found." and keeps the totals of the one before.
+TEST(MapWindows, ASelectionWithoutContactsZeroesWasAndKeepsWacTotals)
 {
     AwardFixture f;
     f.addContact(Was("CA", "20M", "Y"));
@@ -758,8 +789,11 @@ TEST(MapWindows, ASelectionWithoutContactsShowsZeros)
         EXPECT_EQ(w->panel(1), QStringLiteral("Total Worked: 1")) << w->windowTitle().toStdString();
         w->awardBox()->setCurrentText(QStringLiteral("RTTY"));
         w->showButton()->click();
-        EXPECT_EQ(w->panel(1), QStringLiteral("Total Worked: 0")) << w->windowTitle().toStdString();
-        EXPECT_EQ(w->panel(3), QStringLiteral("Confirmed: 0"));
+        // WAC tells of no contacts and keeps the totals it showed; WAS counts none.
+        const bool kept = w == &wac;
+        EXPECT_EQ(w->panel(1), QStringLiteral("Total Worked: ") + (kept ? "1" : "0"))
+            << w->windowTitle().toStdString();
+        EXPECT_EQ(w->panel(3), QStringLiteral("Confirmed: ") + (kept ? "1" : "0"));
         // The boxes show each of their items whole ("Basic Mixed" was cut).
         for (const QComboBox *box : {w->awardBox(), w->endorsementBox()})
             for (int i = 0; i < box->count(); ++i)
