@@ -78,14 +78,16 @@ void ApplyOutsideWindowChoices(Globals &g, const std::array<bool, OutsideChoiceC
         if (!changed || !opener)
             continue;
         // The list is changed already, so the opener closes the found form
-        // and shows its twin.
+        // and shows its twin. Open windows are met in the order they were
+        // opened: of the RTTY and PSK windows the one opened first moves.
         const QStringList &from = ticked[i] ? row.insideForms : row.outsideForms;
-        for (qsizetype f = 0; f < from.size(); ++f) {
-            if (!opener->loadedForm(from[f]))
+        for (const QString &form : opener->loadedForms()) {
+            const qsizetype f = from.indexOf(form);
+            if (f < 0)
                 continue;
             const QString twin = row.openers.value(f);
             if (row.twinDelayMs > 0) {
-                if (opener->closeForm(from[f]))
+                if (opener->closeForm(form))
                     QTimer::singleShot(row.twinDelayMs, opener,
                                        [opener, twin] { opener->open(twin); });
             } else {

@@ -133,6 +133,9 @@ qint64 TrxFrequency(const QString &mhz)
     // decimal mark of the operator's locale ("14,025" in many).
     QString t = mhz.trimmed();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
+    // Digits below 10 Hz are cut off, not rounded.
+    if (const qsizetype point = t.indexOf(QLatin1Char('.')); point >= 0)
+        t.truncate(point + 6);
     return t.isEmpty() || t.startsWith(QLatin1Char('.')) ? -1 : TenHertzFromMegahertz(t);
 }
 

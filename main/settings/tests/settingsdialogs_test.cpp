@@ -1198,6 +1198,36 @@ TEST(OutsideWindows, TheRttyWindowsTwinComesUpASecondAfterTheClose)
         [&] { return w.opener().loadedForm(QStringLiteral("Form104")) != nullptr; }, 5000));
 }
 
+// With both the RTTY and the PSK window open, the one opened first moves
+// and the other keeps its form.
+TEST(OutsideWindows, TickingRttyMovesTheDigitalWindowOpenedFirst)
+{
+    const struct
+    {
+        const char *first, *second, *moved, *twin, *stays;
+    } cases[] = {{"OpenPSK", "OpenRTTY", "Form401", "Form402", "Form400"},
+                 {"OpenRTTY", "OpenPSK", "Form400", "Form104", "Form401"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first);
+        Station st;
+        MDIForm1 w(st.g);
+        w.show();
+        RegisterPlainWindow(w, "OpenRTTY", "400", "Form400", "Form104");
+        RegisterPlainWindow(w, "OpenPSK", "400", "Form401", "Form402");
+        ASSERT_TRUE(w.opener().open(QLatin1String(c.first)));
+        ASSERT_TRUE(w.opener().open(QLatin1String(c.second)));
+        TestProgramSettingsServices s;
+        s.on.opener = &w.opener();
+        ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>(s));
+        Named<QCheckBox>(&d, "Check62")->setChecked(true);
+        d.accept();
+        EXPECT_EQ(w.opener().loadedForm(QLatin1String(c.moved)), nullptr);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return w.opener().loadedForm(QLatin1String(c.twin)) != nullptr; }, 5000));
+        EXPECT_NE(w.opener().loadedForm(QLatin1String(c.stays)), nullptr);
+    }
+}
+
 TEST(OutsideWindows, TickingDxSpotManagerMovesTheOpenWindowOutAndBack)
 {
     Station st;

@@ -630,13 +630,17 @@ TEST_F(Windows, ATrxManagerLogAddsItsRowsAndLeavesTheLastCheckLog)
             opened << path;
             return std::make_unique<testing::TrxRows>(QList<QHash<QString, QVariant>>{
                 {{"call", "K1AB"}, {"mode", "CW"}, {"freq", "14.025"}},
-                {{"call", "DL1A"}, {"mode", "SSB"}}});
+                {{"call", "DL1A"}, {"mode", "SSB"}, {"freq", "14.074578"}}});
         };
     });
     EXPECT_EQ(opened, QStringList{file});
     EXPECT_EQ(done, QStringList{"2 log entries converted."}) << said.join('|').toStdString();
     EXPECT_EQ(g.Log.logName(), "TRX");
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE log_name = 'TRX'"), 2);
+    // Digits below 10 Hz are cut off, not rounded.
+    const QList<QVariantMap> stored = f.rows("log_name = 'TRX'");
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[1]["rx_frequency"].toLongLong(), 1407457);
     EXPECT_EQ(ReadCheckLogLines(f.checkLog), adifChecks);
 }
 

@@ -22,8 +22,10 @@ TEST(TrxImport, FrequenciesInTenHertzUnits)
                  {"0.1357", 13570},
                  {"7.0005", 700050},
                  {"14.0251234", 1402512},
-                 {"14.074578", 1407458},
-                 {"3.999995", 400000},
+                 // Digits below 10 Hz are cut off, not rounded.
+                 {"14.074578", 1407457},
+                 {"3.999995", 399999},
+                 {"7,0749999", 707499},
                  {"", -1},
                  // As a comma-decimal locale writes them.
                  {"14,025", 1402500},
