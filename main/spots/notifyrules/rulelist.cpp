@@ -135,8 +135,8 @@ bool HoldsOtherProfile(const RuleListData &list, const QString &profile)
 {
     if (list.rows.isEmpty())
         return false;
-    const QString owner = list.cell(0, rcol::Expansion4).toString();
-    return !owner.isEmpty() && owner != profile;
+    // Rules stored before profiles were named have an empty one: theirs too.
+    return list.cell(0, rcol::Expansion4).toString() != profile;
 }
 
 bool SaveProfileRules(QSqlDatabase db, const QString &profile, const RuleListData &list,

@@ -931,3 +931,24 @@ TEST_F(Form10Test, NoProfileToNotifyByShowsTheSwitchOffAndOkStoresTheChoice)
     EXPECT_EQ(g.NotifyRules.currentRuleProfile(), QStringLiteral("Test"));
     EXPECT_TRUE(g.NotifyRules.spotNotify());
 }
+
+// Rules made before any profile was named carry an empty profile; choosing
+// "Notification Off" and pressing OK, once or again, must not copy them.
+TEST_F(Form10Test, OkOnNotificationOffLeavesTheRulesOfNoProfileAsTheyAre)
+{
+    addRule({{"RuleName", "A"}}, QStringLiteral(""));
+    addRule({{"RuleName", "B"}}, QStringLiteral(""));
+    g.NotifyRules.chooseProfile(QStringLiteral(""));
+    const QStringList before = stored();
+    ASSERT_EQ(before.size(), 2);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        auto w = open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        list(*w, "List2")->setCurrentRow(0);
+        QTest::mouseClick(button(*w, 8), Qt::LeftButton);
+        EXPECT_EQ(g.NotifyRules.currentRuleProfile(), QStringLiteral("Notification Off"));
+        EXPECT_FALSE(g.NotifyRules.spotNotify());
+        EXPECT_EQ(stored(), before);
+    }
+}
