@@ -42,4 +42,12 @@ QString LeadingNumberText(const QString &text)
     return t.left(n);
 }
 
+QString GeneralDateTimeText(const QDateTime &when, const QLocale &locale)
+{
+    const QString date = locale.toString(when.date(), QLocale::ShortFormat);
+    if (when.time() == QTime(0, 0))
+        return date;
+    return date + QLatin1Char(' ') + locale.toString(when.time(), QStringLiteral("HH:mm:ss"));
+}
+
 } // namespace velorin

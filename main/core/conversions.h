@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QtGlobal>
 
@@ -33,5 +35,9 @@ QString ToProperCase(const QString &text);
 // The number a text begins with, after leading blanks: digits with at most
 // one point ("14.025MHz" gives "14.025", "M20" the empty text).
 QString LeadingNumberText(const QString &text);
+
+// A date and time in the general form: the locale's short date, then the
+// time with seconds; the date alone at midnight.
+QString GeneralDateTimeText(const QDateTime &when, const QLocale &locale = QLocale());
 
 } // namespace velorin

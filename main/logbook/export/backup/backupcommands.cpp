@@ -1,5 +1,6 @@
 #include "main/logbook/export/backup/backupcommands.h"
 
+#include "main/core/conversions.h"
 #include "main/core/globals.h"
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
@@ -211,7 +212,7 @@ void RestoreLogFromZip(Globals &g, bool quiet, const QString &startFolder, Resto
         return;
     }
     if (show(QStringLiteral("Replace existing log with one dated ") +
-                 QLocale().toString(info.lastModified(), QLocale::ShortFormat) + QLatin1Char('?'),
+                 GeneralDateTimeText(info.lastModified()) + QLatin1Char('?'),
              QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     show(QStringLiteral("The remaining support databases can be found in the Velorin Backup "

@@ -1,5 +1,6 @@
 #include "main/logbook/export/dupes/dupefinder.h"
 
+#include "main/core/conversions.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/export/logbooktransaction.h"
 #include "main/logbook/mainlogdates.h"
@@ -44,11 +45,7 @@ QString TimeText(const QVariant &stored)
     const QDateTime t = ParseMainLogDateTime(stored.toString());
     if (!t.isValid())
         return stored.toString();
-    const QLocale l;
-    if (t.time() == QTime(0, 0))
-        return l.toString(t.date(), QLocale::ShortFormat);
-    return l.toString(t.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           l.toString(t.time(), QStringLiteral("HH:mm:ss"));
+    return GeneralDateTimeText(t);
 }
 
 struct Keyed

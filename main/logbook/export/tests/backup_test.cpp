@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -248,6 +249,39 @@ TEST_F(Restore, TheOperationAsksAndEndsWithTheRestartMessage)
     ASSERT_EQ(said.size(), 1);
     EXPECT_TRUE(said[0].startsWith("The current log file name (Logbook)"));
     EXPECT_FALSE(QFile::exists(pending()));
+}
+
+// The date question names the archive's date and time to the second; No
+// writes nothing.
+TEST_F(Restore, TheDateQuestionGivesTheArchiveTimeToTheSecond)
+{
+    // A locale whose own short time has no seconds.
+    const QLocale kept;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restoreLocale = qScopeGuard([&kept] { QLocale::setDefault(kept); });
+    Globals g;
+    f.globals(g);
+    const QString archive = f.dir.filePath("Logbook.zip");
+    MakeZip(archive, {{"Logbook.db", goodLogbook()}});
+    const QDateTime dated(QDate(2026, 5, 6), QTime(7, 8, 9));
+    {
+        QFile file(archive);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(dated, QFileDevice::FileModificationTime));
+    }
+    QStringList said;
+    TestRestoreHooks h;
+    h.on.messageBox = [&said](const QString &text, int, int buttons) {
+        said << text;
+        return buttons & QMessageBox::No ? int(QMessageBox::No) : int(QMessageBox::Ok);
+    };
+    h.on.openArchive = [&](const QString &) { return archive; };
+    RestoreLogFromZip(g, false, {}, h);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said[0], "Replace existing log with one dated " +
+                           QLocale().toString(dated.date(), QLocale::ShortFormat) + " 07:08:09?");
+    EXPECT_FALSE(QFile::exists(pending()));
+    EXPECT_FALSE(QFile::exists(ProgramBackupFolder(f.dir.path()) + "/logbook.old"));
 }
 
 // An archive that cannot be unpacked is told without an icon and restores
