@@ -102,6 +102,9 @@ public:
                 [this, &w](const ReportSettings &saved) { FollowReportSettings(w, saved, false); });
     }
     void FollowReportSettings(Form28 &w, const ReportSettings &saved, bool rebuildReport) override;
+    // Before the card turns: the save question for unsaved changes; false
+    // after Cancel.
+    bool mayTurnCard(Form28 &w);
     void LeaveAllLogs(Form28 &) override
     {
         m_allLogs = false;
@@ -486,7 +489,7 @@ void CardPrintingService::FollowReportSettings(Form28 &w, const ReportSettings &
     // An orientation chosen elsewhere: the card turns, its objects stay.
     // The preview shows the card as it is; leaving it follows.
     const bool portrait = saved.QSLPortrait();
-    if (portrait != w.bDesignPortrait && !previewShown()) {
+    if (portrait != w.bDesignPortrait && !previewShown() && mayTurnCard(w)) {
         w.bDesignPortrait = portrait;
         w.vCardWidth = portrait ? 3.5 : 5.5;
         w.vCardHeight = portrait ? 5.5 : 3.5;
@@ -508,6 +511,22 @@ void CardPrintingService::FollowReportSettings(Form28 &w, const ReportSettings &
     w.bIgnoreItemCheck = false;
     w.Pic1->Redraw();
     w.bDesignChanged = true;
+}
+
+bool CardPrintingService::mayTurnCard(Form28 &w)
+{
+    if (!w.bDesignChanged)
+        return true;
+    const int answer = w.ask(QStringLiteral("Save QSL Changes?"), QMessageBox::Question,
+                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel) {
+        // The card stays as it is, and the setting goes back to it.
+        w.globals().Reports.setQSLPortrait(w.bDesignPortrait);
+        return false;
+    }
+    if (answer == QMessageBox::Yes && !SaveQslScript(w) && !m_error.isEmpty())
+        w.notice(m_error, QMessageBox::Warning);
+    return true;
 }
 
 void CardPrintingService::DrawQslReportBox(Form28 &w, canvas::Pic &pic, bool printCanvas, int left,

@@ -1882,6 +1882,40 @@ TEST(QslTemplates, AnOrientationChosenElsewhereTurnsTheCard)
     EXPECT_GT(w.cardPixelsHigh(), w.cardPixelsWide());
 }
 
+// With unsaved changes the card turns only after the save question: Yes
+// saves the design first, No turns it unsaved, Cancel keeps the card and
+// puts the orientation setting back.
+TEST(QslTemplates, AnOrientationChosenElsewhereAsksToSaveAChangedCard)
+{
+    const struct
+    {
+        QMessageBox::StandardButton answer;
+        bool turned, saved;
+    } cases[] = {{QMessageBox::Yes, true, true},
+                 {QMessageBox::No, true, false},
+                 {QMessageBox::Cancel, false, false}};
+    for (const auto &c : cases) {
+        PrintingDesigner d;
+        Form28 &w = d.openPrinting();
+        d.savePath = d.folder.file(QStringLiteral("qsl/turned.qtt"));
+        QDir().mkpath(d.folder.file(QStringLiteral("qsl")));
+        const QStringList before = d.names();
+        w.bDesignChanged = true;
+        d.questions.clear();
+        d.answer = c.answer;
+        d.g.Reports.setQSLPortrait(true);
+        d.g.Tables->tellReportSettingsSaved(d.g.Reports);
+        EXPECT_EQ(d.questions, QStringList{"Save QSL Changes?"}) << int(c.answer);
+        EXPECT_EQ(QFile::exists(d.savePath), c.saved) << int(c.answer);
+        EXPECT_EQ(w.bDesignPortrait, c.turned) << int(c.answer);
+        EXPECT_EQ(d.g.Reports.QSLPortrait(), c.turned) << int(c.answer);
+        EXPECT_EQ(w.vCardWidth, c.turned ? 3.5 : 5.5) << int(c.answer);
+        EXPECT_EQ(w.cardPixelsHigh() > w.cardPixelsWide(), c.turned) << int(c.answer);
+        EXPECT_EQ(d.names(), before) << int(c.answer);
+        EXPECT_TRUE(w.bDesignChanged) << int(c.answer);
+    }
+}
+
 // New, from the main window's File menu, on a portrait card with grid
 // format 1: an empty, unnamed portrait card; the stored settings stay.
 TEST(QslTemplates, NewStartsAnEmptyCardAndLeavesTheSettingsAlone)
