@@ -1044,11 +1044,20 @@ void Form30::OpenLogDesignFile()
     path = m_links->openFile(QString(), m_g.DataPath + QStringLiteral("/logs"),
                              QStringLiteral("Log Design Files (*.ldf)"));
     if (path.isEmpty()) {
-        m_g.Reports.setLogDefaultScript(QString());
-        ApplyDesignItems();
+        finishOpening(QString());
         return;
     }
     openDesign(path);
+}
+
+// A cancelled dialog ends as a read design does: the list back on its first
+// entry, the design and the stored script following the list.
+void Form30::finishOpening(const QString &path)
+{
+    if (List3->count() > 0)
+        List3->setCurrentRow(0);
+    ApplyDesignItems();
+    m_g.Reports.setLogDefaultScript(path);
 }
 
 void Form30::openDesign(const QString &path)
@@ -1081,10 +1090,7 @@ void Form30::openDesign(const QString &path)
     Text1->setText(read.title);
     prt1->setPaperSize(read.paper);
     prt1->setPageOrientation(read.orientation);
-    if (List3->count() > 0)
-        List3->setCurrentRow(0);
-    ApplyDesignItems();
-    m_g.Reports.setLogDefaultScript(path);
+    finishOpening(path);
 }
 
 // --- Printing ------------------------------------------------------------------------

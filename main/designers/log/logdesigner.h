@@ -127,6 +127,7 @@ public:
     bool knowsTool(const QString &name) const override;
     // Opens the design at `path` without a dialog.
     void openDesign(const QString &path);
+    void finishOpening(const QString &path);
     // Saves the design (designer) or the printed log (preview) to `path`;
     // false with a message when it could not be written.
     bool saveTo(const QString &path, int filterIndex);

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <cmath>
+#include <limits>
 
 namespace velorin::designers::log {
 
@@ -47,6 +48,17 @@ std::optional<bool> ReadBoolean(const QString &value)
     if (!ok)
         return std::nullopt;
     return n != 0;
+}
+
+// A value that is a number as a whole, rounded half to even; none for
+// anything else or outside [low, high].
+std::optional<qint64> WholeNumber(const QString &value, double low, double high)
+{
+    bool ok = false;
+    const double n = std::nearbyint(value.trimmed().toDouble(&ok));
+    if (!ok || n < low || n > high)
+        return std::nullopt;
+    return qint64(n);
 }
 
 // Text lines of a file from elsewhere: UTF-8, or the old 8-bit code page.
@@ -142,19 +154,19 @@ bool ApplyLogDesignFontKey(LogDesign &d, const QString &line)
             return true;
         }
         if (attribute == QLatin1String("fontsize")) {
-            const auto n = LeadingNumber(value, 32767);
             // A size no page can hold keeps the old one.
-            if (!n || *n < 1 || *n > 500 || value.trimmed().isEmpty())
+            const auto n = WholeNumber(value, 1, 500);
+            if (!n)
                 return false;
             f.iSize = qint16(*n);
             return true;
         }
         if (attribute == QLatin1String("fontcolor")) {
-            bool ok = false;
-            const qint32 c = value.trimmed().toInt(&ok);
-            if (!ok)
+            const auto c = WholeNumber(value, std::numeric_limits<qint32>::min(),
+                                       std::numeric_limits<qint32>::max());
+            if (!c)
                 return false;
-            f.lColor = c;
+            f.lColor = qint32(*c);
             return true;
         }
         bool *flag = attribute == QLatin1String("fontbold")     ? &f.bBold

@@ -1241,6 +1241,32 @@ TEST_F(LogDesignerTest, EveryOpeningWithoutADesignFileStartsFromTheDefaultDesign
     EXPECT_FALSE(f->state().bDesignChanged);
 }
 
+// Open ends on the list's first entry, whether the dialog read a design or
+// was cancelled; a cancel also forgets the stored design.
+TEST_F(LogDesignerTest, OpenEndsOnTheFirstEntryOfTheList)
+{
+    auto f = open();
+    const QString saved = dir.file(QStringLiteral("contest.ldf"));
+    savePath = saved;
+    f->SaveAsLog();
+    ASSERT_EQ(g.Reports.LogDefaultScript(), saved);
+    auto *list = f->findChild<QListWidget *>(QStringLiteral("List3"));
+    auto *button = f->findChild<QPushButton *>(QStringLiteral("Command2"));
+    for (const QString &chosen : {saved, QString()}) {
+        list->setCurrentItem(item(*f, QStringLiteral("Title")));
+        ASSERT_EQ(button->text(), QStringLiteral("Title Font...")) << chosen.toStdString();
+        item(*f, QStringLiteral("Log: Grid Lines"))->setCheckState(Qt::Checked);
+        answers = {QMessageBox::No};
+        openPath = chosen;
+        f->toolClick(QStringLiteral("open"));
+        EXPECT_EQ(list->currentRow(), 0) << chosen.toStdString();
+        EXPECT_EQ(button->text(), QStringLiteral("Header Font...")) << chosen.toStdString();
+        EXPECT_EQ(g.Reports.LogDefaultScript(), chosen);
+        // The design follows the list as it stands after the opening.
+        EXPECT_EQ(f->state().bGridLines, chosen.isEmpty()) << chosen.toStdString();
+    }
+}
+
 // Escape stops the build wherever the focus is in the print preview, as
 // the window system delivers the key.
 TEST_F(LogDesignerTest, EscapeFromTheFocusedControlStopsTheBuild)

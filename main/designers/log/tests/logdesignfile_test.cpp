@@ -121,6 +121,7 @@ TEST(LogDesignFile, ReaderCases)
         int size;
         QString name;
         int paper;
+        qint32 color = 0;
     } cases[] = {
         {"", {}, false, false, 14, "Arial", 5},
         {"'only a comment\r\n", {}, false, false, 14, "Arial", 5},
@@ -148,6 +149,10 @@ TEST(LogDesignFile, ReaderCases)
          "Arial",
          0},
         {"Paper 9\r\nUnknown 1\r\nPaper 11.5", {}, false, false, 14, "Arial", 12},
+        // A number only as a whole value, rounded half to even.
+        {"FontSizeTitle 12abc\r\nFontColorTitle 255x\r\n", {}, false, false, 14, "Arial", 5},
+        {"FontSizeTitle 12.5\r\nFontColorTitle -7.5\r\n", {}, false, false, 12, "Arial", 5, -8},
+        {"FontSizeTitle  16 \r\nFontColorTitle  255\r\n", {}, false, false, 16, "Arial", 5, 255},
     };
     for (const Case &c : cases) {
         const LogDesign d = ReadLogDesignText(QByteArray(c.text), start);
@@ -157,6 +162,7 @@ TEST(LogDesignFile, ReaderCases)
         EXPECT_EQ(d.fntTitle.iSize, c.size) << c.text;
         EXPECT_EQ(d.fntTitle.sName, c.name) << c.text;
         EXPECT_EQ(d.paper, c.paper) << c.text;
+        EXPECT_EQ(d.fntTitle.lColor, c.color) << c.text;
         EXPECT_EQ(d.title, QStringLiteral("kept")) << c.text;
     }
 }
