@@ -108,9 +108,11 @@ std::optional<QString> SpotGrid::tip(int row) const
                                   m_model.value(row, QStringLiteral("color")).toLongLong(),
                                   m_model.value(row, QStringLiteral("forecolor")).toLongLong());
     case 3:
-        return WorkedStatusText(m_g.Log.path(), m_model.text(row, QStringLiteral("dx")).trimmed(),
-                                m_model.value(row, QStringLiteral("band")).toInt(),
-                                m_model.text(row, QStringLiteral("mode")), LogMatch::Last);
+        return WorkedStatusText(
+            m_g.Log.path(), m_model.text(row, QStringLiteral("dx")).trimmed(),
+            SpotLogBand(m_model.value(row, QStringLiteral("band")).toInt(),
+                        m_model.value(row, QStringLiteral("frequency")).toInt()),
+            m_model.text(row, QStringLiteral("mode")), LogMatch::Last);
     case 1:
         return m_model.text(row, QStringLiteral("dx")).trimmed() + QLatin1Char(' ') +
                m_model.text(row, QStringLiteral("freqstr")) + QStringLiteral(" tnx ") +

@@ -1,5 +1,6 @@
 #include "main/spots/manager/spotinfo.h"
 
+#include "main/core/frequency.h"
 #include "main/core/textencoders.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/mainlogdates.h"
@@ -186,14 +187,20 @@ QString RuleNameForColours(const QString &spotListPath, qint64 color, qint64 for
     return rule;
 }
 
-QString WorkedStatusText(const QString &logbookPath, const QString &dx, int band,
+QString SpotLogBand(int band, RadioFrequency frequency)
+{
+    const QString named = BandFromFrequency(frequency).band;
+    return named == QLatin1String("UNK") ? QString::number(band) + QLatin1Char('M') : named;
+}
+
+QString WorkedStatusText(const QString &logbookPath, const QString &dx, const QString &logBand,
                          const QString &mode, LogMatch which)
 {
     const QString notWorked = dx + QStringLiteral(" not worked on this band and mode");
     QStringList modes{mode};
     if (mode == QLatin1String("USB") || mode == QLatin1String("LSB"))
         modes = {QStringLiteral("USB"), QStringLiteral("LSB"), QStringLiteral("SSB")};
-    QVariantList bound{dx, QString::number(band) + QLatin1Char('M')};
+    QVariantList bound{dx, logBand};
     for (int i = 0; i < 3; ++i)
         bound << modes.value(i, modes.first());
     QString text = notWorked;

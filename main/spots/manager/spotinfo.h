@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/radiofrequency.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QList>
@@ -82,9 +84,13 @@ QString RuleNameForColours(const QString &spotListPath, qint64 color, qint64 for
 // Which matching contact the worked status names: the panel reads the
 // log from its start, the grid's tip from its end.
 enum class LogMatch { First, Last };
-// Whether the call was worked on the spot's band and mode, as the tip and
-// the panel say it.
-QString WorkedStatusText(const QString &logbookPath, const QString &dx, int band,
+// The log's band name of a spot: the spot list keeps whole metres (1.25 m
+// and 70 cm are both 1), so the band comes from the spot's frequency; its
+// number with "M" when the frequency names none.
+QString SpotLogBand(int band, RadioFrequency frequency);
+// Whether the call was worked on the log band and the spot's mode, as the
+// tip and the panel say it.
+QString WorkedStatusText(const QString &logbookPath, const QString &dx, const QString &logBand,
                          const QString &mode, LogMatch which);
 
 } // namespace velorin::spots::manager

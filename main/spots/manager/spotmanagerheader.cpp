@@ -260,9 +260,11 @@ void Form6::GetInfo(const QString &call)
         in.rule = RuleNameForColours(m_g.SpotListDb,
                                      m_model->value(row, QStringLiteral("color")).toLongLong(),
                                      m_model->value(row, QStringLiteral("forecolor")).toLongLong());
-        in.qsoStatus = WorkedStatusText(
-            m_g.Log.path(), in.call, m_model->value(row, QStringLiteral("band")).toInt(),
-            m_model->text(row, QStringLiteral("mode")), LogMatch::First);
+        in.qsoStatus =
+            WorkedStatusText(m_g.Log.path(), in.call,
+                             SpotLogBand(m_model->value(row, QStringLiteral("band")).toInt(),
+                                         m_model->value(row, QStringLiteral("frequency")).toInt()),
+                             m_model->text(row, QStringLiteral("mode")), LogMatch::First);
     } else {
         in.call = call;
     }

@@ -410,11 +410,11 @@ TEST(SpotInfoPages, WorkedWhateverTheLetterCaseStored)
                            "'Y', 'N')"));
     }
     QSqlDatabase::removeDatabase("worked");
-    EXPECT_EQ(
-        WorkedStatusText(path, QStringLiteral("K1AB"), 20, QStringLiteral("LSB"), LogMatch::Last),
-        QStringLiteral("K1AB previously worked on this band and mode on 05 Mar 2024 QSL "
-                       "S/R YN"));
-    EXPECT_EQ(
-        WorkedStatusText(path, QStringLiteral("K1AB"), 40, QStringLiteral("LSB"), LogMatch::Last),
-        QStringLiteral("K1AB not worked on this band and mode"));
+    EXPECT_EQ(WorkedStatusText(path, QStringLiteral("K1AB"), QStringLiteral("20M"),
+                               QStringLiteral("LSB"), LogMatch::Last),
+              QStringLiteral("K1AB previously worked on this band and mode on 05 Mar 2024 QSL "
+                             "S/R YN"));
+    EXPECT_EQ(WorkedStatusText(path, QStringLiteral("K1AB"), QStringLiteral("40M"),
+                               QStringLiteral("LSB"), LogMatch::Last),
+              QStringLiteral("K1AB not worked on this band and mode"));
 }

@@ -953,10 +953,28 @@ TEST_F(Form6Test, TheSpotInfoBulletinIsFoundInTheNewsInCapitals)
     EXPECT_EQ(home.readFile(QStringLiteral("html/wb2.htm")), QByteArray("\r\n"));
 }
 
+// The spot list keeps whole metres (1.25 m and 70 cm are both band 1): the
+// status asks the log for the band of the spot's frequency.
 TEST_F(Form6Test, TheSpotInfoQsoStatusNamesTheLogsFirstMatchingContact)
 {
-    addSpot(QStringLiteral("K1AB"), 1402500, QStringLiteral("cq"),
-            {{QStringLiteral("band"), 20}, {QStringLiteral("mode"), QStringLiteral("CW")}});
+    const struct
+    {
+        const char *call;
+        RadioFrequency frequency;
+        int band;
+        const char *status;
+    } cases[] = {
+        {"K1AB", 1402500, 20,
+         "K1AB previously worked on this band and mode on 05 Mar 2024 QSL S/R YN"},
+        {"W1XX", 22250000, 1,
+         "W1XX previously worked on this band and mode on 01 Feb 2025 QSL S/R NN"},
+        {"W2YY", 43210000, 1,
+         "W2YY previously worked on this band and mode on 01 Mar 2025 QSL S/R NN"},
+        {"W3ZZ", 43220000, 1, "W3ZZ not worked on this band and mode"},
+    };
+    for (const auto &c : cases)
+        addSpot(QLatin1String(c.call), c.frequency, QStringLiteral("cq"),
+                {{QStringLiteral("band"), c.band}, {QStringLiteral("mode"), QStringLiteral("CW")}});
     // The contact's own columns beside the few the fixture's log holds.
     for (const char *column : {"id INTEGER", "time_start TEXT", "qsl_sent TEXT"})
         fakes::RuleFixture::exec(g.Log.path(), QStringLiteral("ALTER TABLE MainLog ADD COLUMN ") +
@@ -966,16 +984,20 @@ TEST_F(Form6Test, TheSpotInfoQsoStatusNamesTheLogsFirstMatchingContact)
         QStringLiteral("INSERT INTO MainLog (id, call, band, mode, time_start, qsl_sent, "
                        "qsl_received, log_name) VALUES (1, 'K1AB', '20M', 'CW', "
                        "'2024-03-05T10:00:00Z', 'Y', 'N', 'Main'), (2, 'K1AB', '20M', 'CW', "
-                       "'2025-06-07T10:00:00Z', 'N', 'N', 'Main')"));
+                       "'2025-06-07T10:00:00Z', 'N', 'N', 'Main'), (3, 'W1XX', '1.25M', 'CW', "
+                       "'2025-02-01T10:00:00Z', 'N', 'N', 'Main'), (4, 'W2YY', '.7M', 'CW', "
+                       "'2025-03-01T10:00:00Z', 'N', 'N', 'Main'), (5, 'W3ZZ', '1.25M', 'CW', "
+                       "'2025-04-01T10:00:00Z', 'N', 'N', 'Main')"));
     Form6 &f = open();
-    f.selectRow(0);
-    f.GetInfo(QString());
-    const QString text = f.findChild<QWidget *>(QStringLiteral("dxPanelInfo"))
-                             ->findChild<QTextBrowser *>(QStringLiteral("Label1"))
-                             ->toPlainText();
-    EXPECT_TRUE(text.contains(
-        QStringLiteral("K1AB previously worked on this band and mode on 05 Mar 2024 QSL S/R YN")))
-        << text.toStdString();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.call);
+        f.selectRow(f.model()->findRow(QStringLiteral("dx"), QLatin1String(c.call)));
+        f.GetInfo(QString());
+        const QString text = f.findChild<QWidget *>(QStringLiteral("dxPanelInfo"))
+                                 ->findChild<QTextBrowser *>(QStringLiteral("Label1"))
+                                 ->toPlainText();
+        EXPECT_TRUE(text.contains(QLatin1String(c.status))) << text.toStdString();
+    }
 }
 
 // The site's spot comments and DX news come later: the station information
