@@ -1,5 +1,7 @@
 #include "main/panels/unitconversion.h"
 
+#include <cmath>
+
 namespace velorin::panels {
 
 QString UnitName(int unit)
@@ -27,6 +29,18 @@ double LeadingNumber(const QString &text)
     return number.toDouble(); // "." and "" give 0
 }
 
+namespace {
+
+// One decimal as the number reads in 15 digits, halves away from zero:
+// 15 cm show 0.2 m, not the 0.1 of the binary 0.1499...
+QString OneDecimal(double v)
+{
+    const double shown = QString::number(v, 'g', 15).toDouble();
+    return QString::number(std::round(shown * 10) / 10, 'f', 1);
+}
+
+} // namespace
+
 std::array<QString, 8> ShowConversions(int unit, const QString &text)
 {
     std::array<QString, 8> lines;
@@ -38,7 +52,7 @@ std::array<QString, 8> ShowConversions(int unit, const QString &text)
         size_t i = 0;
         auto u = units.begin();
         for (const double v : values) {
-            lines[i++] = QString::number(v, 'f', 1) + QLatin1String(*u);
+            lines[i++] = OneDecimal(v) + QLatin1String(*u);
             ++u;
         }
     };

@@ -34,6 +34,8 @@ TEST(ShowConversions, TheTableOfUnits)
         {8, "1", {"1.0 Kilograms", "2.2 Pounds"}},
         {9, "1.2.3", {"0.5 Kilograms", "1.2 Pounds"}},
         {1, ".", {"0.0 Centimeters", "0.0 Meters"}},
+        {0, "15", {"15.0 Centimeters", "0.2 Meters"}},
+        {1, "1.45", {"145.0 Centimeters", "1.5 Meters"}},
         {1, "abc", {"0.0 Centimeters"}},
     };
     for (const Case &c : cases) {

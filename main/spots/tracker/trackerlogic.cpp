@@ -208,7 +208,8 @@ QString BallText(RadioFrequency center, qint32 halfSpan, double y, const Meter &
 
 QString BallAttributes(const Meter &m)
 {
-    return QStringLiteral("FillColor=RGB(%1,%2,%3);ForeColor=RGB(0,0,0);Transparent=1;"
+    // The blanks inside RGB( ...) are what older readers of scan files split on.
+    return QStringLiteral("FillColor=RGB( %1, %2, %3);ForeColor=RGB(0,0,0);Transparent=1;"
                           "ObjectBorder=0;Mask=0")
         .arg(m.red)
         .arg(m.green)

@@ -207,8 +207,15 @@ TEST(TrackerLogic, ScanFileObjectsWriteEverything)
     m.y = 40;
     m.label = QStringLiteral("K1AA");
     m.square = true;
+    m.red = 10;
+    m.green = 0;
+    m.blue = 255;
     const auto objects = ScanFileObjects({m}, 1420100, 300, 20, 200);
     ASSERT_EQ(objects.size(), 1);
+    // Older readers of scan files look for the blank after "RGB(" and each comma.
+    EXPECT_EQ(objects[0].attributes,
+              QStringLiteral("FillColor=RGB( 10, 0, 255);ForeColor=RGB(0,0,0);Transparent=1;"
+                             "ObjectBorder=0;Mask=0"));
     EXPECT_EQ(objects[0].text, QStringLiteral("3000!1420100.300;40:1420000|1420500$K1AA"));
     EXPECT_EQ(objects[0].kind, canvas::KindRectangle);
     EXPECT_EQ(objects[0].left, 31);
@@ -218,6 +225,7 @@ TEST(TrackerLogic, ScanFileObjectsWriteEverything)
     EXPECT_EQ(back.meters[0].split, 1420500);
     EXPECT_EQ(back.meters[0].label, QStringLiteral("K1AA"));
     EXPECT_TRUE(back.meters[0].square);
+    EXPECT_EQ(back.meters[0].blue, 255);
 }
 
 TEST(TrackerLogic, MeterBarTexts)
