@@ -236,7 +236,8 @@ QrzOutcome RunQrzRequests(const QrzRequest &q, const FetchText &fetch)
         out.trace << QStringLiteral("QRZ call query no data");
         return out;
     }
-    out.trace << masked(QStringLiteral("QRZ call query data: ") + out.answer.left(200));
+    // Masked before the cut: a key cut in half would escape the mask.
+    out.trace << QStringLiteral("QRZ call query data: ") + masked(out.answer).left(200);
     out.error = false;
     const QString lower = out.answer.toLower();
     if (lower.contains(QLatin1String("not found:"))) {

@@ -194,7 +194,7 @@ void PellumControl::GetLoTWLater(const QString &Username, const QString &Passwor
             } else if (!LooksLikeLoTWReport(*head)) {
                 line(QStringLiteral("File not received from the ARRL."));
                 line(QStringLiteral("The reply is not an ADIF report: ") +
-                     MaskSecrets(QString::fromUtf8(head->left(200)).simplified(), secrets));
+                     MaskSecrets(QString::fromUtf8(*head), secrets).left(200).simplified());
                 result = 1;
             } else {
                 std::error_code failure;

@@ -265,6 +265,25 @@ TEST_F(TransferTest, LoTWFailuresAnswerOneAndLeaveNoFile)
     EXPECT_EQ(status.last().at(0).toString(), QStringLiteral("Connection error."));
 }
 
+// A refusal that echoes the password across the quoted length shows no part of it.
+TEST_F(TransferTest, LoTWRefusalQuotedInTheLogShowsNoPartOfThePassword)
+{
+    tmp.makeFolder(QStringLiteral("Quorvane/Velorin/adif"));
+    const QString password = QStringLiteral("s3cretpassw0rd2024xyz");
+    const QString half = password.left(password.size() / 2);
+    const QString reply =
+        QStringLiteral("<html><body>").leftJustified(200 - half.size(), QLatin1Char('x')) +
+        password + QStringLiteral(" is wrong</body></html>");
+    ASSERT_TRUE(reply.left(200).endsWith(half));
+    server->route(QStringLiteral("/lotwuser/lotwreport.adi"), {reply});
+    control->SetWebConnectionStatus(true);
+    QString file = QStringLiteral("lotw.adi");
+    EXPECT_EQ(getLoTW(QStringLiteral("u"), password, {}, file, {}), 1);
+    const QString log = readLog(QStringLiteral("ImportError.txt"));
+    EXPECT_TRUE(log.contains(QStringLiteral("The reply is not an ADIF report: ")));
+    EXPECT_FALSE(log.contains(half));
+}
+
 TEST_F(TransferTest, CancelledLoTWDownloadFails)
 {
     tmp.makeFolder(QStringLiteral("Quorvane/Velorin/adif"));

@@ -203,6 +203,21 @@ TEST_F(QrzTest, TracesAndStatusTextsNeverShowThePasswordOrTheKey)
     EXPECT_FALSE(url.contains(Key));
 }
 
+// An answer whose session key runs across the traced length shows no part of it.
+TEST_F(QrzTest, TheTracedAnswerShowsNoPartOfACutKey)
+{
+    control->SetDevel(true);
+    const QString head = QStringLiteral("<QRZDatabase><Session><Key>");
+    const QString answer = head.leftJustified(200 - Key.size() / 2, QLatin1Char(' ')) + Key +
+                           QStringLiteral("</Key></Session></QRZDatabase>");
+    ASSERT_TRUE(answer.left(200).contains(Key.left(Key.size() / 2)));
+    server->route(QStringLiteral("/xml/current/"), {answer});
+    lookUp(QStringLiteral("K7BQ"));
+    const QString log = readLog(QStringLiteral("pelog.txt"));
+    EXPECT_TRUE(log.contains(QStringLiteral("QRZ call query data: ")));
+    EXPECT_FALSE(log.contains(Key.left(Key.size() / 2)));
+}
+
 // Answers a service must survive: nothing mapped, the record empty, no crash.
 TEST_F(QrzTest, BadAnswersMapNothingAndLoseNothing)
 {
