@@ -44,6 +44,7 @@
 #include "main/radio/morse/morsewindow.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
+#include "main/radio/rigdesk.h"
 #include "main/radio/tests/busspy.h"
 #include "main/radio/tuner/tunerwindow.h"
 #include "main/radio/webconnector.h"
@@ -1011,7 +1012,7 @@ TEST(WiredStartup, ASpotsNamedModeReachesTheRadioAndDeleteAllEmptiesTheList)
     ASSERT_TRUE(QTest::qWaitFor([&] { return node.hasClient(); }, kWaitMs));
     node.send("DX de W3LPL:     14074.0  DL1FT        FT8 -12dB                      1200Z\r\n");
     node.send("DX de K1TTT:      1805.0  K1ABC/4      SSB                            1201Z\r\n");
-    node.send("DX de N1MM:      14083.0  JA1RY        rtty test                      1202Z\r\n");
+    node.send("DX de N1MM:      14083.0  JA1RY        rtty up 2                      1202Z\r\n");
     spots::manager::SpotListModel &list = *manager->model();
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.rowCount() == 3; }, kWaitMs)) << list.rowCount();
     web.TelnetClose();
@@ -1040,11 +1041,16 @@ TEST(WiredStartup, ASpotsNamedModeReachesTheRadioAndDeleteAllEmptiesTheList)
         })) << c.call
             << ": " << radio.frequencyHz << " MD" << radio.modeDigit;
     }
-    // A spot that says RTTY, with the hint on, is worked in the RTTY mode.
+    // A spot that says RTTY, with the hint on, is worked in the RTTY mode;
+    // its split follows the spot, not a frequency pending from before.
     g.ModeUseSpotHint = true;
     manager->selectRow(list.findRow(QStringLiteral("dx"), QStringLiteral("JA1RY")));
+    radio::RigDesk(g).tune(700000);
     manager->TuneToSelectedSpot(false);
-    EXPECT_TRUE(start.ticksUntil([&] { return radio.modeDigit == 6; })) << radio.modeDigit;
+    EXPECT_TRUE(start.ticksUntil([&] {
+        return radio.modeDigit == 6 && radio.split && radio.vfoBHz == radio.frequencyHz + 2000;
+    })) << radio.modeDigit
+        << " " << radio.frequencyHz << " " << radio.vfoBHz;
 
     // Spots > Delete All Spots: no question, and the list is empty at once.
     QAction *deleteAll = nullptr;

@@ -32,8 +32,9 @@ SpotTuner::Tuned SpotTuner::tune(const TunedSpot &spot, bool keepFrequency)
         if (!mode.isEmpty()) {
             desk.commandMode(mode);
         }
-        const qint32 base = r.lPendingFrequency != 0 ? r.lPendingFrequency : freq;
         radio.setFrequencyDirect(freq);
+        // Read after the tune: a commanded mode clears the pending frequency.
+        const qint32 base = r.lPendingFrequency != 0 ? r.lPendingFrequency : freq;
         const SplitHint hint = SplitFromNote(spot.note, base);
         if (hint.value == 0) {
             desk.splitOn(false);
