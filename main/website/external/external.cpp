@@ -586,24 +586,31 @@ QString External::GetLogCurrentName()
     return m_g.Log.logName();
 }
 
+QStringList External::readableFields(const DbConnection &c)
+{
+    // A contacts table without fields is one the logbook does not hold.
+    const QStringList fields = c.isOpen() ? MainLogFields(c.db()) : QStringList();
+    if (fields.isEmpty())
+        fail(QStringLiteral("The logbook cannot be read."));
+    return fields;
+}
+
 qint32 External::GetLogFieldCount()
 {
     DbConnection c(m_g.Log.path());
-    return c.isOpen() ? qint32(MainLogFields(c.db()).size()) : 0;
+    return qint32(readableFields(c).size());
 }
 
 QString External::GetLogFieldNames(qint32 fieldindex)
 {
     DbConnection c(m_g.Log.path());
-    return c.isOpen() ? MainLogFields(c.db()).value(fieldindex) : QString();
+    return readableFields(c).value(fieldindex);
 }
 
 qint32 External::GetLogFieldIndex(const QString &fieldname)
 {
     DbConnection c(m_g.Log.path());
-    if (!c.isOpen())
-        return 0;
-    const QStringList fields = MainLogFields(c.db());
+    const QStringList fields = readableFields(c);
     for (int i = 0; i < fields.size(); ++i)
         if (fields[i].toLower() == fieldname)
             return i;
@@ -684,7 +691,7 @@ qint32 External::SetLogDeleteRecord(const QString &logname, qint32 qsoindex)
     }
     const QList<qint64> ids = ContactIds(c.db(), logname);
     if (ids.isEmpty())
-        return NoRecordsFound;
+        return readableFields(c).isEmpty() ? 0 : qint32(NoRecordsFound);
     if (qsoindex < 0 || qsoindex >= ids.size())
         return QsoIndexOutOfRange;
     QSqlQuery q(c.db());

@@ -15,6 +15,7 @@ class QTimer;
 class QWidget;
 
 namespace velorin {
+class DbConnection;
 struct Globals;
 struct LogRecordRequest;
 } // namespace velorin
@@ -196,6 +197,8 @@ private:
     int columnSize(const QString &column);
     // The count the statement selects from the logbook; 0 and an error when unread.
     qint32 logbookCount(const QString &sql, const QVariantList &bound);
+    // MainLog's fields; none and an error when the logbook cannot be read.
+    QStringList readableFields(const DbConnection &c);
     // Hz text to the setter in 10 Hz units: 1 taken, 0 while shutting down.
     qint32 tune(const QString &freq_hz, void (ExternalPorts::*setter)(qint32));
 

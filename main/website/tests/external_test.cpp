@@ -1226,6 +1226,45 @@ TEST(External, LogQueriesAndWritesOverTheBus)
     Disconnect(program);
 }
 
+// A logbook that cannot be read is an error to the outside program on every
+// member that reads its fields or deletes, never an answer of no fields or
+// no contacts.
+TEST(External, LogFieldReadsAndDeletesOfAnUnreadableLogbookAreErrors)
+{
+    BusFixture b;
+    ASSERT_TRUE(b.up());
+    b.f.addLog("Main", 2);
+    QDBusConnection program = QDBusConnection::connectToBus(b.bus.address(), "unread-program");
+    const auto call = [&](const QString &method, const QVariantList &args) {
+        return CallOnBus(program, "/External", method, args);
+    };
+    const struct
+    {
+        const char *method;
+        QVariantList args;
+    } members[] = {{"GetLogFieldCount", {}},
+                   {"GetLogFieldNames", {0}},
+                   {"GetLogFieldIndex", {QString("call")}},
+                   {"SetLogDeleteRecord", {QString("Main"), 0}}};
+    for (const auto &m : members)
+        EXPECT_EQ(call(m.method, m.args).type(), QDBusMessage::ReplyMessage) << m.method;
+    // One logbook that is not there, one that holds no contacts table.
+    const QString withoutContacts = b.f.tmp.file("nocontacts.db");
+    {
+        DbConnection c(withoutContacts, DbConnection::Mode::CreateIfMissing);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec("CREATE TABLE LogList (log_name TEXT)"));
+        ASSERT_TRUE(q.exec("INSERT INTO LogList (log_name) VALUES ('Main')"));
+    }
+    for (const QString &path : {b.f.tmp.file("missing.db"), withoutContacts}) {
+        b.f.g.Log.setPath(path);
+        for (const auto &m : members)
+            EXPECT_EQ(call(m.method, m.args).type(), QDBusMessage::ErrorMessage)
+                << m.method << ' ' << path.toStdString();
+    }
+    Disconnect(program);
+}
+
 // The invisible format characters that make one text look like another,
 // in every text column an outside program writes: SetLogRecord's name, QTH,
 // state and country as its call, band, mode and reports, and every text and
