@@ -22,13 +22,6 @@ LogFileDialog::LogFileDialog(Globals &g, LogFileServices &services, RememberedPl
     : QDialog(parent), m_g(g), m_s(services), m_place(remembered)
 {
     setModal(true);
-    m_ok = NamedChild<QPushButton>("Command1", "OK", this);
-    m_cancel = NamedChild<QPushButton>("Command2", "Cancel", this);
-    // Enter presses the default that the boxes set, or the button the
-    // focus stands on: Enter on a focused Cancel never runs OK.
-    m_ok->setAutoDefault(true);
-    m_cancel->setAutoDefault(true);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void LogFileDialog::setOkReady(bool ready)
@@ -82,6 +75,15 @@ void LogFileDialog::finishLayout(QBoxLayout *main, const char *nameLabel, const 
     main->addWidget(label);
     auto *row = new QHBoxLayout;
     row->addWidget(comment, 1);
+    // Made after the window's own controls, so that they come last in the
+    // focus chain and the window opens on its first control.
+    m_ok = NamedChild<QPushButton>("Command1", "OK", this);
+    m_cancel = NamedChild<QPushButton>("Command2", "Cancel", this);
+    // Enter presses the default that the boxes set, or the button the
+    // focus stands on: Enter on a focused Cancel never runs OK.
+    m_ok->setAutoDefault(true);
+    m_cancel->setAutoDefault(true);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);

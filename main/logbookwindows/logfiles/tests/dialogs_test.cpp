@@ -440,6 +440,43 @@ TEST_F(LogDialogs, EnterRightAfterOpeningPressesCancel)
     EXPECT_EQ(logs().size(), 3);
 }
 
+TEST_F(LogDialogs, EveryLogDialogOpensOnItsFirstControlWithTheButtonsLastInTheFocusChain)
+{
+    const auto check = [&](QDialog &d, const char *first) {
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        QWidget *expected = child<QWidget>(d, first);
+        EXPECT_TRUE(focus == expected || expected->isAncestorOf(focus))
+            << first << " got " << focus->objectName().toStdString();
+        // The next control a Tab can reach, inner parts and labels passed over.
+        const auto after = [](QWidget *w) {
+            do
+                w = w->nextInFocusChain();
+            while (w->focusPolicy() == Qt::NoFocus);
+            return w;
+        };
+        QWidget *ok = child<QWidget>(d, "Command1");
+        EXPECT_EQ(after(child<QWidget>(d, "Text2")), ok) << first;
+        EXPECT_EQ(after(ok), child<QWidget>(d, "Command2")) << first;
+    };
+    {
+        Form25 d(g, services());
+        check(d, "List1");
+    }
+    {
+        Form24 d(g, services(), layoutFile());
+        check(d, "List1");
+    }
+    {
+        Form69 d(g, services());
+        check(d, "Frame1");
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
 TEST_F(LogDialogs, NewLogWithoutAPickedStyleTakesTheCurrentOne)
 {
     g.Log.setStyle(QStringLiteral("Contest Style"));
