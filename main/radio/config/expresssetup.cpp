@@ -130,10 +130,12 @@ Form63::Form63(Globals &g, std::shared_ptr<ConfigServer> server, std::unique_ptr
     m_next = named(new QPushButton(QStringLiteral("Next  >"), this), QStringLiteral("Command2"));
     m_finish =
         named(new QPushButton(QStringLiteral("Set Up Later"), this), QStringLiteral("Command3"));
-    for (QPushButton *b : {m_back, m_next, m_finish}) {
-        b->setAutoDefault(false);
+    for (QPushButton *b : {m_back, m_next, m_finish})
         buttons->addWidget(b);
-    }
+    // No button of the wizard is Enter's: the dialog would take the first
+    // one (the location step's Yes) as its default, shown or not.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
     outer->addLayout(buttons);
     connect(m_back, &QPushButton::clicked, this, &Form63::back);
     connect(m_next, &QPushButton::clicked, this, &Form63::next);

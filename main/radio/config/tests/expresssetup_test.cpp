@@ -340,6 +340,39 @@ TEST(Form63, LeavingAShortAddressWarnsEveryTimeButEnterDoesNot)
     EXPECT_TRUE(back->hasFocus());
 }
 
+// Enter answers no question by itself: the location step waits for Yes or
+// No, and the test step for Test.
+TEST(Form63, EnterPressesNoButtonOfTheWizard)
+{
+    Wizard t;
+    t.server->modelsOf[2] = {QStringLiteral("TS-2000")};
+    t.open();
+    QApplication::setActiveWindow(t.w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t.w.get()));
+    for (const QPushButton *b : t.w->findChildren<QPushButton *>())
+        EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+    auto *dontShow = t.find<QCheckBox>("Check1");
+    const auto pressEnter = [&] {
+        dontShow->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dontShow->hasFocus(); }));
+        QTest::keyClick(dontShow, Qt::Key_Return);
+    };
+    t.click("Command2");
+    t.click("Command2");
+    ASSERT_EQ(t.w->step(), 3);
+    pressEnter();
+    EXPECT_EQ(t.w->step(), 3);
+    t.click("Command5");
+    t.find<QLineEdit>("Text6")->setText(QStringLiteral("51.5"));
+    t.find<QLineEdit>("Text7")->setText(QStringLiteral("-0.1"));
+    t.click("Command2");
+    t.chooseKenwoodOnCom3();
+    ASSERT_EQ(t.w->step(), 10);
+    pressEnter();
+    EXPECT_FALSE(t.w->testRunning());
+    EXPECT_FALSE(t.server->calls.contains(QStringLiteral("RigInit 2 TS-2000")));
+}
+
 TEST(Form63, DoneWithoutTestStoresTheChosenRadioAndPort)
 {
     Wizard t;
