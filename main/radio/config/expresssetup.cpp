@@ -1,5 +1,6 @@
 #include "main/radio/config/expresssetup.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -129,10 +130,12 @@ Form63::Form63(Globals &g, std::shared_ptr<ConfigServer> server, std::unique_ptr
     m_next = named(new QPushButton(QStringLiteral("Next  >"), this), QStringLiteral("Command2"));
     m_finish =
         named(new QPushButton(QStringLiteral("Set Up Later"), this), QStringLiteral("Command3"));
-    for (QPushButton *b : {m_back, m_next, m_finish}) {
-        b->setAutoDefault(false);
+    for (QPushButton *b : {m_back, m_next, m_finish})
         buttons->addWidget(b);
-    }
+    // No button of the wizard is Enter's: the dialog would take the first
+    // one (the location step's Yes) as its default, shown or not.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
     outer->addLayout(buttons);
     connect(m_back, &QPushButton::clicked, this, &Form63::back);
     connect(m_next, &QPushButton::clicked, this, &Form63::next);
@@ -266,13 +269,7 @@ void Form63::buildFrames()
             break;
         case 8:
             row("Icom Address", m_address = box("Text9"));
-            connect(m_address, &QLineEdit::editingFinished, this, [this] {
-                if (m_step != 8 || m_address->text().size() == 2 || !m_address->isVisible())
-                    return;
-                say(QStringLiteral("Icom rigs require a 2 digit hexadecimal address."),
-                    QMessageBox::Ok, QMessageBox::Warning);
-                m_address->setFocus();
-            });
+            m_address->installEventFilter(this);
             break;
         case 9:
             m_dtr = named(new QCheckBox(QStringLiteral("Set Port DTR Line High"), frame),
@@ -313,6 +310,17 @@ bool Form63::eventFilter(QObject *watched, QEvent *event)
     // Entering the ZIP box selects what is there, ready to be typed over.
     if (watched == m_zip && event->type() == QEvent::FocusIn)
         QTimer::singleShot(0, m_zip, [zip = m_zip] { zip->setSelection(0, 20); });
+    // Each time the focus moves on to another control, not only after an
+    // edit, and not on Enter or on a switch to another window.
+    if (watched == m_address && event->type() == QEvent::FocusOut && m_step == 8 &&
+        m_address->text().size() != 2) {
+        if (QWidget *next = QApplication::focusWidget();
+            next && next != m_address && isAncestorOf(next)) {
+            say(QStringLiteral("Icom rigs require a 2 digit hexadecimal address."), QMessageBox::Ok,
+                QMessageBox::Warning);
+            m_address->setFocus();
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }
 

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -155,6 +156,21 @@ struct Wizard
         choose("List3", QStringLiteral("COM3:"));
         click("Command2");
     }
+    // Welcome to the address step of an IC7300 on COM1:, on the non-US road.
+    void toIcomAddressStep()
+    {
+        click("Command2");
+        click("Command2");
+        click("Command5");
+        find<QLineEdit>("Text6")->setText(QStringLiteral("51.5"));
+        find<QLineEdit>("Text7")->setText(QStringLiteral("-0.1"));
+        click("Command2");
+        choose("List1", QStringLiteral("Icom"));
+        choose("List2", QStringLiteral("IC7300"));
+        click("Command2");
+        choose("List3", QStringLiteral("COM1:"));
+        click("Command2");
+    }
     // Welcome to the radio step, on the US road with a position typed.
     void toRadioStep()
     {
@@ -249,19 +265,8 @@ TEST(Form63, AnIcomTakesItsAddressAndLinesAndASilentRadioAsksAboutThePort)
     Wizard t;
     t.open();
     t.w->testDeadlineMs = 30;
-    t.click("Command2");
-    t.click("Command2");
-    t.click("Command5");
-    EXPECT_EQ(t.shownFrame(), QStringLiteral("Frame5"));
-    t.find<QLineEdit>("Text6")->setText(QStringLiteral("51.5"));
-    t.find<QLineEdit>("Text7")->setText(QStringLiteral("-0.1"));
-    t.click("Command2");
-    t.choose("List1", QStringLiteral("Icom"));
-    t.choose("List2", QStringLiteral("IC7300"));
+    t.toIcomAddressStep();
     EXPECT_EQ(t.find<QLineEdit>("Text9")->text(), QStringLiteral("94"));
-    t.click("Command2");
-    t.choose("List3", QStringLiteral("COM1:"));
-    t.click("Command2");
     EXPECT_EQ(t.shownFrame(), QStringLiteral("Frame7"));
     t.find<QLineEdit>("Text9")->setText(QStringLiteral("5e"));
     t.click("Command2");
@@ -302,6 +307,70 @@ TEST(Form63, AnIcomTakesItsAddressAndLinesAndASilentRadioAsksAboutThePort)
     t.click("Command3");
     EXPECT_EQ(t.g.MyLatitude.toString(), QStringLiteral("51.5"));
     EXPECT_EQ(t.g.Rigs[0].RigHandshaking, QStringLiteral("11"));
+}
+
+TEST(Form63, LeavingAShortAddressWarnsEveryTimeButEnterDoesNot)
+{
+    Wizard t;
+    t.open();
+    QApplication::setActiveWindow(t.w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t.w.get()));
+    t.toIcomAddressStep();
+    ASSERT_EQ(t.w->step(), 8);
+    auto *address = t.find<QLineEdit>("Text9");
+    address->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return address->hasFocus(); }));
+    QTest::keyClick(address, Qt::Key_End);
+    QTest::keyClick(address, Qt::Key_Backspace);
+    ASSERT_EQ(address->text(), QStringLiteral("9"));
+    t.messages.clear();
+    QTest::keyClick(address, Qt::Key_Return);
+    EXPECT_TRUE(t.messages.isEmpty()) << "Enter is no leaving";
+    const QString warning = QStringLiteral("Icom rigs require a 2 digit hexadecimal address.");
+    auto *back = t.find<QPushButton>("Command1");
+    for (int leave = 1; leave <= 2; ++leave) {
+        QTest::keyClick(address, Qt::Key_Tab);
+        EXPECT_EQ(t.messages, QStringList(leave, warning)) << "leave " << leave;
+        EXPECT_TRUE(address->hasFocus()) << "leave " << leave;
+    }
+    // Two characters pass; so does the focus.
+    QTest::keyClick(address, Qt::Key_A);
+    back->setFocus();
+    EXPECT_EQ(t.messages.size(), 2);
+    EXPECT_TRUE(back->hasFocus());
+}
+
+// Enter answers no question by itself: the location step waits for Yes or
+// No, and the test step for Test.
+TEST(Form63, EnterPressesNoButtonOfTheWizard)
+{
+    Wizard t;
+    t.server->modelsOf[2] = {QStringLiteral("TS-2000")};
+    t.open();
+    QApplication::setActiveWindow(t.w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t.w.get()));
+    for (const QPushButton *b : t.w->findChildren<QPushButton *>())
+        EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+    auto *dontShow = t.find<QCheckBox>("Check1");
+    const auto pressEnter = [&] {
+        dontShow->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dontShow->hasFocus(); }));
+        QTest::keyClick(dontShow, Qt::Key_Return);
+    };
+    t.click("Command2");
+    t.click("Command2");
+    ASSERT_EQ(t.w->step(), 3);
+    pressEnter();
+    EXPECT_EQ(t.w->step(), 3);
+    t.click("Command5");
+    t.find<QLineEdit>("Text6")->setText(QStringLiteral("51.5"));
+    t.find<QLineEdit>("Text7")->setText(QStringLiteral("-0.1"));
+    t.click("Command2");
+    t.chooseKenwoodOnCom3();
+    ASSERT_EQ(t.w->step(), 10);
+    pressEnter();
+    EXPECT_FALSE(t.w->testRunning());
+    EXPECT_FALSE(t.server->calls.contains(QStringLiteral("RigInit 2 TS-2000")));
 }
 
 TEST(Form63, DoneWithoutTestStoresTheChosenRadioAndPort)
