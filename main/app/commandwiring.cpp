@@ -4,6 +4,7 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/app/logfileswiring.h"
 #include "main/app/stationservices.h"
+#include "main/app/stationweb.h"
 #include "main/core/currentradio.h"
 #include "main/core/globals.h"
 #include "main/core/settingkeys.h"
@@ -227,12 +228,16 @@ private:
 class StationLogPorts final : public LogCommandPorts
 {
 public:
-    StationLogPorts(MDIForm1 &window, StationServices &s, Globals &g) : m_w(window), m_s(s), m_g(g)
+    StationLogPorts(MDIForm1 &window, StationWeb &web, StationServices &s, Globals &g)
+        : m_w(window), m_web(web), m_s(s), m_g(g)
     {}
 
-    // Every box of the frame goes through its message box (tests answer it).
-    int ask(const QString &text, int icon, int buttons, const QString &) override
+    // The frame's message box titles its boxes "Velorin"; a box under a
+    // title of its own (Log Sync's) is the desktop's titled box.
+    int ask(const QString &text, int icon, int buttons, const QString &title) override
     {
+        if (title != QLatin1String("Velorin"))
+            return m_web.desk().box(title, text, icon, buttons);
         return m_w.messageBox ? m_w.messageBox(text, icon, buttons) : int(QMessageBox::Cancel);
     }
     void speakDialog(const QString &text, bool escapeToClose, bool okToAccept) override
@@ -304,6 +309,7 @@ private:
     voip::VoipLink *voip() const { return m_w.findChild<voip::VoipLink *>(); }
 
     MDIForm1 &m_w;
+    StationWeb &m_web;
     StationServices &m_s;
     Globals &m_g;
 };
@@ -427,11 +433,11 @@ private:
 
 } // namespace
 
-void WireMainCommands(MDIForm1 &window, StationServices &s, Globals &g)
+void WireMainCommands(MDIForm1 &window, StationWeb &web, StationServices &s, Globals &g)
 {
     StationServices *services = &s;
     MainCommandPorts ports;
-    ports.log = std::make_unique<StationLogPorts>(window, s, g);
+    ports.log = std::make_unique<StationLogPorts>(window, web, s, g);
     ports.logbook = std::make_shared<StationLogbookPorts>(window, s, g);
     ports.backup = std::make_shared<StationBackupPorts>(window, g);
     ports.radio = std::make_unique<StationRadioPorts>(window, s.radio, g, services);

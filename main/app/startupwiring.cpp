@@ -1016,7 +1016,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     phonelink::PhoneLink &phone = WirePhoneLink(window, web, *s, g);
     voip::VoipLink &voice = WireVoip(window, web, *s, g);
     h.outside = std::make_unique<StationOutsideLinks>(window, *s, g, phone, voice);
-    WireMainCommands(window, *s, g);
+    WireMainCommands(window, web, *s, g);
     WireAwards(window, g, *s);
     CheckHooksSet(window);
     CheckHooksSet(*s);

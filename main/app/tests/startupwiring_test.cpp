@@ -1776,12 +1776,15 @@ TEST(WiredStartup, LiveWindowFollowsTheSiteWithTheRadioAndSyncsTheLog)
         "<freq>14030500</freq><mode>CW</mode><band>20M</band></contact></sync>");
     site.setAnswers(
         {{QStringLiteral("/programs/get_log_sync.php"), {contact, QStringLiteral("<sync/>")}}});
-    start.warnings.clear();
-    start.window->commandBars().action(1208)->trigger();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return start.warnings.contains(QStringLiteral("Added 1 and updated 0 contacts")); },
-        kWaitMs))
-        << start.warnings.join(u'|').toStdString();
+    {
+        // The report is a box of its own title, not one of the frame's.
+        ModalBoxCatcher boxes;
+        start.window->commandBars().action(1208)->trigger();
+        const QString added = QStringLiteral("Added 1 and updated 0 contacts");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts.contains(added); }, kWaitMs))
+            << start.warnings.join(u'|').toStdString();
+        EXPECT_EQ(boxes.titles.at(boxes.texts.indexOf(added)), QStringLiteral("Velorin Log Sync"));
+    }
     {
         DbConnection c(g.Log.path());
         QSqlQuery q(c.db());

@@ -1807,6 +1807,8 @@ TEST(StationWebWiring, LogSyncSaysWhatHappened)
 {
     Wired w;
     ASSERT_TRUE(w.site.up());
+    // Every box of the command stands under its own title.
+    const QString titled = QStringLiteral("Velorin Log Sync: ");
     const QString path = QStringLiteral("/programs/get_log_sync.php");
     QAction *sync = w.window->commandBars().action(1208);
     ASSERT_TRUE(sync);
@@ -1815,9 +1817,10 @@ TEST(StationWebWiring, LogSyncSaysWhatHappened)
         w.window->hooks.setLiveStatus(live);
         w.boxes.clear();
         sync->trigger();
-        EXPECT_TRUE(w.boxSays(QStringLiteral("No VelorinLive account is set: Log Sync needs the "
-                                             "station's call (Station Settings) and VelorinLive "
-                                             "switched on (Program Settings).")))
+        EXPECT_TRUE(
+            w.boxSays(titled + QStringLiteral("No VelorinLive account is set: Log Sync needs the "
+                                              "station's call (Station Settings) and VelorinLive "
+                                              "switched on (Program Settings).")))
             << w.boxes.join('\n').toStdString();
     }
     EXPECT_TRUE(w.site.requestsTo(path).isEmpty());
@@ -1828,8 +1831,9 @@ TEST(StationWebWiring, LogSyncSaysWhatHappened)
     w.boxes.clear();
     sync->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.boxes.isEmpty(); }, kSiteWaitMs));
-    EXPECT_TRUE(w.boxSays(QStringLiteral("The station web site gave no log sync answer: no "
-                                         "contact was added or updated.")))
+    EXPECT_TRUE(
+        w.boxSays(titled + QStringLiteral("The station web site gave no log sync answer: no "
+                                          "contact was added or updated.")))
         << w.boxes.join('\n').toStdString();
 
     w.site.setAnswers({{path,
@@ -1839,7 +1843,7 @@ TEST(StationWebWiring, LogSyncSaysWhatHappened)
     w.boxes.clear();
     sync->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.boxes.isEmpty(); }, kSiteWaitMs));
-    EXPECT_TRUE(w.boxSays(QStringLiteral("Added 1 and updated 0 contacts")))
+    EXPECT_TRUE(w.boxSays(titled + QStringLiteral("Added 1 and updated 0 contacts")))
         << w.boxes.join('\n').toStdString();
 
     // A logbook that cannot take the answer is not "Added 1".
@@ -1859,8 +1863,8 @@ TEST(StationWebWiring, LogSyncSaysWhatHappened)
     sync->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.boxes.isEmpty(); }, kSiteWaitMs));
     w.g.Log.setPath(logbook);
-    EXPECT_TRUE(w.boxSays(QStringLiteral("The log sync answer could not be stored in the "
-                                         "logbook: no contact was added or updated.")))
+    EXPECT_TRUE(w.boxSays(titled + QStringLiteral("The log sync answer could not be stored in the "
+                                                  "logbook: no contact was added or updated.")))
         << w.boxes.join('\n').toStdString();
 }
 

@@ -101,7 +101,8 @@ inline bool noServerOnBus()
 
 using SimulatedKenwood = velorin::testing::KenwoodOnPty;
 
-// Closes every modal box (the connector error boxes) and keeps its text.
+// Closes every modal box (the connector error boxes) and keeps its text
+// and title.
 class ModalBoxCatcher
 {
 public:
@@ -111,12 +112,14 @@ public:
         QObject::connect(timer, &QTimer::timeout, &m_owner, [this] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                 texts << box->text();
+                titles << box->windowTitle();
                 box->accept();
             }
         });
         timer->start(10);
     }
     QStringList texts;
+    QStringList titles;
 
 private:
     QObject m_owner;
