@@ -166,7 +166,10 @@ Form47::Form47(const QString &ctyText, EntityStore &store, Prompts prompts, QWid
 
     auto *autoFrame = new QGroupBox(QStringLiteral("Automatic Compare"), this);
     auto *autoLayout = new QGridLayout(autoFrame);
-    m_start = NamedChild<QCheckBox>("Check1", "Start", autoFrame);
+    // A toggle that stays pressed in while the run stops at an entity.
+    m_start = NamedChild<QPushButton>("Check1", "Start", autoFrame);
+    m_start->setCheckable(true);
+    m_start->setAutoDefault(false);
     auto *cont = Button("Command20", QStringLiteral("Continue"), autoFrame);
     m_progress = new QProgressBar(autoFrame);
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
@@ -198,7 +201,7 @@ Form47::Form47(const QString &ctyText, EntityStore &store, Prompts prompts, QWid
     connect(m_deletePfx, &QPushButton::clicked, this, &Form47::deletePfx);
     connect(prev, &QPushButton::clicked, this, &Form47::previous);
     connect(nextButton, &QPushButton::clicked, this, &Form47::next);
-    connect(m_start, &QCheckBox::toggled, this, &Form47::start);
+    connect(m_start, &QPushButton::toggled, this, &Form47::start);
     connect(cont, &QPushButton::clicked, this, &Form47::continueCompare);
     // The save runs whenever the operator leaves an edited entity; here too.
     connect(save, &QPushButton::clicked, this, &Form47::SaveEntityEdits);

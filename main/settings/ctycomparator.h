@@ -83,7 +83,8 @@ private:
     QList<QCheckBox *> m_switches;
     QList<QPushButton *> m_transfers; // "Name >>" .. "Transfer All Fields >>"
     QListWidget *m_list1, *m_list2;
-    QCheckBox *m_check8, *m_start;
+    QCheckBox *m_check8;
+    QPushButton *m_start;
     QLineEdit *m_text17, *m_text18;
     QPushButton *m_deletePfx, *m_done, *m_findCty, *m_findDb;
     QProgressBar *m_progress;

@@ -580,9 +580,9 @@ void SpotsSettingsDialog::fillModelList()
     const int rows = tnc.size();
     for (int row = 1; row <= rows; ++row)
         m_model->addItem(tnc.data(row, 1));
-    const int at = m_model->findText(sTNCModel);
-    if (at >= 0)
-        m_model->setCurrentIndex(at);
+    // A model the table lacks still shows as the stored one, not as "none".
+    m_model->setPlaceholderText(sTNCModel);
+    m_model->setCurrentIndex(m_model->findText(sTNCModel));
 }
 
 void SpotsSettingsDialog::setModelDefaults(const QString &model)

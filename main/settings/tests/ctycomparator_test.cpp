@@ -42,7 +42,7 @@ template <typename T> T *Child(QWidget &w, const char *name)
 QStringList AutomaticStops(Form47 &w)
 {
     QStringList stops;
-    Child<QCheckBox>(w, "Check1")->setChecked(true);
+    Child<QAbstractButton>(w, "Check1")->setChecked(true);
     for (int guard = 0; guard < 500; ++guard) {
         const QString name = Child<QLineEdit>(w, "Text1")->text();
         if (name == QLatin1String("END"))
@@ -51,6 +51,16 @@ QStringList AutomaticStops(Form47 &w)
         Child<QPushButton>(w, "Command20")->click();
     }
     return stops;
+}
+
+// Shows the window and waits until it takes the keys.
+bool ShowActive(QWidget &w)
+{
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return false;
+    w.activateWindow();
+    return QTest::qWaitForWindowActive(&w);
 }
 
 // Clicks a prefix of the database side and removes it with "Delete Pfx".
@@ -104,7 +114,7 @@ TEST_F(Comparator, RealFileAgainstTheGeneratedBandPlan)
     EXPECT_EQ(expected.size(), 9);
     EXPECT_EQ(AutomaticStops(w), expected);
     EXPECT_EQ(Child<QProgressBar>(w, "ProgressBar1")->value(), 100);
-    EXPECT_FALSE(Child<QCheckBox>(w, "Check1")->isChecked());
+    EXPECT_FALSE(Child<QAbstractButton>(w, "Check1")->isChecked());
     // The not-found ones were offered, and nothing was added.
     EXPECT_EQ(op.shown.filter(QStringLiteral("as a new entity")).size(), 3);
     EXPECT_EQ(
@@ -136,7 +146,7 @@ TEST_F(Comparator, AnAutomaticRunDrawsEveryRecordItPasses)
     QLineEdit *name = Child<QLineEdit>(w, "Text1");
     PaintedTexts painted;
     name->installEventFilter(&painted);
-    Child<QCheckBox>(w, "Check1")->setChecked(true);
+    Child<QAbstractButton>(w, "Check1")->setChecked(true);
     name->removeEventFilter(&painted);
     const QString stop = name->text();
     ASSERT_EQ(stop, QStringLiteral("Vienna Intl Ctr"));
@@ -380,10 +390,7 @@ TEST_F(Comparator, FixedSizeAndTheSearchBoxSelectsOnEntry)
 TEST_F(Comparator, APrefixChosenWithTheArrowKeysEnablesDeletePfx)
 {
     Form47 w(RealCty(), store, op.prompts());
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(ShowActive(w));
     w.FindCtyPrefix(QStringLiteral("EA"));
     ASSERT_EQ(Child<QLineEdit>(w, "Text1")->text(), QStringLiteral("Spain"));
     QPushButton *deletePfx = Child<QPushButton>(w, "Command16");
@@ -434,10 +441,7 @@ TEST_F(Comparator, FindByMainPrefixShowsADeletedEntity)
 TEST_F(Comparator, EnterOnTheFocusedSaveSavesInsteadOfDone)
 {
     Form47 w(RealCty(), store, op.prompts());
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(ShowActive(w));
     w.FindCtyPrefix(QStringLiteral("EA"));
     QPushButton *save = Child<QPushButton>(w, "Command17");
     save->setFocus(Qt::TabFocusReason);
@@ -470,4 +474,31 @@ TEST_F(Comparator, SaveLeavesTheLinksOfAnEntitysZoneRowsWhereTheyAre)
     Child<QPushButton>(w, "Command7")->click();
     Child<QPushButton>(w, "Command17")->click();
     EXPECT_EQ(rows(QLatin1String(links)), before);
+}
+
+// "Start" is a toggle button: a press by the mouse runs the compare and it
+// stays pressed in at the entity found; releasing it runs nothing, and Enter
+// on it is the window's Enter, not a press.
+TEST_F(Comparator, StartIsAToggleThatStaysPressedInAtTheStop)
+{
+    Form47 w(RealCty(), store, op.prompts());
+    ASSERT_TRUE(ShowActive(w));
+    auto *start = w.findChild<QPushButton *>(QStringLiteral("Check1"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start->isCheckable());
+    EXPECT_EQ(start->text(), QStringLiteral("Start"));
+    QLineEdit *name = Child<QLineEdit>(w, "Text1");
+    QTest::mouseClick(start, Qt::LeftButton);
+    EXPECT_TRUE(start->isChecked());
+    EXPECT_EQ(name->text(), QStringLiteral("Vienna Intl Ctr"));
+    const int stop = w.entityNumber();
+    QTest::mouseClick(start, Qt::LeftButton);
+    EXPECT_FALSE(start->isChecked());
+    EXPECT_EQ(w.entityNumber(), stop);
+    start->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(start->hasFocus());
+    QTest::keyClick(start, Qt::Key_Return);
+    EXPECT_FALSE(start->isChecked());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 5000));
+    EXPECT_EQ(w.result(), int(QDialog::Accepted));
 }

@@ -2163,3 +2163,41 @@ TEST(SpotsSettings, TncAdvancedOnTheKeysKeepsTypedTextsAndItsRateLabelFocusesThe
         d.reject();
     }
 }
+
+// The model list shows the stored model, also one the TNC table lacks, and
+// OK keeps that model while the operator picks none.
+TEST(SpotsSettings, ModelListShowsTheStoredModelEvenWhenTheTableLacksIt)
+{
+    const QStringList table{"PK-232", "KPC-2", "Tiny-2", "Generic 9600", "Generic 1200"};
+    TestSpotsSettingsServices s;
+    s.on.tnc.size = [&] { return int(table.size()); };
+    s.on.tnc.data = [&](int row, int field) {
+        return field == 1 && row >= 1 && row <= table.size() ? table[row - 1] : QString();
+    };
+    const struct
+    {
+        const char *stored;
+        int index;
+    } cases[] = {{"PK-232", 1}, {"none", 0}, {"KAM-XL", -1}};
+    for (const auto &c : cases) {
+        Station st;
+        st.g.TelnetURL = QStringLiteral("node.example|7300@Node^");
+        st.g.TNCModel = QLatin1String(c.stored);
+        s.on.message = st.recordMessages();
+        {
+            SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>(s));
+            auto *model = d.findChild<QComboBox *>(QStringLiteral("Combo3"));
+            ASSERT_NE(model, nullptr);
+            EXPECT_EQ(model->count(), 6);
+            EXPECT_EQ(model->currentIndex(), c.index) << c.stored;
+            // With no item chosen the list draws the stored name.
+            if (c.index < 0)
+                EXPECT_EQ(model->placeholderText(), QLatin1String(c.stored));
+            else
+                EXPECT_EQ(model->currentText(), QLatin1String(c.stored));
+            d.accept();
+        }
+        EXPECT_TRUE(st.messages.isEmpty()) << st.messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(st.g.TNCModel, QLatin1String(c.stored));
+    }
+}
