@@ -227,6 +227,12 @@ void PaintSwatch(QToolButton *swatch, qint32 color)
                               .arg(FromColorValue(color).name()));
 }
 
+void PaintPicker(QWidget *picker, qint32 color)
+{
+    picker->setStyleSheet(
+        QStringLiteral("background-color: %1;").arg(FromColorValue(color).name()));
+}
+
 std::optional<QList<int>> ConfirmDeletion(const LiveSettingsContext &ctx, QTableView *grid,
                                           const QString &noun)
 {

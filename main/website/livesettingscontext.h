@@ -189,6 +189,8 @@ void ShowColumns(QTableView *grid, QAbstractItemModel *shown, QSqlTableModel *ta
 // A colour box of a page and its colour (0x00BBGGRR).
 QToolButton *AddSwatch(QWidget *page, const QString &name);
 void PaintSwatch(QToolButton *swatch, qint32 color);
+// A page's colour picker shows the colour of the box it edits.
+void PaintPicker(QWidget *picker, qint32 color);
 // Makes `row` the grid's current row, as a move of its record set does:
 // the selection is emptied, not set to the row, so a deletion asks about
 // no row the operator did not pick.

@@ -309,9 +309,11 @@ LogStatsPages::LogStatsPages(LiveSettingsContext &ctx, QWidget *data, QWidget *l
         lg->addWidget(swatch, i % 7, (i / 7) * 2);
         lg->addWidget(m_swatchOption[size_t(i)], i % 7, (i / 7) * 2 + 1);
         connect(swatch, &QToolButton::clicked, this,
-                [this, i] { m_swatchOption[size_t(i)]->setChecked(true); });
+                [this, i] { m_swatchOption[size_t(i)]->click(); });
+        connect(m_swatchOption[size_t(i)], &QRadioButton::clicked, this,
+                [this, i] { PaintPicker(m_picker, m_colors[size_t(i)]); });
     }
-    QPushButton *picker = Named<QPushButton>(look, "ColorPicker2", QStringLiteral("Color Picker"));
+    m_picker = Named<QPushButton>(look, "ColorPicker2", QStringLiteral("Color Picker"));
     m_pie3d = Named<QCheckBox>(look, "Check3", QStringLiteral("3D Pie Chart"));
     m_pie3d->setChecked(true);
     m_transition = Named<QComboBox>(look, "Combo3");
@@ -323,13 +325,13 @@ LogStatsPages::LogStatsPages(LiveSettingsContext &ctx, QWidget *data, QWidget *l
     m_transition->setEditText(QStringLiteral("None"));
     QPushButton *viewLook = Named<QPushButton>(look, "Button59", QStringLiteral("View My Site"));
     QPushButton *save = Named<QPushButton>(look, "Button37", QStringLiteral("Save Stats"));
-    lg->addWidget(picker, 0, 4);
+    lg->addWidget(m_picker, 0, 4);
     lg->addWidget(m_pie3d, 1, 4);
     lg->addWidget(AddLabel(look, nullptr, QStringLiteral("Transition")), 2, 4);
     lg->addWidget(m_transition, 3, 4);
     lg->addWidget(viewLook, 5, 4);
     lg->addWidget(save, 6, 4);
-    connect(picker, &QPushButton::clicked, this, &LogStatsPages::chooseColor);
+    connect(m_picker, &QPushButton::clicked, this, &LogStatsPages::chooseColor);
     connect(viewLook, &QPushButton::clicked, this, viewSite);
     connect(save, &QPushButton::clicked, this, &LogStatsPages::saveStats);
 }
@@ -354,6 +356,7 @@ void LogStatsPages::showAppearance(const QString &page)
     m_transition->setEditText(look.transition);
     m_pie3d->setChecked(look.pie3d);
     m_swatchOption[0]->setChecked(true);
+    PaintPicker(m_picker, m_colors[0]);
 }
 
 int LogStatsPages::selectedKind() const
@@ -374,6 +377,7 @@ void LogStatsPages::chooseColor()
         return;
     m_colors[size_t(selected)] = ColorValue(*c);
     PaintSwatch(m_swatch[size_t(selected)], m_colors[size_t(selected)]);
+    PaintPicker(m_picker, m_colors[size_t(selected)]);
 }
 
 void LogStatsPages::getStats()

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QPushButton;
 class QRadioButton;
 class QTableView;
 class QToolButton;
@@ -89,6 +90,7 @@ private:
     std::array<qint32, 13> m_colors{};
     QCheckBox *m_pie3d;
     QComboBox *m_transition;
+    QPushButton *m_picker;
 };
 
 } // namespace velorin::website

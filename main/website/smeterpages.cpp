@@ -97,10 +97,8 @@ SmeterPages::SmeterPages(LiveSettingsContext &ctx, QWidget *enable, QWidget *loo
             Named<QRadioButton>(look, options[option], QLatin1String(captions[option]));
         g->addWidget(swatch, option, 0);
         g->addWidget(m_swatchOption[size_t(option)], option, 1);
-        connect(m_swatchOption[size_t(option)], &QRadioButton::clicked, this, [this, i] {
-            m_picker->setStyleSheet(QStringLiteral("background-color: %1;")
-                                        .arg(FromColorValue(m_colors[size_t(i)]).name()));
-        });
+        connect(m_swatchOption[size_t(option)], &QRadioButton::clicked, this,
+                [this, i] { showPickerColor(i); });
     }
     m_swatchOption[0]->setChecked(true);
     m_picker = Named<QPushButton>(look, "ColorPicker1", QStringLiteral("Color Picker"));
@@ -169,6 +167,12 @@ void SmeterPages::showDesign(const QString &subcharts)
     for (int i = 0; i < 5; ++i)
         PaintSwatch(m_swatch[size_t(i)], m_colors[size_t(i)]);
     m_swatchOption[0]->setChecked(true);
+    showPickerColor(0);
+}
+
+void SmeterPages::showPickerColor(int swatch)
+{
+    PaintPicker(m_picker, m_colors[size_t(swatch)]);
 }
 
 void SmeterPages::storeOptions() const
@@ -193,6 +197,7 @@ void SmeterPages::pickColor()
         return;
     m_colors[size_t(i)] = ColorValue(*c);
     PaintSwatch(m_swatch[size_t(i)], m_colors[size_t(i)]);
+    showPickerColor(i);
 }
 
 void SmeterPages::test(bool fromAppearance)

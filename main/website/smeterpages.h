@@ -45,6 +45,7 @@ public:
 private:
     void pickColor();
     int selectedSwatch() const;
+    void showPickerColor(int swatch);
 
     LiveSettingsContext &m_ctx;
     QCheckBox *m_include;

@@ -102,6 +102,8 @@ QToolBar *DesignerBar::addBand(const QString &name, const QString &caption,
     bar->setMovable(false);
     bar->installEventFilter(this);
     for (const ToolSpec &t : tools) {
+        if (t.newGroup)
+            bar->addSeparator();
         // A tool standing on two bands is one action: its check mark and
         // state show on both.
         QAction *a = m_bandTools.value(t.id);
@@ -128,6 +130,8 @@ QMenu *DesignerBar::addPopupBand(const QString &name, const QString &caption,
     // However it opens, at a point or dropped from a tool, the band is told.
     connect(menu, &QMenu::aboutToShow, this, [this, name] { emit BandOpen(name); });
     for (const ToolSpec &t : tools) {
+        if (t.newGroup)
+            menu->addSeparator();
         QAction *a = makeTool(t, menu);
         a->setCheckable(false);
         a->setIcon(QIcon());

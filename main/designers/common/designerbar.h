@@ -22,6 +22,7 @@ struct ToolSpec
     QString caption;
     QString tip;
     QString description;
+    bool newGroup = false; // a group line stands before it
 };
 
 // The preview's zoom pop-up, alike in the designers that preview pages.

@@ -64,17 +64,17 @@ QList<ToolSpec> PrintTools()
         {"save", "&Save", "Save Log", "Saves current active file"},
         {"miFilter", "Filter", "Filter (Target) Log", ""},
         {"miAllLogs", "All Logs", "Show All Logs", ""},
-        {"miFirst", "First", "First Log Entry", ""},
+        {"miFirst", "First", "First Log Entry", "", true},
         {"miPrevious", "Previous", "Go to Previous Call", ""},
         {"miPage", "1 of 1", "", ""},
         {"miNext", "Next", "Go to Next Call", ""},
         {"miLast", "Last", "Last Log Entry", ""},
-        {"miNormal", "Normal", "Page Width View", "View normal"},
+        {"miNormal", "Normal", "Page Width View", "View normal", true},
         {"miPageLayout", "Page Layout", "Page View", "View page layout"},
         {"twopages", "Two Pages", "", ""},
         {"thumbnail", "Thumbnail", "", ""},
         {"miZoom", "Zoom", "Zoom", ""},
-        {"miClose", "Close", "Back to Designer", ""},
+        {"miClose", "Close", "Back to Designer", "", true},
     };
 }
 
@@ -84,7 +84,7 @@ QList<ToolSpec> PreviewTools()
         {"printpreview", "Print Preview", "Print Preview", "Print preview current file"},
         {"open", "&Open", "Open", "Opens or finds a file"},
         {"save", "&Save", "Save Log", "Saves current active file"},
-        {"miNormal", "Normal", "Page Width View", "View normal"},
+        {"miNormal", "Normal", "Page Width View", "View normal", true},
         {"miPageLayout", "Page Layout", "Page View", "View page layout"},
         {"miZoom", "Zoom", "Zoom", ""},
     };
@@ -151,8 +151,11 @@ void Form30::buildBars()
         ActiveBar1->addBand(QStringLiteral("Print"), QStringLiteral("Print"), PrintTools(), this);
     PreviewBand = ActiveBar1->addBand(QStringLiteral("Preview"), QStringLiteral("Preview"),
                                       PreviewTools(), this);
-    ActiveBar1->addPopupBand(QStringLiteral("ZoomBand"), QStringLiteral("Zoom"),
-                             PreviewZoomTools());
+    // The percentages stand in a group of their own.
+    QList<ToolSpec> zoom = PreviewZoomTools();
+    for (ToolSpec &t : zoom)
+        t.newGroup = t.id == QLatin1String("pu400");
+    ActiveBar1->addPopupBand(QStringLiteral("ZoomBand"), QStringLiteral("Zoom"), zoom);
     ActiveBar1->addPopupBand(QStringLiteral("RightMouse"), QStringLiteral("RightMouse"),
                              RightMouseTools());
     connect(ActiveBar1, &DesignerBar::ToolClick, this, &Form30::toolClick);

@@ -36,6 +36,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -46,6 +47,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtEndian>
 #include <cmath>
@@ -54,6 +56,7 @@
 #include <lame/lame.h>
 #include <optional>
 #include <utility>
+#include <vector>
 
 using namespace velorin;
 using namespace velorin::website;
@@ -2060,6 +2063,63 @@ TEST(LiveSettings, SaveDesignWaitsForTheSiteAction)
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_TRUE(after.readAll().contains("//styles>:Column"));
     EXPECT_TRUE(t.readSite(QStringLiteral("subcharts.php")).contains("//styles>:Column"));
+}
+
+// A page's colour picker holds the colour of the box being edited: the
+// first box's when the window opens, the chosen box's after its radio button
+// or its box is clicked, and the new colour once picked.
+TEST(LiveSettings, ColorPickersShowTheColourBeingEdited)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    t.sv.on.chooseColor = [](const QColor &) -> std::optional<QColor> {
+        return QColor(0x12, 0x34, 0x56);
+    };
+    ASSERT_TRUE(t.open());
+    const auto colour = [&](const QString &name) {
+        const QRegularExpression hex(QStringLiteral("#[0-9a-fA-F]{6}"));
+        return hex.match(t.get<QWidget>(name.toLatin1().constData())->styleSheet())
+            .captured(0)
+            .toLower();
+    };
+    const struct Page
+    {
+        QString caption, picker;
+        std::vector<std::pair<QString, QString>> options; // radio button, its box
+    } pages[] = {{QStringLiteral("S-Meter Appearance"),
+                  QStringLiteral("ColorPicker1"),
+                  {{"RadioButton2", "Picture7"},
+                   {"RadioButton3", "Picture8"},
+                   {"RadioButton5", "Picture10"},
+                   {"RadioButton1", "Picture6"}}},
+                 {QStringLiteral("Log Stats Appearance"),
+                  QStringLiteral("ColorPicker2"),
+                  {{"RadioButton6_4", "Picture11_4"},
+                   {"RadioButton6_12", "Picture11_12"},
+                   {"RadioButton6_0", "Picture11_0"}}}};
+    for (const Page &page : pages) {
+        SCOPED_TRACE(page.caption.toStdString());
+        t.show(page.caption);
+        const QString first = page.options.back().second;
+        ASSERT_FALSE(colour(first).isEmpty());
+        EXPECT_EQ(colour(page.picker), colour(first));
+        for (const auto &[radio, box] : page.options) {
+            SCOPED_TRACE(radio.toStdString());
+            // On the indicator: the button takes clicks on its indicator and caption only.
+            auto *option = t.get<QRadioButton>(radio.toLatin1().constData());
+            QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+            ASSERT_TRUE(option->isChecked());
+            EXPECT_EQ(colour(page.picker), colour(box));
+            QTest::mouseClick(t.get<QPushButton>(page.picker.toLatin1().constData()),
+                              Qt::LeftButton);
+            EXPECT_EQ(colour(box), QStringLiteral("#123456"));
+            EXPECT_EQ(colour(page.picker), QStringLiteral("#123456"));
+        }
+    }
+    // A click on a box selects it for the picker as its radio button does.
+    QTest::mouseClick(t.get<QToolButton>("Picture11_7"), Qt::LeftButton);
+    EXPECT_TRUE(t.get<QRadioButton>("RadioButton6_7")->isChecked());
+    EXPECT_EQ(colour(QStringLiteral("ColorPicker2")), colour(QStringLiteral("Picture11_7")));
 }
 
 // The station note goes out whole from the page, by the button and by its

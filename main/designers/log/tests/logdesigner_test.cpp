@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -290,6 +291,35 @@ TEST_F(LogDesignerTest, OpensWithTheDefaultDesign)
     // The preview shows the contacts, not only the header.
     EXPECT_EQ(f->designerPreview()->FindText(QStringLiteral("K3AB")), 1);
     EXPECT_FALSE(f->state().bDesignChanged);
+}
+
+// The bars and the zoom menu stand in their groups: a line before each
+// group's first tool.
+TEST_F(LogDesignerTest, BarsShowTheirToolGroups)
+{
+    auto f = open();
+    const auto layout = [](const QList<QAction *> &actions) {
+        QStringList out;
+        for (const QAction *a : actions)
+            out << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
+        return out;
+    };
+    const struct
+    {
+        QList<QAction *> actions;
+        QStringList expected;
+    } bands[] = {
+        {f->findChild<QToolBar *>(QStringLiteral("Print"))->actions(),
+         {"print", "save", "miFilter", "miAllLogs", "|", "miFirst", "miPrevious", "miPage",
+          "miNext", "miLast", "|", "miNormal", "miPageLayout", "twopages", "thumbnail", "miZoom",
+          "|", "miClose"}},
+        {f->findChild<QToolBar *>(QStringLiteral("Preview"))->actions(),
+         {"printpreview", "open", "save", "|", "miNormal", "miPageLayout", "miZoom"}},
+        {f->findChild<QMenu *>(QStringLiteral("ZoomBand"))->actions(),
+         {"puFullPage", "puPageWidth", "|", "pu400", "pu200", "pu100", "pu50", "pu25"}},
+    };
+    for (const auto &band : bands)
+        EXPECT_EQ(layout(band.actions), band.expected);
 }
 
 TEST_F(LogDesignerTest, ChecksMarkTheDesignAndClosingAsks)
