@@ -665,6 +665,30 @@ TEST(WasStatusWindow, ClickingTheLookupMenuLooksUpTheTypedCall)
     EXPECT_EQ(w.sState, QStringLiteral("IL"));
 }
 
+TEST(WasStatusWindow, ACallTypedInTheLookupMenuIsLookedUpOnEnter)
+{
+    StatusWindow s;
+    Form86 &w = s.open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.pic()->setFocus();
+    QTest::keyClick(w.pic(), Qt::Key_L, Qt::AltModifier);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->objectName(), QLatin1String("puLookup"));
+    QLineEdit *box = w.lookupBox();
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, 5000));
+    QTest::keyClicks(box, QStringLiteral("w9new"));
+    EXPECT_EQ(box->text(), QStringLiteral("w9new"));
+    EXPECT_TRUE(s.callbook.isEmpty()) << "looked up when the entry is complete";
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(s.callbook, QStringList{QStringLiteral("W9NEW")});
+    EXPECT_EQ(w.sState, QStringLiteral("IL"));
+    if (QMenu *open = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+        open->hide();
+}
+
 TEST(WasStatusWindow, AltKeysOpenItsMenusAndGoNoFurther)
 {
     StatusWindow s;
