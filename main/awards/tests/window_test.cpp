@@ -427,6 +427,22 @@ TEST(Form70, KeysOfTheWindow)
     view->close();
 }
 
+TEST(Form70, ToolTipsFollowTheSettingAndRefreshAlwaysHasItsOwn)
+{
+    for (const bool tips : {true, false}) {
+        WindowFixture w;
+        w.g.DisplayToolTips = tips;
+        w.openOnOneChoice();
+        const auto tip = [&](const char *name) { return w.child<QWidget>(name)->toolTip(); };
+        EXPECT_EQ(tip("Check1").isEmpty(), !tips);
+        EXPECT_EQ(tip("Command1").isEmpty(), !tips);
+        EXPECT_EQ(tip("Combo1").isEmpty(), !tips);
+        EXPECT_EQ(tip("Command2"), QStringLiteral("Rebuild display"));
+        const QModelIndex cell = w.model()->index(w.rowOf(QStringLiteral("K")), 0);
+        EXPECT_EQ(cell.data(Qt::ToolTipRole).toString().isEmpty(), !tips);
+    }
+}
+
 TEST(Form70, KeysTheCellEditorLeavesReachTheWindow)
 {
     WindowFixture w;
