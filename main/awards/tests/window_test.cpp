@@ -467,7 +467,14 @@ TEST(Form70, KeysTheCellEditorLeavesReachTheWindow)
     w.keys.clear();
     QTest::keyClick(editor, Qt::Key_F5);
     EXPECT_EQ(w.keys, QList<int>{Qt::Key_F5});
-    // And one the window's controls leave, still once.
+    // The window's Alt keys come before the box: Alt+V opens the View menu
+    // and types nothing.
+    QTest::keyClick(editor, Qt::Key_V, Qt::AltModifier);
+    QMenu *view = w.form->findChild<QMenu *>(QStringLiteral("puView"));
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(editor->text(), QStringLiteral("026-12-01"));
+    view->close();
+    // And a key the window's own controls leave, still once.
     w.grid1()->setFocus();
     w.keys.clear();
     QTest::keyClick(w.grid1(), Qt::Key_F5);
