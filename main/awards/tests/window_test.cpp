@@ -517,6 +517,25 @@ TEST(Form70, FollowsAChangedLogAfterStoringTheChoicesUnderTheOldOne)
     EXPECT_EQ(w.form->sCurrentLog(), QStringLiteral("Other"));
 }
 
+TEST(Form70, ReturningFromAnotherWindowAfterAChangeOfLogFollowsTheNewLog)
+{
+    WindowFixture w;
+    w.openOnOneChoice();
+    auto *other = w.mdi->addSubWindow(new QWidget);
+    other->show();
+    w.mdi->setActiveSubWindow(other);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.mdi->activeSubWindow() == other; }, 5000));
+    w.g.Log.setLogName(QStringLiteral("Other"));
+    w.mdi->setActiveSubWindow(w.sub);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.messages.isEmpty(); }, 5000));
+    EXPECT_TRUE(w.waitIdle());
+    EXPECT_EQ(w.messages,
+              QStringList{QStringLiteral("Data is shown for Main but you have opened a different "
+                                         "log.\r\nClick OK to update the display.")});
+    EXPECT_EQ(w.form->sCurrentLog(), QStringLiteral("Other"));
+    EXPECT_EQ(w.form->award().tableState().scope.currentLog, QStringLiteral("Other"));
+}
+
 TEST(Form70, AllLogsAndWorkedSwitchesSaveUnderTheViewThatWasShown)
 {
     WindowFixture w;
