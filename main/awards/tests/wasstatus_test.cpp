@@ -561,6 +561,25 @@ TEST(WasStatusWindow, LookupColoursTheStateAndDrillsDown)
     EXPECT_FALSE(s.requests[2].allLogs);
 }
 
+TEST(WasStatusWindow, ADoubleClickOnACellAsksTheLogWindowForItsContacts)
+{
+    StatusWindow s;
+    s.f.addContact(Us("W5A", "TX", "160M", "CW", QStringLiteral("N"), QStringLiteral("N")));
+    Form86 &w = s.open(QStringLiteral("0|0|12000|5000|1267|ABK|0|0|"));
+    w.lookupBox()->setText(QStringLiteral("w5a"));
+    w.TextEdited(w.lookupBox()->text());
+    ASSERT_EQ(s.cellColour(0, 2), WasRed);
+    QWidget *surface = w.pic()->viewport();
+    // A single click chooses nothing; the double click asks for the cell's contacts.
+    QTest::mouseClick(surface, Qt::LeftButton, {}, s.cellPoint(0, 2));
+    EXPECT_TRUE(s.requests.isEmpty());
+    QTest::mouseDClick(surface, Qt::LeftButton, {}, s.cellPoint(0, 2));
+    ASSERT_EQ(s.requests.size(), 1);
+    EXPECT_EQ(s.requests[0].filter, QStringLiteral("160M,,TX"));
+    EXPECT_EQ(s.requests[0].qslFilter, 1);
+    EXPECT_EQ(s.requests[0].dxcc, 291);
+}
+
 TEST(WasStatusWindow, CallbookListAndEntities)
 {
     StatusWindow s;
