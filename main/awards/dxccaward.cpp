@@ -99,7 +99,9 @@ Form70::Form70(Globals &g, std::unique_ptr<Form70Services> services, QWidget *pa
                                 {m_command1, &m_layout.command1},
                                 {m_command2, &m_layout.command2}})
         rect->setWidth(std::max(rect->width(), widget->sizeHint().width() * TwipsPerPixel));
-    // The key preview: every key of the window passes here first.
+    // The key preview: every key of the window passes here first, and the
+    // keys a control made later (a cell's editor) leaves come up to the window.
+    installEventFilter(this);
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
     applyLayout();
@@ -442,11 +444,15 @@ bool Form70::eventFilter(QObject *watched, QEvent *event)
         m_grid1->hideContactList();
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
         return QWidget::eventFilter(watched, event);
-    // Every key once, at the control that has the focus.
+    // Every key once, at the control that has the focus, or at the window
+    // when a control made later passes up a key it leaves.
     QWidget *focus = QApplication::focusWidget();
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (watched == this && type == QEvent::KeyPress && focus && focus != this &&
+        isAncestorOf(focus))
+        return !(key == m_keySeen && focus == m_keySeenAt) && keyDown(key);
     if (watched != focus && !(focus == nullptr && watched == this))
         return QWidget::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
     if (type == QEvent::ShortcutOverride) {
         // The window's own keys come before the main window's shortcuts.
         // The menu bar claims its letters even while its items are off.
@@ -459,6 +465,8 @@ bool Form70::eventFilter(QObject *watched, QEvent *event)
             event->accept();
         return false;
     }
+    m_keySeen = key;
+    m_keySeenAt = focus;
     return keyDown(key);
 }
 

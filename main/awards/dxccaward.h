@@ -226,6 +226,10 @@ private:
     bool m_firstActivation = true;
     bool m_placed = false;
     bool m_activating = false;
+    // The key last taken at the control with the focus: the window does not
+    // take it again when the control passes it up.
+    const QKeyEvent *m_keySeen = nullptr;
+    QPointer<QWidget> m_keySeenAt;
     QString m_lastFocusCall;
     DxccSheet m_sheet = DxccSheet::Standard;
     QVector<EntityRow> m_sheetRows;

@@ -380,20 +380,22 @@ void Form54::rebuildDone()
     m_bar->setValue(100);
     m_bar->hide();
     showRows(false, QString());
-    // The caption names what the counts are for.
-    const QString caption = QStringLiteral("DXCC Entity Status Grid: ") + counted.band +
-                            QLatin1Char(' ') + counted.mode;
-    setWindowTitle(caption);
-    if (m_frame && m_frame->host() != this)
-        m_frame->host()->setWindowTitle(caption);
     m_panels[0]->setText(QString::number(m_model->rowCount()) + QStringLiteral(" Entities Found"));
-    const EntityStatsTotals t = totals.value_or(EntityStatsTotals{});
-    m_panels[1]->setText(QStringLiteral("W: ") + QString::number(t.worked));
-    m_panels[2]->setText(QStringLiteral("P: ") + QString::number(t.pending));
-    m_panels[3]->setText(QStringLiteral("C: ") + QString::number(t.confirmed));
-    if (!totals)
+    if (totals) {
+        // The caption names what the counts are for; a failed count leaves
+        // the caption and totals of the counts still shown.
+        const QString caption = QStringLiteral("DXCC Entity Status Grid: ") + counted.band +
+                                QLatin1Char(' ') + counted.mode;
+        setWindowTitle(caption);
+        if (m_frame && m_frame->host() != this)
+            m_frame->host()->setWindowTitle(caption);
+        m_panels[1]->setText(QStringLiteral("W: ") + QString::number(totals->worked));
+        m_panels[2]->setText(QStringLiteral("P: ") + QString::number(totals->pending));
+        m_panels[3]->setText(QStringLiteral("C: ") + QString::number(totals->confirmed));
+    } else {
         m_s->inform(QStringLiteral("The entity counts could not be rebuilt; the grid shows the "
                                    "counts as they were."));
+    }
     emit rebuilt();
     if (m_rebuildAgain) {
         m_rebuildAgain = false;

@@ -457,6 +457,33 @@ TEST(Form54, TheCaptionNamesTheBandTheCountsAreFor)
     EXPECT_EQ(w.panel(2), QStringLiteral("W: 0"));
 }
 
+TEST(Form54, AFailedCountKeepsTheCaptionAndTotalsOfTheCountsShown)
+{
+    StatsFixture f;
+    velorin::Globals g;
+    f.logInto(g);
+    QStringList informed;
+    auto s = std::make_unique<TestForm54Services>();
+    s->on.inform = [&](const QString &text) { informed << text; };
+    Form54 w(g, std::move(s));
+    QSignalSpy rebuilt(&w, &Form54::rebuilt);
+    ASSERT_TRUE(ShownAndCounted(w, rebuilt)) << "the first count";
+    rebuilt.clear();
+    const QString caption = w.windowTitle();
+    QStringList panels;
+    for (int p = 1; p <= 4; ++p)
+        panels << w.panel(p);
+    // The logbook goes away; Refresh on another band cannot count.
+    g.Log.setPath(f.logbook + QStringLiteral(".gone"));
+    QTest::keyClick(w.bandBox(), Qt::Key_Down);
+    QTest::keyClick(w.findChild<QPushButton *>(QStringLiteral("Command2")), Qt::Key_Space);
+    ASSERT_TRUE(rebuilt.wait(5000));
+    ASSERT_EQ(informed.size(), 1);
+    EXPECT_EQ(w.windowTitle(), caption);
+    for (int p = 1; p <= 4; ++p)
+        EXPECT_EQ(w.panel(p), panels.at(p - 1)) << p;
+}
+
 TEST(Form54, BottomRowFollowsTheTallerTitleBar)
 {
     StatsFixture f;

@@ -561,6 +561,25 @@ TEST(WasStatusWindow, LookupColoursTheStateAndDrillsDown)
     EXPECT_FALSE(s.requests[2].allLogs);
 }
 
+TEST(WasStatusWindow, ADoubleClickOnACellAsksTheLogWindowForItsContacts)
+{
+    StatusWindow s;
+    s.f.addContact(Us("W5A", "TX", "160M", "CW", QStringLiteral("N"), QStringLiteral("N")));
+    Form86 &w = s.open(QStringLiteral("0|0|12000|5000|1267|ABK|0|0|"));
+    w.lookupBox()->setText(QStringLiteral("w5a"));
+    w.TextEdited(w.lookupBox()->text());
+    ASSERT_EQ(s.cellColour(0, 2), WasRed);
+    QWidget *surface = w.pic()->viewport();
+    // A single click chooses nothing; the double click asks for the cell's contacts.
+    QTest::mouseClick(surface, Qt::LeftButton, {}, s.cellPoint(0, 2));
+    EXPECT_TRUE(s.requests.isEmpty());
+    QTest::mouseDClick(surface, Qt::LeftButton, {}, s.cellPoint(0, 2));
+    ASSERT_EQ(s.requests.size(), 1);
+    EXPECT_EQ(s.requests[0].filter, QStringLiteral("160M,,TX"));
+    EXPECT_EQ(s.requests[0].qslFilter, 1);
+    EXPECT_EQ(s.requests[0].dxcc, 291);
+}
+
 TEST(WasStatusWindow, CallbookListAndEntities)
 {
     StatusWindow s;
@@ -663,6 +682,30 @@ TEST(WasStatusWindow, ClickingTheLookupMenuLooksUpTheTypedCall)
     click(QStringLiteral("mnuView"));
     EXPECT_EQ(s.callbook.size(), 1);
     EXPECT_EQ(w.sState, QStringLiteral("IL"));
+}
+
+TEST(WasStatusWindow, ACallTypedInTheLookupMenuIsLookedUpOnEnter)
+{
+    StatusWindow s;
+    Form86 &w = s.open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.pic()->setFocus();
+    QTest::keyClick(w.pic(), Qt::Key_L, Qt::AltModifier);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->objectName(), QLatin1String("puLookup"));
+    QLineEdit *box = w.lookupBox();
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, 5000));
+    QTest::keyClicks(box, QStringLiteral("w9new"));
+    EXPECT_EQ(box->text(), QStringLiteral("w9new"));
+    EXPECT_TRUE(s.callbook.isEmpty()) << "looked up when the entry is complete";
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(s.callbook, QStringList{QStringLiteral("W9NEW")});
+    EXPECT_EQ(w.sState, QStringLiteral("IL"));
+    if (QMenu *open = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+        open->hide();
 }
 
 TEST(WasStatusWindow, AltKeysOpenItsMenusAndGoNoFurther)

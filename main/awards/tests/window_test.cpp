@@ -27,6 +27,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -186,6 +187,15 @@ struct WindowFixture
         mdi->addSubWindow(sub);
         sub->show();
         EXPECT_TRUE(waitIdle());
+    }
+
+    // One contact chosen for its entity in the Mixed slot, the window open on
+    // that entity's row.
+    void openOnOneChoice()
+    {
+        f.addLink({70010, f.addContact(Qso{})});
+        open();
+        selectRow(QStringLiteral("K"));
     }
 
     bool waitIdle()
@@ -417,6 +427,60 @@ TEST(Form70, KeysOfTheWindow)
     view->close();
 }
 
+TEST(Form70, ToolTipsFollowTheSettingAndRefreshAlwaysHasItsOwn)
+{
+    for (const bool tips : {true, false}) {
+        WindowFixture w;
+        w.g.DisplayToolTips = tips;
+        w.openOnOneChoice();
+        const auto tip = [&](const char *name) { return w.child<QWidget>(name)->toolTip(); };
+        EXPECT_EQ(tip("Check1").isEmpty(), !tips);
+        EXPECT_EQ(tip("Command1").isEmpty(), !tips);
+        EXPECT_EQ(tip("Combo1").isEmpty(), !tips);
+        EXPECT_EQ(tip("Command2"), QStringLiteral("Rebuild display"));
+        const QModelIndex cell = w.model()->index(w.rowOf(QStringLiteral("K")), 0);
+        EXPECT_EQ(cell.data(Qt::ToolTipRole).toString().isEmpty(), !tips);
+    }
+}
+
+TEST(Form70, KeysTheCellEditorLeavesReachTheWindow)
+{
+    WindowFixture w;
+    w.openOnOneChoice();
+    const QModelIndex cell =
+        w.model()->index(w.rowOf(QStringLiteral("K")), EntityTableModel::SubDateColumn);
+    w.grid1()->setColumnHidden(EntityTableModel::SubDateColumn, false);
+    w.grid1()->scrollTo(cell);
+    w.grid1()->setCurrentIndex(cell);
+    w.grid1()->edit(cell);
+    QLineEdit *editor = w.grid1()->viewport()->findChild<QLineEdit *>();
+    ASSERT_TRUE(editor);
+    editor->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus(); }, 5000));
+    // Typing stays the box's: Delete takes a character, not the contact.
+    editor->setText(QStringLiteral("2026-12-01"));
+    editor->setCursorPosition(0);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    EXPECT_EQ(editor->text(), QStringLiteral("026-12-01"));
+    EXPECT_EQ(w.links(), 1);
+    // A key the box leaves, once, to the shared keys.
+    w.keys.clear();
+    QTest::keyClick(editor, Qt::Key_F5);
+    EXPECT_EQ(w.keys, QList<int>{Qt::Key_F5});
+    // The window's Alt keys come before the box: Alt+V opens the View menu
+    // and types nothing.
+    QTest::keyClick(editor, Qt::Key_V, Qt::AltModifier);
+    QMenu *view = w.form->findChild<QMenu *>(QStringLiteral("puView"));
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(editor->text(), QStringLiteral("026-12-01"));
+    view->close();
+    // And a key the window's own controls leave, still once.
+    w.grid1()->setFocus();
+    w.keys.clear();
+    QTest::keyClick(w.grid1(), Qt::Key_F5);
+    EXPECT_EQ(w.keys, QList<int>{Qt::Key_F5});
+}
+
 TEST(Form70, FollowsAChangedLogAfterStoringTheChoicesUnderTheOldOne)
 {
     WindowFixture w;
@@ -451,6 +515,25 @@ TEST(Form70, FollowsAChangedLogAfterStoringTheChoicesUnderTheOldOne)
     w.form->Form_Activate();
     EXPECT_TRUE(w.messages.isEmpty());
     EXPECT_EQ(w.form->sCurrentLog(), QStringLiteral("Other"));
+}
+
+TEST(Form70, ReturningFromAnotherWindowAfterAChangeOfLogFollowsTheNewLog)
+{
+    WindowFixture w;
+    w.openOnOneChoice();
+    auto *other = w.mdi->addSubWindow(new QWidget);
+    other->show();
+    w.mdi->setActiveSubWindow(other);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.mdi->activeSubWindow() == other; }, 5000));
+    w.g.Log.setLogName(QStringLiteral("Other"));
+    w.mdi->setActiveSubWindow(w.sub);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.messages.isEmpty(); }, 5000));
+    EXPECT_TRUE(w.waitIdle());
+    EXPECT_EQ(w.messages,
+              QStringList{QStringLiteral("Data is shown for Main but you have opened a different "
+                                         "log.\r\nClick OK to update the display.")});
+    EXPECT_EQ(w.form->sCurrentLog(), QStringLiteral("Other"));
+    EXPECT_EQ(w.form->award().tableState().scope.currentLog, QStringLiteral("Other"));
 }
 
 TEST(Form70, AllLogsAndWorkedSwitchesSaveUnderTheViewThatWasShown)
@@ -1357,10 +1440,7 @@ TEST(Form70Road, AltPInTheSheetPreviewIsItsPrintButton)
 TEST(Form70Road, PopupFromARightClickOnTheGrid)
 {
     WindowFixture w;
-    const qint32 k = w.f.addContact(Qso{});
-    w.f.addLink({70010, k});
-    w.open();
-    w.selectRow(QStringLiteral("K"));
+    w.openOnOneChoice();
     const int row = w.rowOf(QStringLiteral("K"));
     QWidget *viewport = w.grid1()->viewport();
     const QRect cell = w.grid1()->visualRect(w.model()->index(row, 0));
