@@ -481,10 +481,11 @@ void DesignerForm::Form_KeyUp(int &keyCode, int shift)
 void DesignerForm::canvasPointer(int action, int keys, int x, int y)
 {
     // The canvas holds the mouse from its press: a release already ended
-    // beside it is not the canvas's to handle again.
+    // beside it is not the canvas's to handle again, nor is one that had no
+    // press of its own (a double click's second).
     if (action == 3) {
-        bDragFromCanvas = false;
-        if (std::exchange(bReleaseEndedBeside, false))
+        const bool pressed = std::exchange(bDragFromCanvas, false);
+        if (std::exchange(bReleaseEndedBeside, false) || !pressed)
             return;
     }
     if (!TakeCanvasPointer(this, designerActive(), *Pic1,

@@ -356,6 +356,14 @@ template <class Fixture> struct DesignerDriver
         release(to, keys);
     }
     void click(QPoint at) { drag(at, at); }
+    // As the window system delivers one: the second press comes as the
+    // double click itself, its release as a release of its own.
+    void doubleClick(QPoint at)
+    {
+        click(at);
+        QTest::mouseDClick(canvasView(), Qt::LeftButton, {}, at);
+        release(at);
+    }
 
     // "kind left top width height "text" [attributes]", or "(none)".
     QString object(const QString &name)

@@ -454,3 +454,17 @@ TEST(QslTools, MovingAndSizingWithTheMouse)
     d.drag({100, 250}, {120, 260});
     EXPECT_EQ(QPoint(w.lReportLeft, w.lReportTop), QPoint(90, 210));
 }
+
+// A double click with a drawing tool armed is one click for the tool: the
+// release that follows the double click adds nothing, a later click does.
+TEST(QslTools, ADoubleClickWithAToolArmedAddsOneObject)
+{
+    for (const char *tool : {"tbLine", "tbSquare", "tbCircle"}) {
+        EmptyCard d;
+        d.tool(tool);
+        d.doubleClick({60, 60});
+        EXPECT_EQ(d.pic().ObjectCount(), 1) << tool;
+        d.drag({100, 100}, {140, 130});
+        EXPECT_EQ(d.pic().ObjectCount(), 2) << tool;
+    }
+}
