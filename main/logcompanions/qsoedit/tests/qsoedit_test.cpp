@@ -1,6 +1,7 @@
 #include "calldata/tests/webcallbook.h"
 #include "main/core/focuscall.h"
 #include "main/core/focuscallstate.h"
+#include "main/core/globalsettings.h"
 #include "main/core/widgets/sightclock.h"
 #include "main/logcompanions/qsoedit/callfacts.h"
 #include "main/logcompanions/qsoedit/deleteconfirm.h"
@@ -19,6 +20,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -631,6 +633,36 @@ TEST_F(QsoEditTest, EscapeDropsTheEdits)
     EXPECT_EQ(Row(g.Log.path(), id), before);
     EXPECT_FALSE(g.SpotList->hold());
     EXPECT_EQ(logView.editRow(), fieldRow("Name"));
+}
+
+// Moved, resized and closed, the window opens there again at that size, on
+// the field that was current; with nothing kept it opens centred.
+TEST_F(QsoEditTest, OpensWhereItWasLeftOnTheFieldLastCurrent)
+{
+    add(W1aw());
+    showLog();
+    edit();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(form->x(), area.center().x() - 4965 / TwipsPerPixel / 2);
+    form->move(40, 50);
+    form->resize(500, 420);
+    const int tenth = 9;
+    ASSERT_GT(form->aQSOData.size(), tenth);
+    form->grid()->setCurrentIndex(form->grid()->model()->index(tenth, 1));
+    QTest::keyClick(form->grid(), Qt::Key_Escape);
+    ASSERT_FALSE(form->isVisible());
+    const WindowPlace &kept = g.places().of(PlacedWindow::EditQso);
+    EXPECT_EQ(kept.left, 40 * TwipsPerPixel);
+    EXPECT_EQ(kept.top, 50 * TwipsPerPixel);
+    EXPECT_EQ(kept.width, 500 * TwipsPerPixel);
+    EXPECT_EQ(kept.height, 420 * TwipsPerPixel);
+
+    edit();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    EXPECT_EQ(form->pos(), QPoint(40, 50));
+    EXPECT_EQ(form->size(), QSize(500, 420));
+    EXPECT_EQ(form->currentFieldRow(), tenth);
 }
 
 // Enter on a focused Cancel is Cancel, not OK: the edits are dropped.

@@ -226,7 +226,7 @@ TEST_F(Form6Test, ClusterCommandsReachTheTelnetNodeAndThePtyTnc)
 }
 
 // Back from another window the command box has the focus again, its text
-// ready to be typed over.
+// (its first 20 characters) ready to be typed over.
 TEST(ClusterCommandDialog, EachActivationPutsTheFocusInTheCommandBox)
 {
     Dialog16::Links telnetOnly;
@@ -242,6 +242,16 @@ TEST(ClusterCommandDialog, EachActivationPutsTheFocusInTheCommandBox)
     ASSERT_TRUE(velorin::testing::LeaveAndComeBack(d));
     EXPECT_TRUE(d.combo()->hasFocus());
     EXPECT_EQ(d.combo()->lineEdit()->selectedText(), QStringLiteral("SH/DX"));
+
+    // Tabbed back into, a long command has its first 20 characters selected.
+    const QString command = QStringLiteral("SH/DX/20 ON 20M BY KL7ABC");
+    ASSERT_EQ(command.size(), 25);
+    d.combo()->setEditText(command);
+    telnet->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return telnet->hasFocus(); }, 2000));
+    d.combo()->setFocus(Qt::BacktabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.combo()->hasFocus(); }, 2000));
+    EXPECT_EQ(d.combo()->lineEdit()->selectedText(), command.left(20));
 }
 
 // A command typed and sent with Enter goes as typed, also when it is the

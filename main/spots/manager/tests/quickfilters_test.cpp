@@ -544,6 +544,52 @@ void ShowPanel(Form6 &f, int id)
 
 } // namespace
 
+// Sequence on the DX tab over NA, EU and OC shows EU, OC, NA, EU in turn,
+// marked by the caption colour alone; hidden, the panel steps no more, and
+// switching Sequence off brings the three back.
+TEST_F(QuickFilterPanelsTest, ContinentSequenceShowsTheChosenContinentsInTurn)
+{
+    Form6 &f = open();
+    ShowPanel(f, 403); // Continent
+    ContinentPanel &cont = *f.continentPanel();
+    ASSERT_TRUE(cont.isVisible());
+    QTest::mouseClick(cont.continentButton(0), Qt::LeftButton);
+    QTest::mouseClick(cont.continentButton(2), Qt::LeftButton, Qt::ControlModifier);
+    QTest::mouseClick(cont.continentButton(5), Qt::LeftButton, Qt::ControlModifier);
+    auto *sequence = cont.findChild<PanelButton *>(QStringLiteral("PushButton1"));
+    ASSERT_TRUE(sequence);
+    QTest::mouseClick(sequence, Qt::LeftButton);
+    EXPECT_TRUE(sequence->isPressedOn());
+    const auto shown = [&] {
+        QStringList out;
+        for (int k = 0; k < 7; ++k) {
+            if (filter.filter().dxContinents[size_t(k)])
+                out << cont.continentButton(k)->text() + QStringLiteral("=flag");
+            if (cont.captionBlack(k))
+                out << cont.continentButton(k)->text() + QStringLiteral("=black");
+        }
+        return out.join(u' ');
+    };
+    QStringList order;
+    for (int i = 0; i < 4; ++i) {
+        cont.sequenceTick();
+        order << shown();
+        for (const int k : {0, 2, 5})
+            EXPECT_TRUE(cont.continentButton(k)->isPressedOn() && cont.continentButton(k)->isBold())
+                << k;
+    }
+    EXPECT_EQ(order, QStringList({"EU=flag EU=black", "OC=flag OC=black", "NA=flag NA=black",
+                                  "EU=flag EU=black"}));
+    ShowPanel(f, 402); // Bands
+    ASSERT_FALSE(cont.isVisible());
+    cont.sequenceTick();
+    EXPECT_EQ(shown(), QStringLiteral("EU=flag EU=black"));
+    ShowPanel(f, 403);
+    QTest::mouseClick(sequence, Qt::LeftButton);
+    EXPECT_FALSE(sequence->isPressedOn());
+    EXPECT_EQ(shown(), QStringLiteral("NA=flag NA=black EU=flag EU=black OC=flag OC=black"));
+}
+
 // The sector buttons sit on the circle of the compass rose, 0 on top and
 // clockwise; the circle shows between them, behind them.
 TEST_F(QuickFilterPanelsTest, TheBearingButtonsSitOnTheirCircle)
