@@ -2115,3 +2115,21 @@ TEST_F(CatEndToEnd, ARigPortHeldElsewhereIsReportedInUse)
     ASSERT_FALSE(afterInit.isEmpty());
     EXPECT_EQ(afterInit.last().at(0).toBool(), false);
 }
+
+// The main program connects a network radio's socket before it starts the
+// radio; a connection made between those calls still gets the radio started
+// and polled as the model chosen.
+TEST_F(CatEndToEnd, ANetworkRadioConnectedBeforeItsStartIsStartedAsTheChosenModel)
+{
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    std::unique_ptr<KenwoodSimulator> radio;
+    QObject::connect(&listener, &QTcpServer::newConnection, [&] {
+        radio = std::make_unique<KenwoodSimulator>(listener.nextPendingConnection());
+    });
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    server->InitRadioSocket(listener.serverPort(), QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine().rigSocketConnected(); }, Wait));
+    ASSERT_EQ(server->RigInit(2, QStringLiteral("TS-2000")), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1402500); }, Wait));
+}
