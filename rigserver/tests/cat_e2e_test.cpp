@@ -1562,6 +1562,22 @@ TEST_F(CatEndToEnd, TheTextPortIsClosedUnlessConfiguredAndTakesOnlyFrequencies)
     ASSERT_TRUE(QTest::qWaitFor([&] { return peer.bytesAvailable() > 0; }, Wait));
     EXPECT_EQ(peer.readAll(), QByteArray("OK"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return radio.frequencyHz == 18150000; }, Wait));
+    // A peer that sends the bare number, with no line end, and waits for the
+    // answer has its frequency set too.
+    for (const auto &[request, hz] :
+         {std::pair{QByteArray("2107400"), 21074000}, {QByteArray("702500 usb"), 7025000}}) {
+        peer.write(request);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return peer.bytesAvailable() > 0; }, Wait))
+            << request.constData();
+        EXPECT_EQ(peer.readAll(), QByteArray("OK"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return radio.frequencyHz == hz; }, Wait))
+            << request.constData();
+    }
+    // The line end sent after the number gets no answer of its own.
+    peer.write("\r\n1402500\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.frequencyHz == 14025000; }, Wait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.bytesAvailable() >= 2; }, Wait));
+    EXPECT_EQ(peer.readAll(), QByteArray("OK"));
 }
 
 TEST_F(CatEndToEnd, PegasusBridgeWritesOnlyItsOwnFile)
