@@ -49,6 +49,8 @@ public:
     virtual qint16 SetRigRefreshFactor(const QString &factor) { return 0; }
     virtual qint16 SetRigHold(bool off) { return 0; }
     virtual qint32 InitRadioSocket(qint32 port, const QString &address) { return 0; }
+    // Whether the network radio's socket has reported its connection.
+    virtual bool rigSocketConnected() const { return false; }
     virtual qint32 SendRadioCommand(const QString &command) { return 0; }
 
     // CW text the radio sends itself ("KY" commands); whether any waits.

@@ -99,7 +99,7 @@ public:
     TextCommandPort *textCommandPort() const { return m_textPort; }
 
     RigContext context() const;
-    bool rigSocketConnected() const { return m_socketConnected; }
+    bool rigSocketConnected() const override { return m_socketConnected; }
     qint32 jobFlag(Job job) const { return m_jobs[size_t(job)]; }
     int rigModeCode() const { return m_rigModeCode; }
     bool rigPortLost() const { return m_portLost; }

@@ -53,9 +53,13 @@ void TextCommandPort::acceptConnections()
     while (QTcpSocket *peer = m_server->nextPendingConnection()) {
         connect(peer, &QTcpSocket::disconnected, peer, &QObject::deleteLater);
         connect(peer, &QTcpSocket::readyRead, this, [this, peer] {
-            // Requests are short lines; anything longer is not one.
-            while (peer->canReadLine() || peer->bytesAvailable() >= 40) {
+            // A request ends at a line end or with what arrived: peers also
+            // send the bare number and wait. Anything longer than 40 is not one.
+            while (peer->bytesAvailable() > 0) {
                 const QByteArray line = peer->canReadLine() ? peer->readLine(64) : peer->read(40);
+                // The line end of a number sent on its own asks nothing.
+                if (line.trimmed().isEmpty())
+                    continue;
                 const auto frequency = parseRequest(line.left(40));
                 if (frequency) {
                     m_sink(*frequency);

@@ -311,6 +311,14 @@ bool clsTavrix::fInitRigPort(int family, QVariant *result)
         if (name.toLower() == QLatin1String("remote ip")) {
             WriteRigLog(QStringLiteral("Initialize port bypassed because Remote IP."));
             *result = 1;
+            // A socket that connected before this call started the radio
+            // as the model then chosen; this model is started now.
+            if (m_cat->rigSocketConnected()) {
+                s.ExpectedReplyLength = 0;
+                s.ReplyTerminator.clear();
+                s.RigInitDone = false;
+                m_cat->initRig(family);
+            }
             return true;
         }
 

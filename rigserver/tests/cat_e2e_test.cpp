@@ -1562,6 +1562,22 @@ TEST_F(CatEndToEnd, TheTextPortIsClosedUnlessConfiguredAndTakesOnlyFrequencies)
     ASSERT_TRUE(QTest::qWaitFor([&] { return peer.bytesAvailable() > 0; }, Wait));
     EXPECT_EQ(peer.readAll(), QByteArray("OK"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return radio.frequencyHz == 18150000; }, Wait));
+    // A peer that sends the bare number, with no line end, and waits for the
+    // answer has its frequency set too.
+    for (const auto &[request, hz] :
+         {std::pair{QByteArray("2107400"), 21074000}, {QByteArray("702500 usb"), 7025000}}) {
+        peer.write(request);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return peer.bytesAvailable() > 0; }, Wait))
+            << request.constData();
+        EXPECT_EQ(peer.readAll(), QByteArray("OK"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return radio.frequencyHz == hz; }, Wait))
+            << request.constData();
+    }
+    // The line end sent after the number gets no answer of its own.
+    peer.write("\r\n1402500\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.frequencyHz == 14025000; }, Wait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.bytesAvailable() >= 2; }, Wait));
+    EXPECT_EQ(peer.readAll(), QByteArray("OK"));
 }
 
 TEST_F(CatEndToEnd, PegasusBridgeWritesOnlyItsOwnFile)
@@ -2114,4 +2130,22 @@ TEST_F(CatEndToEnd, ARigPortHeldElsewhereIsReportedInUse)
     EXPECT_FALSE(rigLog().contains(QStringLiteral("XRigPort open error: ")));
     ASSERT_FALSE(afterInit.isEmpty());
     EXPECT_EQ(afterInit.last().at(0).toBool(), false);
+}
+
+// The main program connects a network radio's socket before it starts the
+// radio; a connection made between those calls still gets the radio started
+// and polled as the model chosen.
+TEST_F(CatEndToEnd, ANetworkRadioConnectedBeforeItsStartIsStartedAsTheChosenModel)
+{
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    std::unique_ptr<KenwoodSimulator> radio;
+    QObject::connect(&listener, &QTcpServer::newConnection, [&] {
+        radio = std::make_unique<KenwoodSimulator>(listener.nextPendingConnection());
+    });
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    server->InitRadioSocket(listener.serverPort(), QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine().rigSocketConnected(); }, Wait));
+    ASSERT_EQ(server->RigInit(2, QStringLiteral("TS-2000")), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1402500); }, Wait));
 }
