@@ -1650,6 +1650,21 @@ TEST(LabelPrintingService, AllFilesOpensACardTemplateAsStored)
               QStringLiteral("Someone Else"));
 }
 
+// A label template of the older program is in a one-byte code page: its
+// call-sign font reads as its objects do.
+TEST(LabelPrintingService, AOneByteTemplateKeepsItsCallFont)
+{
+    RealDesigner d;
+    Form32 &w = d.openReal();
+    d.openAnswer = d.folder.file(QStringLiteral("old.lbt"));
+    d.folder.writeFile(QStringLiteral("old.lbt"),
+                       "'Label:5160\r\n'Call font:Garamond It\xe1lica\r\n"
+                       "'VelorinCanvas 1\r\n");
+    w.RemoteOpenQslScript();
+    EXPECT_EQ(w.sCurrentFont, QStringLiteral("Garamond It\u00e1lica"))
+        << d.notices.join('|').toStdString();
+}
+
 TEST(LabelSheet, PreviewPageTextWhileBuilding)
 {
     struct Case
