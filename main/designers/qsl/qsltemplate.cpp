@@ -106,7 +106,7 @@ QString ForcedExtension(const QString &path, const QString &extension)
         std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     const QString folder = path.left(cut + 1);
     QString name = path.mid(cut + 1);
-    if (name.contains(QLatin1Char('.') + extension, Qt::CaseInsensitive))
+    if (name.contains(QLatin1Char('.') + extension))
         return path;
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
     if (dot >= 0)

@@ -607,6 +607,11 @@ TEST(LabelPrintingService, SaveAsPictureAndTemplate)
     EXPECT_TRUE(QFile::exists(d.folder.file(QStringLiteral("label.lbt"))));
     EXPECT_EQ(w.TemplateFile, d.folder.file(QStringLiteral("label.lbt")));
     EXPECT_EQ(d.saveTitles.last(), QStringLiteral("Save Label Template As"));
+    // The extension is tested as typed: capitals give the template its own.
+    d.saveAnswer = d.folder.file(QStringLiteral("club.LBT"));
+    w.SaveAsQslScript();
+    EXPECT_EQ(w.TemplateFile, d.folder.file(QStringLiteral("club.lbt")));
+    EXPECT_TRUE(QFile::exists(w.TemplateFile));
 }
 
 // Save As over a file asks before replacing it: a picture under the title

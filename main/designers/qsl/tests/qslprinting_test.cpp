@@ -1889,6 +1889,30 @@ TEST(QslTemplates, UnreadableNumbersGiveTheDefaultCard)
               QStringLiteral("/x/card.jpg"));
 }
 
+// The type row gives the extension as the program writes and reads it: a
+// name typed in capitals becomes a template that reloads like any other.
+TEST(QslTemplates, SaveAsGivesTheTemplateItsExtensionInSmallLetters)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    QDir().mkpath(d.folder.file(QStringLiteral("qsl")));
+    const struct
+    {
+        const char *typed, *written;
+    } cases[] = {{"qsl/Card.QTT", "qsl/Card.qtt"}, {"qsl/Mine.Qtt.old", "qsl/Mine.qtt"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        d.savePath = d.folder.file(QLatin1String(c.typed));
+        d.saveRow = 1;
+        w.SaveAsQslScript();
+        const QString written = d.folder.file(QLatin1String(c.written));
+        EXPECT_TRUE(QFile::exists(written));
+        EXPECT_FALSE(QFile::exists(d.savePath));
+        EXPECT_EQ(w.sTemplateFile, written);
+        EXPECT_EQ(w.sQSLScript, written) << "reloaded from the file written";
+    }
+}
+
 TEST(QslTemplates, AnOrientationChosenElsewhereTurnsTheCard)
 {
     PrintingDesigner d;
