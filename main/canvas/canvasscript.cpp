@@ -168,6 +168,15 @@ QByteArray WriteCanvasScript(const QList<CanvasObject> &objects, const QStringLi
     return out;
 }
 
+QString CanvasScriptText(const QByteArray &content)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(content);
+    if (utf8.hasError())
+        text = QString::fromLatin1(content);
+    return text;
+}
+
 ScriptReadResult ReadCanvasScript(const QByteArray &content)
 {
     ScriptReadResult result;
@@ -175,12 +184,7 @@ ScriptReadResult ReadCanvasScript(const QByteArray &content)
         result.error = QStringLiteral("The canvas file is too large.");
         return result;
     }
-    // Files of older programs are in a one-byte code page: read those as Latin-1.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(content);
-    if (utf8.hasError())
-        text = QString::fromLatin1(content);
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QStringList lines = CanvasScriptText(content).split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
         if (line.endsWith(QLatin1Char('\r')))

@@ -34,6 +34,10 @@ struct ScriptReadResult
     int skippedObjects = 0; // lines of kinds this version does not know
 };
 
+// The text of a document: UTF-8, or for files of older programs a one-byte
+// code page, read as Latin-1. Templates read their comment lines the same way.
+QString CanvasScriptText(const QByteArray &content);
+
 // Parses a whole document; a single damaged line fails the whole read so a
 // caller never replaces its objects by half a file.
 ScriptReadResult ReadCanvasScript(const QByteArray &content);

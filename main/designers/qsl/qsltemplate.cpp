@@ -1,5 +1,6 @@
 #include "main/designers/qsl/qsltemplate.h"
 
+#include "main/canvas/canvasscript.h"
 #include "main/designers/common/designerformat.h"
 #include "main/designers/common/templatefiles.h"
 
@@ -60,7 +61,7 @@ QStringList TemplateCommentLines(const QDate &created, const QString &myCall,
 ReadOptions ReadTemplateOptions(const QByteArray &content)
 {
     ReadOptions r;
-    const QString text = QString::fromUtf8(content);
+    const QString text = canvas::CanvasScriptText(content);
     for (QString line : text.split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
@@ -71,8 +72,6 @@ ReadOptions ReadTemplateOptions(const QByteArray &content)
             const double v = LeadingDecimal(AfterKey(line, 11));
             if (v > 0)
                 r.background = qint32(RoundEven(std::min(v, 16777215.0)));
-            else
-                r.background.reset();
         }
         if (key("'RemoveLines")) {
             if (const auto b = ReadBoolean(line.section(QLatin1Char(':'), 1)))
@@ -107,7 +106,7 @@ QString ForcedExtension(const QString &path, const QString &extension)
         std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     const QString folder = path.left(cut + 1);
     QString name = path.mid(cut + 1);
-    if (name.contains(QLatin1Char('.') + extension, Qt::CaseInsensitive))
+    if (name.contains(QLatin1Char('.') + extension))
         return path;
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
     if (dot >= 0)

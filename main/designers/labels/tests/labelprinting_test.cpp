@@ -607,6 +607,11 @@ TEST(LabelPrintingService, SaveAsPictureAndTemplate)
     EXPECT_TRUE(QFile::exists(d.folder.file(QStringLiteral("label.lbt"))));
     EXPECT_EQ(w.TemplateFile, d.folder.file(QStringLiteral("label.lbt")));
     EXPECT_EQ(d.saveTitles.last(), QStringLiteral("Save Label Template As"));
+    // The extension is tested as typed: capitals give the template its own.
+    d.saveAnswer = d.folder.file(QStringLiteral("club.LBT"));
+    w.SaveAsQslScript();
+    EXPECT_EQ(w.TemplateFile, d.folder.file(QStringLiteral("club.lbt")));
+    EXPECT_TRUE(QFile::exists(w.TemplateFile));
 }
 
 // Save As over a file asks before replacing it: a picture under the title
@@ -1648,6 +1653,21 @@ TEST(LabelPrintingService, AllFilesOpensACardTemplateAsStored)
     v.RemoteOpenQslScript();
     EXPECT_EQ(e.pic().ObjectText(e.pic().ObjectIndex(QStringLiteral("Name"))),
               QStringLiteral("Someone Else"));
+}
+
+// A label template of the older program is in a one-byte code page: its
+// call-sign font reads as its objects do.
+TEST(LabelPrintingService, AOneByteTemplateKeepsItsCallFont)
+{
+    RealDesigner d;
+    Form32 &w = d.openReal();
+    d.openAnswer = d.folder.file(QStringLiteral("old.lbt"));
+    d.folder.writeFile(QStringLiteral("old.lbt"),
+                       "'Label:5160\r\n'Call font:Garamond It\xe1lica\r\n"
+                       "'VelorinCanvas 1\r\n");
+    w.RemoteOpenQslScript();
+    EXPECT_EQ(w.sCurrentFont, QStringLiteral("Garamond It\u00e1lica"))
+        << d.notices.join('|').toStdString();
 }
 
 TEST(LabelSheet, PreviewPageTextWhileBuilding)

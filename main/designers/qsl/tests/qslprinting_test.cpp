@@ -1098,6 +1098,29 @@ TEST(QslTemplates, OnlyCommentLinesCountAndADamagedFileChangesNothing)
     EXPECT_EQ(w.vCardWidth, 5.5);
 }
 
+// The option lines of a template of the older program, in a one-byte code
+// page, read as its objects do; a background line without a colour leaves
+// the one before it; a save writes the call font back unchanged.
+TEST(QslTemplates, OptionLinesOfAnOlderTemplate)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    d.folder.writeFile(QStringLiteral("qsl/old.qtt"),
+                       "'Velorin QSL Data\r\n'Background:255\r\n'Background:0\r\n"
+                       "'Height:3.5\r\n'Width:5.5\r\n'Call font:Garamond It\xe1lica\r\n"
+                       "'VelorinCanvas 1\r\n2 \"Call\" 10 10 100 20 \"W1AW\" \"FontSize=24\"\r\n");
+    d.openPath = d.folder.file(QStringLiteral("qsl/old.qtt"));
+    w.OpenQslScript(true);
+    ASSERT_EQ(w.sTemplateFile, d.openPath) << d.notices.join('|').toStdString();
+    EXPECT_EQ(w.sCurrentFont, QStringLiteral("Garamond It\u00e1lica"));
+    EXPECT_EQ(w.lBackgroundColour, 255);
+    w.bDesignChanged = true;
+    w.SaveQslScript();
+    const QStringList saved =
+        QString::fromUtf8(d.folder.readFile(QStringLiteral("qsl/old.qtt"))).split("\r\n");
+    EXPECT_TRUE(saved.contains(QStringLiteral("'Call font:Garamond It\u00e1lica")));
+    EXPECT_TRUE(saved.contains(QStringLiteral("'Background:255")));
+}
 TEST(QslTemplates, AMissingPictureIsRelinkedOrLeavesAPlaceholder)
 {
     PrintingDesigner d;
@@ -1864,6 +1887,30 @@ TEST(QslTemplates, UnreadableNumbersGiveTheDefaultCard)
     EXPECT_EQ(ForcedExtension(QStringLiteral("/a.b/card"), "qtt"), QStringLiteral("/a.b/card.qtt"));
     EXPECT_EQ(ForcedExtension(QStringLiteral("/x/card.old.bmp"), "jpg"),
               QStringLiteral("/x/card.jpg"));
+}
+
+// The type row gives the extension as the program writes and reads it: a
+// name typed in capitals becomes a template that reloads like any other.
+TEST(QslTemplates, SaveAsGivesTheTemplateItsExtensionInSmallLetters)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    QDir().mkpath(d.folder.file(QStringLiteral("qsl")));
+    const struct
+    {
+        const char *typed, *written;
+    } cases[] = {{"qsl/Card.QTT", "qsl/Card.qtt"}, {"qsl/Mine.Qtt.old", "qsl/Mine.qtt"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        d.savePath = d.folder.file(QLatin1String(c.typed));
+        d.saveRow = 1;
+        w.SaveAsQslScript();
+        const QString written = d.folder.file(QLatin1String(c.written));
+        EXPECT_TRUE(QFile::exists(written));
+        EXPECT_FALSE(QFile::exists(d.savePath));
+        EXPECT_EQ(w.sTemplateFile, written);
+        EXPECT_EQ(w.sQSLScript, written) << "reloaded from the file written";
+    }
 }
 
 TEST(QslTemplates, AnOrientationChosenElsewhereTurnsTheCard)
