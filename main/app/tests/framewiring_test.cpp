@@ -1602,6 +1602,26 @@ TEST(FrameWiring, TheMorseWindowFirstOpensAFifthInAndATenthDown)
     morse->close();
 }
 
+namespace {
+
+// Program Settings opened by the main window's command, `act` done in it
+// once it is up; false when it did not come up.
+bool InProgramSettings(LoadedFrame &f, const std::function<void(QDialog &dialog)> &act)
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog->objectName() != QLatin1String("Form43"))
+            return;
+        seen = true;
+        act(*dialog);
+    });
+    f.window->executeCommand(CommandId::ProgramSettings);
+    return seen;
+}
+
+} // namespace
+
 // Program Settings from the main window's command: OK switches the bars'
 // tool tips at once and, with the live status off, the pane says so.
 TEST(FrameWiring, ProgramSettingsOkSwitchesTheBarTipsAndTheLivePane)
@@ -1611,24 +1631,48 @@ TEST(FrameWiring, ProgramSettingsOkSwitchesTheBarTipsAndTheLivePane)
     f.g.DisplayToolTips = true;
     f.window->commandBars().setDisplayToolTips(true);
     f.window->statusPanes().setPaneText(MainStatusBar::Live, QStringLiteral("Live On"));
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || dialog->objectName() != QLatin1String("Form43"))
-            return;
-        seen = true;
-        dialog->findChild<QCheckBox *>(QStringLiteral("Check7"))->setChecked(false);
-        dialog->findChild<QCheckBox *>(QStringLiteral("Check56"))->setChecked(false);
-        dialog->accept();
-    });
-    f.window->executeCommand(CommandId::ProgramSettings);
-    ASSERT_TRUE(seen);
+    ASSERT_TRUE(InProgramSettings(f, [](QDialog &dialog) {
+        dialog.findChild<QCheckBox *>(QStringLiteral("Check7"))->setChecked(false);
+        dialog.findChild<QCheckBox *>(QStringLiteral("Check56"))->setChecked(false);
+        dialog.accept();
+    }));
     EXPECT_FALSE(f.g.DisplayToolTips);
     EXPECT_FALSE(f.window->commandBars().displayToolTips());
     EXPECT_FALSE(f.g.VelorinLive);
     EXPECT_EQ(f.window->statusPanes().paneText(MainStatusBar::Live),
               QStringLiteral("Live Waiting..."));
     EXPECT_EQ(f.window->statusPanes().panePicture(MainStatusBar::Live), PanePicture::Neutral);
+}
+
+// "Test 2" of Program Settings starts the outside program's whole line, its
+// arguments with it, and leaves it running on its own.
+TEST(FrameWiring, ProgramSettingsTestStartsTheOutsideProgramWithItsArguments)
+{
+    LoadedFrame f;
+    const QString script = f.home.file(QStringLiteral("note.sh"));
+    const QString marker = f.home.file(QStringLiteral("started.txt"));
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\necho \"$1\" > \"$2\"\n");
+        file.close();
+        ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ExeOwner));
+    }
+    ASSERT_TRUE(InProgramSettings(f, [&](QDialog &dialog) {
+        dialog.findChild<QCheckBox *>(QStringLiteral("Check60"))->setChecked(true);
+        auto *path = dialog.findChild<QLineEdit *>(QStringLiteral("Text6"));
+        path->setText(script + QStringLiteral(" hello ") + marker);
+        for (QPushButton *b : path->parentWidget()->findChildren<QPushButton *>())
+            if (b->text() == QLatin1String("Test 2"))
+                b->click();
+        dialog.reject();
+    }));
+    EXPECT_TRUE(f.boxes.isEmpty()) << f.boxes.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(Eventually([&] {
+        QFile out(marker);
+        return out.open(QIODevice::ReadOnly) && out.readAll() == "hello\n";
+    }));
 }
 
 // File > Backup to the manual folder, as the operator takes it: the archive

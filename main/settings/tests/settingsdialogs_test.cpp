@@ -34,6 +34,8 @@
 #include <QComboBox>
 #include <QDBusConnection>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -1101,6 +1103,76 @@ TEST(ProgramSettings, BrowseCancelPutsTheStoredPathBack)
     EXPECT_EQ(titles.value(0), QStringLiteral("Locate External exe File"));
     EXPECT_EQ(titles.value(4), QStringLiteral("Locate MixW"));
     EXPECT_EQ(titles.value(6), QStringLiteral("Locate DX Atlas"));
+}
+
+// "Test 1" to "Test 3" check the program file, then the tick, then the
+// length, and start the box's whole line, untrimmed, with its arguments.
+TEST(ProgramSettings, TestButtonsCheckTheFileTheTickAndTheLengthBeforeStarting)
+{
+    Station st;
+    // A program named by one letter, found in the working folder.
+    struct WorkingFolder
+    {
+        const QString before = QDir::currentPath();
+        ~WorkingFolder() { QDir::setCurrent(before); }
+    } keep;
+    ASSERT_TRUE(QDir::setCurrent(st.dir.path()));
+    QFile one(st.dir.file(QStringLiteral("x")));
+    ASSERT_TRUE(one.open(QIODevice::WriteOnly));
+    one.close();
+    QList<QPair<QString, bool>> messages;
+    QStringList started;
+    TestProgramSettingsServices s;
+    s.on.message = [&](const QString &text, bool exclamation) {
+        messages.append({text, exclamation});
+    };
+    s.on.startProgram = [&](const QString &line) {
+        started << line;
+        return true;
+    };
+    ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>(s));
+    d.pages()->selectKey(QStringLiteral("External Program"));
+    d.pages()->ShowPage(QStringLiteral("External Program"));
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    const auto testButton = [&d](const char *caption) -> QPushButton * {
+        for (QPushButton *b : d.findChildren<QPushButton *>())
+            if (b->text() == QLatin1String(caption))
+                return b;
+        return nullptr;
+    };
+    const struct
+    {
+        const char *button, *enabled, *box, *path;
+        bool ticked;
+        const char *message; // nullptr: the line starts
+    } cases[] = {
+        {"Test 1", "Check35", "Text3", "", true, "File not found."},
+        {"Test 1", "Check35", "Text3", "  ", false, "File not found."},
+        {"Test 2", "Check60", "Text6", "/bin/sh -c true", false,
+         "Please check the Enabled option."},
+        {"Test 3", "Check61", "Text8", "x", true, "Please provide a path and program name."},
+        {"Test 2", "Check60", "Text6", " /bin/sh -c true ", true, nullptr},
+        {"Test 3", "Check61", "Text8", "/bin/sh", true, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " \"" + c.path + '"');
+        messages.clear();
+        started.clear();
+        Named<QCheckBox>(&d, c.enabled)->setChecked(c.ticked);
+        Named<QLineEdit>(&d, c.box)->setText(QLatin1String(c.path));
+        QPushButton *test = testButton(c.button);
+        ASSERT_NE(test, nullptr);
+        ASSERT_TRUE(test->isVisible());
+        QTest::mouseClick(test, Qt::LeftButton);
+        if (c.message) {
+            EXPECT_EQ(messages, (QList<QPair<QString, bool>>{{QLatin1String(c.message), false}}));
+            EXPECT_TRUE(started.isEmpty());
+        } else {
+            EXPECT_TRUE(messages.isEmpty());
+            EXPECT_EQ(started, QStringList{QLatin1String(c.path)});
+        }
+    }
 }
 
 TEST(ProgramSettings, HelpPreviewBackupFolderAndTheMixWPath)
