@@ -109,16 +109,27 @@ void LogStyleView::GetLogStyle(const QString &logName)
     }));
     if (failures.stop())
         return;
-    // The chooser follows without answering.
-    LogGrid &grid = *m_w.grid();
-    const bool following = std::exchange(m_followingLog, true);
-    QComboBox *chooser = grid.styleChooser();
-    const int i = chooser->findText(m_g.Log.style(), Qt::MatchExactly);
-    chooser->setCurrentIndex(i >= 0 ? i : chooser->count() - 1);
-    m_followingLog = following;
+    showInChooser(m_g.Log.style());
     if (!readStyleLayout(m_g.Devel))
         return;
-    grid.applyStyleLook();
+    m_w.grid()->applyStyleLook();
+}
+
+void LogStyleView::showInChooser(const QString &style)
+{
+    const bool following = std::exchange(m_followingLog, true);
+    QComboBox *chooser = m_w.grid()->styleChooser();
+    const int i = chooser->findText(style, Qt::MatchExactly);
+    chooser->setCurrentIndex(i >= 0 ? i : chooser->count() - 1);
+    m_followingLog = following;
+}
+
+QString LogStyleView::styleToTake(const QString &picked)
+{
+    if (LogStyleRow(m_g.Log.path(), picked).has_value())
+        return picked;
+    showInChooser(kBuiltInLogStyle);
+    return kBuiltInLogStyle;
 }
 
 void LogStyleView::SetGridFont()

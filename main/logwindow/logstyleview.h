@@ -38,6 +38,10 @@ public:
     // The style chooser is being set to the log's style: the window does not
     // take it as the operator's choice.
     bool followingLog() const { return m_followingLog; }
+    // The style a pick in the chooser makes the style in effect: a layout
+    // without a style row falls back to the built-in style, which the
+    // chooser then shows.
+    QString styleToTake(const QString &picked);
 
 signals:
     // The style's colours and label place, for the window to take.
@@ -50,6 +54,8 @@ private:
     // False when a step failed and `stopOnFailure` ended the reading there.
     bool readStyleLayout(bool stopOnFailure);
     void ensureGridColumn(const QString &caption);
+    // Sets the chooser to `style` without it answering as a choice.
+    void showInChooser(const QString &style);
 
     Globals &m_g;
     LogWindowPort &m_w;

@@ -230,9 +230,10 @@ void Form23::Combo1_Click()
         bSkipStyleChoice = false;
         return;
     }
-    const QString style = m_grid->styleChooser()->currentText();
-    if (style.isEmpty())
+    const QString picked = m_grid->styleChooser()->currentText();
+    if (picked.isEmpty())
         return;
+    const QString style = m_style->styleToTake(picked);
     changeStyle([this, &style] {
         m_g.Log.setStyle(style);
         // Another style shows other fields: QSO Edit starts again at its first.

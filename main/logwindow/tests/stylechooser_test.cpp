@@ -134,6 +134,25 @@ TEST_F(StyleChooserTest, ChoiceSwitchesTheCurrentLogAndTheGrid)
     QApplication::setPalette(before);
 }
 
+// A layout no style row goes with, picked in the chooser, leaves the log on
+// the built-in style, and the chooser says so.
+TEST_F(StyleChooserTest, ALayoutWithoutAStyleRowFallsBackToAllFields)
+{
+    NamedLayoutStore layouts(g.DataPath + QStringLiteral("/Settings/VelorinLog"));
+    ASSERT_TRUE(layouts.store(QStringLiteral("Ragchew"), BuiltInGridLayout()));
+    Form23 &w = open();
+    w.Form_Activate();
+    choose(QStringLiteral("Contest"));
+    ASSERT_EQ(g.Log.style(), QStringLiteral("Contest"));
+    ASSERT_GE(chooser()->findText(QStringLiteral("Ragchew")), 0);
+    choose(QStringLiteral("Ragchew"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("All Fields"));
+    EXPECT_EQ(storedStyle(QStringLiteral("Main")), QStringLiteral("All Fields"));
+    EXPECT_EQ(chooser()->currentText(), QStringLiteral("All Fields"));
+    // The entry area shows the built-in style's boxes, not none.
+    EXPECT_TRUE(w.entryBox(QStringLiteral("Calltext"))->isVisibleTo(&w));
+}
+
 // A style whose stored layout lacks the Photo and YL columns gains them at
 // the end when it is read, and its stored layout then holds them once.
 TEST_F(StyleChooserTest, PhotoAndYLColumnsJoinTheStoredLayout)
