@@ -583,7 +583,9 @@ TEST(WiredStartup, ExternalReportsAndTunesTheRadioForOutsidePrograms)
     EXPECT_EQ(call.readAllStandardOutput().trimmed(), QByteArray("(1,)"));
 
     // A spot handed in is stored as the program's own kind ("E"), through
-    // the rules, and its call becomes the focus call.
+    // the rules, and its call becomes the focus call. Its spotter is the
+    // outside program's, not the station: its continent is the spotter's.
+    start.g.MyCall = QStringLiteral("G4ABC");
     QProcess spot;
     spot.start(QStringLiteral("gdbus"),
                {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
@@ -599,12 +601,16 @@ TEST(WiredStartup, ExternalReportsAndTunesTheRadioForOutsidePrograms)
         DbConnection c(g.SpotListDb);
         QSqlQuery q(c.db());
         ASSERT_TRUE(q.exec(
-            QStringLiteral("SELECT mode, band, source, priority FROM spots WHERE dx = 'K1ABC'")));
+            QStringLiteral("SELECT mode, band, source, priority, \"from\", spottercont, continent "
+                           "FROM spots WHERE dx = 'K1ABC'")));
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toString(), QStringLiteral("RTTY"));
         EXPECT_EQ(q.value(1).toInt(), 20);
         EXPECT_EQ(q.value(2).toString(), QStringLiteral("E"));
         EXPECT_EQ(q.value(3).toInt(), 5);
+        EXPECT_EQ(q.value(4).toString(), QStringLiteral("W1AW"));
+        EXPECT_EQ(q.value(5).toString(), QStringLiteral("NA"));
+        EXPECT_EQ(q.value(6).toString(), QStringLiteral("NA"));
     }
     monitor.kill();
     monitor.waitForFinished();
