@@ -7,6 +7,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/speechtext.h"
+#include "main/core/timezones.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowframe.h"
@@ -145,11 +146,11 @@ public:
         v.note = note;
         v.source = QStringLiteral("E");
         v.priority = priority;
-        const QString hhmm = m_g.UtcTimeText.isEmpty()
-                                 ? QDateTime::currentDateTimeUtc().toString(QStringLiteral("HHmm"))
-                                 : m_g.UtcTimeText;
-        const QDate today = QDateTime::currentDateTimeUtc().date();
-        if (spots::WriteSpotRow(m_g, v, hhmm, today, *out) != 0)
+        // One reading of the clock for every time of the row, as the spot
+        // comes: the main tick's minute may be the last one still.
+        UpdateUtcTime(m_g);
+        const QDate today(m_g.UtcYear, m_g.UtcMonth, m_g.UtcDay);
+        if (spots::WriteSpotRow(m_g, v, m_g.UtcTimeText, today, *out) != 0)
             return 1010;
         SetFocusCallSign(m_g, dx);
         m_g.SpotList->tell(SpotListState::BandSpotterSpots | SpotListState::SpotsAddedElsewhere);

@@ -68,7 +68,8 @@ qint32 WriteSpotRow(const Globals &g, const SpotRowValues &v, const QString &hhm
     if (SpotLookups *lookups = services.lookups()) {
         lookups->beginBatch();
         entity = lookups->entity(dxu);
-        spotterContinent = lookups->continent(g.MyCall);
+        // The station for its own spots; an outside program's names its own.
+        spotterContinent = lookups->continent(v.from);
         wpx = lookups->wpxPrefix(dxu);
     }
     const HourMinute hm = ReadTimeText(hhmm).value_or(HourMinute{});

@@ -387,13 +387,8 @@ void vlListManager::PublishWaitingList(std::function<void()> after)
         }
         m_client->UploadSiteFileHttp(
             path, QStringLiteral("templates"), [this, after](const SiteAnswer &sent) {
-                const std::optional<int> code = sent.ok ? SiteUploadCode(sent.body) : std::nullopt;
-                if (code == 0) {
-                    publicationEnded(true, QString(), after);
-                    return;
-                }
-                publicationEnded(false, SiteUploadResultText(code.value_or(kUploadNoAnswer)),
-                                 after);
+                const std::optional<QString> refusal = SiteUploadRefusal(sent);
+                publicationEnded(!refusal, refusal.value_or(QString()), after);
             });
     });
 }

@@ -104,11 +104,8 @@ void LogBackupUpload::sendPart(int n)
                 end(Ending::Cancelled);
                 return;
             }
-            const std::optional<int> code = answer.ok ? SiteUploadCode(answer.body) : std::nullopt;
-            if (!code || *code != 0) {
-                const QString why = !answer.ok ? answer.error
-                                    : code     ? SiteUploadResultText(*code)
-                                               : QStringLiteral("an answer that is no code");
+            if (const std::optional<QString> refusal = SiteUploadRefusal(answer)) {
+                const QString &why = *refusal;
                 DebugTrace(QStringLiteral("Sendfile error: part ") + QString::number(n) +
                            QStringLiteral(": ") + why);
                 DeleteLocalParts(m_zip);

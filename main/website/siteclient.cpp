@@ -163,6 +163,16 @@ std::optional<int> SiteUploadCode(const QByteArray &body)
     return t.toInt();
 }
 
+std::optional<QString> SiteUploadRefusal(const SiteAnswer &answer)
+{
+    if (!answer.ok)
+        return answer.error.isEmpty() ? SiteUploadResultText(kUploadNoAnswer) : answer.error;
+    const std::optional<int> code = SiteUploadCode(answer.body);
+    if (code == 0)
+        return std::nullopt;
+    return code ? SiteUploadResultText(*code) : QStringLiteral("an answer that is no code");
+}
+
 MultipartForm MultipartBody(const QList<FormField> &fields, const QByteArray &boundary)
 {
     MultipartForm form;

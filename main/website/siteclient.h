@@ -61,6 +61,9 @@ QString SiteUploadResultText(int code);
 // The code in an upload answer's body; nothing when the body holds no whole
 // number (an empty answer, an error page).
 std::optional<int> SiteUploadCode(const QByteArray &body);
+// Why an upload did not reach the site: the transfer's own error, the
+// script's code, or an answer that is no code; nothing when it took it.
+std::optional<QString> SiteUploadRefusal(const SiteAnswer &answer);
 
 // One field of a multipart/form-data body.
 struct FormField

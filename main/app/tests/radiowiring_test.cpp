@@ -583,7 +583,12 @@ TEST(WiredStartup, ExternalReportsAndTunesTheRadioForOutsidePrograms)
     EXPECT_EQ(call.readAllStandardOutput().trimmed(), QByteArray("(1,)"));
 
     // A spot handed in is stored as the program's own kind ("E"), through
-    // the rules, and its call becomes the focus call.
+    // the rules, and its call becomes the focus call. Its spotter is the
+    // outside program's, not the station: its continent is the spotter's.
+    start.g.MyCall = QStringLiteral("G4ABC");
+    // Its times are the clock's when it comes, not the last tick's minute.
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    start.g.UtcTimeText = before.addSecs(-3600).toString(QStringLiteral("HHmm"));
     QProcess spot;
     spot.start(QStringLiteral("gdbus"),
                {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
@@ -595,16 +600,30 @@ TEST(WiredStartup, ExternalReportsAndTunesTheRadioForOutsidePrograms)
     EXPECT_TRUE(QTest::qWaitFor([&] { return spot.state() == QProcess::NotRunning; }, kWaitMs));
     EXPECT_EQ(spot.readAllStandardOutput().trimmed(), QByteArray("(0,)"));
     EXPECT_EQ(g.focus().call(), QStringLiteral("K1ABC"));
+    const QDateTime after = QDateTime::currentDateTimeUtc();
     {
         DbConnection c(g.SpotListDb);
         QSqlQuery q(c.db());
         ASSERT_TRUE(q.exec(
-            QStringLiteral("SELECT mode, band, source, priority FROM spots WHERE dx = 'K1ABC'")));
+            QStringLiteral("SELECT mode, band, source, priority, \"from\", spottercont, continent, "
+                           "webtime, longdate FROM spots WHERE dx = 'K1ABC'")));
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toString(), QStringLiteral("RTTY"));
         EXPECT_EQ(q.value(1).toInt(), 20);
         EXPECT_EQ(q.value(2).toString(), QStringLiteral("E"));
         EXPECT_EQ(q.value(3).toInt(), 5);
+        EXPECT_EQ(q.value(4).toString(), QStringLiteral("W1AW"));
+        EXPECT_EQ(q.value(5).toString(), QStringLiteral("NA"));
+        EXPECT_EQ(q.value(6).toString(), QStringLiteral("NA"));
+        const QString hhmm = q.value(7).toString();
+        EXPECT_TRUE(hhmm == before.toString(QStringLiteral("HHmm")) ||
+                    hhmm == after.toString(QStringLiteral("HHmm")))
+            << hhmm.toStdString();
+        const auto month = [](const QDateTime &t) {
+            return t.date().year() * 100 + t.date().month();
+        };
+        const double longdate = q.value(8).toDouble();
+        EXPECT_TRUE(longdate == month(before) || longdate == month(after)) << longdate;
     }
     monitor.kill();
     monitor.waitForFinished();

@@ -447,6 +447,17 @@ TEST(ListManager, KeepsArrivalsAndReportsRefusedPublications)
     EXPECT_EQ(Calls(*w), (QStringList{"N0XYZ", "VE3NEW"}));
     EXPECT_EQ(w->statusText(), QStringLiteral("2 waiting..."));
 
+    // A list the upload cannot take along: the transfer's own reason is said.
+    f.site.setReplies({});
+    f.access.maxFileBytes = 1;
+    w->RemoveAll();
+    ASSERT_TRUE(Published(*w, false));
+    EXPECT_TRUE(f.messages.last().startsWith(
+        QStringLiteral("The waiting list was not published: the file is too large to send: ")))
+        << f.messages.last().toStdString();
+    ASSERT_TRUE(polled.wait(kWaitMs));
+    f.access.maxFileBytes = SiteAccess().maxFileBytes;
+
     // A site that never answers: the poll gives up, the window stays usable.
     f.access.textTimeoutMs = 1500;
     Reply never;
