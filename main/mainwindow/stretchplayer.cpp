@@ -9,6 +9,28 @@
 
 namespace velorin {
 
+void PlayFrom(QMediaPlayer &player, const QUrl &source, qint64 startMs)
+{
+    // The seek still waiting for an earlier start goes with it.
+    delete player.findChild<QObject *>(QStringLiteral("pendingSeek"), Qt::FindDirectChildrenOnly);
+    if (player.source() != source)
+        player.setSource(source);
+    if (startMs > 0 && player.isSeekable()) {
+        player.setPosition(startMs);
+    } else if (startMs > 0) {
+        auto *pending = new QObject(&player);
+        pending->setObjectName(QStringLiteral("pendingSeek"));
+        QObject::connect(&player, &QMediaPlayer::seekableChanged, pending,
+                         [&player, pending, startMs](bool seekable) {
+                             if (!seekable)
+                                 return;
+                             player.setPosition(startMs);
+                             pending->deleteLater();
+                         });
+    }
+    player.play();
+}
+
 StretchPlayer::StretchPlayer(QObject *parent) : QObject(parent) {}
 
 bool StretchPlayer::ready()
@@ -45,9 +67,7 @@ void StretchPlayer::play(const QString &file, qint64 start, qint64 end)
     m_end = end;
     if (!ready())
         return;
-    m_player->setSource(QUrl::fromLocalFile(file));
-    m_player->setPosition(start);
-    m_player->play();
+    PlayFrom(*m_player, QUrl::fromLocalFile(file), start);
 }
 
 void StretchPlayer::stop()

@@ -5,8 +5,14 @@
 
 class QAudioOutput;
 class QMediaPlayer;
+class QUrl;
 
 namespace velorin {
+
+// Plays `source` on `player` from `startMs`. A player whose media cannot
+// seek yet (still loading, or stopped) seeks as soon as it can: a position
+// set before that is lost, and the file would play from its beginning.
+void PlayFrom(QMediaPlayer &player, const QUrl &source, qint64 startMs);
 
 // Plays a stretch of a sound file: from a start to an end position (ms),
 // or the whole file. The media back end is made on first use, so a machine

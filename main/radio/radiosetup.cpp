@@ -404,16 +404,17 @@ bool RadioControl::SetRotorPort(qint16 rotor)
     if (type == QLatin1String("ARSWIN"))
         return a.rotorEnabled();
     a.setRotorPort(port);
-    // Every radio's port counts, radio D's too.
-    static const char *const letters[] = {"A", "B", "C", "D"};
+    // Every radio's port counts, radio D's too, and each radio on it is named.
+    bool conflict = false;
     for (size_t x = 0; x < m_g.Rigs.size(); ++x) {
         if (CleanRigPort(m_g.Rigs[x].RigPort) != CleanRigPort(port))
             continue;
-        const QString text = QStringLiteral("Rotor on port ") + port +
-                             QStringLiteral(" disconnected due to port conflict with radio ") +
-                             QLatin1String(letters[x]) + QLatin1Char('.');
-        m_w.speakDialog(text, true, false);
-        warn(text);
+        portConflict(QStringLiteral("Rotor on port ") + port +
+                     QStringLiteral(" disconnected due to port conflict with radio ") +
+                     QChar(u'A' + int(x)) + QLatin1Char('.'));
+        conflict = true;
+    }
+    if (conflict) {
         a.enableRotor(false);
         a.setRotorPort(QStringLiteral("none"));
         a.dropRotor();

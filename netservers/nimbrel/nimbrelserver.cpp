@@ -226,7 +226,8 @@ short clsWeb::CancelWebOperation()
 short clsWeb::EnableWebOperation()
 {
     m_cancel = false;
-    if (!m_telnetPort.isEmpty() && m_socket && !m_shutDown &&
+    // The session the cancel cut comes back; one the client closed stays closed.
+    if (!m_telnetPort.isEmpty() && !m_telnetClosedByClient && m_socket && !m_shutDown &&
         m_socket->state() == QAbstractSocket::UnconnectedState) {
         m_socketError = false;
         resetTelnetStream();
@@ -355,6 +356,7 @@ short clsWeb::TelnetConnect(const QString &Where, short Port)
     if (!m_socket || m_shutDown || m_socket->state() != QAbstractSocket::UnconnectedState)
         return 1;
     resetTelnetStream();
+    m_telnetClosedByClient = false;
     // The 16-bit value is read unsigned so that ports above 32767 can be used.
     const quint16 port = quint16(Port);
     m_telnetPort = QString::number(port);
@@ -373,6 +375,7 @@ short clsWeb::TelnetConnect(const QString &Where, short Port)
 
 short clsWeb::TelnetClose()
 {
+    m_telnetClosedByClient = true;
     if (m_socket) {
         m_socket->abort();
         m_socketError = false;

@@ -266,6 +266,7 @@ private:
     // Telnet.
     QString m_telnetHost;
     QString m_telnetPort;
+    bool m_telnetClosedByClient = false; // TelnetClose since the last TelnetConnect
     int m_lastSocketState = 0;
     bool m_socketError = false;
     bool m_overflowReported = false;

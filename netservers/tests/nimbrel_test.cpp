@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <QtEndian>
@@ -519,6 +520,47 @@ TEST_F(NimbrelFixture, CancelHoldsEventsBackUntilEnabled)
     ASSERT_EQ(responses.count(), 4);
     EXPECT_EQ(responses.at(2).at(0).value<short>(), clsWeb::kFetchStarted);
     EXPECT_EQ(responses.at(3).at(0).value<short>(), clsWeb::kFetchGotText);
+}
+
+// Enabling web work again brings back the telnet session the cancel cut,
+// and events flow from it; a session the client closed stays closed.
+TEST_F(NimbrelFixture, EnableReconnectsOnlyTheSessionTheCancelCut)
+{
+    const struct
+    {
+        const char *name;
+        bool closeBeforeCancel, closeWhileCancelled, reconnects;
+    } cases[] = {{"cut by the cancel", false, false, true},
+                 {"closed, then cancelled", true, false, false},
+                 {"closed while cancelled", false, true, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestClusterNode node;
+        clsWeb web(setup());
+        web.NimbrelOK();
+        QString raw;
+        QObject::connect(&web, &clsWeb::TelnetData, [&](const QString &chunk) { raw += chunk; });
+        web.TelnetConnect(QStringLiteral("127.0.0.1"), short(node.port()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return node.hasClient(); }, kWaitMs));
+        auto *socket = web.findChild<QTcpSocket *>();
+        ASSERT_TRUE(socket);
+        if (c.closeBeforeCancel)
+            web.TelnetClose();
+        web.CancelWebOperation();
+        EXPECT_EQ(socket->state(), QAbstractSocket::UnconnectedState);
+        if (c.closeWhileCancelled)
+            web.TelnetClose();
+        web.EnableWebOperation();
+        // A connection is under way at once or not at all.
+        EXPECT_EQ(socket->state() != QAbstractSocket::UnconnectedState, c.reconnects);
+        if (!c.reconnects)
+            continue;
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return node.connections() == 2 && node.hasClient(); }, kWaitMs));
+        node.send(kSpot1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return raw.contains(lineText(kSpot1)); }, kWaitMs))
+            << raw.toStdString();
+    }
 }
 
 TEST_F(NimbrelFixture, ConnectionStateIsReportedAsTheSystemKnowsIt)

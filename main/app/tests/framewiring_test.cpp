@@ -52,6 +52,7 @@
 #include "main/spots/manager/managerlogic.h"
 #include "main/spots/rules/quickfilterstate.h"
 #include "main/website/instantwebwindow.h"
+#include "platform/mediaplayback.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/waitfor.h"
@@ -75,6 +76,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMediaPlayer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -1211,6 +1213,36 @@ TEST(FrameWiring, PhoneAnnouncementsPlayTheirClipsOneAtATime)
     f.window->hooks.speech->playPhoneAnnouncement();
     EXPECT_TRUE(f.window->alertQueues().announcements().isEmpty());
     EXPECT_EQ(wave->file(), note);
+}
+
+// The frame's own player spells a letter from its place in the clip file,
+// also as the first clip it plays: none of the letters before it is heard.
+TEST(FrameWiring, ThePhoneAnnouncementsFirstClipPlaysFromItsPlace)
+{
+    if (const QString problem = platform::MediaPlaybackProblem(); !problem.isEmpty())
+        GTEST_SKIP() << problem.toStdString();
+    LoadedFrame f;
+    StretchPlayer *wave = PhoneWave(f);
+    ASSERT_TRUE(wave);
+    const QString clips = MakeClipFile(f);
+    QFile::remove(clips);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SHIPPED_AUDIO "/comb3.wav"), clips));
+    SetAnnouncements(f.window->alertQueues(), QStringLiteral("K"));
+    f.window->hooks.speech->playPhoneAnnouncement();
+    auto *player = wave->findChild<QMediaPlayer *>();
+    ASSERT_TRUE(player);
+    QList<qint64> positions;
+    QObject::connect(player, &QMediaPlayer::positionChanged,
+                     [&positions](qint64 at) { positions << at; });
+    const auto played = [&](auto test) {
+        return std::any_of(positions.begin(), positions.end(), test);
+    };
+    QSignalSpy finished(wave, &StretchPlayer::finished);
+    ASSERT_TRUE(finished.wait(15000)) << player->errorString().toStdString();
+    EXPECT_TRUE(played([&](qint64 at) { return at >= wave->start(); }));
+    EXPECT_FALSE(played([&](qint64 at) { return at > 1000 && at < wave->start() - 200; }))
+        << "the file was played from its beginning";
+    wave->stop();
 }
 
 // The marks that have no clip of their own (blank rows of the letter table,

@@ -1196,11 +1196,17 @@ TEST_F(RadioControlTest, AntennasAndRotorFollowTheBand)
     f.g.Antennas.setCurrentRotorCode(5);
     EXPECT_EQ(radio->InitRadioRotorAntennas(QStringLiteral("10M")), 7);
     EXPECT_EQ(a.currentRotorCode(), 0);
-    // A serial rotor on radio D's port is refused.
+    // A serial rotor on the port of radios B and D is refused, each radio named.
+    f.g.Rigs[1].RigPort = QStringLiteral("/dev/ttyS9:");
+    QStringList spoken;
+    SpeechFake(*w).on.speakDialog = [&spoken](const QString &text, bool, bool) { spoken << text; };
     boxes.clear();
     EXPECT_EQ(radio->InitRadioRotorAntennas(QStringLiteral("17M")), 0);
-    EXPECT_EQ(boxes, QStringList{QStringLiteral("Rotor on port /dev/ttyS9 disconnected due to "
-                                                "port conflict with radio D.")});
+    EXPECT_EQ(boxes, (QStringList{QStringLiteral("Rotor on port /dev/ttyS9 disconnected due to "
+                                                 "port conflict with radio B."),
+                                  QStringLiteral("Rotor on port /dev/ttyS9 disconnected due to "
+                                                 "port conflict with radio D.")}));
+    EXPECT_EQ(spoken, boxes);
     EXPECT_EQ(a.currentRotorCode(), 0);
     EXPECT_FALSE(f.g.Antennas.rotorEnabled());
 }

@@ -5,6 +5,7 @@
 #include "main/core/globals.h"
 #include "main/core/spotliststate.h"
 #include "main/core/tracelog.h"
+#include "main/mainwindow/stretchplayer.h"
 #include "main/spots/manager/managerlogic.h"
 #include "platform/mediaplayback.h"
 
@@ -133,10 +134,8 @@ void SpotAnnouncer::playWave(const QString &file, qint32 start, qint32 end)
                         m_done = true;
                 });
     }
-    m_wave->setSource(QUrl::fromLocalFile(file));
-    m_wave->setPosition(start);
     m_clipEnd = end;
-    m_wave->play();
+    PlayFrom(*m_wave, QUrl::fromLocalFile(file), start);
 }
 
 void SpotAnnouncer::speakQueue()

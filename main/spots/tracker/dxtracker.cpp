@@ -12,6 +12,7 @@
 #include "main/core/widgets/bararrangement.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/toolbarmenu.h"
+#include "main/mainwindow/stretchplayer.h"
 #include "main/radio/rigdesk.h"
 #include "main/spots/tracker/windowhost.h"
 
@@ -937,8 +938,7 @@ void Form57::BeaconChange(const QString &call)
 void Form57::soundAlarm()
 {
     if (bAlarmWave && Wave1) {
-        Wave1->setPosition(40000);
-        Wave1->play();
+        PlayFrom(*Wave1, Wave1->source(), 40000);
         return;
     }
     const QString ding = m_g.DataPath + QStringLiteral("/audio/ding.wav");

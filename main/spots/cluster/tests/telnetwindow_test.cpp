@@ -392,6 +392,24 @@ TEST_F(TelnetWindowTest, ANodeThatClosesIsReconnectedByTheKeepAlive)
     EXPECT_EQ(nodeA.connections(), 2);
 }
 
+// A node the operator disconnected stays closed when the spot manager's Stop
+// Web is pressed and pressed again; the next node chosen is the one reached.
+TEST_F(TelnetWindowTest, WebWorkStartedAgainLeavesADisconnectedNodeClosed)
+{
+    Form64 w(g, services());
+    w.connectTelnetNode(2);
+    ASSERT_TRUE(connectedTo(w, nodeB));
+    w.findChild<QAction *>(QStringLiteral("tbTelnetDisconnect"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !nodeB.hasClient(); }, kWaitMs));
+    // What the spot manager's webOperations sends for its two presses.
+    web.clsWeb()->CancelWebOperation().waitForFinished();
+    web.clsWeb()->EnableWebOperation().waitForFinished();
+    w.connectTelnetNode(1);
+    ASSERT_TRUE(connectedTo(w, nodeA));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Telnet (NODEA)"));
+    EXPECT_EQ(nodeB.connections(), 1);
+}
+
 // A line that never ends is given up by the server with a notice: the
 // link stays up, the caption keeps the node's name, and spots go on.
 TEST_F(TelnetWindowTest, AGivenUpLineIsANoticeThatLeavesTheLinkUp)

@@ -16,6 +16,8 @@
 #include "testsupport/waitfor.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QMap>
 #include <QMediaPlayer>
@@ -558,6 +560,39 @@ TEST_F(Form6Test, BlankClipRowsPlayNothingOnTheWindowsOwnPlayer)
     ASSERT_TRUE(player);
     EXPECT_EQ(player->source(), QUrl::fromLocalFile(home.file(QStringLiteral("audio/comb3.wav"))));
     EXPECT_TRUE(queues.announcements().isEmpty());
+    f.announcer().stopWave();
+}
+
+// The window's own player speaks a letter from its place in the clip file,
+// also as the first clip it plays: none of the letters before it is heard.
+TEST_F(Form6Test, TheFirstClipPlaysFromItsPlaceInTheClipFile)
+{
+    if (const QString problem = platform::MediaPlaybackProblem(); !problem.isEmpty())
+        GTEST_SKIP() << problem.toStdString();
+    QDir().mkpath(home.file(QStringLiteral("audio")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SHIPPED_AUDIO "/comb3.wav"),
+                            home.file(QStringLiteral("audio/comb3.wav"))));
+    TestServices s = services();
+    s.on.playClip = {}; // the window's own player
+    Form6 &f = open(s);
+    SetAnnouncements(queues, QStringLiteral("K"));
+    f.timer2Tick();
+    auto *player = f.announcer().findChild<QMediaPlayer *>(QStringLiteral("Wave1"));
+    ASSERT_TRUE(player);
+    QList<qint64> positions;
+    QObject::connect(player, &QMediaPlayer::positionChanged,
+                     [&positions](qint64 at) { positions << at; });
+    const qint64 start = GetLetterClipBounds(11, 1), end = GetLetterClipBounds(11, 2);
+    const auto played = [&](auto test) {
+        return std::any_of(positions.begin(), positions.end(), test);
+    };
+    // The clip's end pauses the player.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return played([&](qint64 at) { return at >= end; }); }, 15000))
+        << player->errorString().toStdString();
+    EXPECT_EQ(player->playbackState(), QMediaPlayer::PausedState);
+    EXPECT_FALSE(played([&](qint64 at) { return at > 1000 && at < start - 200; }))
+        << "the file was played from its beginning";
     f.announcer().stopWave();
 }
 

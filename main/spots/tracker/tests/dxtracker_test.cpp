@@ -497,6 +497,17 @@ TEST_F(TrackerFixture, AnAlarmPlaysTheShippedToneNotTheBell)
     // sound server takes it is the desktop's matter).
     EXPECT_TRUE(QTest::qWaitFor([&] { return player->duration() >= 40700; }, 5000))
         << player->errorString().toStdString();
+    // That stretch is what plays, from 40 s: not the letters before it.
+    QList<qint64> positions;
+    QObject::connect(player, &QMediaPlayer::positionChanged,
+                     [&positions](qint64 at) { positions << at; });
+    const auto played = [&](auto test) {
+        return std::any_of(positions.begin(), positions.end(), test);
+    };
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return played([](qint64 at) { return at >= 40000; }); }, 10000));
+    EXPECT_FALSE(played([](qint64 at) { return at > 1000 && at < 39000; }))
+        << "the file was played from its beginning";
 }
 
 TEST_F(TrackerFixture, ABarMovedIsFoundWhereItWasLeftAfterARestart)
