@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/tunehistory.h"
+
 #include <QString>
 
 namespace velorin {
@@ -49,6 +51,14 @@ public:
     }
     void clearWatchResponse() { m_watchResponse = 0; }
 
+    // The spots the radio was tuned to, oldest first: they stay for the
+    // run, however often the spot manager is closed, opened or moved out.
+    const QList<TuneHistoryEntry> &tuneHistory() const { return m_tuneHistory; }
+    void addToTuneHistory(const QString &call, RadioFrequency frequency, RadioFrequency split)
+    {
+        AddToTuneHistory(m_tuneHistory, call, frequency, split);
+    }
+
 private:
     // The settings table fills the stored values without telling anyone.
     friend struct SpotManagerSettingFields;
@@ -61,6 +71,7 @@ private:
     qint16 m_splitPosition = 0;
     QString m_webClusterUrl;
     qint32 m_watchResponse = 0;
+    QList<TuneHistoryEntry> m_tuneHistory;
 };
 
 } // namespace velorin
