@@ -15,6 +15,7 @@
 #include "main/mainwindow/windowopener.h"
 #include "rigserver/host/tavrixserver.h"
 #include "testsupport/contextmenuround.h"
+#include "testsupport/hovertip.h"
 #include "testsupport/sitepeer.h"
 #include "testsupport/waitfor.h"
 
@@ -1740,6 +1741,29 @@ TEST_F(Form23Test, ATypedTransmitFrequencySetsModeReportsAndBand)
         EXPECT_EQ(edit("Bandtext")->text(), QStringLiteral("40M"));
     }
     g.LogFromRadio = true;
+}
+
+// A box that names what it holds shows its prefix and its text as the
+// pointer rests on it, from the first hover on, whatever tip the load gave.
+TEST_F(Form23Test, HoveringABoxShowsItsPrefixAndText)
+{
+    g.DisplayToolTips = true;
+    Form23 &w = open();
+    const struct
+    {
+        const char *box, *prefix;
+    } cases[] = {{"CQZonetext", "CQ Zone: "},     {"ITUZonetext", "ITU Zone: "},
+                 {"His_Nametext", "Name: "},      {"His_Emailtext", "Email: "},
+                 {"His_URLtext", "URL: "},        {"QTHtext", "QTH: "},
+                 {"QSL_Addresstext", "Address: "}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        QLineEdit *e = edit(c.box);
+        e->show();
+        EXPECT_EQ(velorin::testing::HoverTip(*e), QLatin1String(c.prefix));
+        w.setBoxText(QLatin1String(c.box), QStringLiteral("Jo"));
+        EXPECT_EQ(velorin::testing::HoverTip(*e), QLatin1String(c.prefix) + QStringLiteral("Jo"));
+    }
 }
 
 // Leaving the state box lists the state's counties, whatever the letter
