@@ -9,8 +9,9 @@ namespace velorin {
 // What the operator chose in the DX Spot Manager's bars, menus and side
 // panels: tuning to each selected spot, the grid's tooltips, the header's
 // style, the side panel shown and the side bar's width, and the web page
-// the spots come from. All are settings the table fills at the start, except
-// the watch responses, which last this run only. Only the spot manager
+// the spots come from, and the spots it tuned to. All are settings the table
+// fills at the start, except the watch responses and the tune history, which
+// last this run only. Only the spot manager
 // changes them; the rules and the intake read them when they build a list
 // or fetch web spots.
 class SpotManagerChoices

@@ -70,8 +70,8 @@ qint16 RadioControl::HandleFunctionKey(qint16 &keyCode, qint16 shift)
         // Taken here, or every window the key passes through opens the page
         // again. Shift+F1 is message 1's key, sent at its release. F1 alone
         // is message 1 as well, sent now: the page takes the keyboard before
-        // the key comes up. Only a phone mode's recording plays; the CW
-        // message stays with the help key, and no recording asks for none.
+        // the key comes up. Only a phone mode's recording plays (the CW
+        // message stays with the help key); without one nothing is said.
         if (m_g.HelpIsF1 && shift != ShiftMask::Shift) {
             if (shift == ShiftMask::None && QFileInfo::exists(VoiceMessageFile(m_g.DataPath, 1)))
                 m_w.sendStoredMessageF1(shift);
