@@ -85,14 +85,6 @@ struct VoiceFlags
     bool VoiceLocalTime = false;
 };
 
-// One spot the radio was tuned to from the spot manager.
-struct TuneHistoryEntry
-{
-    QString call;
-    RadioFrequency frequency = 0;
-    RadioFrequency split = 0; // 0: no split
-};
-
 // One radio's set-up; radios A to D keep theirs in sections "RigA".."RigD".
 struct RigSetup
 {

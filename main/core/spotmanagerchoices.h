@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/tunehistory.h"
+
 #include <QString>
 
 namespace velorin {
@@ -7,8 +9,9 @@ namespace velorin {
 // What the operator chose in the DX Spot Manager's bars, menus and side
 // panels: tuning to each selected spot, the grid's tooltips, the header's
 // style, the side panel shown and the side bar's width, and the web page
-// the spots come from. All are settings the table fills at the start, except
-// the watch responses, which last this run only. Only the spot manager
+// the spots come from, and the spots it tuned to. All are settings the table
+// fills at the start, except the watch responses and the tune history, which
+// last this run only. Only the spot manager
 // changes them; the rules and the intake read them when they build a list
 // or fetch web spots.
 class SpotManagerChoices
@@ -49,6 +52,14 @@ public:
     }
     void clearWatchResponse() { m_watchResponse = 0; }
 
+    // The spots the radio was tuned to, oldest first: they stay for the
+    // run, however often the spot manager is closed, opened or moved out.
+    const QList<TuneHistoryEntry> &tuneHistory() const { return m_tuneHistory; }
+    void addToTuneHistory(const QString &call, RadioFrequency frequency, RadioFrequency split)
+    {
+        AddToTuneHistory(m_tuneHistory, call, frequency, split);
+    }
+
 private:
     // The settings table fills the stored values without telling anyone.
     friend struct SpotManagerSettingFields;
@@ -61,6 +72,7 @@ private:
     qint16 m_splitPosition = 0;
     QString m_webClusterUrl;
     qint32 m_watchResponse = 0;
+    QList<TuneHistoryEntry> m_tuneHistory;
 };
 
 } // namespace velorin

@@ -1,8 +1,19 @@
 #pragma once
 
-#include "main/core/globals.h"
+#include "main/core/radiofrequency.h"
+
+#include <QList>
+#include <QString>
 
 namespace velorin {
+
+// One spot the radio was tuned to from the spot manager.
+struct TuneHistoryEntry
+{
+    QString call;
+    RadioFrequency frequency = 0;
+    RadioFrequency split = 0; // 0: no split
+};
 
 constexpr int MaxTuneHistory = 10;
 

@@ -102,6 +102,20 @@ const QStringList &KeptOnClear()
     return kept;
 }
 
+// The boxes whose tip names what they hold: the prefix before their text,
+// or none.
+QString HoverTipPrefix(const QString &box)
+{
+    static const std::pair<const char *, const char *> tips[] = {
+        {"CQZonetext", "CQ Zone: "},     {"ITUZonetext", "ITU Zone: "}, {"His_Nametext", "Name: "},
+        {"His_Emailtext", "Email: "},    {"His_URLtext", "URL: "},      {"QTHtext", "QTH: "},
+        {"QSL_Addresstext", "Address: "}};
+    for (const auto &[name, prefix] : tips)
+        if (box == QLatin1String(name))
+            return QLatin1String(prefix);
+    return {};
+}
+
 } // namespace
 
 Form23::Form23(Globals &g, LogViewState &view, std::unique_ptr<LogWindowServices> services,
@@ -367,16 +381,6 @@ void Form23::buildBoxes()
     if (auto *name = qobject_cast<QLineEdit *>(m_boxes.value(QStringLiteral("His_Nametext"))))
         name->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^0-9]*")), name));
-    // Long values show whole in the box's tip.
-    static const std::pair<const char *, const char *> tips[] = {
-        {"CQZonetext", "CQ Zone: "},     {"ITUZonetext", "ITU Zone: "}, {"His_Nametext", "Name: "},
-        {"His_Emailtext", "Email: "},    {"His_URLtext", "URL: "},      {"QTHtext", "QTH: "},
-        {"QSL_Addresstext", "Address: "}};
-    for (const auto &[box, prefix] : tips) {
-        auto *e = qobject_cast<QLineEdit *>(m_boxes.value(QLatin1String(box)));
-        const QString p = QLatin1String(prefix);
-        connect(e, &QLineEdit::textChanged, e, [e, p](const QString &t) { e->setToolTip(p + t); });
-    }
 }
 
 QWidget *Form23::entryBox(const QString &box) const
@@ -571,6 +575,13 @@ bool Form23::eventFilter(QObject *watched, QEvent *event)
     if (IsPopupFocusChange(event))
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::ToolTip:
+        // Long values show whole in the box's tip, made as the pointer
+        // rests on the box, over the tip the load gave it.
+        if (auto *e = qobject_cast<QLineEdit *>(watched); e && watched == box)
+            if (const QString prefix = HoverTipPrefix(name); !prefix.isEmpty())
+                e->setToolTip(prefix + e->text());
+        break;
     case QEvent::FocusIn:
         if (watched == box)
             m_entryFocus->boxGotFocus(name);

@@ -4,6 +4,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/core/storedmessages.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/radio/assigncurrentrig.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -66,9 +68,15 @@ qint16 RadioControl::HandleFunctionKey(qint16 &keyCode, qint16 shift)
     }
     if (keyCode == VK::F1 && shift != ShiftMask::Ctrl) {
         // Taken here, or every window the key passes through opens the page
-        // again. Shift+F1 is message 1's key, sent at its release.
-        if (m_g.HelpIsF1 && shift != ShiftMask::Shift)
+        // again. Shift+F1 is message 1's key, sent at its release. F1 alone
+        // is message 1 as well, sent now: the page takes the keyboard before
+        // the key comes up. Only a phone mode's recording plays (the CW
+        // message stays with the help key); without one nothing is said.
+        if (m_g.HelpIsF1 && shift != ShiftMask::Shift) {
+            if (shift == ShiftMask::None && QFileInfo::exists(VoiceMessageFile(m_g.DataPath, 1)))
+                m_w.sendStoredMessageF1(shift);
             m_links->contextHelp();
+        }
         return 0;
     }
     if (keyCode == VK::Escape) {

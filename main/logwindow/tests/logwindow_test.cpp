@@ -15,9 +15,11 @@
 #include "main/mainwindow/windowopener.h"
 #include "rigserver/host/tavrixserver.h"
 #include "testsupport/contextmenuround.h"
+#include "testsupport/hovertip.h"
 #include "testsupport/sitepeer.h"
 #include "testsupport/waitfor.h"
 
+#include "main/core/dbconnection.h"
 #include "main/core/focuscall.h"
 #include "main/core/focuscallstate.h"
 #include "main/core/fontchanges.h"
@@ -43,6 +45,7 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QSoundEffect>
+#include <QSqlQuery>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
@@ -1738,6 +1741,77 @@ TEST_F(Form23Test, ATypedTransmitFrequencySetsModeReportsAndBand)
         EXPECT_EQ(edit("Bandtext")->text(), QStringLiteral("40M"));
     }
     g.LogFromRadio = true;
+}
+
+// A box that names what it holds shows its prefix and its text as the
+// pointer rests on it, from the first hover on, whatever tip the load gave.
+TEST_F(Form23Test, HoveringABoxShowsItsPrefixAndText)
+{
+    g.DisplayToolTips = true;
+    Form23 &w = open();
+    const struct
+    {
+        const char *box, *prefix;
+    } cases[] = {{"CQZonetext", "CQ Zone: "},     {"ITUZonetext", "ITU Zone: "},
+                 {"His_Nametext", "Name: "},      {"His_Emailtext", "Email: "},
+                 {"His_URLtext", "URL: "},        {"QTHtext", "QTH: "},
+                 {"QSL_Addresstext", "Address: "}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        QLineEdit *e = edit(c.box);
+        e->show();
+        EXPECT_EQ(velorin::testing::HoverTip(*e), QLatin1String(c.prefix));
+        w.setBoxText(QLatin1String(c.box), QStringLiteral("Jo"));
+        EXPECT_EQ(velorin::testing::HoverTip(*e), QLatin1String(c.prefix) + QStringLiteral("Jo"));
+    }
+}
+
+// Leaving the state box lists the state's counties, whatever the letter
+// case typed; no two-letter state empties the list, and a county already
+// in its box keeps the list as it is.
+TEST_F(Form23Test, LeavingTheStateBoxListsItsCounties)
+{
+    {
+        DbConnection counties(g.DataPath + QStringLiteral("/Databases/uscounty.db"),
+                              DbConnection::Mode::CreateIfMissing);
+        ASSERT_TRUE(counties.isOpen());
+        QSqlQuery q(counties.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE countylist (st TEXT, county TEXT)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO countylist VALUES ('CA', 'Alameda'), "
+                                          "('CA', 'Alpine'), ('NV', 'Clark')")));
+    }
+    Form23 &w = open();
+    auto *county = qobject_cast<QComboBox *>(w.entryBox(QStringLiteral("Countytext")));
+    ASSERT_NE(county, nullptr);
+    const auto items = [county] {
+        QStringList out;
+        for (int i = 0; i < county->count(); ++i)
+            out << county->itemText(i);
+        return out;
+    };
+    const struct
+    {
+        const char *state;
+        QStringList counties;
+    } cases[] = {{"ca", {QStringLiteral("Alameda"), QStringLiteral("Alpine")}},
+                 {"NV", {QStringLiteral("Clark")}},
+                 {"c", {}},
+                 {"cal", {}},
+                 {"TX", {}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.state);
+        type("Statetext", QLatin1String(c.state));
+        QTest::keyClick(edit("Statetext"), Qt::Key_Tab);
+        EXPECT_EQ(items(), c.counties);
+        EXPECT_TRUE(county->currentText().isEmpty());
+        EXPECT_EQ(edit("Statetext")->text(), QString::fromLatin1(c.state).toUpper());
+    }
+    type("Statetext", QStringLiteral("ca"));
+    QTest::keyClick(edit("Statetext"), Qt::Key_Tab);
+    county->setEditText(QStringLiteral("Alpine"));
+    type("Statetext", QStringLiteral("nv"));
+    QTest::keyClick(edit("Statetext"), Qt::Key_Tab);
+    EXPECT_EQ(items(), (QStringList{QStringLiteral("Alameda"), QStringLiteral("Alpine")}));
 }
 
 // In manual entry a band typed that reads as none of the log's is said and

@@ -764,7 +764,13 @@ TEST_F(RadioControlTest, FunctionKeysMessagesVoiceKeyerAndSpeeds)
     voice.close();
     QTest::keyClick(w.get(), Qt::Key_F3);
     EXPECT_EQ(played, QStringList{voice.fileName()});
-    // F1 as the help key asks for the page once, and its release plays no clip.
+    // F1 as the help key asks for the page once, and in a phone mode it
+    // still plays message 1's recording, once. The window hands its stored
+    // messages to the radio control as the program wires them.
+    QObject::connect(w.get(), &MDIForm1::sendCwMacro, radio,
+                     [this](qint16 message, qint16 shift) { radio->SendCWMacro(message, shift); });
+    QObject::connect(w.get(), &MDIForm1::playVoiceMacro, radio,
+                     [this](qint16 message) { radio->playVoice(message); });
     int helps = 0;
     links->on.contextHelp = [&helps] { ++helps; };
     QFile first(f.tmp.file(QStringLiteral("audio/F1.mp3")));
@@ -773,7 +779,7 @@ TEST_F(RadioControlTest, FunctionKeysMessagesVoiceKeyerAndSpeeds)
     first.close();
     QTest::keyClick(w.get(), Qt::Key_F1);
     EXPECT_EQ(helps, 1);
-    EXPECT_EQ(played, QStringList{voice.fileName()});
+    EXPECT_EQ(played, (QStringList{voice.fileName(), first.fileName()}));
     links->on.contextHelp = nullptr;
     QTest::keyClick(w.get(), Qt::Key_Escape);
     EXPECT_GE(stops, 1) << "Esc stops the voice keyer";
@@ -781,9 +787,12 @@ TEST_F(RadioControlTest, FunctionKeysMessagesVoiceKeyerAndSpeeds)
     // F1 with the help key on sends nothing; Ctrl+F4 stays the window's.
     ASSERT_TRUE(radioMode(3, "cw"));
     settle();
-    qint16 code = 0x70;
-    EXPECT_EQ(radio->SendCWMacro(1, 0), 0);
-    code = 0x73;
+    links->on.contextHelp = [&helps] { ++helps; };
+    QTest::keyClick(w.get(), Qt::Key_F1);
+    EXPECT_EQ(helps, 2);
+    links->on.contextHelp = nullptr;
+    EXPECT_EQ(played.size(), 2);
+    qint16 code = 0x73;
     EXPECT_EQ(radio->HandleFunctionKey(code, 2), 1);
     radio->server()->GetVersion().waitForFinished();
     EXPECT_TRUE(spy->waitFor(QStringLiteral("GetVersion")));

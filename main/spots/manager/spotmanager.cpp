@@ -305,6 +305,8 @@ void Form6::buildWindow()
 
     m_commands = new SpotCommandSet(*this);
     m_commands->buildMenus(*m_bars);
+    // The tune history outlives the window: a new one lists it again.
+    m_commands->showTuneHistory(m_tuner->history());
     // Filter, View, Web Source and Rotor keep their letters against the
     // main window's File, View, Window and Radio menus.
     new AltMenuKeys(this, m_bars);

@@ -66,7 +66,7 @@ SpotTuner::Tuned SpotTuner::tune(const TunedSpot &spot, bool keepFrequency)
         // frequency kept there is no spot frequency to follow.
         desk.bandKnown(GetBandFromFrequency(m_g, freq));
         tuned.band = RadioBandNumber(r.sBand);
-        AddToTuneHistory(m_history, GetFocusCallSign(m_g), freq, r.lPendingSplit);
+        m_g.SpotManager.addToTuneHistory(GetFocusCallSign(m_g), freq, r.lPendingSplit);
     }
     m_g.focus().handOver(spot.chosen ? FocusHandOver::ChosenSpot : FocusHandOver::Spot);
     tuned.tracked = followOnTracker(keepFrequency ? 0 : freq);
@@ -74,6 +74,11 @@ SpotTuner::Tuned SpotTuner::tune(const TunedSpot &spot, bool keepFrequency)
         m_rotorOK = radio.initRadioRotorAntennas(m_g.Antennas.antennaBand()) > 0;
     desk.tune(0);
     return tuned;
+}
+
+const QList<TuneHistoryEntry> &SpotTuner::history() const
+{
+    return m_g.SpotManager.tuneHistory();
 }
 
 bool SpotTuner::tuneBack()
@@ -88,9 +93,10 @@ bool SpotTuner::tuneBack()
 
 void SpotTuner::tuneFromHistory(int entry, const QString &caption)
 {
-    if (entry < 1 || entry > m_history.size())
+    const QList<TuneHistoryEntry> &history = m_g.SpotManager.tuneHistory();
+    if (entry < 1 || entry > history.size())
         return;
-    const TuneHistoryEntry &e = m_history.at(entry - 1);
+    const TuneHistoryEntry e = history.at(entry - 1);
     SetFocusCallSign(m_g, caption.isEmpty() ? e.call : CallFromHistoryCaption(caption));
     radio::RigDesk desk(m_g);
     m_s.radio().setFrequencyDirect(e.frequency);

@@ -68,7 +68,7 @@ public:
     void stopRotor();
 
     RadioFrequency prevFrequency() const { return m_prevFrequency; }
-    const QList<TuneHistoryEntry> &history() const { return m_history; }
+    const QList<TuneHistoryEntry> &history() const;
     bool rotorOK() const { return m_rotorOK; }
     qint16 spotBearing() const { return m_spotBearing; }
     void setSpotBearing(qint16 bearing) { m_spotBearing = bearing; }
@@ -81,7 +81,6 @@ private:
     SpotManagerServices &m_s;
     RadioFrequency m_prevFrequency = 0;
     QString m_prevMode;
-    QList<TuneHistoryEntry> m_history; // oldest first, at most ten
     bool m_rotorOK = false;
     qint16 m_spotBearing = 0;
 };

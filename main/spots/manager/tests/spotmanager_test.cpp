@@ -465,6 +465,30 @@ TEST_F(Form6Test, TuningFollowsTheNoteAndKeepsTheRadioWithCtrlAlt)
     EXPECT_TRUE(g.Rig().bEndSplitPending);
 }
 
+// The tune history is the run's, not the window's: closing the spot
+// manager and opening it again keeps the spots tuned and their menu.
+TEST_F(Form6Test, TuneHistoryOutlivesTheWindow)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    {
+        Form6 &f = open();
+        f.selectRow(0);
+        f.grid()->setFocus();
+        QTest::keyClick(f.grid(), Qt::Key_Space);
+        ASSERT_EQ(calls.value(0), QStringLiteral("SetFrequencyDirect(1402500)"));
+        delete w.data();
+    }
+    Form6 &again = open();
+    ASSERT_NE(again.command(10001), nullptr);
+    EXPECT_EQ(again.command(10001)->text(), QStringLiteral("&1    JA1ABC"));
+    again.updateCommands();
+    EXPECT_TRUE(again.command(1029)->isEnabled());
+    calls.clear();
+    again.command(10001)->trigger();
+    EXPECT_EQ(calls, QStringList{QStringLiteral("SetFrequencyDirect(1402500)")});
+    EXPECT_EQ(GetFocusCallSign(g), QStringLiteral("JA1ABC"));
+}
+
 TEST_F(Form6Test, KeysOfTheWindow)
 {
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
