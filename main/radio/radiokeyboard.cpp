@@ -232,15 +232,16 @@ bool RadioControl::keyReleased(const QKeyEvent &event)
 bool RadioControl::messageItemKey(const QKeyEvent &event)
 {
     const VirtualKey vk = ToVirtualKey(event);
-    if (vk.code == VK::F12 && vk.shift == ShiftMask::None) {
-        qint16 code = vk.code;
-        HandleMessageKey(code, vk.shift);
-        return true;
+    if (vk.code != VK::F12 || vk.shift != ShiftMask::None) {
+        if (vk.code < VK::F1 || vk.code > VK::function(9) || vk.shift > ShiftMask::Shift)
+            return false;
+        if (vk.code == VK::F1 && vk.shift == 0 && m_g.HelpIsF1)
+            return false;
     }
-    if (vk.code < VK::F1 || vk.code > VK::function(9) || vk.shift > ShiftMask::Shift)
-        return false;
-    if (vk.code == VK::F1 && vk.shift == 0 && m_g.HelpIsF1)
-        return false;
+    // A held key is one press: the presses the window system repeats while
+    // it is down send no message again.
+    if (event.isAutoRepeat())
+        return true;
     qint16 code = vk.code;
     HandleMessageKey(code, vk.shift);
     return true;

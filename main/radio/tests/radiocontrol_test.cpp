@@ -731,6 +731,14 @@ TEST_F(RadioControlTest, FunctionKeysMessagesVoiceKeyerAndSpeeds)
     EXPECT_TRUE(QTest::qWaitFor([this] { return rig->received.contains("KY QSL DE"); }, Wait))
         << rig->received.toStdString();
     EXPECT_TRUE(played.isEmpty());
+    // Held down, the key sends its message once: the presses the window
+    // system repeats send nothing more.
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(w.get(), &repeat);
+    }
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
+    EXPECT_EQ(spy->calls(QStringLiteral("SendCW")).size(), 1);
 
     // An empty message is not sent; it says so once, however often pressed.
     f.g.CWMessage2.clear();
