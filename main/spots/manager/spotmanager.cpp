@@ -242,8 +242,10 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
     m_loading = false;
     m_grid->mergeCells(m_gridMerge);
     FixCaption();
-    QString folder = m_g.SpotList->currentFolder().isEmpty() ? QStringLiteral("Inbox")
-                                                             : m_g.SpotList->currentFolder();
+    // The grid opens on the folder the tree shows selected, the stored one.
+    QString folder = m_folders ? m_folders->GetTreeVText() : QString();
+    if (folder.isEmpty())
+        folder = QStringLiteral("Inbox");
     UpdateFolderFilter(folder);
     m_header->updateClock();
     updateCommands();

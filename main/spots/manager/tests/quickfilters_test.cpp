@@ -78,6 +78,8 @@ protected:
         g.BandPlanDb = db.bandPlan();
         g.DataPath = home.path();
         g.Log.setLogName(QStringLiteral("Main"));
+        // The stored folder as the settings give it by default: Inbox.
+        g.SpotFolders.select(3);
         g.Settings =
             std::make_shared<SettingsStore>(home.file(QStringLiteral("Velorin.ini")),
                                             platform::DataProtection::Backend::KeyFileOnly);

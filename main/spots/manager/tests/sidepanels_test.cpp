@@ -83,7 +83,6 @@ protected:
         addFolder(QStringLiteral("O'Brien"), sf);
         addFolder(QStringLiteral("Sub"), QStringLiteral("O'Brien"));
         addFolder(QStringLiteral("Tracker Sub"), QStringLiteral("DX Tracker"));
-        g.SpotFolders.select(3);
     }
     void addFolder(const QString &name, const QString &parent, int count = 0)
     {
@@ -262,6 +261,31 @@ TEST_F(SidePanelTest, TheTreeShowsTheTableAndAClickMakesAFolderCurrent)
 
 // A node that shows its count matches no stored folder by its caption: an
 // opening made while it shows the count is not stored.
+// The folder selected when the program last ended is the one the grid opens
+// on, as the tree shows it; the default folder, Inbox, otherwise.
+TEST_F(SidePanelTest, TheWindowOpensOnTheStoredFolder)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"),
+            {{QStringLiteral("foldername"), QStringLiteral("Rare (EU)")}});
+    addSpot(QStringLiteral("VK0EK"), 1402300, QStringLiteral("cq"));
+    const struct
+    {
+        int stored;
+        const char *folder, *dx;
+    } cases[] = {{7, "Rare (EU)", "JA1ABC"}, {3, "Inbox", "VK0EK"}};
+    for (const auto &c : cases) {
+        g.SpotFolders.select(c.stored);
+        open();
+        EXPECT_EQ(folders().selectedIndex(), c.stored);
+        EXPECT_EQ(g.SpotList->currentFolder(), QLatin1String(c.folder));
+        EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("Folder: ") + QLatin1String(c.folder)))
+            << qPrintable(w->windowTitle());
+        ASSERT_EQ(w->model()->rowCount(), 1) << c.folder;
+        EXPECT_EQ(cell(0, "dx"), QLatin1String(c.dx));
+        delete w.data();
+    }
+}
+
 TEST_F(SidePanelTest, ANodeShowingItsCountKeepsItsSavedState)
 {
     open();

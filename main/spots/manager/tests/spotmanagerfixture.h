@@ -83,6 +83,8 @@ protected:
         g.Log.setPath(db.logbook());
         g.DataPath = home.path();
         g.TimeZone.useOffset(0);
+        // The stored folder as the settings give it by default: Inbox.
+        g.SpotFolders.select(3);
         g.Settings =
             std::make_shared<SettingsStore>(home.file(QStringLiteral("Velorin.ini")),
                                             platform::DataProtection::Backend::KeyFileOnly);
