@@ -1,5 +1,6 @@
 #include "main/spots/manager/managerlogic.h"
 
+#include "calldata/entity/geometry.h"
 #include "data/clipbounds.h"
 #include "main/core/speechtext.h"
 #include "main/spots/neededspots.h"
@@ -565,8 +566,10 @@ PaneHeights ParseDXSMHeight(const QString &text)
 
 QString FormatDXSMHeight(const PaneHeights &h)
 {
-    return QString::number(h.telnet) + QLatin1Char(':') + QString::number(h.web) +
-           QLatin1Char(';') + QString::number(h.packet);
+    // Every digit read is written back: the default six would round a height.
+    return calldata::PlainNumberText(h.telnet) + QLatin1Char(':') +
+           calldata::PlainNumberText(h.web) + QLatin1Char(';') +
+           calldata::PlainNumberText(h.packet);
 }
 
 QString ShortcutStatusText(const QList<int> &visibleIds)

@@ -682,6 +682,31 @@ TEST_F(Form6Test, ClosedUnseenInAHiddenMainWindowItKeepsWhatItShowed)
         EXPECT_EQ(st.get(S, QLatin1String(key)), QLatin1String(value)) << key;
 }
 
+// Hidden panes keep the heights read at the opening, and the close writes
+// them back as they were read, every digit of a fraction of a twip kept.
+TEST_F(Form6Test, HiddenPaneHeightsAreWrittenBackAsRead)
+{
+    SettingsStore &st = *g.Settings;
+    const QString S = QStringLiteral("Settings");
+    const struct
+    {
+        const char *stored;
+        const char *written;
+    } cases[] = {{"1234.5:800;800", "1234.5:800;800"},
+                 {"12345.67:10000.25;987654.5", "12345.67:10000.25;987654.5"},
+                 {"800:800:800", "800:800;800"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        st.save(S, QStringLiteral("DXSMText"), QStringLiteral("50:80:50:Y:N"));
+        st.save(S, QStringLiteral("DXSMHeight"), QLatin1String(c.stored));
+        Form6 &f = open();
+        ASSERT_FALSE(f.showIncoming());
+        ASSERT_TRUE(f.close());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !w; }, 5000));
+        EXPECT_EQ(st.get(S, QStringLiteral("DXSMHeight")), QString::fromLatin1(c.written));
+    }
+}
+
 TEST_F(Form6Test, DamagedSettingsAndLayoutGiveTheDefaults)
 {
     SettingsStore &st = *g.Settings;
