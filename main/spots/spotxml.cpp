@@ -1,5 +1,6 @@
 #include "main/spots/spotxml.h"
 
+#include "calldata/entity/geometry.h"
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/conversions.h"
 #include "main/core/globals.h"
@@ -17,15 +18,6 @@ QString XmlNoteText(const QString &note)
     text.replace(QLatin1Char('>'), QLatin1String("&gt;"));
     return text;
 }
-
-namespace {
-
-QString Number(double value)
-{
-    return QString::number(value, 'g', 10); // always "." as the point
-}
-
-} // namespace
 
 QString SpotElementsXml(std::span<const std::pair<const char *, QString>> elements)
 {
@@ -55,8 +47,8 @@ QString SpotXml(const SpotXmlValues &v)
         {"spotter", v.spotter},
         {"comment", v.comment},
         {"cont", v.cont},
-        {"dxlat", Number(v.dxlat)},
-        {"dxlon", Number(v.dxlon)},
+        {"dxlat", calldata::PlainNumberText(v.dxlat)},
+        {"dxlon", calldata::PlainNumberText(v.dxlon)},
         {"cqzone", v.cqzone},
         {"ituzone", v.ituzone},
         {"dxname", v.dxname},

@@ -18,6 +18,7 @@
 #include "main/core/frequency.h"
 #include "main/core/globalsettings.h"
 #include "main/core/rigwrite.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/logbook/stationrules.h"
 #include "main/radio/config/configserver.h"
@@ -260,8 +261,9 @@ void Form63::buildFrames()
         case 6:
             row("Manufacturer:", m_makers = list("List1"));
             row("Model:", m_models = list("List2"));
-            connect(m_makers, &QListWidget::currentRowChanged, this, &Form63::manufacturerClicked);
-            connect(m_models, &QListWidget::currentRowChanged, this, &Form63::modelClicked);
+            // The entry already chosen, clicked again, is chosen again.
+            OnItemChosen(m_makers, this, [this](QListWidgetItem *) { manufacturerClicked(); });
+            OnItemChosen(m_models, this, [this](QListWidgetItem *) { modelClicked(); });
             break;
         case 7:
             row("Serial Port:", m_ports = list("List3"));

@@ -282,9 +282,10 @@ void Form61::buildRadioPages(int r)
     x.model = named(new QListWidget(radio), QStringLiteral("List3") + L);
     rl->addRow(QStringLiteral("Manufacturer"), x.manufacturer);
     rl->addRow(QStringLiteral("Model"), x.model);
-    connect(x.manufacturer, &QListWidget::currentRowChanged, this,
-            [this, r] { manufacturerClicked(r); });
-    connect(x.model, &QListWidget::currentRowChanged, this, [this, r] { modelClicked(r); });
+    // A click on the entry already chosen chooses it again, as a model
+    // choice the operator makes anew takes the catalogue's serial values.
+    OnItemChosen(x.manufacturer, this, [this, r](QListWidgetItem *) { manufacturerClicked(r); });
+    OnItemChosen(x.model, this, [this, r](QListWidgetItem *) { modelClicked(r); });
 
     // Port.
     QGroupBox *port = addPage(base + QStringLiteral("Port"));

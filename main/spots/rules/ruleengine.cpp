@@ -218,6 +218,9 @@ void RuleEngine::finish()
 {
     m_last = m_watcher->result();
     m_watcher.reset();
+    // A hold that came while the pass ran stops it as one found at its start.
+    if (m_last.completed && m_g.SpotList->hold())
+        m_last.heldBack = true;
     if (m_last.completed)
         apply(m_last);
     else if (!m_last.error.isEmpty())
@@ -291,7 +294,7 @@ void RuleEngine::apply(const RulePassOutcome &o)
         DebugTrace(QStringLiteral("iPhone to be sent: ") + o.phoneText);
         pushSpotToPhone(o.phoneText);
     }
-    if (!o.heldBack && !g.SpotList->hold())
+    if (!o.heldBack)
         m_hooks->cleanUpSpots();
     // As every alert mail: the spot pump sends it once a connection test answered.
     if (o.alertMailPending)

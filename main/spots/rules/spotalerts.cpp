@@ -1,5 +1,6 @@
 #include "main/spots/rules/spotalerts.h"
 
+#include "calldata/entity/geometry.h"
 #include "main/core/frequency.h"
 #include "main/core/textencoders.h"
 #include "main/spots/rules/rulepass.h"
@@ -45,8 +46,8 @@ QString SpotUploadXml(const UploadSpot &s, const SpotterFacts &facts, const QStr
         {"freq", freq},
         {"spottime", s.webtime + QLatin1Char(' ') + s.webdate},
         {"src", s.source},
-        {"dxlat", QString::number(s.latitude)},
-        {"dxlon", QString::number(s.longitude)},
+        {"dxlat", calldata::PlainNumberText(s.latitude)},
+        {"dxlon", calldata::PlainNumberText(s.longitude)},
         {"cont", s.continent},
         {"cty", s.dxcc},
         {"spottercty", facts.country},

@@ -189,7 +189,12 @@ TEST_F(RuleEngineTest, AStationSaidInThePassIsNotSaidAgainUnderAShorterCall)
 TEST_F(RuleEngineTest, TheUploadGivesTheServiceTheNotesLineFeedMark)
 {
     addRule({{"Used0", 1}, {"Condition0", "ZZ*"}, {"Action7", 1}}); // matches nothing
-    addSpot({{"dx", "QQ1AB"}, {"qsx", 1}, {"note", "first line\nup <2>"}, {"tested", 1}});
+    addSpot({{"dx", "QQ1AB"},
+             {"qsx", 1},
+             {"note", "first line\nup <2>"},
+             {"tested", 1},
+             {"latitude", 35.1041666666667},
+             {"longitude", -139.7654321}});
     RuleEngine engine(g, filter, queues,
                       std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     engine.loadActiveRules();
@@ -205,17 +210,20 @@ TEST_F(RuleEngineTest, TheUploadGivesTheServiceTheNotesLineFeedMark)
                                                       .replace(QLatin1Char('+'), QLatin1Char(' '))
                                                       .toUtf8());
     QXmlStreamReader r(xml);
-    QString comment, index;
+    QString comment, index, position;
     while (r.readNextStartElement()) {
         if (r.name() == QLatin1String("comment"))
             comment = r.readElementText();
         else if (r.name() == QLatin1String("index"))
             index = r.readElementText();
+        else if (r.name() == QLatin1String("dxlat") || r.name() == QLatin1String("dxlon"))
+            position += r.readElementText() + QLatin1Char(' ');
         else if (r.name() != QLatin1String("spots") && r.name() != QLatin1String("spot"))
             r.skipCurrentElement();
     }
     EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
     EXPECT_EQ(comment, QStringLiteral("first+line<P>up+%3C2%3E"));
+    EXPECT_EQ(position, QStringLiteral("35.1041666666667 -139.7654321 ")) << "the stored places";
     EXPECT_TRUE(index.contains(QStringLiteral("first+line<P>up+%3C2%3E"))) << index.toStdString();
     EXPECT_EQ(column(QStringLiteral("SELECT qsx FROM spots")), QStringList{QStringLiteral("2")});
 }

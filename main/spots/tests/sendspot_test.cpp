@@ -197,6 +197,13 @@ TEST_F(SendSpotTest, TheStationSiteSpotWaitsForNoWebCallbook)
     server->route(QStringLiteral("/xml/current_obs/display.php"),
                   {QStringLiteral("<?xml version=\"1.0\"?><current_observation>"
                                   "<temp_f>75.0</temp_f></current_observation>")});
+    // The station's place as the callbook gives it, to the last digit.
+    server->route(QStringLiteral("/xml/current/"),
+                  {QStringLiteral("<QRZDatabase><Callsign><call>K1AAA</call><fname>ANN</fname>"
+                                  "<name>FIRST</name><addr2>BOSTON</addr2><state>MA</state>"
+                                  "<country>United States</country><lat>42.3600825417</lat>"
+                                  "<lon>-71.0588801312</lon></Callsign><Session><Key>k1</Key>"
+                                  "</Session></QRZDatabase>")});
     g.WeatherSource = QStringLiteral("tgsv");
     g.SpotDestination = ToStationService;
     g.StationSiteHost = QStringLiteral("site.invalid");
@@ -224,6 +231,9 @@ TEST_F(SendSpotTest, TheStationSiteSpotWaitsForNoWebCallbook)
     EXPECT_TRUE(xml.contains(QStringLiteral("<dxname>Ann First</dxname>"))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<dxcity>Boston</dxcity>"))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<dxtemp>75.0</dxtemp>"))) << xml.toStdString();
+    EXPECT_TRUE(
+        xml.contains(QStringLiteral("<dxlat>42.3600825417</dxlat><dxlon>-71.0588801312</dxlon>")))
+        << xml.toStdString();
     EXPECT_EQ(velorin::testing::CallbookQueries(*server), 1);
     pellum.reset();
     server.reset();

@@ -399,6 +399,27 @@ TEST(Form63, DoneWithoutTestStoresTheChosenRadioAndPort)
 
 // Radio A's model saved in other letter case is still chosen on the radio
 // step, and Next stores the catalogue's spelling, not "none".
+// The model already chosen, clicked again, takes the catalogue's serial
+// values again over a baud rate picked meanwhile.
+TEST(Form63, ClickingTheChosenModelAgainTakesItsBaudRateAgain)
+{
+    Wizard t;
+    t.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(t.w.get()));
+    t.toRadioStep();
+    ASSERT_EQ(t.w->step(), 6);
+    t.choose("List1", QStringLiteral("Yaesu"));
+    t.choose("List2", QStringLiteral("FTdx5000"));
+    t.choose("List4", QStringLiteral("9600"));
+    t.g.Rigs[0].RigBaud = QStringLiteral("9600");
+    auto *models = t.find<QListWidget>("List2");
+    QTest::mouseClick(models->viewport(), Qt::LeftButton, {},
+                      models->visualItemRect(models->currentItem()).center());
+    EXPECT_EQ(models->currentItem()->text(), QStringLiteral("FTdx5000"));
+    EXPECT_EQ(t.g.Rigs[0].RigBaud, QStringLiteral("1200"));
+    EXPECT_EQ(t.find<QListWidget>("List4")->currentItem()->text(), QStringLiteral("1200"));
+}
+
 TEST(Form63, RadioAsModelInOtherLetterCaseStaysChosen)
 {
     Wizard t;

@@ -417,6 +417,33 @@ TEST(Form61, AManufacturerClickMakesOneModelChoice)
     }
 }
 
+// A click on the model or the manufacturer already chosen chooses the model
+// again: the catalogue's serial values replace the record's on OK.
+TEST(Form61, ClickingTheChosenModelOrMakerAgainTakesTheCatalogueValues)
+{
+    for (const char *list : {"List3A", "List4A"}) {
+        SCOPED_TRACE(list);
+        Station s;
+        auto w = s.open();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        auto *view = Station::find<QListWidget>(*w, list);
+        const int chosen = view->currentRow();
+        ASSERT_GT(chosen, 0);
+        const int askedBefore = s.server.arrayPosAsked;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualItemRect(view->item(chosen)).center());
+        ASSERT_EQ(view->currentRow(), chosen);
+        EXPECT_EQ(s.server.arrayPosAsked - askedBefore, 1) << "one model choice";
+        Station::find<QPushButton>(*w, "Button2")->click();
+        ASSERT_EQ(w->result(), QDialog::Accepted)
+            << s.messages.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(s.g.Rigs[0].CurrentRig, QStringLiteral("IC7300"));
+        EXPECT_EQ(s.g.Rigs[0].RigBaud, QStringLiteral("3100"));
+        EXPECT_EQ(s.g.Rigs[0].RigPort, QStringLiteral("COM3:"));
+    }
+}
+
 // A saved model in other letter case (a hand-edited settings file) is
 // still the operator's choice: it shows, and OK stores the catalogue's
 // spelling instead of "none".

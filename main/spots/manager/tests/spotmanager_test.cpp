@@ -1388,6 +1388,22 @@ TEST_F(Form6Test, APassStoppedByTheSpotHoldNeitherLetsTheAnnouncerOnNorCleansUp)
     ASSERT_TRUE(done.wait(10000));
     EXPECT_TRUE(f.announcer().ready());
     EXPECT_EQ(cleanUps, 1);
+
+    // The operator's Hold pressed while a pass runs stops it the same way.
+    queues.announce(QStringLiteral("JA1ABC"), AlertQueues::AnnounceDestination::Phone);
+    f.timer2Tick();
+    ASSERT_FALSE(f.announcer().ready());
+    done.clear();
+    ASSERT_TRUE(rules.applySpotRules());
+    ASSERT_TRUE(rules.running());
+    f.command(1027)->trigger();
+    ASSERT_TRUE(g.SpotList->hold());
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_TRUE(done.first().first().toBool());
+    EXPECT_TRUE(done.first().at(1).toBool());
+    EXPECT_FALSE(f.announcer().ready());
+    EXPECT_EQ(cleanUps, 1);
+    f.command(1027)->trigger();
 }
 
 // Rules edited in Notify Rules run over the spots at once, also when the
