@@ -27,12 +27,6 @@
 
 namespace velorin::designers::qsl {
 
-namespace {
-
-const QString Select = QStringLiteral("tbQSLSelect");
-
-} // namespace
-
 // --- Tool states ------------------------------------------------------------------------
 
 // --- Bar commands -----------------------------------------------------------------------
@@ -114,15 +108,7 @@ void Form28::shareTemplate(bool submit)
 void Form28::rightPress()
 {
     if (bZoomTool) {
-        UpdateToolButtons();
-        iZoomLevel = 0;
-        bDrawMode = false;
-        setPointer(0);
-        bZoomTool = false;
-        ActiveBar1->setChecked(QStringLiteral("tbZoom"), false);
-        ActiveBar1->setChecked(Select, true);
-        Pic1->ZoomBitmap(QString(), 100);
-        Pic1->setEditObjects(true);
+        leaveZoom();
     } else if (windowTitle().contains(QLatin1String("Designer"))) {
         ActiveBar1->popupAt(QStringLiteral("RightMouse"), QCursor::pos());
     }

@@ -304,6 +304,9 @@ TEST(QslTools, ZoomAndTheRightButton)
     EXPECT_TRUE(d.checked("tbQSLSelect"));
     EXPECT_TRUE(d.enabled("tbSquare"));
     EXPECT_FALSE(w.bZoomTool);
+    EXPECT_FALSE(w.bDrawMode);
+    EXPECT_EQ(w.iZoomLevel, 0);
+    EXPECT_TRUE(w.Pic1->EditObjects());
     // The second click on Zoom leaves it too.
     d.tool("tbZoom");
     d.click({100, 100});
