@@ -1543,8 +1543,17 @@ TEST(LiveSettings, AudioClips)
     ASSERT_TRUE(t.click("Button40"));
     ASSERT_EQ(t.w->database()->clipRows().size(), 2);
     EXPECT_EQ(t.w->database()->clipRows().last().audioUrl, mp3);
-
+    // The new clip is the grid's current row, not a selected one: Delete
+    // Clip then deletes nothing the operator did not pick.
     auto *grid = t.get<QTableView>("TDBGrid1");
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_TRUE(grid->selectionModel()->selectedRows().isEmpty());
+    t.asked.clear();
+    ASSERT_TRUE(t.click("Button25"));
+    EXPECT_TRUE(t.asked.isEmpty()) << t.asked.join('|').toStdString();
+    EXPECT_EQ(t.told.last(), QStringLiteral("No clips selected."));
+    ASSERT_EQ(t.w->database()->clipRows().size(), 2);
+
     grid->selectRow(0);
     t.answers = {QMessageBox::Ok};
     ASSERT_TRUE(t.click("Button25"));
