@@ -131,7 +131,7 @@ void ClipsPage::addClip()
     row.audioUrl = path;
     row.link = m_ctx.client.access().host;
     if (const std::optional<qint64> added = m_ctx.db->addClip(row))
-        m_grid->selectRow(PlaylistDatabase::rowOf(m_ctx.db->clips(), *added));
+        MoveGridToRow(m_grid, PlaylistDatabase::rowOf(m_ctx.db->clips(), *added));
 }
 
 void ClipsPage::play()

@@ -468,6 +468,27 @@ TEST(ListManager, KeepsArrivalsAndReportsRefusedPublications)
     EXPECT_EQ(w->rows().size(), 2);
 }
 
+// A site with no list yet answers with an error page: the publication
+// takes no stations from that page, whatever bars its text holds.
+TEST(ListManager, PublishingOverAMissingSiteListTakesNothingFromTheErrorPage)
+{
+    ListFixture f;
+    f.setSiteList({f.entry("K1ABC", 60), f.entry("N0XYZ", 30)});
+    auto w = f.window();
+    ASSERT_TRUE(Poll(*w));
+    f.site.setReplies(
+        {{QStringLiteral("/w1aw/templates/list.txt"),
+          {Reply{404, "<p>Not found</p><p>Home | News | Help | Contact | About | Log in | "
+                      "Search | Clubs | Awards | Maps | Spots | Shop | Blog |"
+                      "</p>"}}}});
+    w->list()->topLevelItem(0)->setSelected(true);
+    w->RemoveSelected();
+    ASSERT_TRUE(Published(*w));
+    EXPECT_EQ(Calls(*w), QStringList{"N0XYZ"});
+    EXPECT_EQ(f.siteList(), WaitingListFileBytes(WaitingListText(w->rows())));
+    EXPECT_EQ(w->lastFieldCount(), 4);
+}
+
 TEST(ListManager, WindowDetails)
 {
     ListFixture f;

@@ -1543,8 +1543,17 @@ TEST(LiveSettings, AudioClips)
     ASSERT_TRUE(t.click("Button40"));
     ASSERT_EQ(t.w->database()->clipRows().size(), 2);
     EXPECT_EQ(t.w->database()->clipRows().last().audioUrl, mp3);
-
+    // The new clip is the grid's current row, not a selected one: Delete
+    // Clip then deletes nothing the operator did not pick.
     auto *grid = t.get<QTableView>("TDBGrid1");
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_TRUE(grid->selectionModel()->selectedRows().isEmpty());
+    t.asked.clear();
+    ASSERT_TRUE(t.click("Button25"));
+    EXPECT_TRUE(t.asked.isEmpty()) << t.asked.join('|').toStdString();
+    EXPECT_EQ(t.told.last(), QStringLiteral("No clips selected."));
+    ASSERT_EQ(t.w->database()->clipRows().size(), 2);
+
     grid->selectRow(0);
     t.answers = {QMessageBox::Ok};
     ASSERT_TRUE(t.click("Button25"));
@@ -1570,6 +1579,56 @@ TEST(LiveSettings, AudioClips)
     ASSERT_TRUE(t.click("Button22"));
     EXPECT_EQ(t.w->database()->clipRows().size(), 1);
     EXPECT_TRUE(t.told.last().contains(QStringLiteral("Error downloading")));
+}
+
+// A description typed into the clip grid's cell editor is a change of the
+// list: it reaches the table, and OK then offers to publish it.
+TEST(LiveSettings, ClipDescriptionTypedInTheGridAsksToSave)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    {
+        PlaylistDatabase db(t.home.file(QStringLiteral("Databases/playlist.db")));
+        ASSERT_TRUE(
+            db.replaceClips({{QStringLiteral("DL1X"), QStringLiteral("W1AW"), QStringLiteral("old"),
+                              t.site.webHost(), QStringLiteral("audio/old.mp3")}}));
+    }
+    ASSERT_TRUE(t.open());
+    QApplication::setActiveWindow(t.w.get());
+    t.show(QStringLiteral("Audio Clips"));
+    t.w->activated();
+    ASSERT_FALSE(t.w->playlistChanged());
+    auto *grid = t.get<QTableView>("TDBGrid1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->model()->rowCount() == 1; }, kWaitMs));
+    const int column =
+        static_cast<QSqlTableModel *>(grid->model())->fieldIndex(QStringLiteral("Description"));
+    grid->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }, kWaitMs));
+    grid->setCurrentIndex(grid->model()->index(0, column));
+    QTest::keyClick(grid, Qt::Key_F2);
+    QWidget *editor = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            editor = QApplication::focusWidget();
+            return editor && editor != grid && grid->isAncestorOf(editor);
+        },
+        kWaitMs));
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Pileup"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(t.w->playlistChanged());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<PlaylistRow> rows = t.w->database()->clipRows();
+            return rows.size() == 1 && rows.first().description == QLatin1String("Pileup");
+        },
+        kWaitMs));
+
+    t.answers = {QMessageBox::No};
+    QSignalSpy ended(t.w.get(), &vlLiveSettings::okEnded);
+    QTest::mouseClick(t.get<QPushButton>("Button17"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() == 1; }, kWaitMs));
+    EXPECT_EQ(t.asked, QStringList{QStringLiteral("Save Playlist changes to your site?")});
 }
 
 // A card with two channels: the recorder page's bars show each of them,
