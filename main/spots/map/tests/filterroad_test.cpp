@@ -26,6 +26,8 @@ std::unique_ptr<Form6> OpenSpotManager(Globals &g, QuickFilterState &filter, Ale
 {
     auto s = std::make_unique<spots::manager::TestServices>();
     s->on.message = [&said](const QString &text) { said << text; };
+    // The stored folder as the settings give it by default: Inbox.
+    g.SpotFolders.select(3);
     auto manager = std::make_unique<Form6>(g, filter, queues, presence, std::move(s));
     manager->show();
     return manager;
