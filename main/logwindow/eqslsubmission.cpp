@@ -8,6 +8,7 @@
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/modetable.h"
+#include "main/logbook/stationrules.h"
 #include "main/logwindow/grid/contactreports.h"
 #include "main/logwindow/logwindowservices.h"
 
@@ -104,8 +105,7 @@ void EqslSubmission::upload(qint64 id, bool askedFor)
         return;
     }
     const QString eqsl = OpenSecret(m_g, QStringLiteral("EQSLParms"), m_g.EQSLParms);
-    const int bar = int(eqsl.indexOf(QLatin1Char('|')));
-    pellum->SetEQSLParms(bar < 0 ? eqsl : eqsl.left(bar), bar < 0 ? eqsl : eqsl.mid(bar + 1));
+    pellum->SetEQSLParms(station::EqslUser(eqsl), station::EqslPassword(eqsl));
     pellum->SubmitEQSLLater(u.call, u.date, u.time, u.mode, u.band, u.frequency, u.rstReceived,
                             u.rstSent, u.comment, answerTo(id, askedFor));
 }

@@ -8,6 +8,7 @@
 #include "main/core/tracelog.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/sightclock.h"
+#include "main/logbook/stationrules.h"
 #include "main/logwindow/calllookup.h"
 #include "main/logwindow/entrybox.h"
 #include "main/logwindow/entryrules.h"
@@ -109,9 +110,8 @@ void Form23::Form_Load()
     setWindowTitle(QStringLiteral("Log: ") + m_g.Log.logName());
     // The callsign control keeps the eQSL account for all its users.
     const QString eqsl = OpenSecret(m_g, QStringLiteral("EQSLParms"), m_g.EQSLParms);
-    const int bar = int(eqsl.indexOf(QLatin1Char('|')));
-    if (m_s->pellum() && bar >= 0)
-        m_s->pellum()->SetEQSLParms(eqsl.left(bar), eqsl.mid(bar + 1));
+    if (m_s->pellum())
+        m_s->pellum()->SetEQSLParms(station::EqslUser(eqsl), station::EqslPassword(eqsl));
     m_grid->historyTree()->setPalette([this] {
         QPalette p = m_grid->historyTree()->palette();
         p.setColor(QPalette::Text, FromBgr(lGridFore));

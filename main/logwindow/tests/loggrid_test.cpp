@@ -42,6 +42,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrlQuery>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -1409,6 +1410,14 @@ public:
     // Each upload gets `reply`.
     void answer(const QString &reply) { m_server.route(path(), {reply}); }
     qsizetype uploads() const { return m_server.requests(path()).size(); }
+    // The account part of the last upload ("<EQSL_USER:..>..<EOH>").
+    QString lastAccount() const
+    {
+        const QUrlQuery query(m_server.requests(path()).last().value("query").toString());
+        const QString text = query.queryItemValue("ADIFData", QUrl::FullyDecoded);
+        return text.mid(text.indexOf("<EQSL_USER"),
+                        text.indexOf("<EOH>") + 5 - text.indexOf("<EQSL_USER"));
+    }
 
 private:
     static QString path() { return QStringLiteral("/qslcard/importADIF.cfm"); }
@@ -1444,6 +1453,44 @@ TEST_F(LogGridTest, EqslUploadMarksTheUploadedContactEvenWhenTheGridMoved)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 10000));
     EXPECT_EQ(boxes, QStringList{"This contact has already been submitted."});
     EXPECT_EQ(eqsl.uploads(), 1);
+}
+
+// The stored account is read one way wherever it is sent: the user before
+// the first bar, the password after it; a password alone names no user.
+TEST_F(LogGridTest, EqslUploadSendsTheAccountAsStored)
+{
+    LocalEqsl eqsl(tmp.makeFolder("server"));
+    ASSERT_TRUE(eqsl.started());
+    eqsl.answer(EqslAdded);
+    const struct
+    {
+        const char *call, *stored, *account, *box;
+    } cases[] = {
+        {"K1ABC", "K1ZZZ|pw", "<EQSL_USER:5>K1ZZZ<EQSL_PSWD:2>pw<EOH>", "OK: K1ABC added"},
+        {"K2ABC", "K1ZZZ|p|w", "<EQSL_USER:5>K1ZZZ<EQSL_PSWD:3>p|w<EOH>", "OK: K2ABC added"},
+        {"K3ABC", "pw", nullptr, "User not found, data not transferred"},
+    };
+    for (const auto &c : cases)
+        add({c.call, "Main", "2024-06-10T12:30:00Z", "20M", "CW"});
+    open();
+    qsizetype sent = 0;
+    for (const auto &c : cases) {
+        g.EQSLParms = c.stored;
+        query(c.call);
+        grid().setCurrentRow(0);
+        emit grid().popup()->aboutToShow();
+        ASSERT_TRUE(grid().popupItem("pueQSLSend")->isEnabled()) << c.stored;
+        boxes.clear();
+        grid().popupItem("pueQSLSend")->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 10000)) << c.stored;
+        EXPECT_TRUE(boxes.first().startsWith(c.box)) << boxes.first().toStdString();
+        if (c.account) {
+            ASSERT_EQ(eqsl.uploads(), ++sent) << c.stored;
+            EXPECT_EQ(eqsl.lastAccount(), c.account);
+        } else {
+            EXPECT_EQ(eqsl.uploads(), sent) << c.stored;
+        }
+    }
 }
 
 // An upload eQSL took whose mark the logbook refuses to store is told: the

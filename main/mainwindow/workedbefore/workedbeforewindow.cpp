@@ -52,6 +52,11 @@ Form95::Form95(Globals &g, QWidget *parent) : QWidget(parent), m_g(g)
         m_model->setHeaderData(c, Qt::Horizontal, QString::fromLatin1(Columns[c]));
     m_grid->setModel(m_model);
     MakePickOnlyGrid(*m_grid);
+    // Black on white whatever the desktop's colours: the band marks are light.
+    QPalette colours = m_grid->palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::Text, Qt::black);
+    m_grid->setPalette(colours);
     for (int hidden : {8, 9, 10})
         m_grid->setColumnHidden(hidden, true);
     QFont font(m_g.LogFontName.isEmpty() ? QStringLiteral("Arial") : m_g.LogFontName,

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -89,6 +92,31 @@ TEST_F(WorkedBeforeTest, CaptionNewestFirstAndWhatItHandsBack)
     EXPECT_EQ(g.focus().call(), QStringLiteral("N0CALL"));
     ASSERT_EQ(picked.size(), 1);
     EXPECT_GT(picked[0][0].toLongLong(), 0);
+}
+
+// A dark desktop leaves the list black on white, so the light band marks
+// stay readable.
+TEST_F(WorkedBeforeTest, ListIsBlackOnWhiteOnADarkDesktop)
+{
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, Qt::white);
+    QApplication::setPalette(dark);
+    g.focus().showWorkedBefore(QStringLiteral("N0CALL"));
+    Form95 w(g);
+    w.resize(600, 300);
+    w.show();
+    auto *grid = w.findChild<QTableView *>(QStringLiteral("wb1"));
+    ASSERT_TRUE(grid);
+    const QPalette shown = grid->palette();
+    QApplication::setPalette(before);
+    EXPECT_EQ(shown.color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(shown.color(QPalette::Text), QColor(Qt::black));
+    // Below the last row the list shows its own background.
+    const QImage picture = grid->viewport()->grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(QColor(picture.pixel(picture.width() / 2, picture.height() - 2)), QColor(Qt::white));
 }
 
 // The contacts show in rows one line of the log font high, a large font too.
