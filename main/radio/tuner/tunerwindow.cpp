@@ -592,12 +592,13 @@ template <std::size_t N>
 void ShowMarkerGroup(canvas::Pic &pic, const Marker (&group)[N], bool shown, int pointerOffset)
 {
     pic.DeleteObject(PointerName);
+    // The canvas keeps an object per AddObject: a group shown again (All
+    // over WWV) would otherwise be doubled and outlive Clear.
     for (const Marker &m : group) {
+        pic.DeleteObject(QLatin1String(m.name));
         if (shown)
             pic.AddObject(QLatin1String(m.name), 1, m.left, m.top, 16, 16, QString(),
                           MarkerAttributes);
-        else
-            pic.DeleteObject(QLatin1String(m.name));
     }
     const QImage pointer = pic.bitmap(PointerName);
     pic.AddObject(PointerName, 1, 90, 0, pointer.width(), pointer.height(), QString(),

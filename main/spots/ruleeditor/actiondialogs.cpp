@@ -222,7 +222,8 @@ Dialog7::Dialog7(RuleEditState &state, const QString &audioFolder, QWidget *pare
     m_path->setMinimumWidth(200);
     auto *browseButton = Named(new QPushButton(this), "Command1");
     browseButton->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    browseButton->setToolTip(QStringLiteral("Browse"));
+    // A picture alone: named for screen readers; this dialog gives no tooltips.
+    browseButton->setAccessibleName(QStringLiteral("Browse"));
     auto *testButton = Named(new QPushButton(QStringLiteral("Test"), this), "Command2");
     pathRow->addWidget(m_path);
     pathRow->addWidget(browseButton);

@@ -896,7 +896,8 @@ TEST_F(TunerFixture, EveryDialToolIsShownAndActsOnItsClick)
     } steps[] = {{"cBroadcast", false, true, false, false}, {"cBeacons", false, true, false, true},
                  {"cWWV", false, true, true, true},         {"cHamBands", true, true, true, true},
                  {"cClear", false, false, false, false},    {"cAll", true, true, true, true},
-                 {"cBeacons", true, true, true, false}};
+                 {"cBeacons", true, true, true, false},     {"cAll", true, true, true, true},
+                 {"cAll", true, true, true, true},          {"cClear", false, false, false, false}};
     for (const Step &s : steps) {
         SCOPED_TRACE(s.click);
         w->Pic2->setFocus();
@@ -910,6 +911,10 @@ TEST_F(TunerFixture, EveryDialToolIsShownAndActsOnItsClick)
         EXPECT_EQ(checked("cWWV"), s.wwv);
         EXPECT_EQ(checked("cBeacons"), s.beacons);
         EXPECT_EQ(w->Pic2->ObjectIndex(QStringLiteral("beacon14")) > 0, s.beacons);
+        EXPECT_EQ(w->Pic2->ObjectIndex(QStringLiteral("wwv1")) > 0, s.wwv);
+        // Each marker once, the pointer last: a group shown again is not doubled.
+        EXPECT_EQ(w->Pic2->ObjectCount(), 1 + (s.wwv ? 5 : 0) + (s.beacons ? 5 : 0));
+        EXPECT_EQ(w->Pic2->ObjectName(w->Pic2->ObjectCount()), QStringLiteral("bmpPointer"));
         EXPECT_EQ(w->focusWidget(), w->Text1);
     }
     SessionOverlays() = {};

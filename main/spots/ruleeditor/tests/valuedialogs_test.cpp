@@ -379,6 +379,11 @@ TEST_F(ActionDialogTest, AnnounceOptions)
             EXPECT_FALSE(Child(*d, box)->whatsThis().isEmpty()) << box;
         for (const char *box : {"Check8", "Check9"})
             EXPECT_TRUE(Child(*d, box)->whatsThis().isEmpty()) << box;
+        // No tooltips here, whatever DisplayToolTips says; the picture
+        // button still has a name.
+        for (QWidget *c : d->findChildren<QWidget *>())
+            EXPECT_TRUE(c->toolTip().isEmpty()) << c->objectName().toStdString();
+        EXPECT_EQ(Child(*d, "Command1")->accessibleName(), u"Browse"_qs);
         EXPECT_FALSE(Child(*d, "Check6")->isEnabled());
         Child(*d, "Check1")->click();
         EXPECT_TRUE(Child(*d, "Check6")->isEnabled());
