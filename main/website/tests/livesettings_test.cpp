@@ -409,7 +409,7 @@ struct Live
 } // namespace
 
 // With tracing on, the album the load reads back leaves the count of its
-// elements walked; an album that cannot be read leaves why, the client's
+// slides' children visited; an album that cannot be read leaves why, the client's
 // error, the text and the count.
 TEST(LiveSettings, TheAlbumReadIsTraced)
 {
@@ -422,13 +422,13 @@ TEST(LiveSettings, TheAlbumReadIsTraced)
         {"read",
          "<slideshow><slide><image url='photos/a.jpg' duration='6' /><draw_text><text>1</text>"
          "<text>Mast</text></draw_text></slide><control /></slideshow>",
-         {QStringLiteral("Live settings, GetAlbum count: 7")}},
+         {QStringLiteral("Live settings, GetAlbum count: 1")}},
         {"no slide",
          "<slideshow><control /></slideshow>",
          {QStringLiteral("Get Album error: the album holds no slide with a photo"),
           QStringLiteral("Get Album: "),
           QStringLiteral("Get Album xml: <slideshow><control /></slideshow>"),
-          QStringLiteral("Get Album xml count: 2")}},
+          QStringLiteral("Get Album xml count: 0")}},
         {"missing",
          {},
          {QStringLiteral("Get Album error: "), QStringLiteral("Get Album: "),
@@ -460,6 +460,41 @@ TEST(LiveSettings, TheAlbumReadIsTraced)
             EXPECT_GT(lines.at(1).size(), c.lines.at(1).size()) << "the client's error is named";
         }
     }
+}
+
+// An album of many photos, as the save writes it, comes back whole when
+// the window opens: one visit for each photo, not for each element.
+TEST(LiveSettings, ALargeAlbumIsReadBackWhole)
+{
+    QList<SlideRow> album;
+    for (int i = 0; i < 150; ++i)
+        album << SlideRow{QStringLiteral("photos/p%1.jpg").arg(i),
+                          QStringLiteral("Photo %1").arg(i), QStringLiteral("Fade to black")};
+    const std::optional<QByteArray> xml = SlideshowXml(album, false);
+    ASSERT_TRUE(xml);
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    t.writeSite(QStringLiteral("templates/pix.xml"), *xml);
+    const velorin::testing::TraceCapture trace;
+    const auto counted = [&] {
+        return trace.linesStartingWith({QLatin1String("Live settings, GetAlbum")});
+    };
+    ASSERT_TRUE(t.open());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !counted().isEmpty(); }, kWaitMs));
+    EXPECT_EQ(counted(), QStringList{QStringLiteral("Live settings, GetAlbum count: 150")});
+    QList<SlideRow> rows;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            rows = t.w->database()->slideRows();
+            return rows.size() == 150;
+        },
+        kWaitMs))
+        << rows.size();
+    ASSERT_EQ(rows.size(), 150);
+    EXPECT_EQ(rows.last().imageUrl, QStringLiteral("photos/p149.jpg"));
+    EXPECT_EQ(rows.last().description, QStringLiteral("Photo 149"));
+    EXPECT_EQ(rows.last().transition, QStringLiteral("fade to black"));
+    EXPECT_EQ(rows.last().photoOrder, 149);
 }
 
 // Submit on the Twitter page posts the test message as typed and shows how
