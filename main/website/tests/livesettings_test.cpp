@@ -463,38 +463,48 @@ TEST(LiveSettings, TheAlbumReadIsTraced)
 }
 
 // An album of many photos, as the save writes it, comes back whole when
-// the window opens: one visit for each photo, not for each element.
+// the window opens: one visit for each photo, not for each element, and at
+// most 1,000 of them.
 TEST(LiveSettings, ALargeAlbumIsReadBackWhole)
 {
-    QList<SlideRow> album;
-    for (int i = 0; i < 150; ++i)
-        album << SlideRow{QStringLiteral("photos/p%1.jpg").arg(i),
-                          QStringLiteral("Photo %1").arg(i), QStringLiteral("Fade to black")};
-    const std::optional<QByteArray> xml = SlideshowXml(album, false);
-    ASSERT_TRUE(xml);
-    Live t;
-    ASSERT_TRUE(t.site.up());
-    t.writeSite(QStringLiteral("templates/pix.xml"), *xml);
-    const velorin::testing::TraceCapture trace;
-    const auto counted = [&] {
-        return trace.linesStartingWith({QLatin1String("Live settings, GetAlbum")});
-    };
-    ASSERT_TRUE(t.open());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !counted().isEmpty(); }, kWaitMs));
-    EXPECT_EQ(counted(), QStringList{QStringLiteral("Live settings, GetAlbum count: 150")});
-    QList<SlideRow> rows;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            rows = t.w->database()->slideRows();
-            return rows.size() == 150;
-        },
-        kWaitMs))
-        << rows.size();
-    ASSERT_EQ(rows.size(), 150);
-    EXPECT_EQ(rows.last().imageUrl, QStringLiteral("photos/p149.jpg"));
-    EXPECT_EQ(rows.last().description, QStringLiteral("Photo 149"));
-    EXPECT_EQ(rows.last().transition, QStringLiteral("fade to black"));
-    EXPECT_EQ(rows.last().photoOrder, 149);
+    const struct
+    {
+        int saved, read;
+    } cases[] = {{150, 150}, {1005, 1000}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.saved);
+        QList<SlideRow> album;
+        for (int i = 0; i < c.saved; ++i)
+            album << SlideRow{QStringLiteral("photos/p%1.jpg").arg(i),
+                              QStringLiteral("Photo %1").arg(i), QStringLiteral("Fade to black")};
+        const std::optional<QByteArray> xml = SlideshowXml(album, false);
+        ASSERT_TRUE(xml);
+        Live t;
+        ASSERT_TRUE(t.site.up());
+        t.writeSite(QStringLiteral("templates/pix.xml"), *xml);
+        const velorin::testing::TraceCapture trace;
+        const auto counted = [&] {
+            return trace.linesStartingWith({QLatin1String("Live settings, GetAlbum")});
+        };
+        ASSERT_TRUE(t.open());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !counted().isEmpty(); }, kWaitMs));
+        EXPECT_EQ(counted(),
+                  QStringList{QStringLiteral("Live settings, GetAlbum count: %1").arg(c.read)});
+        QList<SlideRow> rows;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                rows = t.w->database()->slideRows();
+                return rows.size() == c.read;
+            },
+            kWaitMs))
+            << rows.size();
+        ASSERT_EQ(rows.size(), c.read);
+        const int last = c.read - 1;
+        EXPECT_EQ(rows.last().imageUrl, QStringLiteral("photos/p%1.jpg").arg(last));
+        EXPECT_EQ(rows.last().description, QStringLiteral("Photo %1").arg(last));
+        EXPECT_EQ(rows.last().transition, QStringLiteral("fade to black"));
+        EXPECT_EQ(rows.last().photoOrder, last);
+    }
 }
 
 // Submit on the Twitter page posts the test message as typed and shows how
