@@ -1913,20 +1913,29 @@ TEST(LiveSettings, OkTellsTheHoldersOfTheOptions)
     EXPECT_EQ(told, QStringList{QStringLiteral("on https://calendar.example/w1aw")});
 }
 
+namespace {
+
+// The window open with a photo added and the biography edited, both not yet
+// on the site.
+void OpenWithAlbumAndBioChanged(Live &t)
+{
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    AddPhotos(t, {"a.jpg"});
+    t.get<HtmlEditor>("HtmlEditor1")->setDocumentHtml(QStringLiteral("<p>Bio</p>"));
+}
+
+} // namespace
+
 // OK asks per pending change; Cancel at a question keeps the window with
 // the publication chosen before done; every close stores the note, the
 // port and the Twitter switch.
 TEST(LiveSettings, OkCancelAndTheClose)
 {
     Live t;
-    ASSERT_TRUE(t.site.up());
-    ASSERT_TRUE(t.open());
-    QImage photo(32, 24, QImage::Format_RGB32);
-    photo.fill(Qt::green);
-    ASSERT_TRUE(photo.save(t.home.file(QStringLiteral("a.jpg")), "JPG"));
-    t.files = {t.home.file(QStringLiteral("a.jpg"))};
-    ASSERT_TRUE(t.click("Button31"));
-    t.get<HtmlEditor>("HtmlEditor1")->setDocumentHtml(QStringLiteral("<p>Bio</p>"));
+    OpenWithAlbumAndBioChanged(t);
+    if (HasFatalFailure())
+        return;
     t.get<QCheckBox>("Check13")->setChecked(!globals().MirrorLog);
     ASSERT_TRUE(t.w->albumChanged() && t.w->bioChanged());
     t.answers = {QMessageBox::Yes, QMessageBox::Cancel};
@@ -1950,6 +1959,33 @@ TEST(LiveSettings, OkCancelAndTheClose)
     EXPECT_EQ(t.setting("VoIPPort"), QStringLiteral("5080"));
     EXPECT_TRUE(globals().TwitterEnable);
     EXPECT_NE(globals().MirrorLog, t.get<QCheckBox>("Check13")->isChecked());
+}
+
+// OK asks each question once the publication chosen before it has ended:
+// the Bio question finds the album already on the site.
+TEST(LiveSettings, OkAsksAfterThePublicationBeforeIt)
+{
+    Live t;
+    OpenWithAlbumAndBioChanged(t);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(t.w->albumChanged() && t.w->bioChanged());
+    QStringList albumOnSite;
+    t.sv.on.ask = [&](const QString &text, int, int) {
+        t.asked << text;
+        albumOnSite << (t.readSite(QStringLiteral("templates/pix.xml")).contains("photos/a.jpg")
+                            ? QStringLiteral("album on site")
+                            : QStringLiteral("no album"));
+        return int(QMessageBox::Yes);
+    };
+    QSignalSpy ended(t.w.get(), &vlLiveSettings::okEnded);
+    QTest::mouseClick(t.get<QPushButton>("Button17"), Qt::LeftButton);
+    ASSERT_TRUE(ended.wait(kWaitMs));
+    EXPECT_EQ(t.asked, (QStringList{"Save Slideshow changes to your site?",
+                                    "Save Bio changes to your site?"}));
+    EXPECT_EQ(albumOnSite, (QStringList{"no album", "album on site"}));
+    EXPECT_EQ(t.w->result(), QDialog::Accepted);
+    EXPECT_FALSE(t.w->bioChanged());
 }
 
 // S-meter: the test feeds three readings; Set refuses a missing reading and
