@@ -435,14 +435,13 @@ void vlLiveSettings::ok()
         return;
     }
     using Publish = std::function<void(std::function<void()> next)>;
-    QList<Publish> runs;
-    bool cancelled = false;
-    const struct
+    struct Step
     {
         bool pending;
         const char *question;
         Publish publish;
-    } steps[] = {
+    };
+    QList<Step> steps = {
         {m_photos->changed(), "Save Slideshow changes to your site?",
          [this](std::function<void()> next) {
              m_photos->SaveAlbumToSite([next](bool) { next(); });
@@ -454,42 +453,40 @@ void vlLiveSettings::ok()
         {m_bio->changed(), "Save Bio changes to your site?",
          [this](std::function<void()> next) { m_bio->UploadBioPage([next](bool) { next(); }); }},
     };
-    for (const auto &step : steps) {
-        if (!step.pending)
-            continue;
-        const int answer = m_ctx->ask(QLatin1String(step.question),
-                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                      QMessageBox::Question);
-        if (answer == QMessageBox::Cancel) {
-            cancelled = true;
-            break;
-        }
-        if (answer == QMessageBox::Yes)
-            runs << step.publish;
-    }
-    // The publications chosen before a Cancel still run, one after another.
+    // Each question comes once the publication before it has ended, so a
+    // failed one can still be answered with Cancel.
     m_publishing = true;
     QPointer<vlLiveSettings> self(this);
     auto next = std::make_shared<std::function<void()>>();
-    *next = [this, self, runs, cancelled, weak = std::weak_ptr(next)]() mutable {
+    *next = [this, self, steps, weak = std::weak_ptr(next)]() mutable {
         if (!self)
             return;
-        if (!runs.isEmpty()) {
-            const Publish publish = runs.takeFirst();
-            publish([weak] {
-                if (const auto n = weak.lock())
-                    (*n)();
-            });
-            return;
+        while (!steps.isEmpty()) {
+            const Step step = steps.takeFirst();
+            if (!step.pending)
+                continue;
+            const int answer = m_ctx->ask(QLatin1String(step.question),
+                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                          QMessageBox::Question);
+            if (answer == QMessageBox::Cancel) {
+                m_publishing = false;
+                emit okEnded();
+                return;
+            }
+            if (answer == QMessageBox::Yes) {
+                step.publish([weak] {
+                    if (const auto n = weak.lock())
+                        (*n)();
+                });
+                return;
+            }
         }
         m_publishing = false;
-        if (!cancelled) {
-            m_options->storeOptions();
-            m_smeter->storeOptions();
-            m_recorder->storeOptions();
-            m_g.Tables->tellSaved(StoredTable::LiveOptions);
-            accept();
-        }
+        m_options->storeOptions();
+        m_smeter->storeOptions();
+        m_recorder->storeOptions();
+        m_g.Tables->tellSaved(StoredTable::LiveOptions);
+        accept();
         emit okEnded();
     };
     // The window keeps the chain while it runs.

@@ -17,6 +17,9 @@ const QString kNumberText = QStringLiteral(
 const QString kCaptionText = QStringLiteral(
     "<text x='30' y='180' width='260' align='center' size='14' color='FFFF00' alpha='100'>");
 
+// The read-back's bound on a document that never ends its slides.
+constexpr int kMaxVisits = 1000;
+
 QString Tabs(int n)
 {
     return QString(n, QLatin1Char('\t'));
@@ -104,11 +107,10 @@ std::optional<QList<SlideRow>> ReadSlideshow(const QString &xml, SlideshowWalk *
     int depth = 0, slideDepth = -1, drawTextDepth = -1, texts = 0;
     bool slideHasPhoto = false;
     SlideRow row;
-    while (!r.atEnd() && visits < 1000) {
+    while (!r.atEnd()) {
         const QXmlStreamReader::TokenType token = r.readNext();
         if (token == QXmlStreamReader::StartElement) {
             ++depth;
-            ++visits;
             const QStringView name = r.name();
             if (slideDepth < 0) {
                 if (name == QLatin1String("slide")) {
@@ -119,6 +121,13 @@ std::optional<QList<SlideRow>> ReadSlideshow(const QString &xml, SlideshowWalk *
                 continue;
             }
             if (depth == slideDepth + 1) {
+                // A slide's children are visited up to its photo, which takes
+                // in the rest of the slide: one visit for each photo saved.
+                if (!slideHasPhoto) {
+                    if (visits == kMaxVisits)
+                        break;
+                    ++visits;
+                }
                 const QString url = r.attributes().value(QLatin1String("url")).toString();
                 if (!slideHasPhoto && !url.isEmpty()) {
                     slideHasPhoto = true;

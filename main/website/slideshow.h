@@ -30,9 +30,9 @@ std::optional<QByteArray> SlideshowXml(QList<SlideRow> &rows, bool autoStart,
 // The photos of a downloaded pix.xml in document order (photoOrder 0, 1,
 // ...), transitions with blanks for "_" ("Dissolve" when missing). Nothing
 // for a text that does not parse or holds no photo, so the album is
-// replaced only by one that was read. At most 1,000 elements are visited.
-// `walk`, when given, hears how many elements were visited and, for nothing,
-// why.
+// replaced only by one that was read. At most 1,000 children of slides are
+// visited; a slide's photo is its last. `walk`, when given, hears how many
+// were visited and, for nothing, why.
 struct SlideshowWalk
 {
     int visits = 0;

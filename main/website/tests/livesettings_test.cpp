@@ -409,7 +409,7 @@ struct Live
 } // namespace
 
 // With tracing on, the album the load reads back leaves the count of its
-// elements walked; an album that cannot be read leaves why, the client's
+// slides' children visited; an album that cannot be read leaves why, the client's
 // error, the text and the count.
 TEST(LiveSettings, TheAlbumReadIsTraced)
 {
@@ -422,13 +422,13 @@ TEST(LiveSettings, TheAlbumReadIsTraced)
         {"read",
          "<slideshow><slide><image url='photos/a.jpg' duration='6' /><draw_text><text>1</text>"
          "<text>Mast</text></draw_text></slide><control /></slideshow>",
-         {QStringLiteral("Live settings, GetAlbum count: 7")}},
+         {QStringLiteral("Live settings, GetAlbum count: 1")}},
         {"no slide",
          "<slideshow><control /></slideshow>",
          {QStringLiteral("Get Album error: the album holds no slide with a photo"),
           QStringLiteral("Get Album: "),
           QStringLiteral("Get Album xml: <slideshow><control /></slideshow>"),
-          QStringLiteral("Get Album xml count: 2")}},
+          QStringLiteral("Get Album xml count: 0")}},
         {"missing",
          {},
          {QStringLiteral("Get Album error: "), QStringLiteral("Get Album: "),
@@ -459,6 +459,51 @@ TEST(LiveSettings, TheAlbumReadIsTraced)
             EXPECT_GT(lines.at(0).size(), c.lines.at(0).size()) << "the reason is named";
             EXPECT_GT(lines.at(1).size(), c.lines.at(1).size()) << "the client's error is named";
         }
+    }
+}
+
+// An album of many photos, as the save writes it, comes back whole when
+// the window opens: one visit for each photo, not for each element, and at
+// most 1,000 of them.
+TEST(LiveSettings, ALargeAlbumIsReadBackWhole)
+{
+    const struct
+    {
+        int saved, read;
+    } cases[] = {{150, 150}, {1005, 1000}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.saved);
+        QList<SlideRow> album;
+        for (int i = 0; i < c.saved; ++i)
+            album << SlideRow{QStringLiteral("photos/p%1.jpg").arg(i),
+                              QStringLiteral("Photo %1").arg(i), QStringLiteral("Fade to black")};
+        const std::optional<QByteArray> xml = SlideshowXml(album, false);
+        ASSERT_TRUE(xml);
+        Live t;
+        ASSERT_TRUE(t.site.up());
+        t.writeSite(QStringLiteral("templates/pix.xml"), *xml);
+        const velorin::testing::TraceCapture trace;
+        const auto counted = [&] {
+            return trace.linesStartingWith({QLatin1String("Live settings, GetAlbum")});
+        };
+        ASSERT_TRUE(t.open());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !counted().isEmpty(); }, kWaitMs));
+        EXPECT_EQ(counted(),
+                  QStringList{QStringLiteral("Live settings, GetAlbum count: %1").arg(c.read)});
+        QList<SlideRow> rows;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                rows = t.w->database()->slideRows();
+                return rows.size() == c.read;
+            },
+            kWaitMs))
+            << rows.size();
+        ASSERT_EQ(rows.size(), c.read);
+        const int last = c.read - 1;
+        EXPECT_EQ(rows.last().imageUrl, QStringLiteral("photos/p%1.jpg").arg(last));
+        EXPECT_EQ(rows.last().description, QStringLiteral("Photo %1").arg(last));
+        EXPECT_EQ(rows.last().transition, QStringLiteral("fade to black"));
+        EXPECT_EQ(rows.last().photoOrder, last);
     }
 }
 
@@ -1927,20 +1972,29 @@ TEST(LiveSettings, OkTellsTheHoldersOfTheOptions)
     EXPECT_EQ(told, QStringList{QStringLiteral("on https://calendar.example/w1aw")});
 }
 
+namespace {
+
+// The window open with a photo added and the biography edited, both not yet
+// on the site.
+void OpenWithAlbumAndBioChanged(Live &t)
+{
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    AddPhotos(t, {"a.jpg"});
+    t.get<HtmlEditor>("HtmlEditor1")->setDocumentHtml(QStringLiteral("<p>Bio</p>"));
+}
+
+} // namespace
+
 // OK asks per pending change; Cancel at a question keeps the window with
 // the publication chosen before done; every close stores the note, the
 // port and the Twitter switch.
 TEST(LiveSettings, OkCancelAndTheClose)
 {
     Live t;
-    ASSERT_TRUE(t.site.up());
-    ASSERT_TRUE(t.open());
-    QImage photo(32, 24, QImage::Format_RGB32);
-    photo.fill(Qt::green);
-    ASSERT_TRUE(photo.save(t.home.file(QStringLiteral("a.jpg")), "JPG"));
-    t.files = {t.home.file(QStringLiteral("a.jpg"))};
-    ASSERT_TRUE(t.click("Button31"));
-    t.get<HtmlEditor>("HtmlEditor1")->setDocumentHtml(QStringLiteral("<p>Bio</p>"));
+    OpenWithAlbumAndBioChanged(t);
+    if (HasFatalFailure())
+        return;
     t.get<QCheckBox>("Check13")->setChecked(!globals().MirrorLog);
     ASSERT_TRUE(t.w->albumChanged() && t.w->bioChanged());
     t.answers = {QMessageBox::Yes, QMessageBox::Cancel};
@@ -1964,6 +2018,33 @@ TEST(LiveSettings, OkCancelAndTheClose)
     EXPECT_EQ(t.setting("VoIPPort"), QStringLiteral("5080"));
     EXPECT_TRUE(globals().TwitterEnable);
     EXPECT_NE(globals().MirrorLog, t.get<QCheckBox>("Check13")->isChecked());
+}
+
+// OK asks each question once the publication chosen before it has ended:
+// the Bio question finds the album already on the site.
+TEST(LiveSettings, OkAsksAfterThePublicationBeforeIt)
+{
+    Live t;
+    OpenWithAlbumAndBioChanged(t);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(t.w->albumChanged() && t.w->bioChanged());
+    QStringList albumOnSite;
+    t.sv.on.ask = [&](const QString &text, int, int) {
+        t.asked << text;
+        albumOnSite << (t.readSite(QStringLiteral("templates/pix.xml")).contains("photos/a.jpg")
+                            ? QStringLiteral("album on site")
+                            : QStringLiteral("no album"));
+        return int(QMessageBox::Yes);
+    };
+    QSignalSpy ended(t.w.get(), &vlLiveSettings::okEnded);
+    QTest::mouseClick(t.get<QPushButton>("Button17"), Qt::LeftButton);
+    ASSERT_TRUE(ended.wait(kWaitMs));
+    EXPECT_EQ(t.asked, (QStringList{"Save Slideshow changes to your site?",
+                                    "Save Bio changes to your site?"}));
+    EXPECT_EQ(albumOnSite, (QStringList{"no album", "album on site"}));
+    EXPECT_EQ(t.w->result(), QDialog::Accepted);
+    EXPECT_FALSE(t.w->bioChanged());
 }
 
 // S-meter: the test feeds three readings; Set refuses a missing reading and
