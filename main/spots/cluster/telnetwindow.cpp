@@ -372,9 +372,12 @@ void Form64::send(const QString &text)
 
 void Form64::telnetData(const QString &response)
 {
+    // A chunk dropped while the hold keeps the pane full still shows the node
+    // is there: the keep-alive must not reconnect a node that talks.
+    m_lastReceivedMs = m_services.clock();
+    m_keepAliveSent = false;
     if (m_displayBuffer.size() > kDisplayBufferLimit)
         return;
-    m_lastReceivedMs = m_services.clock();
     m_displayBuffer += response;
     m_lineBuffer += response;
     // Lines are read once a tick: between two, a line that never ends is
@@ -387,7 +390,6 @@ void Form64::telnetData(const QString &response)
         const QString shown = std::exchange(m_displayBuffer, QString());
         showTelnetText(shown);
     }
-    m_keepAliveSent = false;
 }
 
 void Form64::showTelnetText(const QString &chunk)

@@ -109,6 +109,18 @@ protected:
                                kWaitMs) &&
                w.isConnected();
     }
+    // Connected to node A, logged in and the spot request sent.
+    bool checkedInAtNodeA(Form64 &w)
+    {
+        w.connectTelnetNode(1);
+        if (!connectedTo(w, nodeA))
+            return false;
+        nodeA.send("login: ");
+        if (!QTest::qWaitFor([&] { return Typed(nodeA) == "W1AW\r\n"; }, kWaitMs))
+            return false;
+        nodeA.send("W1AW de NODEA >\r\n");
+        return QTest::qWaitFor([&] { return Typed(nodeA) == "W1AW\r\nsh/dx/50\r\n"; }, kWaitMs);
+    }
     QString pane(Form64 &w)
     {
         return w.findChild<QTextEdit *>(QStringLiteral("RemoteText"))->toPlainText();
@@ -275,12 +287,7 @@ TEST_F(TelnetWindowTest, SilenceBringsAKeepAliveThenAReconnection)
         return std::shared_ptr<spots::SendSpotServices>(s);
     };
     Form64 w(g, withSpot);
-    w.connectTelnetNode(1);
-    ASSERT_TRUE(connectedTo(w, nodeA));
-    nodeA.send("login: ");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Typed(nodeA) == "W1AW\r\n"; }, kWaitMs));
-    nodeA.send("W1AW de NODEA >\r\n");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Typed(nodeA) == "W1AW\r\nsh/dx/50\r\n"; }, kWaitMs));
+    ASSERT_TRUE(checkedInAtNodeA(w));
 
     now += 100'000;
     w.tick();
@@ -323,6 +330,33 @@ TEST_F(TelnetWindowTest, SilenceBringsAKeepAliveThenAReconnection)
         [&] { return Typed(nodeA).endsWith("SH/DX\r\nDX ja1abc 14025.3 up 2\r\n"); }, kWaitMs))
         << Typed(nodeA).toStdString();
     EXPECT_EQ(g.SpotDestination, 8);
+}
+
+// While the Hold keeps a full pane, the node's further text is dropped but
+// still counts as the node talking: no keep-alive and no reconnection.
+TEST_F(TelnetWindowTest, TextDroppedUnderTheHoldKeepsTheLinkAlive)
+{
+    g.TelnetKeepAlive = true;
+    Form64 w(g, services());
+    ASSERT_TRUE(checkedInAtNodeA(w));
+
+    w.findChild<QAction *>(QStringLiteral("tbTelnetHold"))->trigger();
+    ASSERT_TRUE(g.SpotList->hold());
+    w.telnetData(QString(10001, QLatin1Char('x')));
+    for (int second = 0; second < 300; second += 20) {
+        now += 20'000;
+        w.telnetData(QStringLiteral("DX de K1ZZ:     14025.0  JA1ABC       cq\r\n"));
+        w.tick();
+    }
+
+    auto *typing = w.findChild<QTextEdit *>(QStringLiteral("LocalText"));
+    QTest::keyClicks(typing, QStringLiteral("sh/u"));
+    QTest::keyClick(typing, Qt::Key_Return);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return Typed(nodeA) == "W1AW\r\nsh/dx/50\r\nsh/u\r\n"; }, kWaitMs))
+        << Typed(nodeA).toStdString();
+    EXPECT_EQ(nodeA.connections(), 1);
+    EXPECT_TRUE(w.checkedIn());
 }
 
 // Enter leaves one line break in the typing pane, so Enter again sends
