@@ -18,8 +18,8 @@ struct HatchLine
 // shape of `kind` (4 rectangle, 5 circle, 6 ellipse, 7 owner-drawn box,
 // hatched as a rectangle) at x, y, w, h print-canvas pixels: 30 pixels
 // apart and clipped to the shape. Any other style gives none; so does a
-// line whose numbers do not fit 16 bits. Every family of lines runs until
-// it leaves the shape, so no corner or cap stays bare.
+// line whose numbers do not fit 16 bits. An ellipse's diagonals reach only
+// as far as its longer half axis, so two caps of it stay bare.
 QList<HatchLine> HatchLines(int x, int y, int w, int h, int kind, const QString &style);
 
 } // namespace velorin::designers
