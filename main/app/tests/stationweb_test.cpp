@@ -415,6 +415,35 @@ TEST(StationWebWiring, VersionCheckHelpAndWebPages)
     EXPECT_EQ(w.window->internet().liveStatus(), 7);
 }
 
+// The published text may carry a build number after the revision: the
+// first three parts are compared, and the offer names the text as fetched.
+TEST(StationWebWiring, AVersionWithABuildNumberIsComparedByItsFirstThreeParts)
+{
+    Wired w;
+    ASSERT_TRUE(w.site.up());
+    ASSERT_TRUE(w.web);
+    w.web->runningVersion = {4, 2, 17};
+    w.site.setAnswers(
+        {{QStringLiteral("/files/version.txt"),
+          {QStringLiteral("4.2.17.3"), QStringLiteral("4.2.18.1"), QStringLiteral("4.2.16.9")}}});
+    QAction *check = w.window->commandBars().action(CommandId::VersionCheck);
+    ASSERT_TRUE(check);
+    const QString says[] = {
+        QStringLiteral("You have the current version of Velorin."),
+        QStringLiteral("New Velorin version 4.2.18.1 is available.  Download now?"),
+        QStringLiteral("You are using a Velorin version that hasn't been released.")};
+    for (const QString &text : says) {
+        w.boxes.clear();
+        check->trigger();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !w.boxes.isEmpty() && w.siteIdle(); }, kSiteWaitMs))
+            << text.toStdString();
+        EXPECT_EQ(w.boxes, QStringList{QStringLiteral("Velorin: ") + text});
+    }
+    EXPECT_EQ(w.opened, QList<QUrl>{QUrl(QStringLiteral("https://") + w.site.webHost() +
+                                         QStringLiteral("/vlldownloads.php"))});
+}
+
 TEST(StationWebWiring, TheStartShowsThePropagationLineWithoutWaitingForItsHour)
 {
     Wired w({{QStringLiteral("/programs/GetSun1.php"), {QStringLiteral("131|5|1|102")}}});

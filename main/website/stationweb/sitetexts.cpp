@@ -96,7 +96,7 @@ QString NetLogQuery(const NetLogRecord &r, const NetLogContext &c)
 std::optional<Version> ParseVersion(const QString &text)
 {
     const QStringList parts = text.trimmed().split(QLatin1Char('.'));
-    if (parts.size() != 3)
+    if (parts.size() < 3)
         return std::nullopt;
     Version v{};
     for (int i = 0; i < 3; ++i) {

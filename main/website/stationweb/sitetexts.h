@@ -40,7 +40,9 @@ struct NetLogContext
 // The query of "/programs/log.php" for one contact, keys in the site's order.
 QString NetLogQuery(const NetLogRecord &r, const NetLogContext &c);
 
-// A version text of three whole numbers; nothing for anything else.
+// A version text's first three parts (major, minor, revision) as whole
+// numbers; what follows them (a build number) does not count. Nothing for
+// anything else.
 using Version = std::array<int, 3>;
 std::optional<Version> ParseVersion(const QString &text);
 

@@ -76,7 +76,10 @@ TEST(SiteTexts, VersionsCompareNumberByNumber)
     // Folded numbers made these equal; they are not.
     EXPECT_EQ(CompareVersions(QStringLiteral("5.0.0"), Version{4, 10, 0}), VersionVerdict::Newer);
     EXPECT_EQ(CompareVersions(QStringLiteral("4.10.0"), Version{4, 9, 99}), VersionVerdict::Newer);
-    for (const char *bad : {"", "4.2", "4.2.x", "4.2.17.1", "<html>", "4.-1.0", "4. 2.1"})
+    // A build number after the revision does not count.
+    EXPECT_EQ(CompareVersions(QStringLiteral("4.2.17.1"), running), VersionVerdict::Current);
+    EXPECT_EQ(CompareVersions(QStringLiteral("4.2.18.0"), running), VersionVerdict::Newer);
+    for (const char *bad : {"", "4.2", "4.2.x", "4.2.x.1", "<html>", "4.-1.0", "4. 2.1"})
         EXPECT_EQ(CompareVersions(QLatin1String(bad), running), VersionVerdict::Unknown) << bad;
 }
 
