@@ -92,7 +92,8 @@ InsertResult InsertContactRow(const QSqlDatabase &db, const ContactRow &row,
     return r;
 }
 
-InsertResult UpdateContactRow(const QSqlDatabase &db, qint64 id, const ContactRow &row)
+InsertResult UpdateContactRow(const QSqlDatabase &db, qint64 id, const ContactRow &row,
+                              const QStringList &uncut)
 {
     InsertResult r;
     const QHash<QString, SizedColumn> columns = MainLogColumns(db);
@@ -102,7 +103,7 @@ InsertResult UpdateContactRow(const QSqlDatabase &db, qint64 id, const ContactRo
         r.error = QStringLiteral("The logbook has no table MainLog.");
         return r;
     }
-    if (!PrepareColumns(columns, row, {}, names, values, r))
+    if (!PrepareColumns(columns, row, uncut, names, values, r))
         return r;
     if (names.isEmpty()) {
         r.id = id;
@@ -154,7 +155,12 @@ int MainLogTextSize(const QString &logbookPath, const QString &column)
     DbConnection conn(logbookPath);
     if (!conn.isOpen())
         return 0;
-    return MainLogColumns(conn.db()).value(column.toLower()).textSize;
+    return MainLogTextSize(conn.db(), column);
+}
+
+int MainLogTextSize(const QSqlDatabase &db, const QString &column)
+{
+    return MainLogColumns(db).value(column.toLower()).textSize;
 }
 
 QString ZoneOrSeeGrid(const QString &zone, int size)

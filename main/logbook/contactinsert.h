@@ -33,13 +33,15 @@ InsertResult InsertContact(const QString &logbookPath, const ContactRow &row,
 // The same for a caller that holds the transaction on its own connection.
 InsertResult InsertContactRow(const QSqlDatabase &db, const ContactRow &row,
                               const QStringList &uncut = {});
-// Overwrites the named columns of row `id` (texts cut to their sizes), in
-// the caller's transaction; `id` in the result when written.
-InsertResult UpdateContactRow(const QSqlDatabase &db, qint64 id, const ContactRow &row);
+// Overwrites the named columns of row `id` (texts cut to their sizes but
+// for `uncut`), in the caller's transaction; `id` in the result when written.
+InsertResult UpdateContactRow(const QSqlDatabase &db, qint64 id, const ContactRow &row,
+                              const QStringList &uncut = {});
 
 // The defined size of a text column of MainLog in characters, 0 for columns
 // without one (numbers, dates, memo) or unknown columns.
 int MainLogTextSize(const QString &logbookPath, const QString &column);
+int MainLogTextSize(const QSqlDatabase &db, const QString &column);
 
 // A zone as a new contact stores it: "See Grid" for a zone text longer than
 // the column's size (`size` 0: no limit), stored uncut.

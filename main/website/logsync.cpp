@@ -61,6 +61,8 @@ constexpr FieldMap kFields[] = {
     {"tx_power", "tx_power", Kind::NullText},
 };
 
+const QStringList kZoneColumns{QStringLiteral("cqzone"), QStringLiteral("ituzone")};
+
 // The number a field begins with; nothing when it begins with none (a lone
 // "." is no number).
 std::optional<double> LeadingNumberOf(const QString &field)
@@ -282,8 +284,13 @@ LogSyncOutcome MergeLogSync(const QString &logbookPath, const QString &changeTyp
         ContactRow row = RowOf(c, call, *start);
         if (add && !c.value(QStringLiteral("logname")))
             row.prepend({QStringLiteral("log_name"), QStringLiteral("UNK")});
-        const InsertResult r =
-            add ? InsertContactRow(db, row) : UpdateContactRow(db, ids->constFirst(), row);
+        // A zone too wide for its column is kept as the log window keeps one,
+        // "See Grid" whole, not cut to a zone that was never given.
+        for (auto &[column, value] : row)
+            if (kZoneColumns.contains(column))
+                value = ZoneOrSeeGrid(value.toString(), MainLogTextSize(db, column));
+        const InsertResult r = add ? InsertContactRow(db, row, kZoneColumns)
+                                   : UpdateContactRow(db, ids->constFirst(), row, kZoneColumns);
         if (!r.ok()) {
             *error = r.error;
             return false;

@@ -372,3 +372,42 @@ TEST(LogSyncService, AnEditWithAFrequencyThatIsNoNumberKeepsTheStoredOne)
                   .toString(),
               QStringLiteral("Ann/702500/none"));
 }
+
+// A zone the column is too narrow for is stored as a logged contact stores
+// one, "See Grid" whole, by the add and the edit alike; one that fits stays.
+TEST(LogSyncService, AZoneTooWideForItsColumnIsStoredAsSeeGrid)
+{
+    const struct
+    {
+        const char *given, *stored;
+    } cases[] = {{"5", "5"}, {"See Grid", "See Grid"}, {"14,15", "See Grid"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.given);
+        SitePeer site;
+        ASSERT_TRUE(site.up());
+        Logbook book;
+        const qint64 edited = book.add(QStringLiteral("K1ABC"), kStart);
+        LogSync sync(LinksTo(site, book));
+        const auto answer = [&](const char *call) {
+            return QString::fromUtf8(Answer({Contact({{"call", QLatin1String(call)},
+                                                      {"start", QString::number(kStart)},
+                                                      {"cqz", QLatin1String(c.given)},
+                                                      {"ituz", QLatin1String(c.given)}})}));
+        };
+        site.setAnswers(
+            {{QStringLiteral("/programs/get_log_sync.php"), {answer("W9NEW"), answer("K1ABC")}}});
+        QList<int> results;
+        sync.GetSyncLog(QStringLiteral("1"), [&](int n) { results << n; });
+        sync.GetSyncLog(QStringLiteral("2"), [&](int n) { results << n; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 2; }, kWaitMs));
+        EXPECT_EQ(results, (QList<int>{1, 1}));
+        const QString expected = QLatin1String(c.stored) + u'/' + QLatin1String(c.stored);
+        EXPECT_EQ(book.value("SELECT cqzone || '/' || ituzone FROM MainLog WHERE call = 'W9NEW'")
+                      .toString(),
+                  expected);
+        EXPECT_EQ(book.value("SELECT cqzone || '/' || ituzone FROM MainLog WHERE id = " +
+                             QString::number(edited))
+                      .toString(),
+                  expected);
+    }
+}

@@ -968,7 +968,13 @@ TEST(PskWindow, GrabClearAndBoxesHoldingText)
 {
     PskWindowOnPeer f;
     ASSERT_TRUE(f.opened());
-    f.child<QComboBox>("ComboBox1")->setEditText(QStringLiteral("qc3xy"));
+    // Before a call is heard the box shows its name; Grab takes nothing.
+    auto *grabList = f.child<QComboBox>("ComboBox1");
+    EXPECT_EQ(grabList->lineEdit()->placeholderText(), QStringLiteral("Grab List"));
+    f.g.focus().choose(QStringLiteral("W1AW"));
+    f.child<QPushButton>("PushButton3")->click();
+    EXPECT_EQ(f.g.focus().call(), QStringLiteral("W1AW"));
+    grabList->setEditText(QStringLiteral("qc3xy"));
     QSignalSpy handed(&f.g.focus(), &FocusCallState::handedOver);
     f.child<QPushButton>("PushButton3")->click();
     EXPECT_EQ(f.g.focus().call(), QStringLiteral("QC3XY"));
