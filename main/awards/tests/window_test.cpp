@@ -216,6 +216,21 @@ struct WindowFixture
     QCheckBox *check1() const { return child<QCheckBox>("Check1"); }
     QAction *tool(const char *name) const { return form->tool(QLatin1String(name)); }
     EntityTableModel *model() const { return form->award().entityModel(); }
+    // Opens the cell's editor in the entity grid and gives it the focus;
+    // null when none opened or it took no focus.
+    QLineEdit *editCell(int row, int column) const
+    {
+        const QModelIndex cell = model()->index(row, column);
+        grid1()->setColumnHidden(column, false);
+        grid1()->scrollTo(cell);
+        grid1()->setCurrentIndex(cell);
+        grid1()->edit(cell);
+        QLineEdit *editor = grid1()->viewport()->findChild<QLineEdit *>();
+        if (!editor)
+            return nullptr;
+        editor->setFocus();
+        return QTest::qWaitFor([&] { return editor->hasFocus(); }, 5000) ? editor : nullptr;
+    }
 
     // The category as the operator picks it from the list; the build it
     // starts runs on.
@@ -447,16 +462,8 @@ TEST(Form70, KeysTheCellEditorLeavesReachTheWindow)
 {
     WindowFixture w;
     w.openOnOneChoice();
-    const QModelIndex cell =
-        w.model()->index(w.rowOf(QStringLiteral("K")), EntityTableModel::SubDateColumn);
-    w.grid1()->setColumnHidden(EntityTableModel::SubDateColumn, false);
-    w.grid1()->scrollTo(cell);
-    w.grid1()->setCurrentIndex(cell);
-    w.grid1()->edit(cell);
-    QLineEdit *editor = w.grid1()->viewport()->findChild<QLineEdit *>();
+    QLineEdit *editor = w.editCell(w.rowOf(QStringLiteral("K")), EntityTableModel::SubDateColumn);
     ASSERT_TRUE(editor);
-    editor->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus(); }, 5000));
     // Typing stays the box's: Delete takes a character, not the contact.
     editor->setText(QStringLiteral("2026-12-01"));
     editor->setCursorPosition(0);
@@ -479,6 +486,41 @@ TEST(Form70, KeysTheCellEditorLeavesReachTheWindow)
     w.keys.clear();
     QTest::keyClick(w.grid1(), Qt::Key_F5);
     EXPECT_EQ(w.keys, QList<int>{Qt::Key_F5});
+}
+
+// A date typed into a Date cell in the desktop's short form, two-digit
+// year included, is the day the grid shows for it.
+TEST(Form70, ADateTypedInTheDesktopsShortFormIsTheDayShown)
+{
+    const struct KeepLocale
+    {
+        QLocale before;
+        ~KeepLocale() { QLocale::setDefault(before); }
+    } keep;
+    for (const char *name : {"en_US", "de_DE", "en_GB"}) {
+        SCOPED_TRACE(name);
+        const QLocale desktop{QLatin1String(name)};
+        QLocale::setDefault(desktop);
+        WindowFixture w;
+        w.openOnOneChoice();
+        const int row = w.rowOf(QStringLiteral("K"));
+        const QModelIndex cell = w.model()->index(row, EntityTableModel::SubDateColumn);
+        QLineEdit *editor = w.editCell(row, EntityTableModel::SubDateColumn);
+        ASSERT_TRUE(editor);
+        const QDate day(2027, 1, 3);
+        const QString typed = desktop.toString(day, QLocale::ShortFormat);
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The grid commits the typed text on its next turn.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !w.model()->entityRow(row).subDate.isNull() || !w.messages.isEmpty(); },
+            5000));
+        EXPECT_TRUE(w.messages.isEmpty()) << w.messages.join('|').toStdString();
+        EXPECT_EQ(ReadStoredDateTime(w.model()->entityRow(row).subDate).date(), day);
+        EXPECT_EQ(ReadStoredDateTime(w.model()->rememberedSubmitDate()).date(), day);
+        EXPECT_EQ(cell.data().toString(), typed);
+    }
 }
 
 TEST(Form70, FollowsAChangedLogAfterStoringTheChoicesUnderTheOldOne)

@@ -1175,6 +1175,8 @@ TEST(External, LogQueriesAndWritesOverTheBus)
         {"time_end", "12:40 1/2/2024", 0, "2024-01-02T12:40:00Z"},
         {"qsl_sent_date", "2024-03-04", 0, "2024-03-04T00:00:00Z"},
         {"qsl_received_date", "4 Mar 2024", 0, "2024-03-04T00:00:00Z"},
+        // The desktop's short form with two digits for the year: this century.
+        {"qsl_received_date", "3/5/24", 0, "2024-03-05T00:00:00Z"},
         {"comment", QString(300, 'c'), 0, QString(300, 'c')},
         {"comment", "first\r\nsecond", 0, "first\r\nsecond"},
         {"comment", QString("tab\there"), 1003, "first\r\nsecond"},
