@@ -1,6 +1,7 @@
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
 #include "main/core/tests/tracecapture.h"
+#include "main/core/timezones.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
@@ -1119,6 +1120,42 @@ TEST(External, SetLogRecordRefusesControlCharacters)
 // past the end it reads an empty text, values come back by their column's
 // type, and a write is checked as SetLogRecord checks and converted by the
 // logbook's own column types.
+// The clock members answer from the program's UTC clock, even when they are
+// asked before the main tick has read it for the first time.
+TEST(External, ClockMembersAnswerFromTheProgramsClockFromTheStart)
+{
+    BusFixture b;
+    ASSERT_TRUE(b.up());
+    const struct KeepLocale
+    {
+        QLocale before;
+        ~KeepLocale() { QLocale::setDefault(before); }
+    } keep;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QDBusConnection program = QDBusConnection::connectToBus(b.bus.address(), "clock-program");
+    const auto answer = [&](const char *method) {
+        const QDBusMessage m = CallOnBus(program, "/External", method, {});
+        EXPECT_EQ(m.type(), QDBusMessage::ReplyMessage) << m.errorMessage().toStdString();
+        return m.arguments().value(0).toString();
+    };
+    ASSERT_TRUE(b.f.g.UtcTimeText.isEmpty());
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    const QString time = answer("GetUTCTime");
+    const QString date = answer("GetUTCDate");
+    const QDateTime after = QDateTime::currentDateTimeUtc();
+    EXPECT_TRUE(time == before.toString("HH:mm") || time == after.toString("HH:mm"))
+        << time.toStdString();
+    // The same text the clock keeps for every window, whatever the desktop's language.
+    EXPECT_EQ(date, b.f.g.UtcDateText);
+    const QString month = QLocale::c().monthName(after.date().month(), QLocale::ShortFormat);
+    EXPECT_TRUE(date.contains(QLatin1Char(' ') + month + QLatin1Char(' '))) << date.toStdString();
+    // A clock that has run is read as it stands.
+    UpdateUtcTime(b.f.g, QDateTime(QDate(2024, 1, 5), QTime(7, 8), Qt::UTC));
+    EXPECT_EQ(answer("GetUTCTime"), "07:08");
+    EXPECT_EQ(answer("GetUTCDate"), "5 Jan 2024");
+    Disconnect(program);
+}
+
 TEST(External, LogQueriesAndWritesOverTheBus)
 {
     BusFixture b;
