@@ -124,6 +124,7 @@ struct WindowFixture
     QStringList editedEntities; // the Entity Editor's prefixes
     QList<QUrl> urls;
     QList<int> keys;
+    QList<int> keysTaken; // keys the function-key handler acts on, as the radio's does
     QHash<QString, QString> dxcc;
 
     WindowFixture()
@@ -164,7 +165,7 @@ struct WindowFixture
         };
         s->on.handleFunctionKey = [this](const QKeyEvent &k) {
             keys << k.key();
-            return false;
+            return keysTaken.contains(k.key());
         };
         s->on.quickDxccNumber = [this](const QString &call) { return dxcc.value(call); };
         form = new Form70(g, std::move(s));
@@ -1525,6 +1526,38 @@ TEST(Form70Road, DeleteLeavesTheContactsOfARecordSheetOnShow)
 }
 
 } // namespace
+
+// Esc typed in the grid closes the contact list, and still reaches the
+// function keys (the radio's Escape) once, even where they act on it.
+TEST(Form70Road, EscapeInTheGridClosesTheContactListAndReachesTheFunctionKeys)
+{
+    for (const bool radioTakesEscape : {false, true}) {
+        SCOPED_TRACE(radioTakesEscape);
+        WindowFixture w;
+        if (radioTakesEscape)
+            w.keysTaken << Qt::Key_Escape;
+        w.f.addContact(Qso{});
+        w.open();
+        w.run("mnuConfirmed");
+        const QModelIndex cell =
+            w.model()->index(w.rowOf(QStringLiteral("K")), EntityTableModel::ConfirmedColumn);
+        w.grid1()->scrollTo(cell);
+        QTest::mouseClick(w.grid1()->viewport(), Qt::LeftButton, {},
+                          w.grid1()->dropDownRect(cell).center());
+        QListWidget *list = w.grid1()->contactList();
+        ASSERT_TRUE(list->isVisible());
+        for (QWidget *focused : {static_cast<QWidget *>(w.grid1()), static_cast<QWidget *>(list)}) {
+            SCOPED_TRACE(focused->objectName().toStdString());
+            list->show();
+            focused->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return focused->hasFocus(); }, 5000));
+            w.keys.clear();
+            QTest::keyClick(focused, Qt::Key_Escape);
+            EXPECT_FALSE(list->isVisible());
+            EXPECT_EQ(w.keys, QList<int>{Qt::Key_Escape});
+        }
+    }
+}
 
 TEST(Form70Road, TheContactListClosesWhenTheTableItWasOpenedForIsRebuilt)
 {
