@@ -219,6 +219,12 @@ QString GridDateText(const QVariant &date)
     return d.isValid() ? QLocale().toString(d.date(), QLocale::ShortFormat) : QString();
 }
 
+QDate ParseGridDate(const QString &text)
+{
+    const QDate shown = ParseShortDate(text.simplified(), QLocale());
+    return shown.isValid() ? shown : ParseEntryDate(text);
+}
+
 QVariant StoredDateTime(const QDateTime &when)
 {
     return when.isValid() ? QVariant(MainLogDateTimeText(when)) : QVariant();

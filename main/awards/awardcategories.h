@@ -96,6 +96,9 @@ QString FormatShortDate(const QDate &date);
 
 // The locale's short date, as the grids show dates.
 QString GridDateText(const QVariant &date);
+// A date typed into a grid: the form the grid shows first, then the
+// forms the log takes; invalid when it is none of them.
+QDate ParseGridDate(const QString &text);
 
 // Dates and times as the award tables store them.
 QVariant StoredDateTime(const QDateTime &when);

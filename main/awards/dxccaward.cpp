@@ -515,6 +515,13 @@ bool Form70::keyDown(QKeyEvent *key)
         grid->goToRow(k == Qt::Key_Home ? 0 : grid->model()->rowCount() - 1);
         return true;
     }
+    if (k == Qt::Key_Escape) {
+        // Here, not in the grid: the function keys may take Esc for the radio.
+        QWidget *focus = QApplication::focusWidget();
+        if (focus == m_grid1 || m_grid1->isAncestorOf(focus))
+            m_grid1->hideContactList();
+        return passOn();
+    }
     if (mods == Qt::NoModifier && k == Qt::Key_Delete) {
         // Here, not in the grid as well: one press removes one contact.
         if (m_combo1->currentIndex() >= 2)

@@ -138,8 +138,6 @@ void EntityGrid::listClicked(QListWidgetItem *item)
 
 void EntityGrid::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape)
-        hideContactList();
     if (event->key() == Qt::Key_Delete) {
         emit removeContactRequested();
         return;

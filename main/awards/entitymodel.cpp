@@ -409,7 +409,7 @@ bool EntityTableModel::setData(const QModelIndex &index, const QVariant &value, 
         if (r.call.isEmpty())
             return false;
         emit selectionsChanged();
-        const QDate d = ParseEntryDate(value.toString());
+        const QDate d = ParseGridDate(value.toString());
         if (!d.isValid()) {
             emit warning(QStringLiteral("Invalid date found."));
             return false;

@@ -99,8 +99,31 @@ QDate ParseEntryDate(const QString &text)
         if (inRange(d))
             return d;
     }
-    const QDate d = QLocale().toDate(t, QLocale::ShortFormat);
+    // The form the grids show dates in reads back as the same day.
+    const QDate d = ParseShortDate(t, QLocale());
     return inRange(d) ? d : QDate();
+}
+
+QDate ParseShortDate(const QString &t, const QLocale &desktop)
+{
+    QString format = desktop.dateFormat(QLocale::ShortFormat);
+    if (format.isEmpty() || t.isEmpty())
+        return {};
+    if (!format.contains(QLatin1String("ddd")))
+        format.replace(QLatin1String("dd"), QLatin1String("d"));
+    if (!format.contains(QLatin1String("MMM")))
+        format.replace(QLatin1String("MM"), QLatin1String("M"));
+    if (format.contains(QLatin1String("yyyy")))
+        return desktop.toDate(t, format);
+    QString fourDigits = format;
+    fourDigits.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    // Two digits would read as the first century here.
+    if (const QDate d = desktop.toDate(t, fourDigits); d.isValid() && d.year() >= 1000)
+        return d;
+    QDate d = desktop.toDate(t, format);
+    if (d.isValid() && format.contains(QLatin1String("yy")) && d.year() < 1950)
+        d = d.addYears(100);
+    return d;
 }
 
 QTime ParseEntryTime(const QString &text)

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+class QLocale;
+
 namespace velorin {
 
 // MainLog keeps every date and time as UTC in ISO-8601 text
@@ -47,6 +49,11 @@ ShownContactTime ShowContactTime(const QString &stored, qint32 dateStyle, bool u
 // "Dec 17 2026", "12/17/2026", "17 December 2026", "2026-12-17". Invalid
 // when the text is none of these.
 QDate ParseEntryDate(const QString &text);
+
+// The desktop's short date form, read with one or two digits for the day
+// and the month; where it has a two-digit year four digits are read too,
+// and two digits below 50 are this century.
+QDate ParseShortDate(const QString &text, const QLocale &desktop);
 
 // Four digits hhmm from a time box: "930" is 09:30, "5" is 00:05. Invalid
 // for 2400 and above, minutes above 59, or anything but digits.

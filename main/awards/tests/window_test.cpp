@@ -124,6 +124,7 @@ struct WindowFixture
     QStringList editedEntities; // the Entity Editor's prefixes
     QList<QUrl> urls;
     QList<int> keys;
+    QList<int> keysTaken; // keys the function-key handler acts on, as the radio's does
     QHash<QString, QString> dxcc;
 
     WindowFixture()
@@ -164,7 +165,7 @@ struct WindowFixture
         };
         s->on.handleFunctionKey = [this](const QKeyEvent &k) {
             keys << k.key();
-            return false;
+            return keysTaken.contains(k.key());
         };
         s->on.quickDxccNumber = [this](const QString &call) { return dxcc.value(call); };
         form = new Form70(g, std::move(s));
@@ -216,6 +217,21 @@ struct WindowFixture
     QCheckBox *check1() const { return child<QCheckBox>("Check1"); }
     QAction *tool(const char *name) const { return form->tool(QLatin1String(name)); }
     EntityTableModel *model() const { return form->award().entityModel(); }
+    // Opens the cell's editor in the entity grid and gives it the focus;
+    // null when none opened or it took no focus.
+    QLineEdit *editCell(int row, int column) const
+    {
+        const QModelIndex cell = model()->index(row, column);
+        grid1()->setColumnHidden(column, false);
+        grid1()->scrollTo(cell);
+        grid1()->setCurrentIndex(cell);
+        grid1()->edit(cell);
+        QLineEdit *editor = grid1()->viewport()->findChild<QLineEdit *>();
+        if (!editor)
+            return nullptr;
+        editor->setFocus();
+        return QTest::qWaitFor([&] { return editor->hasFocus(); }, 5000) ? editor : nullptr;
+    }
 
     // The category as the operator picks it from the list; the build it
     // starts runs on.
@@ -447,16 +463,8 @@ TEST(Form70, KeysTheCellEditorLeavesReachTheWindow)
 {
     WindowFixture w;
     w.openOnOneChoice();
-    const QModelIndex cell =
-        w.model()->index(w.rowOf(QStringLiteral("K")), EntityTableModel::SubDateColumn);
-    w.grid1()->setColumnHidden(EntityTableModel::SubDateColumn, false);
-    w.grid1()->scrollTo(cell);
-    w.grid1()->setCurrentIndex(cell);
-    w.grid1()->edit(cell);
-    QLineEdit *editor = w.grid1()->viewport()->findChild<QLineEdit *>();
+    QLineEdit *editor = w.editCell(w.rowOf(QStringLiteral("K")), EntityTableModel::SubDateColumn);
     ASSERT_TRUE(editor);
-    editor->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus(); }, 5000));
     // Typing stays the box's: Delete takes a character, not the contact.
     editor->setText(QStringLiteral("2026-12-01"));
     editor->setCursorPosition(0);
@@ -479,6 +487,41 @@ TEST(Form70, KeysTheCellEditorLeavesReachTheWindow)
     w.keys.clear();
     QTest::keyClick(w.grid1(), Qt::Key_F5);
     EXPECT_EQ(w.keys, QList<int>{Qt::Key_F5});
+}
+
+// A date typed into a Date cell in the desktop's short form, two-digit
+// year included, is the day the grid shows for it.
+TEST(Form70, ADateTypedInTheDesktopsShortFormIsTheDayShown)
+{
+    const struct KeepLocale
+    {
+        QLocale before;
+        ~KeepLocale() { QLocale::setDefault(before); }
+    } keep;
+    for (const char *name : {"en_US", "de_DE", "en_GB"}) {
+        SCOPED_TRACE(name);
+        const QLocale desktop{QLatin1String(name)};
+        QLocale::setDefault(desktop);
+        WindowFixture w;
+        w.openOnOneChoice();
+        const int row = w.rowOf(QStringLiteral("K"));
+        const QModelIndex cell = w.model()->index(row, EntityTableModel::SubDateColumn);
+        QLineEdit *editor = w.editCell(row, EntityTableModel::SubDateColumn);
+        ASSERT_TRUE(editor);
+        const QDate day(2027, 1, 3);
+        const QString typed = desktop.toString(day, QLocale::ShortFormat);
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The grid commits the typed text on its next turn.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !w.model()->entityRow(row).subDate.isNull() || !w.messages.isEmpty(); },
+            5000));
+        EXPECT_TRUE(w.messages.isEmpty()) << w.messages.join('|').toStdString();
+        EXPECT_EQ(ReadStoredDateTime(w.model()->entityRow(row).subDate).date(), day);
+        EXPECT_EQ(ReadStoredDateTime(w.model()->rememberedSubmitDate()).date(), day);
+        EXPECT_EQ(cell.data().toString(), typed);
+    }
 }
 
 TEST(Form70, FollowsAChangedLogAfterStoringTheChoicesUnderTheOldOne)
@@ -1483,6 +1526,38 @@ TEST(Form70Road, DeleteLeavesTheContactsOfARecordSheetOnShow)
 }
 
 } // namespace
+
+// Esc typed in the grid closes the contact list, and still reaches the
+// function keys (the radio's Escape) once, even where they act on it.
+TEST(Form70Road, EscapeInTheGridClosesTheContactListAndReachesTheFunctionKeys)
+{
+    for (const bool radioTakesEscape : {false, true}) {
+        SCOPED_TRACE(radioTakesEscape);
+        WindowFixture w;
+        if (radioTakesEscape)
+            w.keysTaken << Qt::Key_Escape;
+        w.f.addContact(Qso{});
+        w.open();
+        w.run("mnuConfirmed");
+        const QModelIndex cell =
+            w.model()->index(w.rowOf(QStringLiteral("K")), EntityTableModel::ConfirmedColumn);
+        w.grid1()->scrollTo(cell);
+        QTest::mouseClick(w.grid1()->viewport(), Qt::LeftButton, {},
+                          w.grid1()->dropDownRect(cell).center());
+        QListWidget *list = w.grid1()->contactList();
+        ASSERT_TRUE(list->isVisible());
+        for (QWidget *focused : {static_cast<QWidget *>(w.grid1()), static_cast<QWidget *>(list)}) {
+            SCOPED_TRACE(focused->objectName().toStdString());
+            list->show();
+            focused->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return focused->hasFocus(); }, 5000));
+            w.keys.clear();
+            QTest::keyClick(focused, Qt::Key_Escape);
+            EXPECT_FALSE(list->isVisible());
+            EXPECT_EQ(w.keys, QList<int>{Qt::Key_Escape});
+        }
+    }
+}
 
 TEST(Form70Road, TheContactListClosesWhenTheTableItWasOpenedForIsRebuilt)
 {

@@ -24,31 +24,6 @@ QString DayStart(const QDate &date)
     return MainLogDateTimeText(QDateTime(date, QTime(0, 0), Qt::UTC));
 }
 
-// The desktop's short date form, read with one or two digits for the day
-// and the month; where it has a two-digit year four digits are read too,
-// and two digits below 50 are this century.
-QDate ParseShortDate(const QString &t, const QLocale &desktop)
-{
-    QString format = desktop.dateFormat(QLocale::ShortFormat);
-    if (format.isEmpty() || t.isEmpty())
-        return {};
-    if (!format.contains(QLatin1String("ddd")))
-        format.replace(QLatin1String("dd"), QLatin1String("d"));
-    if (!format.contains(QLatin1String("MMM")))
-        format.replace(QLatin1String("MM"), QLatin1String("M"));
-    if (format.contains(QLatin1String("yyyy")))
-        return desktop.toDate(t, format);
-    QString fourDigits = format;
-    fourDigits.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    // Two digits would read as the first century here.
-    if (const QDate d = desktop.toDate(t, fourDigits); d.isValid() && d.year() >= 1000)
-        return d;
-    QDate d = desktop.toDate(t, format);
-    if (d.isValid() && format.contains(QLatin1String("yy")) && d.year() < 1950)
-        d = d.addYears(100);
-    return d;
-}
-
 } // namespace
 
 QString CallPattern(const QString &typed)

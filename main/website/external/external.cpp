@@ -5,6 +5,7 @@
 #include "main/core/eventloopturn.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/core/timezones.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/contactinsert.h"
 #include "main/logbook/createlogrecord.h"
@@ -492,19 +493,24 @@ bool External::GetPacketConnected()
     return m_p->packetConnected();
 }
 
+void External::readClockOnce()
+{
+    // Before the main tick's first second the clock holds no time yet; the
+    // answers still come from the one clock.
+    if (m_g.UtcTimeText.isEmpty() || m_g.UtcDateText.isEmpty())
+        UpdateUtcTime(m_g);
+}
+
 QString External::GetUTCTime()
 {
+    readClockOnce();
     return UtcTimeAnswer(m_g.UtcTimeText);
 }
 
 QString External::GetUTCDate()
 {
-    if (!m_g.UtcDateText.isEmpty())
-        return m_g.UtcDateText;
-    const QDate d = QDateTime::currentDateTimeUtc().date();
-    return QString::number(d.day()) + QLatin1Char(' ') +
-           QLocale().monthName(d.month(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           QString::number(d.year());
+    readClockOnce();
+    return m_g.UtcDateText;
 }
 
 QString External::GetUTCOffset()

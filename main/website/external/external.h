@@ -190,6 +190,7 @@ private:
     void fail(const QString &text, QDBusError::ErrorType type = QDBusError::Failed);
     // False (and the call fails) while the radio server is not there.
     bool radioServerTakes();
+    void readClockOnce();
     bool reportFrequency();
     // Longer than the logbook's call column.
     bool callTooLong(const QString &call);

@@ -1,6 +1,7 @@
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
 #include "main/core/tests/tracecapture.h"
+#include "main/core/timezones.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
@@ -1119,6 +1120,42 @@ TEST(External, SetLogRecordRefusesControlCharacters)
 // past the end it reads an empty text, values come back by their column's
 // type, and a write is checked as SetLogRecord checks and converted by the
 // logbook's own column types.
+// The clock members answer from the program's UTC clock, even when they are
+// asked before the main tick has read it for the first time.
+TEST(External, ClockMembersAnswerFromTheProgramsClockFromTheStart)
+{
+    BusFixture b;
+    ASSERT_TRUE(b.up());
+    const struct KeepLocale
+    {
+        QLocale before;
+        ~KeepLocale() { QLocale::setDefault(before); }
+    } keep;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QDBusConnection program = QDBusConnection::connectToBus(b.bus.address(), "clock-program");
+    const auto answer = [&](const char *method) {
+        const QDBusMessage m = CallOnBus(program, "/External", method, {});
+        EXPECT_EQ(m.type(), QDBusMessage::ReplyMessage) << m.errorMessage().toStdString();
+        return m.arguments().value(0).toString();
+    };
+    ASSERT_TRUE(b.f.g.UtcTimeText.isEmpty());
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    const QString time = answer("GetUTCTime");
+    const QString date = answer("GetUTCDate");
+    const QDateTime after = QDateTime::currentDateTimeUtc();
+    EXPECT_TRUE(time == before.toString("HH:mm") || time == after.toString("HH:mm"))
+        << time.toStdString();
+    // The same text the clock keeps for every window, whatever the desktop's language.
+    EXPECT_EQ(date, b.f.g.UtcDateText);
+    const QString month = QLocale::c().monthName(after.date().month(), QLocale::ShortFormat);
+    EXPECT_TRUE(date.contains(QLatin1Char(' ') + month + QLatin1Char(' '))) << date.toStdString();
+    // A clock that has run is read as it stands.
+    UpdateUtcTime(b.f.g, QDateTime(QDate(2024, 1, 5), QTime(7, 8), Qt::UTC));
+    EXPECT_EQ(answer("GetUTCTime"), "07:08");
+    EXPECT_EQ(answer("GetUTCDate"), "5 Jan 2024");
+    Disconnect(program);
+}
+
 TEST(External, LogQueriesAndWritesOverTheBus)
 {
     BusFixture b;
@@ -1175,6 +1212,8 @@ TEST(External, LogQueriesAndWritesOverTheBus)
         {"time_end", "12:40 1/2/2024", 0, "2024-01-02T12:40:00Z"},
         {"qsl_sent_date", "2024-03-04", 0, "2024-03-04T00:00:00Z"},
         {"qsl_received_date", "4 Mar 2024", 0, "2024-03-04T00:00:00Z"},
+        // The desktop's short form with two digits for the year: this century.
+        {"qsl_received_date", "3/5/24", 0, "2024-03-05T00:00:00Z"},
         {"comment", QString(300, 'c'), 0, QString(300, 'c')},
         {"comment", "first\r\nsecond", 0, "first\r\nsecond"},
         {"comment", QString("tab\there"), 1003, "first\r\nsecond"},
