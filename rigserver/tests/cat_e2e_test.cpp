@@ -761,6 +761,33 @@ TEST_F(CatEndToEnd, TheDxSr8sRefusalsAreTracedWithTheirCommand)
     EXPECT_FALSE(rigLog().contains(QStringLiteral("Alinco bad data after : ")));
 }
 
+// A DX-SR8 asked for a split without a transmit frequency is switched to
+// split only when the request turns split on.
+TEST_F(CatEndToEnd, TheDxSr8IsSwitchedToSplitOnlyWhenTheRequestTurnsItOn)
+{
+    const struct
+    {
+        bool onlyFrequency;
+        bool splitOff;
+        bool switched;
+    } cases[] = {{true, false, false}, {false, true, false}, {false, false, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "only frequency " << c.onlyFrequency << ", split off " << c.splitOff);
+        DxSr8Simulator radio(&far);
+        QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+        startRig(6, "DX-SR8", "9600,N,8,2", frequencies);
+        server->SetSplitFreq(0, c.onlyFrequency, c.splitOff);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server->state().SplitSetCount == 0; }, Wait));
+        // The switch would go out on the next idle tick.
+        ASSERT_TRUE(pollsGoOn(frequencies, 2));
+        EXPECT_EQ(radio.received.contains("AL~SW_SPL01"), c.switched);
+        EXPECT_EQ(radio.split, c.switched);
+        EXPECT_EQ(server->state().SplitActive, c.switched);
+        server->CloseRig();
+    }
+}
+
 // A Kenwood's VFO B frequency alone still brings the mode last set back to
 // the radio first.
 TEST_F(CatEndToEnd, AKenwoodSplitFrequencyAloneResendsTheModeLastSet)
