@@ -1816,6 +1816,39 @@ TEST_P(RadioRefuses, AnIcomSplitIsReportedOnlyWhenTheRadioTakesIt)
         EXPECT_EQ(args.at(0).toInt(), refuses ? 0 : 1);
 }
 
+// A split already on stays on when the radio refuses a new transmit
+// frequency or a silence cuts the new set-up short: the radio still
+// transmits on its second VFO, and the indicator says so.
+TEST_F(CatEndToEnd, AnIcomSplitAlreadyOnStaysOnWhenANewSplitFrequencyIsNotTaken)
+{
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "unanswered");
+        IcomSimulator radio(&far, 0x94);
+        QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+        QSignalSpy split(server.get(), &clsTavrix::RigSplit);
+        startIcom(0x94, "IC7300", "9600,N,8,1", frequencies);
+        ASSERT_TRUE(stopPollWhenIdle());
+        engine().setSplitFreq(1403011, false);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return server->state().SplitActive && !server->state().bRigBusy; }, Wait));
+        ASSERT_TRUE(radio.split);
+        // Frequencies ending in 00 Hz are not taken.
+        (refused ? radio.refused : radio.unanswered) << QByteArray::fromHex("0500");
+        split.clear();
+        engine().setSplitFreq(1404000, false);
+        // The poll's busy watchdog ends a silent set-up.
+        server->hiddenWindow().pollTimer.start();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !server->state().bRigBusy && !radio.onVfoB && radio.vfoBHz == 14030110; },
+            Wait));
+        EXPECT_TRUE(radio.split);
+        EXPECT_TRUE(server->state().SplitActive);
+        for (const auto &args : split)
+            EXPECT_EQ(args.at(0).toInt(), 1);
+        server->CloseRig();
+    }
+}
+
 // The DX-SR8 waits for the radio's OK to the split frequency, then switches
 // split on an idle tick of the poll and reads that answer too; a refusal is
 // traced and split is reported off.
