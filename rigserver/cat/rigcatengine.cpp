@@ -692,6 +692,7 @@ void RigCatEngine::runAcknowledgedSequence(const QList<CatWrite> &writes, Job jo
     m_sequence = writes;
     m_sequenceJob = job;
     m_sequenceMoved = false;
+    m_sequenceSplitWasOn = state().SplitActive;
     onSequenceStep(job, {});
 }
 
@@ -706,8 +707,8 @@ void RigCatEngine::onSequenceStep(Job job, const QByteArray &r)
                                                : m_sequenceStep.refusal);
         // The rest is dropped, but what the radio took is put back.
         m_sequence = StepsPuttingBack(m_sequence, m_sequenceMoved);
-        // A split the radio refused is not on.
-        if (std::exchange(m_sequenceTurnsSplitOn, false)) {
+        // A split the radio refused is not on; one it had before stays.
+        if (std::exchange(m_sequenceTurnsSplitOn, false) && !m_sequenceSplitWasOn) {
             s.SplitActive = false;
             server().ReportSplitState(0);
         }
@@ -738,7 +739,7 @@ RigCatEngine::UnansweredSequence RigCatEngine::unansweredSequence(bool stepSent)
     UnansweredSequence left;
     left.step = m_sequenceStep;
     left.job = m_sequenceJob;
-    left.splitWanted = m_sequenceTurnsSplitOn;
+    left.splitWanted = m_sequenceTurnsSplitOn && !m_sequenceSplitWasOn;
     if (stepSent || left.step.bytes.isEmpty())
         left.back = StepsPuttingBack(m_sequence,
                                      m_sequenceMoved && left.step.putBack != PutBack::WhenMoved);

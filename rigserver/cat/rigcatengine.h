@@ -183,7 +183,7 @@ private:
     {
         CatWrite step; // empty: no sequence was running
         Job job = Job::JobSplitStep1;
-        bool splitWanted = false;
+        bool splitWanted = false; // a split it was to turn on, not on before
         QList<CatWrite> back;
     };
     // `stepSent`: the step awaiting its answer went out.
@@ -223,6 +223,8 @@ private:
     // The sequence turns split on: reported once its last step is taken,
     // taken back when a step is refused.
     bool m_sequenceTurnsSplitOn = false;
+    // Split was on before the sequence: one cut short leaves it on.
+    bool m_sequenceSplitWasOn = false;
     CatWrite m_sequenceStep;                    // the step awaiting its answer
     bool m_sequenceMoved = false;               // the radio took a step a later one undoes
     bool m_switchAfterSplitFrequency = false;   // the switch follows the frequency's OK

@@ -230,7 +230,9 @@ QVariant RigCatEngine::setSplitFreq(qint32 frequency, bool onlyFrequency)
     case SplitDelivery::AnsweredThenSwitch:
         m_switchAfterSplitFrequency = turnsSplitOn;
         if (writes.isEmpty()) {
-            splitSwitchOnNextTick();
+            // No frequency to confirm: the switch follows only a split asked for.
+            if (std::exchange(m_switchAfterSplitFrequency, false))
+                splitSwitchOnNextTick();
             break;
         }
         setJob(Job::JobSplitStep1);

@@ -67,7 +67,6 @@ RotorController::RotorController(clsTavrix &server, QObject *parent)
                               m_ports[i]->serial.errorString() + QStringLiteral(" Errpos = 0"));
                     if (portDeviceGone(m_ports[i]->serial, e) && m_ports[i]->serial.isOpen()) {
                         m_ports[i]->serial.close();
-                        m_portOpen = false;
                         trace(QStringLiteral("Rotor %1 port lost").arg(i + 1));
                         Q_EMIT m_server.RotorStatus(true, QStringLiteral("Rotor port lost"));
                     }
@@ -207,12 +206,10 @@ qint16 RotorController::openPort(const QString &port, const QString &baud, const
         else if (!recorded)
             p.serial.setDataTerminalReady(false);
     }
-    if (recorded) {
-        m_portOpen = opened;
-        if (!opened)
-            trace(QStringLiteral("Rotor %1 open failed").arg(n));
-    }
+    if (recorded && !opened)
+        trace(QStringLiteral("Rotor %1 open failed").arg(n));
     p.name = name;
+    p.settings = {baud, parity, stopBits, hand};
     trace(QStringLiteral("Rotor %1 open returned %2").arg(n).arg(opened ? 1 : 0));
     trace(QStringLiteral("Rotor %1 IO status: ").arg(n) +
           describeCommStatus(commStatusWord(p.serial)));
@@ -236,9 +233,12 @@ qint16 RotorController::SetRotorAzimuth(qint16 rotor, qint16 azimuth)
         return 0;
     }
     trace(QStringLiteral("Rotor %1 bearing requested: ").arg(rotor) + a);
-    if (!m_portOpen && selectedNumber() && rotor != PstRotator && rotor != 10 && rotor != Arswin)
-        RotorPortInit(selected()->name, QStringLiteral("4800"), QStringLiteral("N"), 1, QString());
     RotorPort *port = selected();
+    // Only the rotor's own port, found closed, opens again, as it was set up.
+    if (port && !port->serial.isOpen() && rotor != PstRotator && rotor != 10 && rotor != Arswin) {
+        const RotorPort::Settings was = port->settings;
+        RotorPortInit(port->name, was.baud, was.parity, was.stopBits, was.hand);
+    }
     switch (rotor) {
     case Arswin:
         trace(QStringLiteral("GA:") + a + QStringLiteral(" not written: ARSWIN is not available."));

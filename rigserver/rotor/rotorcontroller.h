@@ -19,6 +19,13 @@ struct RotorPort
 {
     QSerialPort serial;
     QString name; // as last opened, ending in ":"
+    struct Settings
+    {
+        QString baud = QStringLiteral("4800");
+        QString parity = QStringLiteral("N");
+        qint16 stopBits = 1;
+        QString hand;
+    } settings; // as last opened
     QByteArray received;
     int wanted = 0;
     bool reading = false;
@@ -43,7 +50,7 @@ public:
     qint16 RotorPortInit(const QString &port, const QString &baud, const QString &parity,
                          qint16 stopBits, const QString &hand);
     // The earlier opening: a port opened with a handshake, or the second and
-    // third port, leaves the open flag as it was.
+    // third port, traces no failed opening.
     qint16 RotorPortInitOLD(const QString &port, const QString &baud, const QString &parity,
                             qint16 stopBits, const QString &hand);
     qint16 SetRotorAzimuth(qint16 rotor, qint16 azimuth);
@@ -86,7 +93,6 @@ private:
     QTimer m_tracking;
     QElapsedTimer m_sinceQuery;
     int m_queryWaitMs = 0;
-    bool m_portOpen = false;
     bool m_busy = false;
     int m_protocol = 0;
     bool m_typeKnown = false;

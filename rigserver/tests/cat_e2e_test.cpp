@@ -761,6 +761,33 @@ TEST_F(CatEndToEnd, TheDxSr8sRefusalsAreTracedWithTheirCommand)
     EXPECT_FALSE(rigLog().contains(QStringLiteral("Alinco bad data after : ")));
 }
 
+// A DX-SR8 asked for a split without a transmit frequency is switched to
+// split only when the request turns split on.
+TEST_F(CatEndToEnd, TheDxSr8IsSwitchedToSplitOnlyWhenTheRequestTurnsItOn)
+{
+    const struct
+    {
+        bool onlyFrequency;
+        bool splitOff;
+        bool switched;
+    } cases[] = {{true, false, false}, {false, true, false}, {false, false, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "only frequency " << c.onlyFrequency << ", split off " << c.splitOff);
+        DxSr8Simulator radio(&far);
+        QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+        startRig(6, "DX-SR8", "9600,N,8,2", frequencies);
+        server->SetSplitFreq(0, c.onlyFrequency, c.splitOff);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server->state().SplitSetCount == 0; }, Wait));
+        // The switch would go out on the next idle tick.
+        ASSERT_TRUE(pollsGoOn(frequencies, 2));
+        EXPECT_EQ(radio.received.contains("AL~SW_SPL01"), c.switched);
+        EXPECT_EQ(radio.split, c.switched);
+        EXPECT_EQ(server->state().SplitActive, c.switched);
+        server->CloseRig();
+    }
+}
+
 // A Kenwood's VFO B frequency alone still brings the mode last set back to
 // the radio first.
 TEST_F(CatEndToEnd, AKenwoodSplitFrequencyAloneResendsTheModeLastSet)
@@ -1787,6 +1814,39 @@ TEST_P(RadioRefuses, AnIcomSplitIsReportedOnlyWhenTheRadioTakesIt)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !split.isEmpty(); }, Wait));
     for (const auto &args : split)
         EXPECT_EQ(args.at(0).toInt(), refuses ? 0 : 1);
+}
+
+// A split already on stays on when the radio refuses a new transmit
+// frequency or a silence cuts the new set-up short: the radio still
+// transmits on its second VFO, and the indicator says so.
+TEST_F(CatEndToEnd, AnIcomSplitAlreadyOnStaysOnWhenANewSplitFrequencyIsNotTaken)
+{
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "unanswered");
+        IcomSimulator radio(&far, 0x94);
+        QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+        QSignalSpy split(server.get(), &clsTavrix::RigSplit);
+        startIcom(0x94, "IC7300", "9600,N,8,1", frequencies);
+        ASSERT_TRUE(stopPollWhenIdle());
+        engine().setSplitFreq(1403011, false);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return server->state().SplitActive && !server->state().bRigBusy; }, Wait));
+        ASSERT_TRUE(radio.split);
+        // Frequencies ending in 00 Hz are not taken.
+        (refused ? radio.refused : radio.unanswered) << QByteArray::fromHex("0500");
+        split.clear();
+        engine().setSplitFreq(1404000, false);
+        // The poll's busy watchdog ends a silent set-up.
+        server->hiddenWindow().pollTimer.start();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !server->state().bRigBusy && !radio.onVfoB && radio.vfoBHz == 14030110; },
+            Wait));
+        EXPECT_TRUE(radio.split);
+        EXPECT_TRUE(server->state().SplitActive);
+        for (const auto &args : split)
+            EXPECT_EQ(args.at(0).toInt(), 1);
+        server->CloseRig();
+    }
 }
 
 // The DX-SR8 waits for the radio's OK to the split frequency, then switches

@@ -640,6 +640,33 @@ TEST(RotorServer, AQueryToAClosedPortIsTracedAsItsError)
 }
 
 // Each azimuth command reports itself by its model; Rotor-EZ says nothing.
+// A turn asked of a rotor opens its port again only when that port is
+// closed, and as it was set up: a second rotor whose adapter is missing does
+// not make the first reopen, nor at another speed.
+TEST(RotorServer, OnlyAClosedRotorPortOpensAgainAndAsItWasSetUp)
+{
+    RotorFixture f;
+    ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
+    Gs232Simulator rotor(f.far, 'A');
+    const auto trace = [&f] { return QString::fromUtf8(f.folder.readFile("rclog.txt")); };
+    f.server->SetRotorPortNumber(1);
+    ASSERT_EQ(f.server->RotorPortInit(f.pty.rigEnd(), QStringLiteral("9600"), QStringLiteral("N"),
+                                      1, QString()),
+              1);
+    f.server->SetRotorPortNumber(2);
+    ASSERT_EQ(f.server->RotorPortInit(f.folder.file(QStringLiteral("unplugged")),
+                                      QStringLiteral("1200"), QStringLiteral("E"), 2, QString()),
+              0);
+    f.server->SetRotorPortNumber(1);
+    f.server->SetRotorAzimuth(3, 90);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rotor.azimuth == 90; }, 5000));
+    f.server->SetRotorPortNumber(2);
+    f.server->SetRotorAzimuth(3, 45);
+    EXPECT_EQ(trace().count(QStringLiteral("Rotor 1 port: ")), 1);
+    EXPECT_EQ(trace().count(QStringLiteral("Params: Baud=1200 Parity=E Data=8 Stop=2")), 2);
+    EXPECT_FALSE(trace().contains(QStringLiteral("Baud=4800")));
+}
+
 TEST(RotorServer, AzimuthTracesNameTheRotorModel)
 {
     RotorFixture f;
