@@ -114,6 +114,31 @@ protected:
     }
 };
 
+// A look-up turned the All Contacts view off to show the call's contacts:
+// logging the contact turns it on again, unless the Worked Before window is
+// open.
+TEST_F(Form23Test, LoggingAfterALookupShowsAllContactsAgainUnlessWorkedBeforeIsOpen)
+{
+    g.LeaveQSOData = 1;
+    g.LogLookupType = 2; // a look-up when the call box is left
+    for (const bool workedBefore : {false, true}) {
+        logView.setAllContacts(true);
+        g.focus().setWorkedBeforeOpen(false);
+        Form23 &w = open();
+        type("Calltext", QStringLiteral("K1ABC"));
+        QTest::keyClick(edit("Calltext"), Qt::Key_Tab); // leaving the call box looks it up
+        ASSERT_FALSE(logView.allContacts()) << workedBefore;
+        ASSERT_TRUE(w.grid()->lookupShowedAll()) << workedBefore;
+        g.focus().setWorkedBeforeOpen(workedBefore);
+        edit("Calltext")->setFocus();
+        const qsizetype before = rows().size();
+        enter();
+        ASSERT_EQ(rows().size(), before + 1) << workedBefore;
+        EXPECT_EQ(logView.allContacts(), !workedBefore) << workedBefore;
+        closeWindow();
+    }
+}
+
 // While tracing, a contest counter at its largest value ends the logging's
 // steps with "AL AETL err: ", and a backup count at its largest with
 // "AL MNQ err: "; the contact is stored either way.

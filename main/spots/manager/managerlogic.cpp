@@ -489,12 +489,24 @@ SpeechText SpeechOfQueue(QString &queue)
     return out;
 }
 
+namespace {
+
+// A character without a phonetic word (a small letter, a dash) is not read
+// out as itself: only its blanks stand.
+QString SpokenWordOf(QChar ch)
+{
+    const QString word = SpellCallPhonetically(QString(ch));
+    return word == QString(ch) ? QString() : word;
+}
+
+} // namespace
+
 QString SelectedSpotSpeech(const QString &call, const QString &frequencyText, const QString &note,
                            const QString &spotter, const QString &country, const QString &band)
 {
     QString words;
     for (const QChar ch : call)
-        words += SpellCallPhonetically(QString(ch)) + QStringLiteral("  ");
+        words += SpokenWordOf(ch) + QStringLiteral("  ");
     QString where = country;
     if (where.contains(QLatin1String("United States")) || where.contains(QLatin1String("US")))
         where = QStringLiteral("the United States");
@@ -509,7 +521,7 @@ QString SelectedSpotSpeech(const QString &call, const QString &frequencyText, co
     if (!by.isEmpty()) {
         QString spotterWords;
         for (const QChar ch : by)
-            spotterWords += SpellCallPhonetically(QString(ch)) + QLatin1Char(' ');
+            spotterWords += SpokenWordOf(ch) + QLatin1Char(' ');
         text += kPause + QStringLiteral(" reported by ") + spotterWords;
     }
     return text;

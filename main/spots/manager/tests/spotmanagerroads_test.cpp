@@ -695,3 +695,30 @@ TEST_F(Form6Test, TheChosenSpotIsReadOnceWithItsPausesAsPauses)
     QTest::keyClick(f.grid(), Qt::Key_Up);
     EXPECT_EQ(engine.spoken.size(), 2);
 }
+
+// A character without a phonetic word (a small letter, the dash of a
+// spotter's suffix) is not read out as itself: only its blanks are said.
+TEST_F(Form6Test, TheChosenSpotSaysNothingForACharacterWithoutAWord)
+{
+    g.Sound.setSpeechAvailable(true);
+    g.SpeakControl = QStringLiteral("|dxsm|");
+    g.Voice = ParseSpeakControl(g.SpeakControl);
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    addSpot(QStringLiteral("K1a"), 1402600, QStringLiteral("cq"),
+            {{QStringLiteral("from"), QStringLiteral("W3LPL-2-#")}});
+    QStringList spoken;
+    TestServices s = services();
+    s.on.speak = [&spoken](const QString &text) { spoken << text; };
+    Form6 &f = open(s);
+    f.grid()->setFocus();
+    const int row = cell(0, "dx") == QLatin1String("K1a") ? 0 : 1;
+    f.selectRow(1 - row);
+    spoken.clear();
+    f.selectRow(row);
+    ASSERT_EQ(spoken.size(), 1);
+    const QString said = PlainSpeechText(spoken.first());
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Keylo  one    , located in")))
+        << said.toStdString();
+    EXPECT_TRUE(said.endsWith(QStringLiteral(" reported by Whiskey three Leema Pa pa Leema  two ")))
+        << said.toStdString();
+}
