@@ -17,11 +17,18 @@ namespace velorin {
 
 StartSwitches ParseStartSwitches(const QString &commandLine)
 {
-    static const QRegularExpression logSwitch(QStringLiteral("log-'([^']*)('|$)"),
+    // The closing quote ends a word: a logbook named "Bob's Log.db" keeps its
+    // own apostrophe. Without one the path runs to the next quote or the end.
+    static const QRegularExpression logSwitch(QStringLiteral("log-'(.*)'(?=\\s|$)"),
                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression openSwitch(QStringLiteral("log-'([^']*)('|$)"),
+                                               QRegularExpression::CaseInsensitiveOption);
     StartSwitches s;
     QString rest = commandLine;
-    if (const QRegularExpressionMatch m = logSwitch.match(commandLine); m.hasMatch()) {
+    QRegularExpressionMatch m = logSwitch.match(commandLine);
+    if (!m.hasMatch())
+        m = openSwitch.match(commandLine);
+    if (m.hasMatch()) {
         s.logbook = m.captured(1).trimmed();
         // A word inside the path is no switch.
         rest.remove(m.capturedStart(), m.capturedLength());

@@ -230,7 +230,9 @@ void CallLookup::fillFromCallbook(const QString &call, const QString &temp, Call
     const QString state = rec.state.trimmed();
     if (empty("Statetext") && !state.isEmpty()) {
         m_entry.setBoxText(QStringLiteral("Statetext"), state);
-        if (m_entry.boxText(QStringLiteral("Countytext")).isEmpty()) {
+        if (empty("Countytext")) {
+            // Blanks are no county: the state's list takes their place.
+            m_entry.setBoxText(QStringLiteral("Countytext"), QString());
             m_host.validateState();
             if (state.size() == 2)
                 m_entry.setBoxText(QStringLiteral("Countytext"), rec.county.trimmed());

@@ -296,7 +296,9 @@ void MDIForm1::stage9()
 {
     stage(9, QStringLiteral("Set Main window size, position, toolbars. variables"));
     applyPlacement(m_placement);
-    if (m_g.Settings && !m_bNoInit)
+    // Read also with "noinit": it fixes only the loader's first group, and
+    // the next save writes these back.
+    if (m_g.Settings)
         ReadMainWindowOptions(*m_g.Settings, m_options);
     RepairBarStatus(m_options);
     KeepBarStatus(m_options, m_g);
@@ -332,7 +334,7 @@ void MDIForm1::servers()
 void MDIForm1::stage25()
 {
     stage(25, QStringLiteral("Set up speech engine, HTTP, VelorinLive and propagation"));
-    if (m_g.Settings && !m_bNoInit)
+    if (m_g.Settings)
         ReadPhoneLinkOptions(*m_g.Settings, m_options);
     // The line is asked for now; its figures come with the site's answer.
     m_bars->setPropagationText(QStringLiteral("Sendora Propagation:"));

@@ -23,6 +23,7 @@
 #include <QColor>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -39,10 +40,42 @@
 #include <QStandardPaths>
 #include <QTreeWidget>
 #include <QWindow>
+#include <utility>
 
 using namespace velorin;
 
 namespace {
+
+// The words a launcher starts from a desktop entry's Exec key: the value's
+// escapes undone, then each quoted word with its backslash escapes.
+QStringList DesktopExecWords(const QString &entryFile)
+{
+    QFile file(entryFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString exec;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Exec=")))
+            exec = line.mid(5)
+                       .replace(QStringLiteral("\\\\"), QStringLiteral("\\"))
+                       .replace(QStringLiteral("%%"), QStringLiteral("%"));
+    QStringList words;
+    QString word;
+    bool quoted = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec.at(i);
+        if (quoted && c == QLatin1Char('\\') && i + 1 < exec.size())
+            word += exec.at(++i);
+        else if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (c == QLatin1Char(' ') && !quoted)
+            words << std::exchange(word, QString());
+        else
+            word += c;
+    }
+    words << word;
+    return words;
+}
 
 // The mail links the desktop is handed.
 class MailCatcher : public QObject
@@ -562,10 +595,13 @@ TEST(StartStages, ANewMasterLogbooksShortcutGoesIntoTheDesktopsFolder)
         const char *desktop, *userDirs;
         bool fileInTheWay;
         const char *why;
+        const char *logbook = "Contest.db";
+        const char *shortcut = "Contest";
     } cases[] = {
         {"Desktop", nullptr, false, nullptr},
         {"Schreibtisch", "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n", false, nullptr},
         {"Desktop", nullptr, true, " is not a folder."},
+        {"Desktop", nullptr, false, nullptr, "Bob's Contest.2024.db", "Bob's Contest"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.desktop);
@@ -582,7 +618,7 @@ TEST(StartStages, ANewMasterLogbooksShortcutGoesIntoTheDesktopsFolder)
                            ? QMessageBox::Yes
                            : QMessageBox::No);
         };
-        const QString logbook = start.data("Databases/Contest.db");
+        const QString logbook = start.data("Databases/") + QString::fromUtf8(c.logbook);
         ChooseInNextFileDialog(logbook);
         // The test mode of the standard paths reads no user dirs; the home
         // is the test's own.
@@ -591,12 +627,17 @@ TEST(StartStages, ANewMasterLogbooksShortcutGoesIntoTheDesktopsFolder)
         QStandardPaths::setTestModeEnabled(true);
         ASSERT_EQ(start.g.Log.path(), logbook) << boxes.join('\n').toStdString();
         const QString shortcut =
-            start.home.file(QLatin1String(c.desktop) + QStringLiteral("/Contest.desktop"));
+            start.home.file(QLatin1String(c.desktop) + QLatin1Char('/') +
+                            QString::fromUtf8(c.shortcut) + QStringLiteral(".desktop"));
         const QString failed =
             QStringLiteral("Velorin encountered a problem, shortcut not created.");
         if (!c.why) {
             EXPECT_TRUE(QFileInfo(shortcut).isFile()) << boxes.join('\n').toStdString();
             EXPECT_FALSE(boxes.join('\n').contains(failed));
+            // Started from the shortcut, the program opens that logbook.
+            const QStringList words = DesktopExecWords(shortcut);
+            ASSERT_EQ(words.size(), 2);
+            EXPECT_EQ(ParseStartSwitches(words.mid(1).join(QLatin1Char(' '))).logbook, logbook);
         } else {
             EXPECT_FALSE(QFileInfo::exists(shortcut));
             const QString box = boxes.filter(failed).value(0);

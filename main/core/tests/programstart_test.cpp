@@ -49,7 +49,8 @@ TEST(ParseStartSwitches, PlainSubstringsOfTheLowerCasedLine)
 }
 
 // The logbook switch of a new logbook's desktop shortcut: the path between
-// "log-'" and the next "'", as given; words inside it are no switches.
+// "log-'" and the quote that ends a word, as given; words inside it are no
+// switches.
 TEST(ParseStartSwitches, TheLogbookSwitchNamesThePathBetweenItsQuotes)
 {
     struct Case
@@ -64,6 +65,8 @@ TEST(ParseStartSwitches, TheLogbookSwitchNamesThePathBetweenItsQuotes)
          true},
         {"Log-'/data/noradio/Club.db'", "/data/noradio/Club.db", false},
         {"log-'/home/op/open ended.db", "/home/op/open ended.db", false},
+        {"log-'/home/op/Bob's Log.db' noradio", "/home/op/Bob's Log.db", true},
+        {"log-'/home/op/Rock' n roll.db'", "/home/op/Rock' n roll.db", false},
         {"noradio", "", true},
         {"log-''", "", false},
     };

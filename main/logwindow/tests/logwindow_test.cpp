@@ -76,6 +76,14 @@ protected:
     }
 };
 
+QStringList ComboItems(const QComboBox &box)
+{
+    QStringList out;
+    for (int i = 0; i < box.count(); ++i)
+        out << box.itemText(i);
+    return out;
+}
+
 class Form23Test : public LogWindowTest
 {
 protected:
@@ -91,6 +99,17 @@ protected:
         QTest::keyClicks(e, text);
     }
     void enter() { QTest::keyClick(edit("Calltext"), Qt::Key_Return); }
+    // The county list of the data folder: two counties of CA, one of NV.
+    void writeCountyList() const
+    {
+        DbConnection counties(g.DataPath + QStringLiteral("/Databases/uscounty.db"),
+                              DbConnection::Mode::CreateIfMissing);
+        ASSERT_TRUE(counties.isOpen());
+        QSqlQuery q(counties.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE countylist (st TEXT, county TEXT)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO countylist VALUES ('CA', 'Alameda'), "
+                                          "('CA', 'Alpine'), ('NV', 'Clark')")));
+    }
     // The window with a contact on the air: the call typed and its start
     // stamped, the clock's first tick run.
     Form23 &openInContact(const QString &call)
@@ -1796,24 +1815,11 @@ TEST_F(Form23Test, HoveringABoxShowsItsPrefixAndText)
 // in its box keeps the list as it is.
 TEST_F(Form23Test, LeavingTheStateBoxListsItsCounties)
 {
-    {
-        DbConnection counties(g.DataPath + QStringLiteral("/Databases/uscounty.db"),
-                              DbConnection::Mode::CreateIfMissing);
-        ASSERT_TRUE(counties.isOpen());
-        QSqlQuery q(counties.db());
-        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE countylist (st TEXT, county TEXT)")));
-        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO countylist VALUES ('CA', 'Alameda'), "
-                                          "('CA', 'Alpine'), ('NV', 'Clark')")));
-    }
+    writeCountyList();
     Form23 &w = open();
     auto *county = qobject_cast<QComboBox *>(w.entryBox(QStringLiteral("Countytext")));
     ASSERT_NE(county, nullptr);
-    const auto items = [county] {
-        QStringList out;
-        for (int i = 0; i < county->count(); ++i)
-            out << county->itemText(i);
-        return out;
-    };
+    const auto items = [county] { return ComboItems(*county); };
     const struct
     {
         const char *state;
@@ -1837,6 +1843,39 @@ TEST_F(Form23Test, LeavingTheStateBoxListsItsCounties)
     type("Statetext", QStringLiteral("nv"));
     QTest::keyClick(edit("Statetext"), Qt::Key_Tab);
     EXPECT_EQ(items(), (QStringList{QStringLiteral("Alameda"), QStringLiteral("Alpine")}));
+}
+
+// The callbook's two-letter state lists its counties and selects the
+// callbook's county in a county box that is empty or holds only blanks; a
+// county typed in stays.
+TEST_F(Form23Test, TheCallbooksCountyFillsACountyBoxHoldingOnlyBlanks)
+{
+    writeCountyList();
+    g.LogLookupType = 2; // on leaving the call box
+    CallbookRecord k6;
+    k6.firstName = QStringLiteral("ANN");
+    k6.state = QStringLiteral("CA");
+    k6.county = QStringLiteral("Alpine");
+    Form23 &w = open(KnowingInCallbook(services(), QStringLiteral("K6ABC"), k6));
+    auto *county = qobject_cast<QComboBox *>(w.entryBox(QStringLiteral("Countytext")));
+    ASSERT_NE(county, nullptr);
+    const struct
+    {
+        const char *before, *after;
+        bool listed;
+    } cases[] = {{"", "Alpine", true}, {"   ", "Alpine", true}, {"Mono", "Mono", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.before);
+        type("Calltext", QStringLiteral("k6abc"));
+        w.setBoxText(QStringLiteral("Statetext"), QString());
+        county->clear();
+        county->setEditText(QLatin1String(c.before));
+        QTest::keyClick(edit("Calltext"), Qt::Key_Tab);
+        EXPECT_EQ(edit("Statetext")->text(), QStringLiteral("CA"));
+        EXPECT_EQ(county->currentText(), QLatin1String(c.after));
+        const QStringList listed{QStringLiteral("Alameda"), QStringLiteral("Alpine")};
+        EXPECT_EQ(ComboItems(*county), c.listed ? listed : QStringList());
+    }
 }
 
 // In manual entry a band typed that reads as none of the log's is said and

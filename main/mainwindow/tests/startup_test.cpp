@@ -511,6 +511,38 @@ TEST(Startup, BarStatusAndShowFlagsAreWrittenBackAndReadAtTheNextStart)
     EXPECT_EQ(f.g.RigbarStatus, QStringLiteral("1,7,7"));
 }
 
+// "noinit" fixes the loader's first group only: the options the staged load
+// reads itself come from the file, and the next save writes them back as
+// they were.
+TEST(Startup, NoInitStillReadsTheStagedOptionsAndKeepsThemStored)
+{
+    for (const bool noInit : {false, true}) {
+        SCOPED_TRACE(noInit);
+        MainWindowFixture f;
+        const std::pair<const char *, const char *> options[] = {
+            {"MyCall", "K1ABC"},     {"UseMMTTY", "1"},       {"logAllCaps", "True"},
+            {"ButtonText", "False"}, {"ShowBandbar", "True"}, {"BandbarStatus", "1,5,5"},
+            {"MobileEnabled", "1"},  {"MobilePort", "30123"}};
+        for (const auto &[key, text] : options)
+            f.setSetting(key, QString::fromLatin1(text));
+        f.g.NoInit = noInit;
+        auto w = f.makeWindow();
+        qint32 phonePort = -1;
+        OutsideFake(*w).on.startMobile = [&phonePort](qint32 p) { phonePort = p; };
+        w->load();
+        ASSERT_FALSE(w->startupFailed());
+        EXPECT_EQ(f.g.UseMMTTY.engine(), 1);
+        EXPECT_TRUE(f.g.LogAllCaps);
+        EXPECT_FALSE(f.g.ButtonText);
+        EXPECT_EQ(phonePort, 30123);
+        ASSERT_TRUE(w->SaveGlobalSettings());
+        for (const auto &[key, text] : options)
+            EXPECT_EQ(f.g.Settings->get(QStringLiteral("Settings"), QString::fromLatin1(key)),
+                      QString::fromLatin1(text))
+                << key;
+    }
+}
+
 TEST(Startup, MainWindowSavedOutsideEveryScreenOpensOnScreen)
 {
     MainWindowFixture f;
