@@ -5,6 +5,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
+#include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/radio/rigdesk.h"
 
@@ -719,7 +720,7 @@ void PhoneLink::macro(const QStringList &f)
         return;
     case MacroRequest::RadioCommand:
         Send(QStringLiteral("^OK"));
-        m_p->sendRadioCommand(QUrl::fromPercentEncoding(argument.toLatin1()).mid(1));
+        m_p->sendRadioCommand(UrlDecode(argument).mid(1));
         return;
     case MacroRequest::StoredMessage:
         Send(QStringLiteral("^OK"));

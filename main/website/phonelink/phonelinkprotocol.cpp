@@ -1,10 +1,10 @@
 #include "main/website/phonelink/phonelinkprotocol.h"
 
 #include "main/core/conversions.h"
+#include "main/core/textencoders.h"
 #include "main/radio/radiorules.h"
 
 #include <QHostAddress>
-#include <QUrl>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -334,7 +334,8 @@ std::optional<qint16> PhoneCwElementMs(qint32 wpm)
 
 QString PhoneCwText(const QString &raw, const QString &myCall, const QString &focusCall)
 {
-    QString text = QUrl::fromPercentEncoding(raw.toLatin1());
+    // The program's own decoding: a "+" is a blank, not the AR prosign.
+    QString text = UrlDecode(raw);
     text.remove(QLatin1Char('$'));
     text.replace(QStringLiteral("'*"), myCall);
     text.replace(QStringLiteral("'X"), focusCall);

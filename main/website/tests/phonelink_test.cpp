@@ -327,6 +327,7 @@ struct PhoneFixture
         };
         p->on.rotorStop = [this](qint16 rotor) { calls << QString("rotor %1 stop").arg(rotor); };
         p->on.sendStoredMessage = [this](qint16 m) { calls << QString("message %1").arg(m); };
+        p->on.sendRadioCommand = [this](const QString &c) { calls << "command " + c; };
         p->on.popState = [this](const QString &t) { calls << "pop " + t; };
         p->on.postMessage = [this](const QString &address) { calls << "post " + address; };
         p->on.statusLine = [this](const QString &t) { status << t; };
@@ -620,6 +621,31 @@ TEST(PhoneLink, CommandsOfThePhone)
     phone.heard.clear();
     phone.say("^sync;0^");
     EXPECT_TRUE(phone.hears("^OK;F="));
+}
+
+// The phone's texts are decoded as the program decodes URL text: a "+" is
+// a blank (never the AR prosign), "%2B" a plus.
+TEST(PhoneLink, PhoneTextsAreDecodedAsTheProgramDecodes)
+{
+    const struct
+    {
+        const char *piece, *reply, *call;
+    } cases[] = {
+        {"^cwmacro;0;CQ+CQ+DE+'*^", "^cwOK", "cw CQ CQ DE W1AW"},
+        {"^macro;0;$5NN+TU%2B^", "^cwOK", "cw 5NN TU+"},
+        {"^macro;0;*%3CFE%3E+%3CE0%3E^", "^OK", "command <FE> <E0>"},
+    };
+    PhoneFixture f;
+    Phone phone(f.link->port());
+    ASSERT_TRUE(Paired(phone));
+    for (const auto &c : cases) {
+        f.calls.clear();
+        phone.heard.clear();
+        phone.say(c.piece);
+        ASSERT_TRUE(phone.hears(c.reply)) << c.piece;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !f.calls.isEmpty(); }, kPhoneWaitMs)) << c.piece;
+        EXPECT_EQ(f.calls, QStringList{c.call}) << c.piece;
+    }
 }
 
 // The status message carries the focus call as it is, whatever it holds.
