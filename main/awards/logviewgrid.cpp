@@ -7,12 +7,34 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 namespace velorin::awards {
+
+namespace {
+
+// A shaded cell keeps its shade on the current row: the highlight would
+// hide there which of its awards cannot count.
+class ShadeKeepingDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->backgroundBrush.style() != Qt::NoBrush)
+            option->state.setFlag(QStyle::State_Selected, false);
+    }
+};
+
+} // namespace
 
 LogViewGrid::LogViewGrid(QWidget *parent) : AwardGrid(QStringLiteral("TDBGrid2"), parent)
 {
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &LogViewGrid::headerClicked);
+    setItemDelegate(new ShadeKeepingDelegate(this));
 }
 
 void LogViewGrid::setLogViewModel(LogViewModel *model)

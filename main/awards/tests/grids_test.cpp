@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressDialog>
@@ -308,6 +309,39 @@ TEST(LogViewGrid, DigitKeysJumpFromTheMainKeysOnly)
         grid.goToRow(away);
         QTest::keyClick(&grid, Qt::Key_4, k.modifiers);
         EXPECT_EQ(grid.currentIndex().row(), k.jumps ? digitRow : away) << int(k.modifiers);
+    }
+}
+
+// The shades of the cells that cannot count stay on the row the operator
+// stands on.
+TEST(LogViewGrid, DeadCellsKeepTheirShadeOnTheCurrentRow)
+{
+    LogViewGridFixture v;
+    for (const char *call : {"K1AA", "W2BB"}) {
+        Qso q;
+        q.call = QLatin1String(call);
+        q.mode = QStringLiteral("USB");
+        q.band = QStringLiteral("40M");
+        v.f.addContact(q);
+    }
+    ASSERT_TRUE(v.show());
+    LogViewGrid &grid = v.grid;
+    grid.horizontalHeader()->setDefaultSectionSize(48); // every column in sight
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const auto cell = [&](int row, int column) { return grid.model()->index(row, column); };
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                      grid.visualRect(cell(0, LogViewModel::CallColumn)).center());
+    ASSERT_EQ(grid.currentIndex().row(), 0);
+    ASSERT_TRUE(grid.selectionModel()->isRowSelected(0, {}));
+    const QImage shot = grid.viewport()->grab().toImage();
+    const auto shadeAt = [&](int row, int award) {
+        const QRect r = grid.visualRect(cell(row, LogViewModel::FirstAwardColumn + award));
+        EXPECT_TRUE(shot.rect().contains(r)) << award;
+        return QColor(shot.pixel(r.right() - 3, r.center().y()));
+    };
+    for (int row : {0, 1}) {
+        EXPECT_EQ(shadeAt(row, 2), QColor(192, 128, 128)) << row; // CW of a phone contact
+        EXPECT_EQ(shadeAt(row, 5), QColor(255, 192, 192)) << row; // 160 of a 40 m contact
     }
 }
 

@@ -19,14 +19,18 @@ bool ModeCopy::load(const QString &bandPlanPath, QString *error)
         return false;
     }
     QSqlQuery q(c.db());
-    if (!q.exec(QStringLiteral("DELETE FROM modes WHERE short IS NULL")) ||
-        !q.exec(QStringLiteral("SELECT modes, short, notes, adifmode, awardname FROM modes "
+    // A table another writer holds just now keeps its unusable rows until
+    // the next opening; the modes are read all the same.
+    q.exec(QStringLiteral("DELETE FROM modes WHERE short IS NULL"));
+    if (!q.exec(QStringLiteral("SELECT modes, short, notes, adifmode, awardname FROM modes "
                                "ORDER BY rowid"))) {
         if (error)
             *error = q.lastError().text();
         return false;
     }
     while (q.next()) {
+        if (q.value(Short).isNull())
+            continue;
         Row r;
         for (int f = 0; f < FieldCount; ++f)
             r[f] = q.value(f);

@@ -1453,33 +1453,60 @@ TEST_F(StationSettings, ANewPositionTakenByUpdateComputedRedrawsTheMapAfterOk)
     EXPECT_FALSE(g.Map.drawNewMap());
 }
 
-TEST_F(StationSettings, AModeTableThatCouldNotBeReadIsNotReplacedByOk)
+TEST_F(StationSettings, AModeTableHeldByAnotherWriterIsListedWhenItCanBeRead)
 {
     Globals &g = globals();
-    // Another writer holds the band plan while the dialog opens, so the
-    // mode list cannot be read; it lets go before the operator's edits.
-    std::optional<DbConnection> writer(std::in_place, g.BandPlanDb);
-    QSqlQuery lock(writer->db());
-    ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
-    const auto d = shownOnPage("Modes Names");
-    ASSERT_TRUE(lock.exec(QStringLiteral("ROLLBACK")));
-    lock.finish();
-    writer.reset();
-    EXPECT_EQ(find<QListWidget>(*d, "List1")->count(), 0);
-    typed = QStringLiteral("ft8");
-    QTest::mouseClick(find<QPushButton>(*d, "cmdAddMode"), Qt::LeftButton);
-    ASSERT_EQ(find<QListWidget>(*d, "List1")->count(), 1);
-    find<QListWidget>(*d, "List2")->item(1)->setSelected(true);
-    QTest::mouseClick(find<QPushButton>(*d, "Button2"), Qt::LeftButton);
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(
-        messages[0].startsWith(QStringLiteral("Velorin Error: The mode list could not be saved")));
-    DbConnection c(g.BandPlanDb);
-    QSqlQuery q(c.db());
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT short FROM modes WHERE short IS NOT NULL "
-                                      "ORDER BY rowid")));
-    QStringList kept;
-    while (q.next())
-        kept << q.value(0).toString();
-    EXPECT_EQ(kept, (QStringList{"CW", "USB", "RTTY"}));
+    const struct
+    {
+        const char *lock;
+        QStringList listed; // at the opening
+        QStringList kept;   // after FT8 is added and OK pressed
+        bool refused;
+    } cases[] = {
+        // Held exclusively: nothing can be read, and OK does not replace the table.
+        {"BEGIN EXCLUSIVE", {}, {"CW", "USB", "(null)", "RTTY"}, true},
+        // Held for writing: the modes are read; the unusable row is left
+        // out and goes when OK rewrites the table.
+        {"BEGIN IMMEDIATE", {"CW", "USB", "RTTY"}, {"CW", "USB", "RTTY", "FT8"}, false},
+    };
+    for (const auto &k : cases) {
+        messages.clear();
+        // Another writer holds the band plan while the dialog opens; it
+        // lets go before the operator's edits.
+        std::optional<DbConnection> writer(std::in_place, g.BandPlanDb);
+        QSqlQuery lock(writer->db());
+        ASSERT_TRUE(lock.exec(QLatin1String(k.lock))) << k.lock;
+        const auto d = shownOnPage("Modes Names");
+        ASSERT_TRUE(lock.exec(QStringLiteral("ROLLBACK")));
+        lock.finish();
+        writer.reset();
+        auto *list = find<QListWidget>(*d, "List1");
+        QStringList listed;
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
+        EXPECT_EQ(listed, k.listed) << k.lock;
+        auto *logModes = find<QComboBox>(*d, "Combo12");
+        EXPECT_EQ(logModes->count(), 2 + k.listed.size()) << k.lock;
+        typed = QStringLiteral("ft8");
+        QTest::mouseClick(find<QPushButton>(*d, "cmdAddMode"), Qt::LeftButton);
+        ASSERT_EQ(list->count(), k.listed.size() + 1) << k.lock;
+        find<QListWidget>(*d, "List2")->item(1)->setSelected(true);
+        QTest::mouseClick(find<QPushButton>(*d, "Button2"), Qt::LeftButton);
+        EXPECT_EQ(d->result(), int(QDialog::Accepted)) << k.lock;
+        if (k.refused) {
+            ASSERT_EQ(messages.size(), 1) << k.lock;
+            EXPECT_TRUE(messages[0].startsWith(
+                QStringLiteral("Velorin Error: The mode list could not be saved")));
+        } else {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+        }
+        DbConnection c(g.BandPlanDb);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("SELECT ifnull(short, '(null)') FROM modes ORDER BY rowid")));
+        QStringList kept;
+        while (q.next())
+            kept << q.value(0).toString();
+        EXPECT_EQ(kept, k.kept) << k.lock;
+    }
 }
