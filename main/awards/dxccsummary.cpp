@@ -113,15 +113,17 @@ std::optional<DxccSummaryCounts> CountDxccSummary(const DxccSummaryInput &in, QS
                 continue;
             const int dxcc = q.value(0).toInt();
             const bool confirmed = q.value(2).toInt() != 0;
-            const bool pending = !confirmed && q.value(3).toInt() != 0;
+            const bool cardOut = q.value(3).toInt() != 0;
             ++counts.worked[column];
             counts.confirmed[column] += confirmed;
-            counts.pending[column] += pending;
+            counts.pending[column] += cardOut && !confirmed;
             if (!fiveBand) {
                 counts.workedEntities << dxcc;
                 if (confirmed)
                     counts.confirmedEntities << dxcc;
-                if (pending)
+                // The pending mark goes on a confirmed entity too; only
+                // the count leaves it out.
+                if (cardOut)
                     counts.pendingEntities << dxcc;
             }
         }

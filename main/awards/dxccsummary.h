@@ -33,7 +33,8 @@ struct DxccSummaryCounts
     QVector<int> pending; // a card sent, none received ("N" or blank), not confirmed
     QVector<int> confirmed;
     QVector<int> needed;
-    // The entities of the last column, for the marks: worked, pending, confirmed.
+    // The entities of the last column, for the marks: worked, with a card
+    // out (confirmed or not), confirmed.
     QList<int> workedEntities, pendingEntities, confirmedEntities;
 };
 

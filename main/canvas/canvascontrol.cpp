@@ -458,16 +458,7 @@ bool Pic::SaveBitmap(const QString &path, const QString &name)
     const QImage image = name.isEmpty() ? RenderImage() : m_surfaces.value(name);
     if (image.isNull())
         return false;
-    velorin::platform::PrivateSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QImageWriter writer(&file, QFileInfo(path).suffix().toLower().toLatin1());
-    if (!writer.write(image)) {
-        m_lastError = writer.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WritePictureFile(image, path, {}, &m_lastError);
 }
 
 bool Pic::ResizeBitmap(const QString &name, int width, int height)

@@ -1,11 +1,13 @@
 #include "main/canvas/objectpainter.h"
 
 #include "main/canvas/canvasattributes.h"
+#include "platform/privatefile.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
 
 namespace velorin::canvas {
@@ -126,6 +128,30 @@ QImage ReadPictureFile(const QString &path)
     reader.setAutoTransform(true);
     reader.setAllocationLimit(256);
     return reader.read();
+}
+
+bool WritePictureFile(const QImage &image, const QString &path, const QByteArray &format,
+                      QString *error)
+{
+    const auto fail = [error](const QString &reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    if (image.isNull())
+        return fail(QStringLiteral("no picture to write"));
+    velorin::platform::PrivateSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    QImageWriter writer(&file,
+                        format.isEmpty() ? QFileInfo(path).suffix().toLower().toLatin1() : format);
+    if (!writer.write(image)) {
+        file.cancelWriting();
+        return fail(writer.errorString());
+    }
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
 }
 
 void PaintPicturePlaceholder(QPainter &painter, const QRect &box)

@@ -47,6 +47,12 @@ void PaintCanvasObject(QPainter &painter, const CanvasObject &object, const QIma
 // Reads a file only ever as a picture (bounded in size); null when it is none.
 QImage ReadPictureFile(const QString &path);
 
+// Writes `image` as the whole file at `path`, in `format` or the format of
+// the path's suffix when it is empty, through a private save file: a link
+// at the place is refused and a failure leaves the file there as it was.
+bool WritePictureFile(const QImage &image, const QString &path, const QByteArray &format = {},
+                      QString *error = nullptr);
+
 // A crossed frame standing in for a picture that could not be read.
 void PaintPicturePlaceholder(QPainter &painter, const QRect &box);
 

@@ -156,8 +156,9 @@ TEST(DxccSummary, TotalsAndMarks)
               QStringList{"K"});
     EXPECT_EQ(BandPlanRows(f, QStringLiteral("SELECT prefix FROM prefixes WHERE flag2 = -1 "
                                              "ORDER BY prefix")),
-              (QStringList{"G", "JA"}))
-        << "a card sent and none received, \"N\" or blank, is pending; a missing mark is not";
+              (QStringList{"G", "JA", "K"}))
+        << "a card sent and none received, \"N\" or blank, is marked pending, confirmed or not; "
+           "a missing mark is not";
     ASSERT_TRUE(WriteSummaryMarks(f.bandPlan, nullptr, &error));
     EXPECT_EQ(BandPlanRows(f, QStringLiteral("SELECT COUNT(*) FROM prefixes WHERE flag1 <> 0 OR "
                                              "flag2 <> 0 OR flag3 <> 0")),
@@ -207,6 +208,40 @@ TEST(Form27, RefreshTwiceDeletedAndAllLogs)
     w.move(300, 200);
     w.close();
     EXPECT_NEAR(g.places().of(velorin::PlacedWindow::AwardDxccSummary).left, 300 * 15, 150);
+}
+
+// The marks a whole-log summary leaves in the band plan: each entity's first
+// row carries worked, pending and confirmed as the counts found them, an
+// entity with a card out marked pending even when it is confirmed; a
+// five-band summary leaves none.
+TEST(Form27, TheMarksOfASummaryStayOnTheFirstRowOfEachEntity)
+{
+    SummaryFixture f;
+    velorin::Globals g;
+    f.point(g);
+    TestInform<Form27Services> s;
+    Form27 w(g, s.copy());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const auto marks = [&f] {
+        return BandPlanRows(f, QStringLiteral("SELECT prefix || ':' || flag1 || flag2 || flag3 "
+                                              "FROM prefixes WHERE flag1 <> 0 OR flag2 <> 0 OR "
+                                              "flag3 <> 0 ORDER BY prefix"));
+    };
+    const struct
+    {
+        const char *award;
+        QStringList marks;
+    } cases[] = {
+        {"Mixed", {"G:-1-10", "JA:-1-10", "K:-1-1-1", "VE:-100"}},
+        {"5BDXCC", {}},
+        {"mixed", {"G:-1-10", "JA:-1-10", "K:-1-1-1", "VE:-100"}},
+    };
+    for (const auto &c : cases) {
+        w.awardBox()->setCurrentText(QLatin1String(c.award));
+        QTest::mouseClick(w.refreshButton(), Qt::LeftButton);
+        EXPECT_EQ(marks(), c.marks) << c.award;
+    }
 }
 
 // Each summary table shows whole on the map, its closing right and bottom

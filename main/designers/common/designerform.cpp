@@ -1,6 +1,7 @@
 #include "main/designers/common/designerform.h"
 
 #include "main/canvas/canvascontrol.h"
+#include "main/canvas/objectpainter.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/namedchild.h"
@@ -363,7 +364,7 @@ void DesignerForm::dropScratchPicture()
 bool DesignerForm::keepPrintPicture(const QImage &picture, int icon)
 {
     const QString temp = QDir(dataFolder()).filePath(QStringLiteral("temp.bmp"));
-    picture.save(temp, "BMP");
+    canvas::WritePictureFile(picture, temp, "BMP");
     if (canvas::Pic::FileExists(temp))
         return true;
     notice(QStringLiteral("Can't find enlarged file."), icon);

@@ -2,6 +2,7 @@
 
 #include "main/canvas/canvascontrol.h"
 #include "main/canvas/canvasscript.h"
+#include "main/canvas/objectpainter.h"
 #include "main/core/contactchanges.h"
 #include "main/core/globals.h"
 #include "main/core/storedtables.h"
@@ -352,7 +353,7 @@ void LabelPrintingService::SaveAsQslScript(Form32 &w)
             w.notice(m_error, QMessageBox::Warning);
         return;
     }
-    if (!w.Pic1->RenderImage().save(path))
+    if (!w.Pic1->SaveBitmap(path, QString()))
         w.notice(QStringLiteral("The label picture could not be written to ") + path,
                  QMessageBox::Warning);
 }
@@ -988,7 +989,7 @@ void LabelPrintingService::savePreviewAs(Form32 &w)
     const qsl::CardContact &c = row == 1 ? m_contacts.first() : chosen;
     const QString extension = row == 2 ? QStringLiteral("bmp") : QStringLiteral("jpg");
     const QString name = FreeLabelPictureName(c.call.toString(), extension, folder);
-    bool ok = labelFor(w, c).save(QDir(folder).filePath(name));
+    bool ok = canvas::WritePictureFile(labelFor(w, c), QDir(folder).filePath(name));
     if (ok && row == 1) {
         velorin::platform::PrivateSaveFile page(path);
         ok = page.open(QIODevice::WriteOnly) && page.write(LabelWebPage({name})) >= 0 &&

@@ -3,6 +3,7 @@
 #include "main/canvas/canvasattributes.h"
 #include "main/canvas/canvascontrol.h"
 #include "main/canvas/canvasscript.h"
+#include "main/canvas/objectpainter.h"
 #include "main/core/contactchanges.h"
 #include "main/core/filearchive.h"
 #include "main/core/frequency.h"
@@ -1109,7 +1110,7 @@ void CardPrintingService::SaveAsQslScript(Form28 &w)
         } else if (row == 2 || row == 3) {
             if (!AskReplace(w, path))
                 return;
-            if (!w.Pic1->RenderImage().save(path)) {
+            if (!w.Pic1->SaveBitmap(path, QString())) {
                 w.notice(QStringLiteral("The card picture could not be written to ") + path,
                          QMessageBox::Warning);
                 return;
@@ -1175,7 +1176,7 @@ void CardPrintingService::SaveAsQslScript(Form28 &w)
                     pageFile.path(), pageFile.completeBaseName(), QStringLiteral("jpg"));
                 const QString picturePath = pageFile.dir().filePath(picture);
                 QFile page(path);
-                ok = card.save(picturePath) &&
+                ok = canvas::WritePictureFile(card, picturePath) &&
                      platform::OpenPrivateFile(page, QIODevice::WriteOnly | QIODevice::Truncate);
                 if (ok) {
                     // The page is written in UTF-8 and says so.
@@ -1190,7 +1191,7 @@ void CardPrintingService::SaveAsQslScript(Form28 &w)
                     ok = page.error() == QFile::NoError;
                 }
             } else {
-                ok = card.save(path);
+                ok = canvas::WritePictureFile(card, path);
             }
             if (!ok)
                 w.notice(QStringLiteral("The card could not be written to ") + path,
@@ -1445,7 +1446,7 @@ void CardPrintingService::SaveCardImage(Form28 &w, QString path)
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
     const QByteArray format =
         QImageWriter::supportedImageFormats().contains(suffix) ? suffix : QByteArray("jpg");
-    if (!w.Pic1->RenderImage().save(path, format.constData()))
+    if (!canvas::WritePictureFile(w.Pic1->RenderImage(), path, format))
         DebugTrace(QStringLiteral("QSL card picture not written: ") + path);
 }
 

@@ -33,6 +33,7 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -916,9 +917,10 @@ TEST(LabelPrintingService, NoHeadersTakesTheTitlesOffTheReportBlock)
 
 // The label picture Save Label As writes from the preview (`row` 2 a
 // bitmap, 3 a JPEG) for one contact logged on `band` in CW; `ready` acts on
-// the designer first.
+// the designer first; `mode`, when given, gets the picture file's permissions.
 QImage SavedLabelPicture(const QVariant &band, int row,
-                         const std::function<void(RealDesigner &)> &ready = {})
+                         const std::function<void(RealDesigner &)> &ready = {},
+                         QFileDevice::Permissions *mode = nullptr)
 {
     RealDesigner d;
     d.logbook({QStringLiteral("DL1ABC")});
@@ -938,9 +940,31 @@ QImage SavedLabelPicture(const QVariant &band, int row,
     d.saveRow = row;
     d.saveAnswer = d.folder.file(QStringLiteral("whatever"));
     w.SaveAsQslScript();
-    return QImage(
+    const QString picture =
         QDir(d.g.DataPath)
-            .filePath(QStringLiteral("QSL/DL1ABC.") + QLatin1String(row == 2 ? "bmp" : "jpg")));
+            .filePath(QStringLiteral("QSL/DL1ABC.") + QLatin1String(row == 2 ? "bmp" : "jpg"));
+    if (mode)
+        *mode = QFile::permissions(picture);
+    return QImage(picture);
+}
+
+// The label picture from the preview is the operator's alone and never goes
+// through a link planted where it is written.
+TEST(LabelPrintingService, ThePreviewPictureIsWrittenPrivatelyAndNeverThroughALink)
+{
+    const QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("target"));
+    const QImage refused = SavedLabelPicture(QStringLiteral("20M"), 2, [&](RealDesigner &d) {
+        const QString qsl = QDir(d.g.DataPath).filePath(QStringLiteral("QSL"));
+        ASSERT_TRUE(QDir().mkpath(qsl));
+        ASSERT_TRUE(QFile::link(target, QDir(qsl).filePath(QStringLiteral("DL1ABC.bmp"))));
+    });
+    EXPECT_TRUE(refused.isNull());
+    EXPECT_FALSE(QFile::exists(target));
+    QFileDevice::Permissions kept;
+    EXPECT_FALSE(SavedLabelPicture(QStringLiteral("20M"), 2, {}, &kept).isNull());
+    EXPECT_FALSE(kept & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                         QFileDevice::WriteOther));
 }
 
 // Save Label As from the preview opens on the type shown when it last

@@ -2443,6 +2443,62 @@ TEST(QslTemplates, SaveAsFromThePreviewPacksTheTemplateAndWritesTheCardPage)
     EXPECT_FALSE(QImage(d.folder.file(QStringLiteral("out/page.jpg"))).isNull());
 }
 
+// Every card picture Save As writes, from the design and from the preview,
+// and the enlarged card the preview keeps, is the operator's alone and never goes through a link
+// planted at its place: the link's target stays unwritten and the operator is told.
+TEST(QslTemplates, CardPicturesAreWrittenPrivatelyAndNeverThroughALink)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    SavedTemplate(d, w);
+    QDir().mkpath(d.folder.file(QStringLiteral("out")));
+    const struct
+    {
+        bool preview;
+        int row;
+        const char *chosen;  // the path typed into the dialog
+        const char *picture; // the picture Save As writes for it
+    } cases[] = {
+        {false, 2, "out/design", "out/design.bmp"}, {false, 3, "out/design", "out/design.jpg"},
+        {true, 2, "out/page", "out/page.jpg"},      {true, 3, "out/card", "out/card.bmp"},
+        {true, 4, "out/card", "out/card.jpg"},
+    };
+    for (const auto &c : cases) {
+        const QString picture = d.folder.file(QLatin1String(c.picture));
+        const QString target = d.folder.file(QStringLiteral("out/target"));
+        if (c.preview && w.windowTitle().contains(QLatin1String("Designer"))) {
+            // The enlarged card the preview keeps in the data folder too.
+            const QString scratch = QDir(w.dataFolder()).filePath(QStringLiteral("temp.bmp"));
+            QFile::remove(scratch);
+            ASSERT_TRUE(QFile::link(target, scratch));
+            w.printing().DoPrintPreview(w);
+            EXPECT_FALSE(QFile::exists(target)) << "temp.bmp";
+            QFile::remove(scratch);
+        }
+        d.savePath = d.folder.file(QLatin1String(c.chosen));
+        d.saveRow = c.row;
+        for (const bool linked : {true, false}) {
+            QFile::remove(picture);
+            QFile::remove(target);
+            if (linked)
+                ASSERT_TRUE(QFile::link(target, picture));
+            d.notices.clear();
+            w.SaveAsQslScript();
+            if (linked) {
+                EXPECT_FALSE(QFile::exists(target)) << c.picture;
+                EXPECT_EQ(d.notices.size(), 1) << c.picture;
+            } else {
+                EXPECT_FALSE(QImage(picture).isNull())
+                    << c.picture << d.notices.join('|').toStdString();
+                const QFileDevice::Permissions others =
+                    QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                    QFileDevice::WriteOther;
+                EXPECT_FALSE(QFile::permissions(picture) & others) << c.picture;
+            }
+        }
+    }
+}
+
 // The card page never writes over a picture beside it: the card takes the
 // next free numbered name and the page shows that one.
 TEST(QslTemplates, TheCardPageKeepsAPictureOfItsName)
