@@ -48,10 +48,18 @@ const std::array<OutsideWindowChoice, OutsideChoiceCount> &OutsideWindowChoices(
     return rows;
 }
 
+namespace {
+// The Quick Log's older token, which the log windows' openers count as the
+// log's own.
+bool HasOlderLogToken(const QString &moveOutside, const OutsideWindowChoice &choice)
+{
+    return choice.token == 23 && moveOutside.contains(Token(65));
+}
+} // namespace
+
 bool OutsideChoiceTicked(const QString &moveOutside, const OutsideWindowChoice &choice)
 {
-    return moveOutside.contains(Token(choice.token)) ||
-           (choice.token == 23 && moveOutside.contains(Token(65)));
+    return moveOutside.contains(Token(choice.token)) || HasOlderLogToken(moveOutside, choice);
 }
 
 QString WithOutsideChoice(const QString &moveOutside, int token, bool ticked, bool *changed)
@@ -74,7 +82,14 @@ void ApplyOutsideWindowChoices(Globals &g, const std::array<bool, OutsideChoiceC
     for (size_t i = 0; i < rows.size(); ++i) {
         const OutsideWindowChoice &row = rows[i];
         bool changed = false;
-        g.outside().setText(WithOutsideChoice(g.outside().text(), row.token, ticked[i], &changed));
+        QString list = WithOutsideChoice(g.outside().text(), row.token, ticked[i], &changed);
+        // A cleared "Log" box takes the older token out too, or the log
+        // windows would still open outside.
+        if (!ticked[i] && HasOlderLogToken(list, row)) {
+            list.remove(Token(65));
+            changed = true;
+        }
+        g.outside().setText(list);
         if (!changed || !opener)
             continue;
         // The list is changed already, so the opener closes the found form
