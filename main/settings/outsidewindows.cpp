@@ -48,18 +48,10 @@ const std::array<OutsideWindowChoice, OutsideChoiceCount> &OutsideWindowChoices(
     return rows;
 }
 
-namespace {
-// The Quick Log's older token, which the log windows' openers count as the
-// log's own.
-bool HasOlderLogToken(const QString &moveOutside, const OutsideWindowChoice &choice)
-{
-    return choice.token == 23 && moveOutside.contains(Token(65));
-}
-} // namespace
-
 bool OutsideChoiceTicked(const QString &moveOutside, const OutsideWindowChoice &choice)
 {
-    return moveOutside.contains(Token(choice.token)) || HasOlderLogToken(moveOutside, choice);
+    return choice.token == 23 ? HoldsLogWindows(moveOutside)
+                              : moveOutside.contains(Token(choice.token));
 }
 
 QString WithOutsideChoice(const QString &moveOutside, int token, bool ticked, bool *changed)
@@ -83,13 +75,13 @@ void ApplyOutsideWindowChoices(Globals &g, const std::array<bool, OutsideChoiceC
         const OutsideWindowChoice &row = rows[i];
         bool changed = false;
         QString list = WithOutsideChoice(g.outside().text(), row.token, ticked[i], &changed);
-        // A cleared "Log" box takes the older token out too, or the log
-        // windows would still open outside.
-        if (!ticked[i] && HasOlderLogToken(list, row)) {
-            list.remove(Token(65));
+        g.outside().setText(list);
+        // A cleared "Log" box takes the Quick Log's old token out too, or the
+        // log windows would still open outside.
+        if (!ticked[i] && row.token == 23 && g.outside().holdsLogWindows()) {
+            g.outside().setText(QString(list).remove(Token(65)));
             changed = true;
         }
-        g.outside().setText(list);
         if (!changed || !opener)
             continue;
         // The list is changed already, so the opener closes the found form

@@ -2,6 +2,9 @@
 // family's box moves its open windows outside, clearing it moves them back.
 #include "wiredstart.h"
 
+#include "main/logbookwindows/editor/editoropeners.h"
+#include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindow.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/settings/outsidewindows.h"
@@ -10,7 +13,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -54,19 +59,20 @@ TEST(OutsideChoices, EveryFamilyMovesItsOpenWindowOutAndBack)
     closer.stop();
 }
 
-// The "Log" box of Program Settings, set as the operator leaves it, and OK.
-void LogBoxOk(WiredStart &s, bool ticked)
+// A settings dialog of the main window's command `command`: the button
+// `T` named `name` set to `on` as the operator leaves it, and OK.
+template <typename T> void SetAndOk(WiredStart &s, int command, const char *name, bool on)
 {
     const velorin::testing::ModalAnswer<QDialog> answer([&](QDialog &dialog) {
-        auto *box = dialog.findChild<QCheckBox *>(QStringLiteral("Check29"));
-        ASSERT_TRUE(box);
-        box->setChecked(ticked);
+        auto *button = dialog.findChild<T *>(QLatin1String(name));
+        ASSERT_TRUE(button) << name;
+        button->setChecked(on);
         for (QPushButton *b : dialog.findChildren<QPushButton *>())
             if (b->isVisible() && b->text().remove(QLatin1Char('&')) == QLatin1String("OK"))
                 return QTest::mouseClick(b, Qt::LeftButton);
         ADD_FAILURE() << "no OK";
     });
-    s.window->commandBars().action(velorin::CommandId::ProgramSettings)->trigger();
+    s.window->commandBars().action(command)->trigger();
 }
 
 // Both log windows move together, and clearing the box also takes out the
@@ -108,13 +114,59 @@ TEST(OutsideChoices, TheLogBoxMovesTheLogAndTheQuickLogAndClearsTheOlderToken)
             // The openers fold the older token into the log's own.
             s.g.outside().setText(QLatin1String(c.before));
         }
-        LogBoxOk(s, c.ticked);
+        SetAndOk<QCheckBox>(s, velorin::CommandId::ProgramSettings, "Check29", c.ticked);
         ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, kWaitMs));
         EXPECT_EQ(s.g.outside().text(), QLatin1String(c.after));
         EXPECT_TRUE(shown(c.to)) << opener.loadedForms().join(u' ').toStdString();
         for (const char *f : c.from)
             EXPECT_EQ(opener.loadedForm(QLatin1String(f)), nullptr) << f;
     }
+    opener.closeAll();
+}
+
+// Station Settings' "Quick Log" as the preferred log writes the log
+// windows' token as the Quick Log's old one while the log window is open
+// outside: the windows that look for the log, and the log window's own
+// "Outside" item, still find it there.
+TEST(OutsideChoices, TheLogWindowOutsideUnderTheQuickLogsOldTokenIsFoundAndComesInside)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart s;
+    ASSERT_TRUE(s.loadsReadyWithNoWindows());
+    velorin::WindowOpener &opener = s.window->opener();
+    s.g.outside().setText(QStringLiteral("|||23|"));
+    {
+        velorin::testing::ModalDialogCloser closer;
+        ASSERT_TRUE(opener.open(QStringLiteral("OpenAdvancedLog")));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return opener.loadedForm(QStringLiteral("Form85")); }, kWaitMs));
+    }
+    SetAndOk<QRadioButton>(s, velorin::CommandId::StationSettings, "Option7", true);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, kWaitMs));
+    ASSERT_EQ(s.g.outside().text(), QStringLiteral("|||65|"));
+
+    velorin::Form23 *log = velorin::LogWindowInUse(*s.window, s.g);
+    ASSERT_TRUE(log) << "the log window in use is the one outside";
+    QWidget *area = log->findChild<QWidget *>(QStringLiteral("EntryArea"));
+    ASSERT_TRUE(area);
+    QAction *outside = log->grid()->popupItem(QStringLiteral("tbOutside"));
+    bool shownOutside = false;
+    bool shown = false;
+    QTimer::singleShot(0, log->grid()->popup(), [&] {
+        shown = true;
+        shownOutside = outside->isChecked();
+        outside->trigger();
+        log->grid()->popup()->close();
+    });
+    QTest::mouseClick(area, Qt::RightButton, {}, QPoint(2, 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown; }, kWaitMs));
+    EXPECT_TRUE(shownOutside);
+    // One press takes the log windows inside: the preferred Quick Log, which
+    // the tick opens next, opens inside.
+    EXPECT_FALSE(s.g.outside().holdsLogWindows()) << s.g.outside().text().toStdString();
+    EXPECT_TRUE(s.ticksUntil([&] { return opener.loadedForm(QStringLiteral("Form65")); }))
+        << opener.loadedForms().join(u' ').toStdString();
+    EXPECT_FALSE(opener.loadedForm(QStringLiteral("Form81")));
     opener.closeAll();
 }
 
