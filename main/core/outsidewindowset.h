@@ -4,6 +4,14 @@
 
 namespace velorin {
 
+// Whether the log window and the Quick Log open outside: their token or the
+// Quick Log's old one, which their openers count as theirs.
+inline bool HoldsLogWindows(const QString &moveOutside)
+{
+    return moveOutside.contains(QLatin1String("|23|")) ||
+           moveOutside.contains(QLatin1String("|65|"));
+}
+
 // The outside-window set, the setting "MoveOutside": the numbers of the
 // windows that open as top-level twins rather than inside the main window,
 // each between two vertical bars ("||4||23|"). Held in Globals; writers go
@@ -18,6 +26,7 @@ public:
 
     // Whether the window's number stands in the set as a whole token.
     bool contains(qint32 window) const { return m_text.contains(token(window)); }
+    bool holdsLogWindows() const { return HoldsLogWindows(m_text); }
     // Takes the window out (its token leaves "||", so its neighbours keep
     // their bars) or puts it in at the end.
     void toggle(qint32 window)

@@ -50,8 +50,8 @@ const std::array<OutsideWindowChoice, OutsideChoiceCount> &OutsideWindowChoices(
 
 bool OutsideChoiceTicked(const QString &moveOutside, const OutsideWindowChoice &choice)
 {
-    return moveOutside.contains(Token(choice.token)) ||
-           (choice.token == 23 && moveOutside.contains(Token(65)));
+    return choice.token == 23 ? HoldsLogWindows(moveOutside)
+                              : moveOutside.contains(Token(choice.token));
 }
 
 QString WithOutsideChoice(const QString &moveOutside, int token, bool ticked, bool *changed)
@@ -74,7 +74,14 @@ void ApplyOutsideWindowChoices(Globals &g, const std::array<bool, OutsideChoiceC
     for (size_t i = 0; i < rows.size(); ++i) {
         const OutsideWindowChoice &row = rows[i];
         bool changed = false;
-        g.outside().setText(WithOutsideChoice(g.outside().text(), row.token, ticked[i], &changed));
+        QString list = WithOutsideChoice(g.outside().text(), row.token, ticked[i], &changed);
+        g.outside().setText(list);
+        // A cleared "Log" box takes the Quick Log's old token out too, or the
+        // log windows would still open outside.
+        if (!ticked[i] && row.token == 23 && g.outside().holdsLogWindows()) {
+            g.outside().setText(QString(list).remove(Token(65)));
+            changed = true;
+        }
         if (!changed || !opener)
             continue;
         // The list is changed already, so the opener closes the found form

@@ -16,7 +16,7 @@ namespace velorin {
 
 Form23 *LogWindowInUse(MDIForm1 &main, const Globals &g)
 {
-    const bool outside = IsOutside(g.outside().text(), qint32(OutsideWindowToken::LogWindow));
+    const bool outside = g.outside().holdsLogWindows();
     return FormContent<Form23>(
         main.opener().loadedForm(outside ? QStringLiteral("Form85") : QStringLiteral("Form23")));
 }

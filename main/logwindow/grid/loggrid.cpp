@@ -365,7 +365,7 @@ void LogGrid::refreshPopup()
     state.hasQuery = m_model->hasQuery();
     if (state.hasQuery) {
         state.rows = m_model->rowCount() > 0;
-        state.outside = m_g.outside().text().contains(QLatin1String("|23|"));
+        state.outside = m_g.outside().holdsLogWindows();
         state.localTime = m_g.UseLocalTime;
         state.satelliteMode = m_w.satelliteMode();
         state.showsSelected = m_query->narrowing().selectedOnly;
@@ -422,6 +422,8 @@ void LogGrid::popupChosen(const QString &name)
         return m_current->markQsl(qsl.value(name), *m_menus->item(name));
     if (name == QLatin1String("tbOutside")) {
         // Only a request: the main window's tick reopens the window a moment later.
+        // The old token goes first, or it would keep the window outside.
+        m_g.outside().renumberQuickLog();
         ToggleWindowOutside(m_g, 23);
         m_s.reopenWindow();
     } else if (name == QLatin1String("puShowSelected")) {

@@ -3,6 +3,7 @@
 #include "main/canvas/canvascontrol.h"
 #include "main/canvas/objectnames.h"
 #include "main/canvas/pastepicture.h"
+#include "main/core/outsidewindowset.h"
 #include "main/core/widgets/focusedtext.h"
 #include "main/mainwindow/commands/formnames.h"
 #include "main/mainwindow/windowopener.h"
@@ -72,7 +73,8 @@ QWidget *formInUse(const FileEditPorts &p, int token, const char *inside, const 
 
 QWidget *logWindowInUse(const FileEditPorts &p)
 {
-    return formInUse(p, 23, FormName::LogWindow, FormName::LogWindowOutside);
+    return form(p, HoldsLogWindows(p.moveOutside()) ? FormName::LogWindowOutside
+                                                    : FormName::LogWindow);
 }
 
 bool activeIsLogWindow(const FileEditPorts &p)

@@ -101,6 +101,19 @@ TEST(FileEdit, CommandsGoToTheWindowTheOperatorWorksIn)
     EXPECT_FALSE(RunFileEditCommand(1050, main.p));
 }
 
+// The log window outside, under its own token or the Quick Log's old one
+// (which Station Settings writes while the Quick Log is preferred).
+TEST(FileEdit, CopyReachesTheLogWindowOutsideUnderEitherToken)
+{
+    for (const char *list : {"|||23|", "|||65|"}) {
+        SCOPED_TRACE(list);
+        Windows log("Form85", "Log: Main");
+        log.p.on.moveOutside = [list] { return QLatin1String(list); };
+        EXPECT_TRUE(RunFileEditCommand(57634, log.p));
+        EXPECT_EQ(log.form.calls, (QStringList{"DoCopy"}));
+    }
+}
+
 // Procedures with one parameter are found by their name and its type.
 TEST(FileEdit, CommandsWithAnArgumentReachTheirProcedure)
 {
