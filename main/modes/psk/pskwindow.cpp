@@ -912,9 +912,16 @@ bool Form401::typedInTransmit(QKeyEvent &e)
     const QString typed = e.text();
     if (!IsTypedText(typed))
         return false;
-    TypeInPane(*TXWindow, typed, m_settings.txText, true);
-    SendTransmitText(typed);
+    typeInTransmit(typed);
     return true;
+}
+
+void Form401::typeInTransmit(const QString &typed)
+{
+    TXWindow->setTextColor(m_settings.txText);
+    TypeInPane(*TXWindow, typed, m_settings.txText, true);
+    for (const QChar c : typed)
+        SendTransmitText(QString(c));
 }
 
 void Form401::showWaiting()
@@ -1199,6 +1206,10 @@ bool Form401::eventFilter(QObject *watched, QEvent *event)
     // A click anywhere on the window makes it the modem window in use.
     if (type == QEvent::MouseButtonPress)
         m_g.DigitalMode->setWindowActive(true);
+    if (watched == TXWindow) {
+        if (const QString composed = TakeCommittedText(*event); IsTypedText(composed))
+            typeInTransmit(composed);
+    }
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         if (!isKeyToHandle(watched, event, TXWindow))
             return false;

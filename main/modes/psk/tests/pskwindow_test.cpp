@@ -453,11 +453,12 @@ TEST(PskWindow, TypingSendsEachCharacterButNotBackslashOrPaste)
     auto *tx = f.child<QTextEdit>("TXWindow");
     tx->setFocus();
     QTest::keyClicks(tx, QStringLiteral("cq\\"));
+    modes::testing::ComposeCharacter(tx, u'~');
     QTest::keyClick(tx, Qt::Key_Tab);
     QTest::keyClick(tx, Qt::Key_Return);
     ASSERT_TRUE(f.settled());
-    EXPECT_EQ(f.handed(), QByteArray("cq\t\n"));
-    EXPECT_EQ(tx->toPlainText(), QStringLiteral("cq\\\t\n"));
+    EXPECT_EQ(f.handed(), QByteArray("cq~\t\n"));
+    EXPECT_EQ(tx->toPlainText(), QStringLiteral("cq\\~\t\n"));
     f.peer.calls.clear();
     QApplication::clipboard()->setText(QStringLiteral("PASTED"));
     QTest::keyClick(tx, Qt::Key_V, Qt::ControlModifier);
