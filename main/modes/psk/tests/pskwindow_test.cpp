@@ -548,6 +548,33 @@ TEST(PskWindow, ASentMacroIsTracedAsStoredAndAsSent)
                                   QStringLiteral("PSK Macro out: CQ DE QA1BC ")}));
 }
 
+// A macro button edits its macro on the right button and sends it on the
+// others; each press acts once.
+TEST(PskWindow, MacroButtonsEditOnTheRightButtonAndSendOnTheOthers)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    ASSERT_TRUE(f.store().setText(12, QStringLiteral("TWELVE")));
+    int editors = 0;
+    f.dialogs = [&editors](QDialog &) { ++editors; };
+    auto *button = f.child<QPushButton>("Btn1M12");
+    f.peer.calls.clear();
+    QTest::mouseClick(button, Qt::RightButton);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(editors, 1);
+    EXPECT_EQ(f.w->lMacro, 12);
+    EXPECT_TRUE(f.handed().isEmpty());
+    for (const Qt::MouseButton b : {Qt::LeftButton, Qt::MiddleButton}) {
+        f.w->lMacro = 0;
+        f.peer.calls.clear();
+        QTest::mouseClick(button, b);
+        ASSERT_TRUE(f.settled());
+        EXPECT_EQ(f.w->lMacro, 12);
+        EXPECT_EQ(f.handed(), QByteArray("TWELVE")) << b;
+    }
+    EXPECT_EQ(editors, 1);
+}
+
 // A function key whose macro is not set sends nothing and, as after any
 // macro, leaves the keyboard in the transmit pane.
 TEST(PskWindow, AMacroNotSetSendsNothingAndGivesTheFocusBack)
