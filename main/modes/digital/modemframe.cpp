@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -222,17 +221,6 @@ int MacroOfFunctionKey(int key, Qt::KeyboardModifiers modifiers)
 bool IsTypedText(const QString &text)
 {
     return !text.isEmpty() && (text.at(0).isPrint() || text == QLatin1String("\t"));
-}
-
-QString TakeCommittedText(QEvent &event)
-{
-    if (event.type() != QEvent::InputMethod)
-        return {};
-    auto &e = static_cast<QInputMethodEvent &>(event);
-    const QString text = e.commitString();
-    if (!text.isEmpty())
-        e.setCommitString(QString());
-    return text;
 }
 
 bool IsAltLetter(const QKeyEvent &event)

@@ -91,11 +91,6 @@ int MacroOfFunctionKey(int key, Qt::KeyboardModifiers modifiers);
 // shows: a printable character or a tab.
 bool IsTypedText(const QString &text);
 
-// What an input method commits to a pane (a dead key's accent, a compose
-// sequence), taken out of its event so that the window types it like a
-// key; the pane still takes the event's pre-edit. Empty for other events.
-QString TakeCommittedText(QEvent &event);
-
 // A key held with Alt that the window system gives a letter as text: no
 // shortcut took it, and it is no typing for the transmit pane either.
 bool IsAltLetter(const QKeyEvent &event);

@@ -9,6 +9,7 @@
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/altmenukeys.h"
+#include "main/core/widgets/committedtext.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/mainwindow/windowhost.h"
 #include "main/modes/digital/capturedframe.h"

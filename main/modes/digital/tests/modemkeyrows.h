@@ -2,8 +2,6 @@
 // The modem windows' function keys: F2 to F9 send macros 1 to 8, with
 // Shift macros 9 to 16; with Ctrl or Alt they send nothing.
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QInputMethodEvent>
 #include <QKeySequence>
 #include <QString>
 #include <QTest>
@@ -68,18 +66,6 @@ inline void TypeAfterMovingTheCaretHome(QWidget *pane)
     QTest::keyClicks(pane, QStringLiteral("x"));
     QTest::keyClick(pane, Qt::Key_Home);
     QTest::keyClick(pane, Qt::Key_Return);
-}
-
-// Composes `composed` in a pane through an input method, as a dead key
-// does: the accent shown as pre-edit, then committed. What the window
-// system delivers as an input method's commit is typing too.
-inline void ComposeCharacter(QWidget *pane, QChar composed)
-{
-    QInputMethodEvent preedit(QString(composed), {});
-    QCoreApplication::sendEvent(pane, &preedit);
-    QInputMethodEvent commit;
-    commit.setCommitString(QString(composed));
-    QCoreApplication::sendEvent(pane, &commit);
 }
 
 } // namespace velorin::modes::testing

@@ -41,6 +41,7 @@
 #include "main/modes/psk/mmvarisettings.h"
 #include "main/modes/psk/pskview.h"
 #include "main/modes/psk/pskwindow.h"
+#include "testsupport/composedcharacter.h"
 #include "testsupport/realfldigi.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/xmlrpcpeer.h"
@@ -453,7 +454,7 @@ TEST(PskWindow, TypingSendsEachCharacterButNotBackslashOrPaste)
     auto *tx = f.child<QTextEdit>("TXWindow");
     tx->setFocus();
     QTest::keyClicks(tx, QStringLiteral("cq\\"));
-    modes::testing::ComposeCharacter(tx, u'~');
+    velorin::testing::ComposeCharacter(tx, u'~');
     QTest::keyClick(tx, Qt::Key_Tab);
     QTest::keyClick(tx, Qt::Key_Return);
     ASSERT_TRUE(f.settled());

@@ -34,6 +34,7 @@
 #include "main/modes/digital/tests/modemwindowhome.h"
 #include "main/modes/rtty/rttydisplays.h"
 #include "main/modes/rtty/rttywindow.h"
+#include "testsupport/composedcharacter.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/realfldigi.h"
 #include "testsupport/refusedport.h"
@@ -222,7 +223,7 @@ TEST(RttyWindow, TypedTextGoesOutInCapitalsAsItIsTyped)
     QTest::keyClick(tx, Qt::Key_Return);
     QTest::keyClicks(tx, QStringLiteral("qa1bc"));
     // A composed character and a tab go out as they show.
-    modes::testing::ComposeCharacter(tx, u'\'');
+    velorin::testing::ComposeCharacter(tx, u'\'');
     QTest::keyClick(tx, Qt::Key_Tab);
     ASSERT_TRUE(f.settled());
     EXPECT_EQ(tx->toPlainText(), QStringLiteral("CQ DE\nQA1BC'\t"));
