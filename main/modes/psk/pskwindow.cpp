@@ -10,6 +10,7 @@
 #include "main/core/tracelog.h"
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/altmenukeys.h"
+#include "main/core/widgets/committedtext.h"
 #include "main/mainwindow/windowhost.h"
 #include "main/modes/digital/capturedframe.h"
 #include "main/modes/digital/colorsandfonts.h"
@@ -912,9 +913,16 @@ bool Form401::typedInTransmit(QKeyEvent &e)
     const QString typed = e.text();
     if (!IsTypedText(typed))
         return false;
-    TypeInPane(*TXWindow, typed, m_settings.txText, true);
-    SendTransmitText(typed);
+    typeInTransmit(typed);
     return true;
+}
+
+void Form401::typeInTransmit(const QString &typed)
+{
+    TXWindow->setTextColor(m_settings.txText);
+    TypeInPane(*TXWindow, typed, m_settings.txText, true);
+    for (const QChar c : typed)
+        SendTransmitText(QString(c));
 }
 
 void Form401::showWaiting()
@@ -1199,6 +1207,10 @@ bool Form401::eventFilter(QObject *watched, QEvent *event)
     // A click anywhere on the window makes it the modem window in use.
     if (type == QEvent::MouseButtonPress)
         m_g.DigitalMode->setWindowActive(true);
+    if (watched == TXWindow) {
+        if (const QString composed = TakeCommittedText(*event); IsTypedText(composed))
+            typeInTransmit(composed);
+    }
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         if (!isKeyToHandle(watched, event, TXWindow))
             return false;

@@ -124,6 +124,7 @@ private:
     void receiveMouse(QEvent *event);
     void endPause();
     bool typedInTransmit(QKeyEvent &event);
+    void typeInTransmit(const QString &typed);
     void startTransmitting();
     void sendMacroText(const MacroText &text) override;
     void sendFileText(const MacroText &text) override;

@@ -9,6 +9,7 @@
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/altmenukeys.h"
+#include "main/core/widgets/committedtext.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/mainwindow/windowhost.h"
 #include "main/modes/digital/capturedframe.h"
@@ -1004,11 +1005,17 @@ bool Form400::typedInTransmit(QKeyEvent &e)
     const QString typed = e.text();
     if (!IsTypedText(typed))
         return false;
+    typeInTransmit(typed);
+    return true;
+}
+
+void Form400::typeInTransmit(const QString &typed)
+{
     const QString upper = typed.toUpper();
+    Text1->setTextColor(m_settings.txText);
     TypeInPane(*Text1, upper, m_settings.txText, true);
     for (const QChar c : upper)
         SendCharToEngine(c);
-    return true;
 }
 
 void Form400::ApplyMacroActions(const MacroText &text)
@@ -1229,6 +1236,10 @@ bool Form400::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         return false;
+    }
+    if (watched == Text1) {
+        if (const QString composed = TakeCommittedText(*event); IsTypedText(composed))
+            typeInTransmit(composed);
     }
     if (macroButtonEvent(watched, event))
         return true;

@@ -120,6 +120,7 @@ private:
     void sendFileText(const MacroText &text) override;
     void pumpTransmit();
     bool typedInTransmit(QKeyEvent &event);
+    void typeInTransmit(const QString &typed);
     void receiveMouse(QEvent *event);
     void endPause(bool click);
     void tick1();

@@ -48,6 +48,20 @@ QString MorseKeyCharacter(int key, Qt::KeyboardModifiers modifiers)
     return {};
 }
 
+QString MorseTextOfComposed(const QString &text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c.unicode() > 0x7e)
+            continue;
+        // Qt's key codes of ASCII characters are the characters in capitals.
+        const int key = c.toUpper().unicode();
+        const QString shifted = MorseKeyCharacter(key, Qt::ShiftModifier);
+        out += shifted == QString(c) ? shifted : MorseKeyCharacter(key, Qt::NoModifier);
+    }
+    return out;
+}
+
 std::optional<int> SpeedAfterCommand(int commandId, int shownSpeed)
 {
     switch (commandId) {

@@ -11,6 +11,9 @@ namespace velorin::radio::morse {
 // capitals, digits, the keyer's punctuation, Enter as a space. Empty for
 // keys that send nothing (navigation, modifiers alone, ";" and "\").
 QString MorseKeyCharacter(int qtKey, Qt::KeyboardModifiers modifiers);
+// What characters an input method composes send: each as its own key
+// sends it (letters in capitals); one no key sends is dropped.
+QString MorseTextOfComposed(const QString &text);
 
 // Speed commands 1034..1039 from the shown speed; none when the step would
 // leave 1..50 or the id is not a speed command.

@@ -5,6 +5,7 @@
 #include "main/core/rigwrite.h"
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
+#include "main/core/widgets/committedtext.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/radio/morse/morselogic.h"
 
@@ -489,6 +490,10 @@ bool MorseWindow::windowKeyReleased(QKeyEvent &event)
 
 bool MorseWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == sendmex) {
+        for (const QChar c : MorseTextOfComposed(CommittedText(*event)))
+            sendOrHold(QString(c));
+    }
     if (watched == sendmex && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (boxKeyDown(key->key(), key->modifiers()))

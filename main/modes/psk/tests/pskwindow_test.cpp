@@ -41,6 +41,7 @@
 #include "main/modes/psk/mmvarisettings.h"
 #include "main/modes/psk/pskview.h"
 #include "main/modes/psk/pskwindow.h"
+#include "testsupport/composedcharacter.h"
 #include "testsupport/realfldigi.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/xmlrpcpeer.h"
@@ -453,11 +454,12 @@ TEST(PskWindow, TypingSendsEachCharacterButNotBackslashOrPaste)
     auto *tx = f.child<QTextEdit>("TXWindow");
     tx->setFocus();
     QTest::keyClicks(tx, QStringLiteral("cq\\"));
+    velorin::testing::ComposeCharacter(tx, u'~');
     QTest::keyClick(tx, Qt::Key_Tab);
     QTest::keyClick(tx, Qt::Key_Return);
     ASSERT_TRUE(f.settled());
-    EXPECT_EQ(f.handed(), QByteArray("cq\t\n"));
-    EXPECT_EQ(tx->toPlainText(), QStringLiteral("cq\\\t\n"));
+    EXPECT_EQ(f.handed(), QByteArray("cq~\t\n"));
+    EXPECT_EQ(tx->toPlainText(), QStringLiteral("cq\\~\t\n"));
     f.peer.calls.clear();
     QApplication::clipboard()->setText(QStringLiteral("PASTED"));
     QTest::keyClick(tx, Qt::Key_V, Qt::ControlModifier);
@@ -545,6 +547,33 @@ TEST(PskWindow, ASentMacroIsTracedAsStoredAndAsSent)
     EXPECT_EQ(lines, (QStringList{QStringLiteral("MMVARI Macro 1"),
                                   QStringLiteral("PSK Macro in: CQ DE <%MyCall> #"),
                                   QStringLiteral("PSK Macro out: CQ DE QA1BC ")}));
+}
+
+// A macro button edits its macro on the right button and sends it on the
+// others; each press acts once.
+TEST(PskWindow, MacroButtonsEditOnTheRightButtonAndSendOnTheOthers)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    ASSERT_TRUE(f.store().setText(12, QStringLiteral("TWELVE")));
+    int editors = 0;
+    f.dialogs = [&editors](QDialog &) { ++editors; };
+    auto *button = f.child<QPushButton>("Btn1M12");
+    f.peer.calls.clear();
+    QTest::mouseClick(button, Qt::RightButton);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(editors, 1);
+    EXPECT_EQ(f.w->lMacro, 12);
+    EXPECT_TRUE(f.handed().isEmpty());
+    for (const Qt::MouseButton b : {Qt::LeftButton, Qt::MiddleButton}) {
+        f.w->lMacro = 0;
+        f.peer.calls.clear();
+        QTest::mouseClick(button, b);
+        ASSERT_TRUE(f.settled());
+        EXPECT_EQ(f.w->lMacro, 12);
+        EXPECT_EQ(f.handed(), QByteArray("TWELVE")) << b;
+    }
+    EXPECT_EQ(editors, 1);
 }
 
 // A function key whose macro is not set sends nothing and, as after any

@@ -34,6 +34,7 @@
 #include "main/modes/digital/tests/modemwindowhome.h"
 #include "main/modes/rtty/rttydisplays.h"
 #include "main/modes/rtty/rttywindow.h"
+#include "testsupport/composedcharacter.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/realfldigi.h"
 #include "testsupport/refusedport.h"
@@ -221,11 +222,12 @@ TEST(RttyWindow, TypedTextGoesOutInCapitalsAsItIsTyped)
     QTest::keyClicks(tx, QStringLiteral("cq de"));
     QTest::keyClick(tx, Qt::Key_Return);
     QTest::keyClicks(tx, QStringLiteral("qa1bc"));
-    // A tab goes out as it shows.
+    // A composed character and a tab go out as they show.
+    velorin::testing::ComposeCharacter(tx, u'\'');
     QTest::keyClick(tx, Qt::Key_Tab);
     ASSERT_TRUE(f.settled());
-    EXPECT_EQ(tx->toPlainText(), QStringLiteral("CQ DE\nQA1BC\t"));
-    EXPECT_EQ(f.handed(), QByteArray("CQ DE\nQA1BC\t"));
+    EXPECT_EQ(tx->toPlainText(), QStringLiteral("CQ DE\nQA1BC'\t"));
+    EXPECT_EQ(f.handed(), QByteArray("CQ DE\nQA1BC'\t"));
 }
 
 TEST(RttyWindow, KeysWithAltOrControlTypeNothingOnTheAir)

@@ -5,6 +5,7 @@
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
+#include "testsupport/composedcharacter.h"
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
@@ -57,6 +58,8 @@ TEST(MorseKeys, CharactersAsTheKeyerSendsThem)
     };
     for (const Case &c : cases)
         EXPECT_EQ(MorseKeyCharacter(c.key, c.mods), QLatin1String(c.text)) << c.key;
+    // Composed characters go as their own keys send them.
+    EXPECT_EQ(MorseTextOfComposed(QStringLiteral("a1!,<\"$ ~\u00e9")), QStringLiteral("A1!,<'4 "));
 }
 
 TEST(MorseSpeed, CommandsStartAndIntervals)
@@ -211,8 +214,9 @@ bool ShowMorseActive(QWidget &w)
 TEST_F(MorseFixture, EveryKeyOneSendAndTheHold)
 {
     type("cq");
-    EXPECT_EQ(sent, QStringList({QStringLiteral("C"), QStringLiteral("Q")}));
-    EXPECT_EQ(w->sendmex->toPlainText(), QStringLiteral("cq"));
+    velorin::testing::ComposeCharacter(w->sendmex, u'\'');
+    EXPECT_EQ(sent, QStringList({QStringLiteral("C"), QStringLiteral("Q"), QStringLiteral("'")}));
+    EXPECT_EQ(w->sendmex->toPlainText(), QStringLiteral("cq'"));
 
     sent.clear();
     w->command(1032)->trigger(); // hold on
