@@ -1,6 +1,7 @@
 #include "rigserver/keying/winkeyer.h"
 
 #include "platform/serialports.h"
+#include "rigserver/cat/tracetext.h"
 
 #include <QRegularExpression>
 #include <QSerialPort>
@@ -9,14 +10,6 @@
 namespace tavrix::keying {
 
 namespace {
-
-QString hexBytes(const QByteArray &bytes)
-{
-    QStringList parts;
-    for (const char b : bytes)
-        parts << QStringLiteral("%1").arg(quint8(b), 2, 16, QLatin1Char('0')).toUpper();
-    return parts.join(QLatin1Char('|'));
-}
 
 quint8 roundEven(double v)
 {
@@ -135,7 +128,7 @@ bool WinKeyer::portOpen() const
 
 qint32 WinKeyer::write(const QByteArray &bytes, const QString &label, bool expectAnswer)
 {
-    Q_EMIT trace(label + QLatin1Char(' ') + hexBytes(bytes));
+    Q_EMIT trace(label + QLatin1Char(' ') + cat::hex(bytes));
     if (!m_port.isOpen())
         return 0;
     const qint64 written = m_port.write(bytes);
@@ -219,14 +212,14 @@ void WinKeyer::received()
     const QByteArray bytes = m_port.readAll();
     if (bytes.isEmpty())
         return;
-    Q_EMIT trace(QStringLiteral("CW In: ") + hexBytes(bytes) + QLatin1Char(' ') +
+    Q_EMIT trace(QStringLiteral("CW In: ") + cat::hex(bytes) + QLatin1Char(' ') +
                  QString::fromLatin1(bytes));
     const int minWpm = int(winKeyerSetting(m_settings, QStringLiteral("MinWPM=")));
     const WinKeyerReport r = decodeWinKeyerBytes(bytes, m_versionPending, minWpm);
     if (r.version >= 0) {
         m_answer.stop();
         m_versionPending = false;
-        Q_EMIT trace(QStringLiteral("Winkey version: ") + hexBytes(bytes.left(1)));
+        Q_EMIT trace(QStringLiteral("Winkey version: ") + cat::hex(bytes.left(1)));
         Q_EMIT status(1);
         Q_EMIT versionReceived(r.version);
         return;

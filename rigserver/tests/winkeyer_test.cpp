@@ -745,7 +745,36 @@ TEST(WinKeyerPort, HostCloseHasLeftThePortBeforeItCloses)
         },
         5000));
     EXPECT_EQ(received.toHex(' '), QByteArray("00 03"));
-    EXPECT_EQ(traces, QStringList{QStringLiteral("WinKey close 00|03")});
+    EXPECT_EQ(traces, QStringList{QStringLiteral("WinKey close 00|03|")});
+}
+
+// The keyer's bytes in the rig log read as every CAT trace does, each byte
+// with its "|"; the version read takes the first byte only, the rest of the
+// read unexamined.
+TEST(WinKeyerPort, KeyerBytesAreTracedAsTheRigsAre)
+{
+    KeyerFixture f;
+    ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
+    FakeWinKeyer keyer(f.far);
+    keyer.silent = true;
+    QSignalSpy echoes(f.server.get(), &clsTavrix::CWCharacterSent);
+    f.server->SetCWKeyer(1);
+    ASSERT_EQ(
+        f.server->CWSerialInit(f.pty.rigEnd(), QStringLiteral("1200"), QStringLiteral("N"), 2), -1);
+    f.links().winKeyer().answerTimeoutMs = 60 * 1000;
+    f.server->SetCWWinKeyer(Defaults);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keyer.received.size() >= 2; }, 5000));
+    keyer.received.clear();
+    f.far.write("\x17\x43");
+    const QByteArray block = blockBytes(winKeyerLoadDefaults(Defaults, 0x17));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keyer.received.size() >= block.size(); }, 5000));
+    EXPECT_EQ(keyer.received.toHex(' '), block.toHex(' '));
+    const QString log = QString::fromLatin1(f.folder.readFile("rclog.txt"));
+    for (const char *line : {"WinKey host open 00|02|", "CW In: 17|43| \x17" "C",
+                             "Winkey version: 17|", "Mode register 44|"})
+        EXPECT_TRUE(log.contains(QLatin1String(line))) << line << "\n" << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("CW text: C")));
+    EXPECT_TRUE(echoes.isEmpty());
 }
 
 // A PTT port of its own opens and its status is traced; the rig's own port,
