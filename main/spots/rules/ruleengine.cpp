@@ -95,8 +95,11 @@ void RuleEngine::listAfterStore()
 
 bool RuleEngine::bulletinWanted() const
 {
+    // Only a rule the walk tests can ask for it: a switched-off rule never
+    // reaches its worked condition.
     for (int r = 0; r < m_rules.upperRow(); ++r)
-        if (m_rules.cell(r, rcol::conditionUsed(9)).toBool() &&
+        if (RuleCellTrue(m_rules.cell(r, rcol::RuleUsed)) &&
+            RuleCellTrue(m_rules.cell(r, rcol::conditionUsed(9))) &&
             (WholeNumberOf<qint64>(LeadingNumber(m_rules.cell(r, rcol::WorkedKey).toString()))
                  .value_or(0) &
              worked::Bulletin))

@@ -429,6 +429,36 @@ TEST_F(RuleEngineTest, TheBulletinIsFetchedBeforeThePassWithoutWaitingAndKeptWhe
     EXPECT_EQ(value(fourth, QStringLiteral("usecolor")).toInt(), 0); // not in the bulletin
 }
 
+// A switched-off rule that asks for the bulletin sends nobody to the
+// network, and the passes do not wait for an answer.
+TEST_F(RuleEngineTest, ASwitchedOffBulletinRuleFetchesNoBulletin)
+{
+    addRule({{"RuleUsed", 0}, {"Used9", 1}, {"WorkedKey", "1024 *"}, {"Action0", 1}});
+    addRule({{"Action13", 1}, {"priority", 4}});
+    g.DataPath = tmp.path();
+    int asked = 0;
+    hooks.on.dxNewsLater = [&](std::function<void(const QString &)> done) {
+        ++asked;
+        QTimer::singleShot(0, [done] { done(QStringLiteral("QQ1AA is QRV")); });
+    };
+    RuleEngine engine(g, filter, queues,
+                      std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
+    engine.loadActiveRules();
+    engine.buildSpotListQuery(0);
+    const qint64 id = addSpot({});
+    ASSERT_TRUE(runPass(engine));
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(value(id, QStringLiteral("priority")).toInt(), 4);
+    EXPECT_FALSE(QFile::exists(tmp.file(QStringLiteral("html/dx.txt"))));
+
+    // Switched on, the rule has the bulletin fetched before the pass.
+    exec(spotList(), QStringLiteral("UPDATE response SET RuleUsed = 1"));
+    engine.loadActiveRules();
+    addSpot({{"dx", "QQ1AA"}});
+    ASSERT_TRUE(runPass(engine));
+    EXPECT_EQ(asked, 1);
+}
+
 TEST_F(RuleEngineTest, EachListRebuildScansTheWatchListAndKeepsWaitingAlerts)
 {
     addSpot({{"dx", "QQ1AA"}, {"frequency", 1402500}, {"webtime", "1400"}});
