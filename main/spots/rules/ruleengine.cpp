@@ -31,6 +31,27 @@ constexpr qint64 kBulletinLifeSeconds = 86400;
 // for this long before the service is asked again.
 constexpr qint64 kBulletinRetrySeconds = 600;
 
+// What the callsign control answers when the service has no bulletin.
+bool IsNewsFailure(const QString &news)
+{
+    static const char *const failures[] = {"No DX News found", "No news found at Sendora",
+                                           "ERROR: Please Retry (session timeout)"};
+    if (news.trimmed().isEmpty())
+        return true;
+    for (const char *f : failures)
+        if (news == QLatin1String(f))
+            return true;
+    return false;
+}
+
+QString ReadBulletin(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLocal8Bit(file.readAll());
+}
+
 } // namespace
 
 RuleEngine::RuleEngine(Globals &g, const QuickFilterState &filter, AlertQueues &queues,
@@ -95,8 +116,11 @@ void RuleEngine::listAfterStore()
 
 bool RuleEngine::bulletinWanted() const
 {
+    // Only a rule the walk tests can ask for it: a switched-off rule never
+    // reaches its worked condition.
     for (int r = 0; r < m_rules.upperRow(); ++r)
-        if (m_rules.cell(r, rcol::conditionUsed(9)).toBool() &&
+        if (RuleCellTrue(m_rules.cell(r, rcol::RuleUsed)) &&
+            RuleCellTrue(m_rules.cell(r, rcol::conditionUsed(9))) &&
             (WholeNumberOf<qint64>(LeadingNumber(m_rules.cell(r, rcol::WorkedKey).toString()))
                  .value_or(0) &
              worked::Bulletin))
@@ -112,20 +136,18 @@ QString RuleEngine::bulletinPath() const
 bool RuleEngine::bulletinStale() const
 {
     const QFileInfo info(bulletinPath());
+    // The spot information and the instant web page share the file and keep
+    // a failed answer in it: that is no bulletin to wait a day on.
     return !info.exists() ||
-           info.lastModified().secsTo(QDateTime::currentDateTime()) > kBulletinLifeSeconds;
+           info.lastModified().secsTo(QDateTime::currentDateTime()) > kBulletinLifeSeconds ||
+           IsNewsFailure(ReadBulletin(bulletinPath()));
 }
 
 bool RuleEngine::storeBulletin(const QString &news)
 {
     // A failed fetch keeps the bulletin we have.
-    static const char *const failures[] = {"No DX News found", "No news found at Sendora",
-                                           "ERROR: Please Retry (session timeout)"};
-    if (news.trimmed().isEmpty())
+    if (IsNewsFailure(news))
         return false;
-    for (const char *f : failures)
-        if (news == QLatin1String(f))
-            return false;
     const QString path = bulletinPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     velorin::platform::PrivateSaveFile out(path);
@@ -165,10 +187,7 @@ QString RuleEngine::bulletinFor()
 {
     if (!bulletinWanted())
         return {};
-    QFile file(bulletinPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromLocal8Bit(file.readAll());
+    return ReadBulletin(bulletinPath());
 }
 
 void RuleEngine::start()

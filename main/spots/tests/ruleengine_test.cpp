@@ -75,6 +75,17 @@ protected:
         return engine;
     }
 
+    // The bulletin cache in the test's data folder; the callsign control
+    // answers "QQ1AA is QRV" later, as from the network, and counts the asks.
+    void answerNews(int &asked)
+    {
+        g.DataPath = tmp.path();
+        hooks.on.dxNewsLater = [&asked](std::function<void(const QString &)> done) {
+            ++asked;
+            QTimer::singleShot(0, [done] { done(QStringLiteral("QQ1AA is QRV")); });
+        };
+    }
+
     bool runPass(RuleEngine &engine)
     {
         QSignalSpy done(&engine, &RuleEngine::passFinished);
@@ -427,6 +438,54 @@ TEST_F(RuleEngineTest, TheBulletinIsFetchedBeforeThePassWithoutWaitingAndKeptWhe
     ASSERT_TRUE(runPass(engine));
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(value(fourth, QStringLiteral("usecolor")).toInt(), 0); // not in the bulletin
+}
+
+// A failed answer another window kept in the shared bulletin file is no
+// bulletin: the next pass that needs one asks the service again.
+TEST_F(RuleEngineTest, AFailedAnswerInTheSharedBulletinFileIsFetchedAgain)
+{
+    addRule({{"Used9", 1}, {"WorkedKey", "1024 *"}, {"Action0", 1}, {"ColorNumber", 9}});
+    const QString cache = tmp.file(QStringLiteral("html/dx.txt"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(cache).absolutePath()));
+    {
+        // As the spot information keeps what the service answered.
+        QFile failed(cache);
+        ASSERT_TRUE(failed.open(QIODevice::WriteOnly));
+        failed.write("No DX News found");
+    }
+    int asked = 0;
+    answerNews(asked);
+    const auto engine = readyEngine();
+    const qint64 id = addSpot({{"dx", "QQ1AA"}});
+    ASSERT_TRUE(runPass(*engine));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(value(id, QStringLiteral("usecolor")).toInt(), 1);
+    QFile kept(cache);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("QQ1AA is QRV"));
+}
+
+// A switched-off rule that asks for the bulletin sends nobody to the
+// network, and the passes do not wait for an answer.
+TEST_F(RuleEngineTest, ASwitchedOffBulletinRuleFetchesNoBulletin)
+{
+    addRule({{"RuleUsed", 0}, {"Used9", 1}, {"WorkedKey", "1024 *"}, {"Action0", 1}});
+    addRule({{"Action13", 1}, {"priority", 4}});
+    int asked = 0;
+    answerNews(asked);
+    const auto engine = readyEngine();
+    const qint64 id = addSpot({});
+    ASSERT_TRUE(runPass(*engine));
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(value(id, QStringLiteral("priority")).toInt(), 4);
+    EXPECT_FALSE(QFile::exists(tmp.file(QStringLiteral("html/dx.txt"))));
+
+    // Switched on, the rule has the bulletin fetched before the pass.
+    exec(spotList(), QStringLiteral("UPDATE response SET RuleUsed = 1"));
+    engine->loadActiveRules();
+    addSpot({{"dx", "QQ1AA"}});
+    ASSERT_TRUE(runPass(*engine));
+    EXPECT_EQ(asked, 1);
 }
 
 TEST_F(RuleEngineTest, EachListRebuildScansTheWatchListAndKeepsWaitingAlerts)

@@ -1202,4 +1202,26 @@ TEST(RttyWindow, ClosingPutsBackOnlyTheCopiesItTook)
     }
 }
 
+TEST(RttyWindow, ARightClickOnAMacroButtonEditsItAndRenamesTheButton)
+{
+    RttyWindowOnPeer f;
+    f.g.UseMMTTY.choose(1);
+    QString title;
+    int shown = 0;
+    f.m_links.on.showDialog = [&](QDialog &d) {
+        ++shown;
+        title = d.windowTitle();
+        d.findChild<QLineEdit *>(QStringLiteral("FlatEdit1"))->setText(QStringLiteral("Reply"));
+        d.findChild<QPushButton *>(QStringLiteral("PushButton1"))->click();
+    };
+    f.open();
+    auto *b = f.child<QPushButton>("Btn1M10");
+    QTest::mouseClick(b, Qt::RightButton, {}, b->rect().center());
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(title,
+              QStringLiteral("Shift + F3 Macro Edit (") + f.store().file() + QLatin1Char(')'));
+    EXPECT_EQ(b->text(), QStringLiteral("S+F3: Reply"));
+    EXPECT_EQ(f.store().name(10), QStringLiteral("Reply"));
+}
+
 } // namespace velorin::modes::rtty
