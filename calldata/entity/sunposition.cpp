@@ -6,11 +6,6 @@ namespace velorin::calldata {
 
 namespace {
 
-constexpr double P1 = 3.14159265;
-constexpr double P2 = 2 * P1;
-constexpr double DR = P1 / 180;
-constexpr double K1 = 15 * DR * 1.0027379;
-
 double Frac(double x)
 {
     return x - std::floor(x);
@@ -22,12 +17,12 @@ int Sign(double x)
 }
 
 // Limited at +-1, where the series' rounding may carry it.
-double ArcSin(double s)
+double ArcSin(double s, double pi)
 {
     if (s >= 1)
-        return P1 / 2;
+        return pi / 2;
     if (s <= -1)
-        return -P1 / 2;
+        return -pi / 2;
     return std::asin(s);
 }
 
@@ -50,10 +45,11 @@ double DayNumber(int y, int m, int d)
 
 } // namespace
 
-SunPosition SolarPosition(double t, double tt)
+SunPosition SolarPosition(double t, double tt, double pi)
 {
-    const double l = Frac(0.779072 + 0.00273790931 * t) * P2;
-    const double g = Frac(0.993126 + 0.0027377785 * t) * P2;
+    const double twoPi = 2 * pi;
+    const double l = Frac(0.779072 + 0.00273790931 * t) * twoPi;
+    const double g = Frac(0.993126 + 0.0027377785 * t) * twoPi;
     const double v = 0.39785 * std::sin(l) - 0.01 * std::sin(l - g) + 0.00333 * std::sin(l + g) -
                      0.00021 * tt * std::sin(l);
     const double u = 1 - 0.03349 * std::cos(g) - 0.00014 * std::cos(2 * l) + 0.00008 * std::cos(l);
@@ -61,17 +57,20 @@ SunPosition SolarPosition(double t, double tt)
                      0.00104 * std::sin(2 * l - g) - 0.00035 * std::sin(2 * l + g) -
                      0.00008 * tt * std::sin(g);
     SunPosition p;
-    p.ra = l + ArcSin(w / std::sqrt(u - v * v));
-    p.dec = ArcSin(v / std::sqrt(u));
+    p.ra = l + ArcSin(w / std::sqrt(u - v * v), pi);
+    p.dec = ArcSin(v / std::sqrt(u), pi);
     return p;
 }
 
 HorizonCrossings SunHorizonCrossings(const QDate &date, double hoursOffset, double latitude,
-                                     double longitude)
+                                     double longitude, double pi)
 {
     HorizonCrossings out;
     if (!date.isValid())
         return out;
+    const double twoPi = 2 * pi;
+    const double dr = pi / 180;
+    const double k1 = 15 * dr * 1.0027379;
     const double l5 = longitude / 360.0;
     const double z0 = -hoursOffset / 24.0;
     const double j = DayNumber(date.year(), date.month(), date.day());
@@ -82,17 +81,17 @@ HorizonCrossings SunHorizonCrossings(const QDate &date, double hoursOffset, doub
     double s = 24110.5 + 8640184.813 * (t / 36525) + 86636.6 * z0 + 86400 * l5;
     s = s / 86400;
     s = s - std::floor(s);
-    const double t0 = s * 360 * DR;
+    const double t0 = s * 360 * dr;
     t = t + z0;
 
-    const SunPosition a1 = SolarPosition(t, tt);
-    SunPosition a2 = SolarPosition(t + 1, tt);
+    const SunPosition a1 = SolarPosition(t, tt, pi);
+    SunPosition a2 = SolarPosition(t + 1, tt, pi);
     if (a2.ra < a1.ra)
-        a2.ra += P2;
+        a2.ra += twoPi;
 
-    const double sb = std::sin(DR * latitude);
-    const double cb = std::cos(DR * latitude);
-    const double z = std::cos(DR * 90.833);
+    const double sb = std::sin(dr * latitude);
+    const double cb = std::cos(dr * latitude);
+    const double z = std::cos(dr * 90.833);
     double raA = a1.ra;
     double decA = a1.dec;
     const double dra = a2.ra - a1.ra;
@@ -102,8 +101,8 @@ HorizonCrossings SunHorizonCrossings(const QDate &date, double hoursOffset, doub
         const double p = (c + 1) / 24.0;
         const double raB = a1.ra + p * dra;
         const double decB = a1.dec + p * ddec;
-        const double l0 = t0 + c * K1;
-        const double l2 = l0 + K1;
+        const double l0 = t0 + c * k1;
+        const double l2 = l0 + k1;
         const double h0 = l0 - raA;
         const double h2 = l2 - raB;
         const double h1 = (h2 + h0) / 2;

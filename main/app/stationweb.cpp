@@ -622,6 +622,10 @@ public:
                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     }
     QString askDescription() override { return AskAudioDescription(&m_w.frame(), m_g); }
+    void tell(const QString &text) override
+    {
+        m_w.messageBox(text, QMessageBox::NoIcon, QMessageBox::Ok);
+    }
     void runEditor(const QString &line, std::function<void()> finished) override
     {
         if (!RunProgramAndWait(line, 1, &m_w.frame(), finished) && finished)

@@ -1653,6 +1653,58 @@ TEST(StationWebWiring, StopAndSaveTellsItsStepsOnTheHiddenPanel)
     }
 }
 
+// Asked twice for the clip's description and given none: the save says so in
+// a plain box with its OK button alone, publishes nothing, and the stream
+// file is still uploaded.
+TEST(StationWebWiring, AClipLeftWithoutADescriptionIsToldAndNotPublished)
+{
+    Wired w;
+    recorder::ClipRecorder *rec = LiveSilentRecorder(w);
+    ASSERT_TRUE(rec);
+    w.g.AudioUpload = true;
+    auto &dialogs = velorin::testing::TestDialogsOf(*w.web->clipConversion());
+    QStringList asked;
+    dialogs.on.askYes = [&asked](const QString &question) {
+        asked << question;
+        return question == QLatin1String("Upload to Live?");
+    };
+    int described = 0;
+    dialogs.on.askDescription = [&described] {
+        ++described;
+        return QString();
+    };
+    struct Box
+    {
+        QString text;
+        int icon;
+        int buttons;
+    };
+    QList<Box> boxes;
+    w.window->messageBox = [&boxes](const QString &text, int icon, int buttons) {
+        boxes.append({text, icon, buttons});
+        return int(QMessageBox::Ok);
+    };
+    QStringList notices;
+    w.window->noticeBox = [&notices](const QString &text, int) { notices << text; };
+    QSignalSpy published(w.web->clipConversion(), &recorder::ClipConversion::saveAudioToWeb);
+    QSignalSpy streamed(w.web->clipConversion(), &recorder::ClipConversion::uploadAudioStream);
+    w.window->commandBars().action(CommandId::RecordClip)->trigger();
+    ASSERT_TRUE(rec->RecordingNow());
+    for (int b = 0; b < 40; ++b)
+        rec->pcmBlock(ToneBlock(b));
+    w.window->commandBars().action(CommandId::StopAndSaveClip)->trigger();
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("Upload to Live?"),
+                                  QStringLiteral("Description not found. Cancel upload?")}));
+    EXPECT_EQ(described, 2);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Description must be included, upload cancelled."));
+    EXPECT_EQ(boxes[0].icon, int(QMessageBox::NoIcon));
+    EXPECT_EQ(boxes[0].buttons, int(QMessageBox::Ok));
+    EXPECT_TRUE(notices.isEmpty());
+    EXPECT_EQ(published.count(), 0);
+    EXPECT_EQ(streamed.count(), 1);
+}
+
 // A record level the sound card refuses ends the record command's start
 // with the operator's message: nothing records and the clock stays off.
 TEST(StationWebWiring, ARecordLevelTheCardRefusesIsToldAndNothingRecords)

@@ -156,7 +156,7 @@ void ClipConversion::offerUpload(int result, const QString &panelBefore)
             !m_dialogs->askYes(QStringLiteral("Description not found. Cancel upload?"))) {
             description = m_dialogs->askDescription();
             if (description.isEmpty())
-                emit inform(QStringLiteral("Description must be included, upload cancelled."));
+                m_dialogs->tell(QStringLiteral("Description must be included, upload cancelled."));
         }
         if (!description.isEmpty()) {
             m_panel->setText(QStringLiteral("Uploading audio clip..."));

@@ -25,6 +25,8 @@ public:
     virtual bool askYes(const QString &question) = 0;
     // The Audio Description window: "call|text|credit", or empty.
     virtual QString askDescription() = 0;
+    // A message box (title "Velorin") with no icon and its OK button alone.
+    virtual void tell(const QString &text) = 0;
     // The outside editor on output.mp3; `finished` runs when it has ended.
     virtual void runEditor(const QString &commandLine, std::function<void()> finished) = 0;
 };

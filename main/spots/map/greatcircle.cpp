@@ -71,7 +71,7 @@ bool ComputeSunriseSunset(double zoneOffset, double latitude, double longitude, 
                           SunEvents &events)
 {
     const calldata::HorizonCrossings crossings =
-        calldata::SunHorizonCrossings(date, zoneOffset, latitude, longitude);
+        calldata::SunHorizonCrossings(date, zoneOffset, latitude, longitude, Pi);
     if (crossings.first)
         events.first = *crossings.first;
     if (crossings.last)

@@ -58,6 +58,7 @@ struct TestClipDialogs final : recorder::ClipDialogs
     {
         std::function<bool(const QString &question)> askYes;
         std::function<QString()> askDescription;
+        std::function<void(const QString &text)> tell;
         std::function<void(const QString &commandLine, std::function<void()> finished)> runEditor;
     } on;
     bool askYes(const QString &question) override
@@ -71,6 +72,13 @@ struct TestClipDialogs final : recorder::ClipDialogs
         if (on.askDescription)
             return on.askDescription();
         return behind ? behind->askDescription() : QString();
+    }
+    void tell(const QString &text) override
+    {
+        if (on.tell)
+            on.tell(text);
+        else if (behind)
+            behind->tell(text);
     }
     void runEditor(const QString &commandLine, std::function<void()> finished) override
     {

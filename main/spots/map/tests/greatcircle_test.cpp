@@ -82,6 +82,18 @@ TEST(GreatCircle, SunTimesOfASummerDay)
     EXPECT_DOUBLE_EQ(events.last, 20 + 39 / 60.0);
 }
 
+// The map's sun times take pi in full: here the sunset lies within a
+// ten-thousandth of a second of a minute's end, and a shorter pi would put
+// it a minute later.
+TEST(GreatCircle, SunTimesTakePiInFull)
+{
+    SunEvents events;
+    ASSERT_TRUE(
+        ComputeSunriseSunset(10, 8.444190828850381, 166.0227548189054, QDate(2030, 4, 8), events));
+    EXPECT_DOUBLE_EQ(events.first, 4 + 50 / 60.0);
+    EXPECT_DOUBLE_EQ(events.last, 17 + 5 / 60.0);
+}
+
 TEST(GreatCircle, PointAtDistanceAndBearing)
 {
     GeoPoint home = PointAtDistanceBearing(40, -75, 0, 123);
