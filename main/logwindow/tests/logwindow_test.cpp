@@ -863,6 +863,34 @@ TEST_F(Form23Test, TheRttyOffsetMovesTheShownFrequencyByWholeStepsRoundedDown)
     g.RTTYOffset = 0;
 }
 
+// The mode rule compares the names as they are, as the radio control does
+// for the frequency it keeps: an RTTY mode name left empty matches a radio
+// that reports no mode, and nothing else.
+TEST_F(Form23Test, TheRttyOffsetFollowsTheModeRuleAlsoForAnEmptyModeName)
+{
+    tavrix::clsTavrix rig(rigOptions());
+    Form23 &w = open();
+    w.rigReports().bindRigServer(&rig);
+    g.RTTYOffset = 2125;
+    const struct
+    {
+        const char *rttyMode, *radioMode, *shown;
+    } cases[] = {{"", "", "14082.12"},
+                 {"", "usb", "14080.00"},
+                 {"RTTY", "", "14080.00"},
+                 {"RTTY", "rtty", "14082.12"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.rttyMode) + "/" + c.radioMode);
+        g.RTTYMode = QLatin1String(c.rttyMode);
+        WritableRig(g).sMode = QLatin1String(c.radioMode);
+        emit rig.NewFrequency(1407000);
+        emit rig.NewFrequency(1408000);
+        EXPECT_EQ(edit("Rx_Frequencytext")->text(), QLatin1String(c.shown));
+    }
+    g.RTTYMode = QStringLiteral("RTTY");
+    g.RTTYOffset = 0;
+}
+
 // The contact save reads "logAllCaps" as the start-up reads it, so a "2" or
 // "1.0" stored by hand logs in capitals as the rest of the program shows.
 TEST_F(Form23Test, AllCapsFollowsTheStoredFlagAsTheStartUpReadsIt)
