@@ -1,5 +1,6 @@
 #include "main/app/logfileswiring.h"
 
+#include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/maincaption.h"
 #include "main/core/namedlayouts.h"
@@ -7,6 +8,7 @@
 #include "main/logbookwindows/logfiles/newlog.h"
 #include "main/logbookwindows/logfiles/openlog.h"
 #include "main/logbookwindows/logfiles/savelogas.h"
+#include "main/logwindow/entryrules.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowopener.h"
@@ -29,11 +31,19 @@ public:
 
     void updateMainCaption() override { ShowCurrentLogInCaption(m_w, m_g); }
     void startLogEdit() override { m_w.tick().s.bStartLogEdit = true; }
-    // The open log window shows the log just made current.
+    // The open log window shows the log just made current as its All
+    // Contacts toggle leaves it: the contacts of the call in the box, made
+    // the focus call, or all of them when the box holds none.
     void logAllContacts() override
     {
-        if (Form23 *log = LiveLogWindow(m_w); log && log->grid())
-            log->grid()->ShowCurrentLog();
+        Form23 *log = LiveLogWindow(m_w);
+        if (!log || !log->grid())
+            return;
+        m_w.logView().setAllContacts(false);
+        const QString call = log->boxText(QStringLiteral("Calltext")).trimmed().toUpper();
+        if (!IsNoCall(call))
+            SetFocusCallSign(m_g, call);
+        log->grid()->ShowCurrentLog();
     }
     LogViewState &logView() override { return m_w.logView(); }
     QList<qint64> selectedContacts() override

@@ -65,6 +65,8 @@ void CallLookup::LookupCall()
 
 void CallLookup::LogLookup()
 {
+    // Also when run on its own (the Alt+U keys, a new focus call).
+    const BusyPointer busy;
     m_entry.setBoxText(QStringLiteral("Calltext"), callText().trimmed().toUpper());
     m_host.setFilterCall(callText());
     FillEntityBoxes(callText());

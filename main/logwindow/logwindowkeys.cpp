@@ -175,12 +175,15 @@ LogWindowKeys::KeyDown LogWindowKeys::spaceDown(int shift)
     m_grid.endNarrowing();
     if (m_g.focus().workedBeforeOpen())
         return {false, true};
-    m_logView.setAllContacts(false);
-    switch (shift) {
-    case 0:
+    // The look-up itself leaves the all-contacts view, noting it so the log
+    // command can bring it back.
+    if (shift == 0) {
         if (m_g.LogLookupType == 1)
             emit lookupAsked(trimmed.toUpper());
-        break;
+        return {true};
+    }
+    m_logView.setAllContacts(false);
+    switch (shift) {
     case 1:
         queryEntityOf(trimmed);
         m_grid.setModeBandOnly(false);

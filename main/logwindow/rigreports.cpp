@@ -64,8 +64,9 @@ void RigReports::bindRigServer(QObject *server)
 
 RadioFrequency RigReports::withRttyOffset(qint32 frequency)
 {
-    const QString planMode =
-        m_g.RTTYMode.isEmpty() ? QStringLiteral("UNK") : m_plan->index().lookup(frequency);
+    // The band plan is read only when the mode rule can hold.
+    const bool rttyMode = m_g.RTTYMode.compare(m_g.Rig().sMode, Qt::CaseInsensitive) == 0;
+    const QString planMode = rttyMode ? m_plan->index().lookup(frequency) : QStringLiteral("UNK");
     return WithRttyOffset(m_g, frequency, m_g.Rig().iModemWindow > 0, planMode);
 }
 

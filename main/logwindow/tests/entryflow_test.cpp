@@ -1083,6 +1083,36 @@ TEST_F(EntryFlowTest, ALookUpAndASaveShowTheBusyPointerWhileTheyRun)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// The look-up keys run the look-up alone under the busy pointer too, from the
+// entry boxes and from the grid, and leave the normal pointer behind.
+TEST_F(EntryFlowTest, TheLookUpKeysShowTheBusyPointerWhileTheyRun)
+{
+    open();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    window->Form_Activate();
+    QLineEdit *call = edit("Calltext");
+    for (QWidget *control : {static_cast<QWidget *>(edit("His_Nametext")),
+                             static_cast<QWidget *>(window->grid()->view())}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        window->setCallAsTyped(QStringLiteral(" w1aw "));
+        int trimmedUnder = -2; // the pointer when the look-up wrote the call back
+        const QMetaObject::Connection watch =
+            QObject::connect(call, &QLineEdit::textChanged, window.get(), [&](const QString &t) {
+                if (t == QLatin1String("W1AW")) {
+                    const QCursor *c = QApplication::overrideCursor();
+                    trimmedUnder = c ? int(c->shape()) : -1;
+                }
+            });
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_U, Qt::AltModifier);
+        QObject::disconnect(watch);
+        EXPECT_EQ(call->text(), QStringLiteral("W1AW"));
+        EXPECT_EQ(trimmedUnder, int(Qt::WaitCursor));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
 // A key of the window acts once, whichever control has the focus: it does
 // not come by again at the controls that hold the one in focus.
 TEST_F(EntryFlowTest, TheWindowsKeysActOnceWhereverTheFocusIs)

@@ -136,26 +136,37 @@ protected:
 // A look-up turned the All Contacts view off to show the call's contacts:
 // logging the contact turns it on again, unless the Worked Before window is
 // open.
+// Every look-up key notes the all-contacts view it leaves: leaving the call
+// box, Space after the call and Enter, each where the settings ask for it.
 TEST_F(Form23Test, LoggingAfterALookupShowsAllContactsAgainUnlessWorkedBeforeIsOpen)
 {
     g.LeaveQSOData = 1;
-    g.LogLookupType = 2; // a look-up when the call box is left
-    for (const bool workedBefore : {false, true}) {
-        logView.setAllContacts(true);
-        g.focus().setWorkedBeforeOpen(false);
-        Form23 &w = open();
-        type("Calltext", QStringLiteral("K1ABC"));
-        QTest::keyClick(edit("Calltext"), Qt::Key_Tab); // leaving the call box looks it up
-        ASSERT_FALSE(logView.allContacts()) << workedBefore;
-        ASSERT_TRUE(w.grid()->lookupShowedAll()) << workedBefore;
-        g.focus().setWorkedBeforeOpen(workedBefore);
-        edit("Calltext")->setFocus();
-        const qsizetype before = rows().size();
-        enter();
-        ASSERT_EQ(rows().size(), before + 1) << workedBefore;
-        EXPECT_EQ(logView.allContacts(), !workedBefore) << workedBefore;
-        closeWindow();
+    const struct
+    {
+        qint32 lookupType;
+        Qt::Key key;
+    } roads[] = {{2, Qt::Key_Tab}, {1, Qt::Key_Space}, {3, Qt::Key_Return}};
+    for (const auto &road : roads) {
+        g.LogLookupType = road.lookupType;
+        for (const bool workedBefore : {false, true}) {
+            SCOPED_TRACE(std::to_string(road.lookupType) + (workedBefore ? " worked before" : ""));
+            logView.setAllContacts(true);
+            g.focus().setWorkedBeforeOpen(false);
+            Form23 &w = open();
+            type("Calltext", QStringLiteral("K1ABC"));
+            QTest::keyClick(edit("Calltext"), road.key);
+            ASSERT_FALSE(logView.allContacts());
+            ASSERT_TRUE(w.grid()->lookupShowedAll());
+            g.focus().setWorkedBeforeOpen(workedBefore);
+            edit("Calltext")->setFocus();
+            const qsizetype before = rows().size();
+            w.grid()->Execute(1021); // Log QSO
+            ASSERT_EQ(rows().size(), before + 1);
+            EXPECT_EQ(logView.allContacts(), !workedBefore);
+            closeWindow();
+        }
     }
+    g.LogLookupType = 0;
 }
 
 // While tracing, a contest counter at its largest value ends the logging's
@@ -860,6 +871,34 @@ TEST_F(Form23Test, TheRttyOffsetMovesTheShownFrequencyByWholeStepsRoundedDown)
     emit rig.NewFrequency(702500);
     EXPECT_EQ(edit("Rx_Frequencytext")->text(), QStringLiteral("7022.87"));
     WritableRig(g).iModemWindow = 0;
+    g.RTTYOffset = 0;
+}
+
+// The mode rule compares the names as they are, as the radio control does
+// for the frequency it keeps: an RTTY mode name left empty matches a radio
+// that reports no mode, and nothing else.
+TEST_F(Form23Test, TheRttyOffsetFollowsTheModeRuleAlsoForAnEmptyModeName)
+{
+    tavrix::clsTavrix rig(rigOptions());
+    Form23 &w = open();
+    w.rigReports().bindRigServer(&rig);
+    g.RTTYOffset = 2125;
+    const struct
+    {
+        const char *rttyMode, *radioMode, *shown;
+    } cases[] = {{"", "", "14082.12"},
+                 {"", "usb", "14080.00"},
+                 {"RTTY", "", "14080.00"},
+                 {"RTTY", "rtty", "14082.12"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.rttyMode) + "/" + c.radioMode);
+        g.RTTYMode = QLatin1String(c.rttyMode);
+        WritableRig(g).sMode = QLatin1String(c.radioMode);
+        emit rig.NewFrequency(1407000);
+        emit rig.NewFrequency(1408000);
+        EXPECT_EQ(edit("Rx_Frequencytext")->text(), QLatin1String(c.shown));
+    }
+    g.RTTYMode = QStringLiteral("RTTY");
     g.RTTYOffset = 0;
 }
 
