@@ -46,6 +46,8 @@ void Form32::DesignerToolClick(const QString &id)
         LabelFilter.clear();
         LabelFilterValues.clear();
         ActiveBar2->setChecked(QStringLiteral("miFilter"), false);
+        if (windowTitle().contains(QLatin1String("Designer")))
+            m_selectedBeforePreview = Pic1->SelectedObject();
         ResetDrawTools();
         PreviewRequested = true;
         openLabelSource();

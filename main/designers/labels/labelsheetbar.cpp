@@ -13,6 +13,7 @@
 #include <QScopedValueRollback>
 #include <QSet>
 #include <QStatusBar>
+#include <utility>
 
 namespace velorin::designers::labels {
 
@@ -236,6 +237,7 @@ void Form32::backToDesigner()
 {
     PreviewRequested = false;
     backToSelect();
+    Pic1->SelectObject(std::exchange(m_selectedBeforePreview, QString()));
     m_g.Report.setUseSelection(false);
     Pic1->setEditObjects(true);
     StatusBar1->clearMessage();

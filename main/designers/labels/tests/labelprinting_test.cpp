@@ -2526,3 +2526,49 @@ TEST(LabelPrintingService, PrintToAFileThatIsNoPdfSavesInstead)
 
 } // namespace
 } // namespace velorin::designers::labels::testing
+
+namespace velorin::designers::labels::testing {
+namespace {
+
+// Back from the preview, a text still selected on the label gets its font
+// tools again: the Call its own font list, another text the bar's.
+TEST(LabelPrintingService, ClosingThePreviewShowsTheSelectedTextsFonts)
+{
+    struct Case
+    {
+        const char *name;
+        QPoint at;
+        bool callFaces;
+    } cases[] = {{"Call", {70, 50}, true}, {"Msg", {160, 65}, false}};
+    for (const Case &c : cases) {
+        RealDesigner d;
+        d.logbook({QStringLiteral("K1ABC"), QStringLiteral("W1AW")});
+        Form32 &w = d.openReal();
+        d.tick(CallEntry, true);
+        d.pic().SetObjectLeft("Call", 61);
+        d.pic().SetObjectTop("Call", 46);
+        d.tick(17, true); // Msg
+        d.pic().SetObjectLeft("Msg", 150);
+        d.pic().SetObjectTop("Msg", 60);
+        d.pic().Redraw();
+        d.tool("tbQSLSelect");
+        d.click(c.at);
+        ASSERT_EQ(d.pic().SelectedObject(), QLatin1String(c.name));
+        ASSERT_TRUE(w.FontsBand->isVisibleTo(&w)) << c.name;
+        ASSERT_TRUE(
+            designers::testing::ClickTool(w, *w.ActiveBar1, QStringLiteral("miPrintpreview")));
+        ASSERT_EQ(w.windowTitle(), QStringLiteral("Label Print Preview"));
+        EXPECT_FALSE(w.FontsBand->isVisibleTo(&w)) << c.name;
+        QComboBox *faces = d.bar().combo("miFont");
+        faces->clear();
+        ASSERT_TRUE(designers::testing::ClickTool(w, *w.ActiveBar2, QStringLiteral("miClose")));
+        EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("Label Designer (")));
+        EXPECT_TRUE(w.FontsBand->isVisibleTo(&w)) << c.name;
+        EXPECT_GT(faces->count(), 0) << c.name;
+        if (c.callFaces)
+            EXPECT_EQ(faces->count(), w.Combo1->count());
+    }
+}
+
+} // namespace
+} // namespace velorin::designers::labels::testing
