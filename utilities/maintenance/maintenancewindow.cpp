@@ -341,9 +341,14 @@ void vlmuMain::compactAndRepair()
     }
     const QString logbook = m_logbookPath;
     const QString work = m_compactedCopy;
-    runInBackground([logbook, work] {
-        const CompactionReport report = CompactAndRepair(logbook, work);
-        return Outcome{report.lines, report.messages, report.repairErrors};
+    // Each step's line shows as the pass reaches it, not all at its end.
+    const auto status = [this](const QString &line) {
+        QMetaObject::invokeMethod(
+            this, [this, line] { AddStatusLine(line); }, Qt::QueuedConnection);
+    };
+    runInBackground([logbook, work, status] {
+        const CompactionReport report = CompactAndRepair(logbook, work, status);
+        return Outcome{{}, report.messages, report.repairErrors};
     });
 }
 

@@ -19,6 +19,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlError>
@@ -218,7 +219,17 @@ TEST(MaintenanceStart, WhatAKilledCompactionLeftIsRemovedAndSaidAfterTheGreeting
 TEST_F(MaintenanceWindow, CompactAndRepairReportsInOrderAndLeavesNoCopy)
 {
     station.contact({"Main", "K1ABC", "2026-01-02T03:04:05Z", {}, "20M", "05", "08", {}, "K1"});
+    // Each step's line shows while the pass still runs, not only at its end.
+    QStringList shownWhileBusy;
+    auto *log = window->findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+    ASSERT_TRUE(log);
+    QObject::connect(log, &QPlainTextEdit::textChanged, window.get(), [&] {
+        if (window->isBusy())
+            shownWhileBusy << log->toPlainText().section(QLatin1Char('\n'), -1);
+    });
     click("Command2");
+    EXPECT_EQ(shownWhileBusy.value(0), QStringLiteral("Repairing logbook database"));
+    EXPECT_TRUE(shownWhileBusy.contains(QStringLiteral("Copying logbook file")));
     const QStringList l = lines();
     ASSERT_EQ(l.size(), 8) << window->statusText().toStdString();
     EXPECT_EQ(l[1], QStringLiteral("Repairing logbook database"));
@@ -415,7 +426,7 @@ TEST_F(MaintenanceWindow, WhatAKilledCompactionLeftGoesAtTheNextRunOrStart)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            CompactAndRepair(station.logbook, copy);
+            CompactAndRepair(station.logbook, copy, {});
             std::_Exit(0);
         }
         // Waits for the copy's journal, not for a time.
