@@ -890,3 +890,46 @@ TEST_F(MaintenanceWindow, PassesRunBesideTheWindowAndWpxInSlices)
     EXPECT_EQ(station.value(QStringLiteral("SELECT COUNT(*) FROM MainLog WHERE wpx_prefix = 'X'")),
               QVariant(0));
 }
+
+namespace velorin::maintenance {
+namespace {
+
+// The "..." button opens the logbook dialog on the data root's databases
+// folder, whatever its letter case on disk; a chosen file becomes the path
+// (the log starts again at the greeting), a cancelled dialog changes nothing.
+TEST(MaintenanceBrowse, OpensOnTheDatabasesFolderAndTakesTheChosenLogbook)
+{
+    for (const char *folder : {"Databases", "databases"}) {
+        SCOPED_TRACE(folder);
+        TempFolder dir;
+        const QString root = dir.makeFolder(QStringLiteral("Velorin"));
+        const QString databases =
+            dir.makeFolder(QStringLiteral("Velorin/") + QLatin1String(folder));
+        const QString chosen = databases + QStringLiteral("/Other.db");
+        vlmuMain window({root, dir.file(QStringLiteral("Velorin.ini")),
+                         dir.file(QStringLiteral("Maintenance.ini"))});
+        window.show();
+        QStringList folders;
+        QString answer;
+        window.chooseLogbook = [&](const QString &from) {
+            folders << from;
+            return answer;
+        };
+        auto *browse = window.findChild<QPushButton *>(QStringLiteral("Command4"));
+        ASSERT_TRUE(browse);
+        const QString before = window.logbookPath();
+        window.AddStatusLine(QStringLiteral("earlier line"));
+        QTest::mouseClick(browse, Qt::LeftButton);
+        EXPECT_EQ(window.logbookPath(), before);
+        EXPECT_TRUE(window.statusText().endsWith(QStringLiteral("earlier line")));
+        answer = chosen;
+        QTest::mouseClick(browse, Qt::LeftButton);
+        EXPECT_EQ(folders, QStringList(2, databases));
+        EXPECT_EQ(window.logbookPath(), chosen);
+        EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("Text2"))->text(), chosen);
+        EXPECT_EQ(window.statusText(), QStringLiteral("Welcome!"));
+    }
+}
+
+} // namespace
+} // namespace velorin::maintenance
