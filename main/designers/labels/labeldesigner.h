@@ -224,6 +224,7 @@ private:
     bool m_fillingQsoList = false; // the list's own first row is no pick
     // The design's selection waits out the preview, where no edit may reach it.
     QString m_selectedBeforePreview;
+    void restoreDesignSelection();
     struct SeenKey
     {
         const QEvent *event = nullptr;

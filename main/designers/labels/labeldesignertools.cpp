@@ -52,6 +52,11 @@ void Form32::DesignerToolClick(const QString &id)
         PreviewRequested = true;
         openLabelSource();
         m_printing->PrintPreview(*this);
+        // A refused preview leaves the design as the operator had it.
+        if (windowTitle().contains(QLatin1String("Designer"))) {
+            restoreDesignSelection();
+            ShowSelectedTextFonts();
+        }
     }
 }
 

@@ -233,11 +233,16 @@ void Form32::showPageCaption()
     ActiveBar2->RecalcLayout();
 }
 
+void Form32::restoreDesignSelection()
+{
+    backToSelect();
+    Pic1->SelectObject(std::exchange(m_selectedBeforePreview, QString()));
+}
+
 void Form32::backToDesigner()
 {
     PreviewRequested = false;
-    backToSelect();
-    Pic1->SelectObject(std::exchange(m_selectedBeforePreview, QString()));
+    restoreDesignSelection();
     m_g.Report.setUseSelection(false);
     Pic1->setEditObjects(true);
     StatusBar1->clearMessage();

@@ -2531,18 +2531,24 @@ namespace velorin::designers::labels::testing {
 namespace {
 
 // Back from the preview, a text still selected on the label gets its font
-// tools again: the Call its own font list, another text the bar's.
+// tools again: the Call its own font list, another text the bar's. A preview
+// refused (no contacts) leaves the selection and its tools as they were.
 TEST(LabelPrintingService, ClosingThePreviewShowsTheSelectedTextsFonts)
 {
     struct Case
     {
         const char *name;
         QPoint at;
-        bool callFaces;
-    } cases[] = {{"Call", {70, 50}, true}, {"Msg", {160, 65}, false}};
+        bool callFaces, contacts;
+    } cases[] = {{"Call", {70, 50}, true, true},
+                 {"Msg", {160, 65}, false, true},
+                 {"Call", {70, 50}, true, false},
+                 {"Msg", {160, 65}, false, false}};
     for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.contacts ? " previewed" : " refused"));
         RealDesigner d;
-        d.logbook({QStringLiteral("K1ABC"), QStringLiteral("W1AW")});
+        d.logbook(c.contacts ? QStringList{QStringLiteral("K1ABC"), QStringLiteral("W1AW")}
+                             : QStringList{});
         Form32 &w = d.openReal();
         d.tick(CallEntry, true);
         d.pic().SetObjectLeft("Call", 61);
@@ -2554,17 +2560,23 @@ TEST(LabelPrintingService, ClosingThePreviewShowsTheSelectedTextsFonts)
         d.tool("tbQSLSelect");
         d.click(c.at);
         ASSERT_EQ(d.pic().SelectedObject(), QLatin1String(c.name));
-        ASSERT_TRUE(w.FontsBand->isVisibleTo(&w)) << c.name;
+        ASSERT_TRUE(w.FontsBand->isVisibleTo(&w));
+        QComboBox *faces = d.bar().combo("miFont");
         ASSERT_TRUE(
             designers::testing::ClickTool(w, *w.ActiveBar1, QStringLiteral("miPrintpreview")));
-        ASSERT_EQ(w.windowTitle(), QStringLiteral("Label Print Preview"));
-        EXPECT_FALSE(w.FontsBand->isVisibleTo(&w)) << c.name;
-        QComboBox *faces = d.bar().combo("miFont");
-        faces->clear();
-        ASSERT_TRUE(designers::testing::ClickTool(w, *w.ActiveBar2, QStringLiteral("miClose")));
+        if (c.contacts) {
+            ASSERT_EQ(w.windowTitle(), QStringLiteral("Label Print Preview"));
+            EXPECT_FALSE(w.FontsBand->isVisibleTo(&w));
+            faces->clear();
+            ASSERT_TRUE(designers::testing::ClickTool(w, *w.ActiveBar2, QStringLiteral("miClose")));
+        } else {
+            EXPECT_TRUE(d.notices.contains(QStringLiteral("No log entries found.")));
+        }
         EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("Label Designer (")));
-        EXPECT_TRUE(w.FontsBand->isVisibleTo(&w)) << c.name;
-        EXPECT_GT(faces->count(), 0) << c.name;
+        EXPECT_EQ(d.pic().SelectedObject(), QLatin1String(c.name));
+        EXPECT_TRUE(d.checked("tbQSLSelect"));
+        EXPECT_TRUE(w.FontsBand->isVisibleTo(&w));
+        EXPECT_GT(faces->count(), 0);
         if (c.callFaces)
             EXPECT_EQ(faces->count(), w.Combo1->count());
     }
