@@ -24,6 +24,11 @@ QString ResolveDataRoot()
     return ResolveDataRoot(GetMyDocumentsFolder());
 }
 
+QString DatabaseFolder(const QString &dataRoot)
+{
+    return platform::FindPathAnyCase(dataRoot + QStringLiteral("/Databases"));
+}
+
 QString DatabaseFile(const QString &dataRoot, const QString &fileName)
 {
     return platform::FindPathAnyCase(dataRoot + QStringLiteral("/Databases/") + fileName);

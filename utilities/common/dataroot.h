@@ -10,7 +10,9 @@ QString ResolveDataRoot(const QString &documentsFolder);
 // The same for this user.
 QString ResolveDataRoot();
 
-// A file of the data root's Databases folder, whatever the letter case on disk.
+// The data root's Databases folder, and a file of it, whatever the letter
+// case on disk.
+QString DatabaseFolder(const QString &dataRoot);
 QString DatabaseFile(const QString &dataRoot, const QString &fileName);
 
 // True while Velorin runs on this data root: it holds Logs/vllog.txt locked

@@ -94,10 +94,15 @@ bool CompactLogbook(const QString &logbookPath, const QString &workFile,
     return true;
 }
 
-CompactionReport CompactAndRepair(const QString &logbookPath, const QString &workFile)
+CompactionReport CompactAndRepair(const QString &logbookPath, const QString &workFile,
+                                  const std::function<void(const QString &)> &status)
 {
+    const auto say = [&status](const QString &line) {
+        if (status)
+            status(line);
+    };
     CompactionReport report;
-    report.lines << QStringLiteral("Repairing logbook database");
+    say(QStringLiteral("Repairing logbook database"));
     const QList<EngineError> errors = RepairLogbook(logbookPath);
     if (!errors.isEmpty()) {
         // One box per error, in the order the check found them.
@@ -106,19 +111,18 @@ CompactionReport CompactAndRepair(const QString &logbookPath, const QString &wor
                 << QStringLiteral("Repair unsuccessful!\nError number: %1\n").arg(e.number) +
                        e.description;
     } else {
-        report.lines << QStringLiteral("Compacting logbook database");
-        if (CompactLogbook(logbookPath, workFile,
-                           [&report](const QString &line) { report.lines << line; })) {
-            report.lines << QStringLiteral("Copying logbook file");
+        say(QStringLiteral("Compacting logbook database"));
+        if (CompactLogbook(logbookPath, workFile, say)) {
+            say(QStringLiteral("Copying logbook file"));
             if (!Move_Files(workFile, logbookPath,
                             [&report](const QString &w) { report.messages << w; }))
-                report.lines << QStringLiteral("The compacted copy did not replace the logbook; "
-                                               "the logbook is as it was.");
+                say(QStringLiteral("The compacted copy did not replace the logbook; "
+                                   "the logbook is as it was."));
             // A whole copy of the logbook is not left lying about either way.
             QFile::remove(workFile);
         }
     }
-    report.lines << QStringLiteral("Done");
+    say(QStringLiteral("Done"));
     return report;
 }
 

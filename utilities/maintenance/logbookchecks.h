@@ -28,16 +28,16 @@ bool CompactLogbook(const QString &logbookPath, const QString &workFile,
                     const std::function<void(const QString &)> &status);
 
 // "Compact and Repair" whole: integrity check, compacted copy into
-// `workFile`, the copy put in place of the logbook. Status lines in order,
-// and the texts for message boxes.
+// `workFile`, the copy put in place of the logbook. Each status line goes to
+// `status` as its step begins or ends; the texts for message boxes come back.
 struct CompactionReport
 {
-    QStringList lines;
     QStringList messages;
     // The repair's own errors, one box each under the utility's title.
     QStringList repairErrors = {};
 };
-CompactionReport CompactAndRepair(const QString &logbookPath, const QString &workFile);
+CompactionReport CompactAndRepair(const QString &logbookPath, const QString &workFile,
+                                  const std::function<void(const QString &)> &status);
 
 // The six MainLog fields that must each have a single-field index, in the
 // order missing ones are made.

@@ -89,6 +89,10 @@ vlmuMain::vlmuMain(const MaintenancePlaces &places, QWidget *parent)
         return ok ? std::optional<QString>(text) : std::nullopt;
     };
     askUploadSettings = [this](UploadSettings &s) { return AskUploadSettingsDialog(this, s); };
+    chooseLogbook = [this](const QString &folder) {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Open Master Logbook"), folder,
+                                            QStringLiteral("Logbook (*.db)"));
+    };
     wpxOf = [this](const QString &call) { return defaultWpx(call); };
 
     auto *pleaseExit =
@@ -341,9 +345,14 @@ void vlmuMain::compactAndRepair()
     }
     const QString logbook = m_logbookPath;
     const QString work = m_compactedCopy;
-    runInBackground([logbook, work] {
-        const CompactionReport report = CompactAndRepair(logbook, work);
-        return Outcome{report.lines, report.messages, report.repairErrors};
+    // Each step's line shows as the pass reaches it, not all at its end.
+    const auto status = [this](const QString &line) {
+        QMetaObject::invokeMethod(
+            this, [this, line] { AddStatusLine(line); }, Qt::QueuedConnection);
+    };
+    runInBackground([logbook, work, status] {
+        const CompactionReport report = CompactAndRepair(logbook, work, status);
+        return Outcome{{}, report.messages, report.repairErrors};
     });
 }
 
@@ -478,9 +487,7 @@ QString vlmuMain::defaultWpx(const QString &call)
 
 void vlmuMain::browse()
 {
-    const QString name = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Open Master Logbook"),
-        m_places.dataRoot + QStringLiteral("/Databases"), QStringLiteral("Logbook (*.db)"));
+    const QString name = chooseLogbook(utilities::DatabaseFolder(m_places.dataRoot));
     if (name.isEmpty() || name == m_logbookPath)
         return;
     m_logbookPath = name;

@@ -59,6 +59,8 @@ public:
                                          const QString &proposed)>
         askText;
     std::function<bool(UploadSettings &settings)> askUploadSettings;
+    // The logbook the operator opens from `folder`; empty when cancelled.
+    std::function<QString(const QString &folder)> chooseLogbook;
     // The WPX prefix of a call; the callsign control unless a test sets it.
     std::function<QString(const QString &call)> wpxOf;
 

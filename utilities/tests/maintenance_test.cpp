@@ -19,6 +19,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlError>
@@ -218,7 +219,17 @@ TEST(MaintenanceStart, WhatAKilledCompactionLeftIsRemovedAndSaidAfterTheGreeting
 TEST_F(MaintenanceWindow, CompactAndRepairReportsInOrderAndLeavesNoCopy)
 {
     station.contact({"Main", "K1ABC", "2026-01-02T03:04:05Z", {}, "20M", "05", "08", {}, "K1"});
+    // Each step's line shows while the pass still runs, not only at its end.
+    QStringList shownWhileBusy;
+    auto *log = window->findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+    ASSERT_TRUE(log);
+    QObject::connect(log, &QPlainTextEdit::textChanged, window.get(), [&] {
+        if (window->isBusy())
+            shownWhileBusy << log->toPlainText().section(QLatin1Char('\n'), -1);
+    });
     click("Command2");
+    EXPECT_EQ(shownWhileBusy.value(0), QStringLiteral("Repairing logbook database"));
+    EXPECT_TRUE(shownWhileBusy.contains(QStringLiteral("Copying logbook file")));
     const QStringList l = lines();
     ASSERT_EQ(l.size(), 8) << window->statusText().toStdString();
     EXPECT_EQ(l[1], QStringLiteral("Repairing logbook database"));
@@ -415,7 +426,7 @@ TEST_F(MaintenanceWindow, WhatAKilledCompactionLeftGoesAtTheNextRunOrStart)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            CompactAndRepair(station.logbook, copy);
+            CompactAndRepair(station.logbook, copy, {});
             std::_Exit(0);
         }
         // Waits for the copy's journal, not for a time.
@@ -879,3 +890,46 @@ TEST_F(MaintenanceWindow, PassesRunBesideTheWindowAndWpxInSlices)
     EXPECT_EQ(station.value(QStringLiteral("SELECT COUNT(*) FROM MainLog WHERE wpx_prefix = 'X'")),
               QVariant(0));
 }
+
+namespace velorin::maintenance {
+namespace {
+
+// The "..." button opens the logbook dialog on the data root's databases
+// folder, whatever its letter case on disk; a chosen file becomes the path
+// (the log starts again at the greeting), a cancelled dialog changes nothing.
+TEST(MaintenanceBrowse, OpensOnTheDatabasesFolderAndTakesTheChosenLogbook)
+{
+    for (const char *folder : {"Databases", "databases"}) {
+        SCOPED_TRACE(folder);
+        TempFolder dir;
+        const QString root = dir.makeFolder(QStringLiteral("Velorin"));
+        const QString databases =
+            dir.makeFolder(QStringLiteral("Velorin/") + QLatin1String(folder));
+        const QString chosen = databases + QStringLiteral("/Other.db");
+        vlmuMain window({root, dir.file(QStringLiteral("Velorin.ini")),
+                         dir.file(QStringLiteral("Maintenance.ini"))});
+        window.show();
+        QStringList folders;
+        QString answer;
+        window.chooseLogbook = [&](const QString &from) {
+            folders << from;
+            return answer;
+        };
+        auto *browse = window.findChild<QPushButton *>(QStringLiteral("Command4"));
+        ASSERT_TRUE(browse);
+        const QString before = window.logbookPath();
+        window.AddStatusLine(QStringLiteral("earlier line"));
+        QTest::mouseClick(browse, Qt::LeftButton);
+        EXPECT_EQ(window.logbookPath(), before);
+        EXPECT_TRUE(window.statusText().endsWith(QStringLiteral("earlier line")));
+        answer = chosen;
+        QTest::mouseClick(browse, Qt::LeftButton);
+        EXPECT_EQ(folders, QStringList(2, databases));
+        EXPECT_EQ(window.logbookPath(), chosen);
+        EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("Text2"))->text(), chosen);
+        EXPECT_EQ(window.statusText(), QStringLiteral("Welcome!"));
+    }
+}
+
+} // namespace
+} // namespace velorin::maintenance

@@ -104,6 +104,9 @@ public:
     void UpdateToolButtons();
     void UpdateSize(const QString &newSize);
     void FillToolbarFontList();
+    // The Fonts band for the selected object when it is a text; back in the
+    // design, the selection left before the preview gets its tools again.
+    void ShowSelectedTextFonts();
 
     // Key codes as the window's key handlers know them (37..40 arrows, 46
     // Delete, 27 Escape, letters as capitals); shift 1 Shift, 2 Ctrl, 4 Alt.
@@ -274,6 +277,7 @@ protected:
     virtual QString choosePicture() = 0;
 
     void toolAvailability(int kind, const QString &name);
+    void showTextFonts(const QString &name);
     // The armed shape tool and its switch, in the order the releases test them.
     std::pair<QString, bool *> armedShape();
     // The drag's corners in order; `oneExchange`: one of the two was swapped.

@@ -226,15 +226,33 @@ void DesignerForm::toolAvailability(int kind, const QString &name)
     set("tbQSLFill", t.fill);
     if (kind != 2)
         return;
+    showTextFonts(name);
     if (name == QLatin1String("Call")) {
-        showFontTools(true);
         List1->setCurrentRow(m_traits.callEntry);
         ActiveBar1->setEnabled(QStringLiteral("tbQSLText"), true);
         return;
     }
     ActiveBar1->setEnabled(QStringLiteral("tbQSLText"), !m_traits.contactTexts.contains(name));
+}
+
+void DesignerForm::showTextFonts(const QString &name)
+{
+    if (name == QLatin1String("Call")) {
+        showFontTools(true);
+        return;
+    }
     FillToolbarFontList();
     showFontTools(false);
+}
+
+void DesignerForm::ShowSelectedTextFonts()
+{
+    const QString name = Pic1->SelectedObject();
+    if (name.isEmpty() || Pic1->ObjectKind(Pic1->ObjectIndex(name)) != 2)
+        return;
+    showTextFonts(name);
+    ActiveBar1->setBandVisible(QStringLiteral("Fonts"), true);
+    ActiveBar1->RecalcLayout();
 }
 
 // --- Releases on the canvas -------------------------------------------------------------------

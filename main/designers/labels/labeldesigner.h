@@ -222,6 +222,9 @@ private:
     std::unique_ptr<LabelPrinting> m_printing;
     bool m_sheetNoticeShown = false;
     bool m_fillingQsoList = false; // the list's own first row is no pick
+    // The design's selection waits out the preview, where no edit may reach it.
+    QString m_selectedBeforePreview;
+    void restoreDesignSelection();
     struct SeenKey
     {
         const QEvent *event = nullptr;

@@ -46,10 +46,17 @@ void Form32::DesignerToolClick(const QString &id)
         LabelFilter.clear();
         LabelFilterValues.clear();
         ActiveBar2->setChecked(QStringLiteral("miFilter"), false);
+        if (windowTitle().contains(QLatin1String("Designer")))
+            m_selectedBeforePreview = Pic1->SelectedObject();
         ResetDrawTools();
         PreviewRequested = true;
         openLabelSource();
         m_printing->PrintPreview(*this);
+        // A refused preview leaves the design as the operator had it.
+        if (windowTitle().contains(QLatin1String("Designer"))) {
+            restoreDesignSelection();
+            ShowSelectedTextFonts();
+        }
     }
 }
 

@@ -801,6 +801,7 @@ void LabelPrintingService::PrintPreview(Form32 &w)
     w.PreviewOnce = false;
     if (!wanted) {
         showView(w, false);
+        w.ShowSelectedTextFonts();
         SetDesignerCaption(w);
         w.Pic1->Redraw();
         return;

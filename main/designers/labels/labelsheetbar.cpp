@@ -13,6 +13,7 @@
 #include <QScopedValueRollback>
 #include <QSet>
 #include <QStatusBar>
+#include <utility>
 
 namespace velorin::designers::labels {
 
@@ -232,10 +233,16 @@ void Form32::showPageCaption()
     ActiveBar2->RecalcLayout();
 }
 
+void Form32::restoreDesignSelection()
+{
+    backToSelect();
+    Pic1->SelectObject(std::exchange(m_selectedBeforePreview, QString()));
+}
+
 void Form32::backToDesigner()
 {
     PreviewRequested = false;
-    backToSelect();
+    restoreDesignSelection();
     m_g.Report.setUseSelection(false);
     Pic1->setEditObjects(true);
     StatusBar1->clearMessage();

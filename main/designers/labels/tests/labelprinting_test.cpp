@@ -2550,3 +2550,61 @@ TEST(LabelPrintingService, PrintToAFileThatIsNoPdfSavesInstead)
 
 } // namespace
 } // namespace velorin::designers::labels::testing
+
+namespace velorin::designers::labels::testing {
+namespace {
+
+// Back from the preview, a text still selected on the label gets its font
+// tools again: the Call its own font list, another text the bar's. A preview
+// refused (no contacts) leaves the selection and its tools as they were.
+TEST(LabelPrintingService, ClosingThePreviewShowsTheSelectedTextsFonts)
+{
+    struct Case
+    {
+        const char *name;
+        QPoint at;
+        bool callFaces, contacts;
+    } cases[] = {{"Call", {70, 50}, true, true},
+                 {"Msg", {160, 65}, false, true},
+                 {"Call", {70, 50}, true, false},
+                 {"Msg", {160, 65}, false, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.contacts ? " previewed" : " refused"));
+        RealDesigner d;
+        d.logbook(c.contacts ? QStringList{QStringLiteral("K1ABC"), QStringLiteral("W1AW")}
+                             : QStringList{});
+        Form32 &w = d.openReal();
+        d.tick(CallEntry, true);
+        d.pic().SetObjectLeft("Call", 61);
+        d.pic().SetObjectTop("Call", 46);
+        d.tick(17, true); // Msg
+        d.pic().SetObjectLeft("Msg", 150);
+        d.pic().SetObjectTop("Msg", 60);
+        d.pic().Redraw();
+        d.tool("tbQSLSelect");
+        d.click(c.at);
+        ASSERT_EQ(d.pic().SelectedObject(), QLatin1String(c.name));
+        ASSERT_TRUE(w.FontsBand->isVisibleTo(&w));
+        QComboBox *faces = d.bar().combo("miFont");
+        ASSERT_TRUE(
+            designers::testing::ClickTool(w, *w.ActiveBar1, QStringLiteral("miPrintpreview")));
+        if (c.contacts) {
+            ASSERT_EQ(w.windowTitle(), QStringLiteral("Label Print Preview"));
+            EXPECT_FALSE(w.FontsBand->isVisibleTo(&w));
+            faces->clear();
+            ASSERT_TRUE(designers::testing::ClickTool(w, *w.ActiveBar2, QStringLiteral("miClose")));
+        } else {
+            EXPECT_TRUE(d.notices.contains(QStringLiteral("No log entries found.")));
+        }
+        EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("Label Designer (")));
+        EXPECT_EQ(d.pic().SelectedObject(), QLatin1String(c.name));
+        EXPECT_TRUE(d.checked("tbQSLSelect"));
+        EXPECT_TRUE(w.FontsBand->isVisibleTo(&w));
+        EXPECT_GT(faces->count(), 0);
+        if (c.callFaces)
+            EXPECT_EQ(faces->count(), w.Combo1->count());
+    }
+}
+
+} // namespace
+} // namespace velorin::designers::labels::testing
