@@ -289,6 +289,27 @@ QString EntityGridActive(WiredStart &f)
     return panel ? panel->text() : QStringLiteral("no Entity Grid");
 }
 
+// The link the Import Editor's entity grid stands on and its entity's name;
+// the editor, when this opens it, is put on the link of `prefix`.
+QString ImportEditorRow(WiredStart &f, const QString &prefix)
+{
+    QWidget *w = f.window->opener().loadedForm(QStringLiteral("Form60"));
+    const bool opened = !w && f.window->opener().open(QStringLiteral("Form60"));
+    if (opened)
+        w = f.window->opener().loadedForm(QStringLiteral("Form60"));
+    auto *grid = w ? w->findChild<QTableView *>(QStringLiteral("TDBGrid1")) : nullptr;
+    if (!grid)
+        return QStringLiteral("no Import Editor");
+    if (opened)
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            if (grid->model()->index(row, 2).data().toString() == prefix)
+                grid->selectRow(row);
+    const QModelIndex at = grid->currentIndex();
+    if (!at.isValid())
+        return QStringLiteral("no current row");
+    return at.siblingAtColumn(2).data().toString() + u' ' + at.siblingAtColumn(4).data().toString();
+}
+
 // An award window opened by its command, or the one open.
 template <typename Window> Window *OpenedAwardWindow(WiredStart &f, int command)
 {
@@ -495,6 +516,9 @@ TEST(StoredCopies, AnEditSavedInItsEditorReachesEveryHolderBeforeItsNextUse)
               QStringLiteral("Active entities: ") + QString::number(active - 1)},
              {"entity grid's count", [&](int) { return EntityGridActive(f); }, gridActiveBefore,
               QStringLiteral("Active: ") + QString::number(gridActive - 1)},
+             {"import editor's entity grid",
+              [&](int) { return ImportEditorRow(f, QStringLiteral("G")); },
+              QStringLiteral("G ") + entityBefore, QStringLiteral("G ") + entityBefore + u'X'},
              {"active prefix grid",
               [&](int) { return ActivePrefixGridRow(f, QStringLiteral("G")); },
               QStringLiteral("G ") + entityBefore, QStringLiteral("G ") + entityBefore + u'X'},
