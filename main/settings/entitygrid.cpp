@@ -141,13 +141,24 @@ void Form53::reread()
     const QModelIndex current = m_grid->currentIndex();
     const int row = current.row();
     const int column = current.column();
+    // An entity row is its prefix and DXCC number; a rename may move it.
+    const auto key = [this](int r) {
+        return std::pair(m_model->index(r, 1).data(), m_model->index(r, 7).data());
+    };
+    const auto kept = row >= 0 ? key(row) : std::pair<QVariant, QVariant>();
     const int scrolled = m_grid->verticalScrollBar()->value();
     recount();
     reload();
     if (row < 0 || m_model->rowCount() == 0)
         return;
+    int at = std::min(row, m_model->rowCount() - 1);
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        if (key(r) == kept) {
+            at = r;
+            break;
+        }
     m_grid->verticalScrollBar()->setValue(scrolled);
-    m_grid->setCurrentIndex(m_model->index(std::min(row, m_model->rowCount() - 1), column));
+    m_grid->setCurrentIndex(m_model->index(at, column));
 }
 
 void Form53::reload()
