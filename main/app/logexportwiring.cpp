@@ -98,6 +98,9 @@ void WireLogExport(MDIForm1 &window, Globals &g)
         QObject::connect(form, &PrefixGridWindow::openEditor, form, openEditor);
         QObject::connect(form, &PrefixGridWindow::entitiesEdited, g.Tables.get(),
                          [&g] { g.Tables->tellSaved(StoredTable::Entities); });
+        // An entity saved in the Entity Editor or another grid shows here too.
+        RereadWhenSaved(*g.Tables, StoredTable::Entities, form->grid(),
+                        [grid = form->grid()] { grid->reread(); });
         return form;
     };
     grid("OpenActivePrefixGrid", "Active Prefix Grid", "Form58",

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -20,6 +21,7 @@
 #include <QTextTable>
 #include <QUuid>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace velorin::settings {
 
@@ -87,18 +89,14 @@ Form53::Form53(Globals &g, QWidget *parent)
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(g.BandPlanDb);
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-    if (db.open()) {
-        m_counts.active = Count(db, "SELECT COUNT(DISTINCT DXCC) FROM prefixes WHERE DXCC > 0 AND "
-                                    "DXCC < 1000 AND use AND NOT deleted");
-        m_counts.inactive = Count(db, "SELECT COUNT(DISTINCT DXCC) FROM prefixes WHERE DXCC > 0 "
-                                      "AND DXCC < 1000 AND deleted");
-    }
-    auto *active = new QLabel(QStringLiteral("Active: %1").arg(m_counts.active), m_status);
-    active->setObjectName(QStringLiteral("Panel1"));
-    auto *inactive = new QLabel(QStringLiteral("Inactive: %1").arg(m_counts.inactive), m_status);
-    inactive->setObjectName(QStringLiteral("Panel2"));
-    m_status->addWidget(active);
-    m_status->addWidget(inactive);
+    db.open();
+    m_active = new QLabel(m_status);
+    m_active->setObjectName(QStringLiteral("Panel1"));
+    m_inactive = new QLabel(m_status);
+    m_inactive->setObjectName(QStringLiteral("Panel2"));
+    m_status->addWidget(m_active);
+    m_status->addWidget(m_inactive);
+    recount();
     reload();
 
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
@@ -122,6 +120,45 @@ Form53::~Form53()
     m_model->clear();
     QSqlDatabase::database(m_connection, false).close();
     QSqlDatabase::removeDatabase(m_connection);
+}
+
+void Form53::recount()
+{
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    m_counts = {};
+    if (db.isOpen()) {
+        m_counts.active = Count(db, "SELECT COUNT(DISTINCT DXCC) FROM prefixes WHERE DXCC > 0 AND "
+                                    "DXCC < 1000 AND use AND NOT deleted");
+        m_counts.inactive = Count(db, "SELECT COUNT(DISTINCT DXCC) FROM prefixes WHERE DXCC > 0 "
+                                      "AND DXCC < 1000 AND deleted");
+    }
+    m_active->setText(QStringLiteral("Active: %1").arg(m_counts.active));
+    m_inactive->setText(QStringLiteral("Inactive: %1").arg(m_counts.inactive));
+}
+
+void Form53::reread()
+{
+    const QModelIndex current = m_grid->currentIndex();
+    const int row = current.row();
+    const int column = current.column();
+    // An entity row is its prefix and DXCC number; a rename may move it.
+    const auto key = [this](int r) {
+        return std::pair(m_model->index(r, 1).data(), m_model->index(r, 7).data());
+    };
+    const auto kept = row >= 0 ? key(row) : std::pair<QVariant, QVariant>();
+    const int scrolled = m_grid->verticalScrollBar()->value();
+    recount();
+    reload();
+    if (row < 0 || m_model->rowCount() == 0)
+        return;
+    int at = std::min(row, m_model->rowCount() - 1);
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        if (key(r) == kept) {
+            at = r;
+            break;
+        }
+    m_grid->verticalScrollBar()->setValue(scrolled);
+    m_grid->setCurrentIndex(m_model->index(at, column));
 }
 
 void Form53::reload()

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 
+class QLabel;
 class QPagedPaintDevice;
 class QSqlQueryModel;
 class QStatusBar;
@@ -47,6 +48,9 @@ public:
     EntityCounts counts() const { return m_counts; }
     QTableView *grid() const { return m_grid; }
     void editEntity();
+    // Reads the entity table and its counts again after it was saved, in
+    // the same order and on the same row.
+    void reread();
 
     // The print preview of the rows (the selected ones when more than one).
     Q_INVOKABLE void Printme53();
@@ -59,12 +63,15 @@ Q_SIGNALS:
 
 private:
     void reload();
+    void recount();
 
     Globals &m_g;
     QString m_connection;
     QSqlQueryModel *m_model;
     QTableView *m_grid;
     QStatusBar *m_status;
+    QLabel *m_active;
+    QLabel *m_inactive;
     GridSort m_sort;
     EntityCounts m_counts;
 };

@@ -1,6 +1,7 @@
 #include "main/settings/referencedata.h"
 
 #include "main/core/globals.h"
+#include "main/core/storedtables.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/settings/ctycomparator.h"
@@ -45,6 +46,7 @@ void RegisterReferenceDataWindows(MDIForm1 &window, Globals &g,
         auto *form = new Form53(g);
         QObject::connect(form, &Form53::openEditor, form,
                          [w](const QString &prefix) { OpenEntityEditorOn(*w, prefix); });
+        RereadWhenSaved(*g.Tables, StoredTable::Entities, form, [form] { form->reread(); });
         return form;
     };
     opener.registerWindow(grid);

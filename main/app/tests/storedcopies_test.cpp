@@ -21,6 +21,7 @@
 #include "main/radio/bandplan/bandplanwindow.h"
 #include "main/radio/radiocontrol.h"
 #include "main/settings/entityeditor.h"
+#include "main/settings/entitygrid.h"
 #include "main/settings/referencedata.h"
 #include "main/settings/station/stationsettings.h"
 #include "main/spots/spotintake.h"
@@ -31,6 +32,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -254,6 +256,60 @@ QString LogWindowRxFrequency(WiredStart &f, KenwoodSimulator &radio)
     return ::testing::AssertionFailure() << "no row of " << prefix.toStdString();
 }
 
+// The link the Active Prefix Grid stands on and its entity's name; the grid,
+// when this opens it, is put on the link of `prefix`.
+QString ActivePrefixGridRow(WiredStart &f, const QString &prefix)
+{
+    auto *form = f.window->findChild<velorin::Form58 *>();
+    if (!form) {
+        if (!f.window->opener().open(QStringLiteral("OpenActivePrefixGrid")))
+            return QStringLiteral("the Active Prefix Grid did not open");
+        form = f.window->findChild<velorin::Form58 *>();
+        if (!form)
+            return QStringLiteral("no Active Prefix Grid");
+        QAbstractItemModel &rows = *form->grid()->rows();
+        for (int row = 0; row < rows.rowCount(); ++row)
+            if (rows.index(row, 0).data().toString() == prefix)
+                form->grid()->setCurrentIndex(rows.index(row, 0));
+    }
+    const QModelIndex at = form->grid()->currentIndex();
+    if (!at.isValid())
+        return QStringLiteral("no current row");
+    return at.siblingAtColumn(0).data().toString() + u' ' + at.siblingAtColumn(2).data().toString();
+}
+
+// The active entities the Entity Grid counts in its status bar, the grid
+// opened when it is not.
+QString EntityGridActive(WiredStart &f)
+{
+    auto *w = f.window->findChild<velorin::settings::Form53 *>();
+    if (!w && f.window->opener().open(QStringLiteral("OpenEntityGrid")))
+        w = f.window->findChild<velorin::settings::Form53 *>();
+    auto *panel = w ? w->findChild<QLabel *>(QStringLiteral("Panel1")) : nullptr;
+    return panel ? panel->text() : QStringLiteral("no Entity Grid");
+}
+
+// The link the Import Editor's entity grid stands on and its entity's name;
+// the editor, when this opens it, is put on the link of `prefix`.
+QString ImportEditorRow(WiredStart &f, const QString &prefix)
+{
+    QWidget *w = f.window->opener().loadedForm(QStringLiteral("Form60"));
+    const bool opened = !w && f.window->opener().open(QStringLiteral("Form60"));
+    if (opened)
+        w = f.window->opener().loadedForm(QStringLiteral("Form60"));
+    auto *grid = w ? w->findChild<QTableView *>(QStringLiteral("TDBGrid1")) : nullptr;
+    if (!grid)
+        return QStringLiteral("no Import Editor");
+    if (opened)
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            if (grid->model()->index(row, 2).data().toString() == prefix)
+                grid->selectRow(row);
+    const QModelIndex at = grid->currentIndex();
+    if (!at.isValid())
+        return QStringLiteral("no current row");
+    return at.siblingAtColumn(2).data().toString() + u' ' + at.siblingAtColumn(4).data().toString();
+}
+
 // An award window opened by its command, or the one open.
 template <typename Window> Window *OpenedAwardWindow(WiredStart &f, int command)
 {
@@ -442,6 +498,9 @@ TEST(StoredCopies, AnEditSavedInItsEditorReachesEveryHolderBeforeItsNextUse)
     const QString activeBefore = DxccSummaryActiveEntities(f);
     const int active = activeBefore.section(u' ', -1).toInt();
     ASSERT_GT(active, 1) << activeBefore.toStdString();
+    const QString gridActiveBefore = EntityGridActive(f);
+    const int gridActive = gridActiveBefore.section(u' ', -1).toInt();
+    ASSERT_GT(gridActive, 1) << gridActiveBefore.toStdString();
     tables.push_back(
         {"entities in the award windows",
          [&] {
@@ -455,6 +514,14 @@ TEST(StoredCopies, AnEditSavedInItsEditorReachesEveryHolderBeforeItsNextUse)
               entityBefore, entityBefore + u'X'},
              {"DXCC summary", [&](int) { return DxccSummaryActiveEntities(f); }, activeBefore,
               QStringLiteral("Active entities: ") + QString::number(active - 1)},
+             {"entity grid's count", [&](int) { return EntityGridActive(f); }, gridActiveBefore,
+              QStringLiteral("Active: ") + QString::number(gridActive - 1)},
+             {"import editor's entity grid",
+              [&](int) { return ImportEditorRow(f, QStringLiteral("G")); },
+              QStringLiteral("G ") + entityBefore, QStringLiteral("G ") + entityBefore + u'X'},
+             {"active prefix grid",
+              [&](int) { return ActivePrefixGridRow(f, QStringLiteral("G")); },
+              QStringLiteral("G ") + entityBefore, QStringLiteral("G ") + entityBefore + u'X'},
          }});
     tables.push_back(
         {"entities edited in the prefix grid",

@@ -4,6 +4,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/storedtables.h"
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/logbook/import/checklog.h"
@@ -179,6 +180,8 @@ Form60::Form60(Globals &g, std::unique_ptr<ImportEditorServices> services, QWidg
     TDBGrid1->hideColumn(0);
     TDBGrid1->hideColumn(1);
     connect(TDBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &Form60::loadGrid);
+    // An entity saved in the Entity Editor is the one Update Log Entries writes.
+    RereadWhenSaved(*g.Tables, StoredTable::Entities, this, [this] { loadGrid(m_gridColumn); });
 
     connect(Command1, &QPushButton::clicked, this, [this] {
         const QString chosen = openFileDialog ? openFileDialog() : QString();
@@ -248,11 +251,13 @@ void Form60::loadGrid(int column)
                                       [column](const GridColumn &c) { return c.column == column; });
     if (chosen == std::end(GridColumns) || !m_bandPlan->isOpen())
         return;
-    // The entity chosen before a re-ordering stays the one Update Log Entries
-    // takes; the reset of the rows would otherwise leave none current.
+    m_gridColumn = column;
+    // The link chosen before a re-ordering or a save of the entities stays
+    // the one Update Log Entries takes; the reset of the rows would otherwise
+    // leave none current. A link is its mark, master prefix and prefix.
     QVariantList kept;
     if (const QModelIndex current = TDBGrid1->currentIndex(); current.isValid())
-        for (int c = 0; c < m_model->columnCount(); ++c)
+        for (int c = 0; c <= GridColumns[0].column; ++c)
             kept << m_model->index(current.row(), c).data();
     m_model->setQuery(
         QSqlQuery(QLatin1String(GridSql) + QLatin1String(chosen->order), m_bandPlan->db()));

@@ -77,6 +77,7 @@ private:
     void load(const QString &path);
     // Reads the entity grid again in the order of the column clicked.
     void loadGrid(int column);
+    int m_gridColumn = 2;
     void noChecks();
     void moveGridTo(const QString &prefix);
     int ask(const QString &text, int icon = 1);

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPdfWriter>
 #include <QSqlQueryModel>
 #include <QTableView>
@@ -99,6 +100,31 @@ TEST(EntityGrid, CountsOrderEditorAndPrint)
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(4) == "%PDF");
+}
+
+// Read again after a save elsewhere, the grid keeps its order, stands on the
+// same entity wherever it now sorts, and counts anew.
+TEST(EntityGrid, ReadAgainKeepsTheOrderTheEntityAndCountsAnew)
+{
+    velorin::testing::TempFolder dir;
+    velorin::Globals g;
+    g.BandPlanDb = BandPlanWith(dir, "(5, 1, 'Old Canada', 'VO', 1, 0)");
+    Form53 w(g);
+    const QAbstractItemModel *model = w.grid()->model();
+    w.grid()->setCurrentIndex(model->index(0, 3));
+    ASSERT_EQ(w.grid()->currentIndex().siblingAtColumn(0).data().toString(), "Canada");
+    const int active = w.counts().active;
+    ASSERT_TRUE(Rows(g.BandPlanDb, QStringLiteral("UPDATE prefixes SET Country = 'Zanzibar', "
+                                                  "deleted = 1 WHERE Country = 'Canada'"))
+                    .isEmpty());
+    w.reread();
+    EXPECT_EQ(model->index(model->rowCount() - 1, 0).data().toString(), "Zanzibar");
+    const QModelIndex at = w.grid()->currentIndex();
+    EXPECT_EQ(at.siblingAtColumn(0).data().toString(), "Zanzibar");
+    EXPECT_EQ(at.column(), 3);
+    EXPECT_EQ(w.counts().active, active - 1);
+    EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Panel1"))->text(),
+              QStringLiteral("Active: %1").arg(active - 1));
 }
 
 // Entity names sort as the operator reads them, whatever their letter case,

@@ -8,12 +8,15 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace velorin {
@@ -31,6 +34,8 @@ public:
     bool shadeInactive = false;
     QString linkTable; // empty: read-only
     QString connection;
+    // True while an edit in place is stored: the grid already shows it.
+    bool storing = false;
 
     void forgetEdits() { m_edits.clear(); }
     // Why the last edit was not stored; empty when it was.
@@ -64,6 +69,7 @@ public:
     {
         if (role != Qt::EditRole || linkTable.isEmpty() || index.column() > 2)
             return false;
+        const QScopedValueRollback<bool> inEdit(storing, true);
         const int linkColumn = record().indexOf(QStringLiteral("link_row"));
         const int entityColumn = record().indexOf(QStringLiteral("entity"));
         const QVariant link = QSqlQueryModel::data(this->index(index.row(), linkColumn));
@@ -231,6 +237,33 @@ void PrefixGridView::sortBy(int column)
     if (column >= 0 && column <= 2)
         m_order = column;
     run();
+}
+
+void PrefixGridView::reread()
+{
+    auto *rows = static_cast<PrefixRows *>(m_model);
+    if (rows->storing)
+        return;
+    const QModelIndex current = currentIndex();
+    const int currentRow = current.row();
+    const int currentColumn = current.column();
+    // The picker's rows have no link key; its row number stands for the link.
+    const int keyColumn = rows->record().indexOf(QStringLiteral("link_row"));
+    const QVariant link =
+        currentRow >= 0 && keyColumn >= 0 ? rows->index(currentRow, keyColumn).data() : QVariant();
+    const int scrolled = verticalScrollBar()->value();
+    run();
+    if (currentRow < 0 || rows->rowCount() == 0)
+        return;
+    int row = std::min(currentRow, rows->rowCount() - 1);
+    if (link.isValid())
+        for (int r = 0; r < rows->rowCount(); ++r)
+            if (rows->index(r, keyColumn).data() == link) {
+                row = r;
+                break;
+            }
+    verticalScrollBar()->setValue(scrolled);
+    setCurrentIndex(rows->index(row, currentColumn));
 }
 
 void PrefixGridView::run()

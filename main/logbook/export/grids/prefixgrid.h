@@ -35,6 +35,9 @@ public:
     ~PrefixGridView() override;
 
     void sortBy(int column);
+    // Reads the links again after the entity tables were saved elsewhere,
+    // in the same order and on the same link.
+    void reread();
     int order() const { return m_order; }
     QSqlQueryModel *rows() const { return m_model; }
     QString errorText() const { return m_error; }

@@ -72,6 +72,27 @@ TEST_F(Grids, ActiveGridSortsByTheClickedHeading)
     EXPECT_EQ(column(inactive.grid(), 0), (QStringList{"DL", "Y2"}));
 }
 
+// An entity saved elsewhere shows at the next read, in the order the grid
+// was in and on the link it stood on, wherever that link now sorts.
+TEST_F(Grids, ReadAgainTheGridKeepsItsOrderAndLink)
+{
+    Form58 w(bandPlan);
+    w.grid()->sortBy(2);
+    w.grid()->setCurrentIndex(w.grid()->rows()->index(2, 2));
+    ASSERT_EQ(w.grid()->currentIndex().siblingAtColumn(0).data().toString(), "K");
+    {
+        DbConnection c(bandPlan, DbConnection::Mode::ExistingOnly);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec("UPDATE prefixes SET Country = 'Albania' WHERE ID = 1"));
+    }
+    w.grid()->reread();
+    EXPECT_EQ(w.grid()->order(), 2);
+    EXPECT_EQ(column(w.grid(), 2), (QStringList{"Albania", "Albania", "Germany", "Germany"}));
+    const QModelIndex at = w.grid()->currentIndex();
+    EXPECT_EQ(at.siblingAtColumn(0).data().toString(), "K");
+    EXPECT_EQ(at.column(), 2);
+}
+
 // Typing on a cell of the active or inactive grid edits it in place: the
 // link's prefix in its table, the DXCC number and country in the entity's
 // row, which every row of that entity then shows. The picker only reads.
