@@ -63,8 +63,9 @@ ReportFilterTexts BuildReportFilter(const ReportFilter &parts, const QslConditio
     const QString pattern = CallPattern(parts.call);
     const QString start =
         parts.startDate.isEmpty() ? QStringLiteral("1-Jan-1900") : parts.startDate;
-    const QString end =
-        parts.endDate.isEmpty() ? ReportDateText(QDate::currentDate()) : parts.endDate;
+    const QString end = parts.endDate.isEmpty()
+                            ? desktop.toString(QDate::currentDate(), QLocale::ShortFormat)
+                            : parts.endDate;
     f.logQuery = QStringLiteral(" Call like ") + Quoted(pattern) +
                  QStringLiteral(" and time_start > #") + start +
                  QStringLiteral("# and time_start < #") + end + QLatin1Char('#');

@@ -133,6 +133,19 @@ TEST(ReportFilter, DatesInTheDesktopsShortForm)
     EXPECT_TRUE(t.logQuery.contains(QLatin1String("#02/12/2026#"))) << "kept as typed";
 }
 
+TEST(ReportFilter, EmptyDateBoxesGiveTheFixedStartAndTodayInTheShortForm)
+{
+    const QLocale gb(QStringLiteral("en_GB"));
+    const ReportFilterTexts t = BuildReportFilter(ReportFilter{}, QslConditions{}, gb);
+    const QString today = gb.toString(QDate::currentDate(), QLocale::ShortFormat);
+    EXPECT_EQ(t.logQuery, QStringLiteral(" Call like '*' and time_start > #1-Jan-1900# and "
+                                         "time_start < #") +
+                              today + QLatin1Char('#'));
+    ASSERT_EQ(t.values.size(), 3);
+    EXPECT_TRUE(t.values[2].toString().startsWith(QDate::currentDate().toString(Qt::ISODate)))
+        << t.values[2].toString().toStdString();
+}
+
 TEST(ReportFilter, RangeRules)
 {
     struct Case
