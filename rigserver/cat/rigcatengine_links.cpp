@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QSerialPort>
 #include <QTcpSocket>
+#include <algorithm>
 #include <utility>
 
 #include "rigserver/cat/pegasusfiles.h"
@@ -129,12 +130,17 @@ void RigCatEngine::onReceiveTimeout()
     TavrixState &s = state();
     if (s.RigPortName.toLower().contains(QLatin1String("remote ip")))
         return;
-    if (!s.bRigBusy || m_replySinceWrite)
+    if (m_replySinceWrite)
+        return;
+    // An answer awaited outside an exchange (a frequency set between polls)
+    // ends here too: otherwise a later reply would be taken for it.
+    const bool waiting = std::any_of(m_jobs.begin(), m_jobs.end(), [](qint32 f) { return f == 1; });
+    if (!s.bRigBusy && !waiting)
         return;
     trace(QStringLiteral("Connection to ") + QString::fromLatin1(server().currentRig().model) +
           QStringLiteral(" timed out, data not received from radio"));
     // A port that went away was reported once, by its own event.
-    if (!m_noRigTimeout && !m_portLost)
+    if (s.bRigBusy && !m_noRigTimeout && !m_portLost)
         server().ReportRigFault(2);
     const UnansweredSequence left = unansweredSequence();
     resetRigJob();

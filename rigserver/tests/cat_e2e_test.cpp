@@ -1763,6 +1763,32 @@ TEST_F(CatEndToEnd, AnIcomEndOfSplitGoesOnPastARefusedStep)
     EXPECT_FALSE(server->state().SplitActive);
 }
 
+// A frequency frame the radio never answers waits no longer than the receive
+// time-out: the acknowledgements of the next split go to its own steps, and
+// the split is set without a fault.
+TEST_F(CatEndToEnd, AnUnansweredIcomFrequencyLeavesNoWaitForTheNextSplit)
+{
+    IcomSimulator radio(&far, 0x94);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy faults(server.get(), &clsTavrix::RigFault);
+    startIcom(0x94, "IC7300", "9600,N,8,1", frequencies);
+    ASSERT_TRUE(stopPollWhenIdle());
+    radio.unanswered << QByteArray::fromHex("0500");
+    server->SetFreq(1407000);
+    engine().pollTick();
+    ASSERT_EQ(engine().jobFlag(cat::Job::JobSetFreqAck), 1);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return engine().jobFlag(cat::Job::JobSetFreqAck) == 0; }, Wait));
+
+    radio.unanswered.clear();
+    faults.clear();
+    server->hiddenWindow().pollTimer.start();
+    server->SetSplitFreq(1407500, false, false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.split && radio.vfoBHz == 14075000; }, Wait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !server->state().bRigBusy; }, Wait));
+    EXPECT_EQ(silenceFaults(faults), 0);
+}
+
 // Split off by the transmit VFO letter ("A") takes the same steps as the end
 // of split: a radio that refuses split off still goes back to VFO A.
 TEST_F(CatEndToEnd, AnIcomSplitOffByVfoLetterGoesBackToVfoAPastARefusal)
