@@ -236,7 +236,8 @@ const Form6::CommandRow *Form6::commandRow(int id)
         {1110, 1110,
          [](Form6 &w, int) {
              w.m_dxAtlasFollow = !w.m_dxAtlasFollow;
-             if (w.m_dxAtlasFollow && !w.showSpotOnDXAtlas())
+             // With no spot to show the map is not asked, so nothing failed.
+             if (w.m_dxAtlasFollow && w.currentRow() >= 0 && !w.showSpotOnDXAtlas())
                  w.showMessage(QStringLiteral("DX Atlas could not be started: it does not run on "
                                               "this system."));
          }},

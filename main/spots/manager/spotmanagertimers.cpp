@@ -1,6 +1,5 @@
 #include "main/spots/manager/spotmanager.h"
 
-#include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
 #include "main/spots/manager/spotannouncer.h"
@@ -29,8 +28,9 @@ void Form6::releaseSelection()
     DebugTrace(QStringLiteral("Spot selection released"));
     if (m_model->rowCount() > 0)
         selectRow(0);
+    // Directly: choosing an empty call leaves the focus call as it is.
     if (!m_g.focus().contactInProgress())
-        SetFocusCallSign(m_g, QString());
+        m_g.focus().setCall(QString());
 }
 
 void Form6::timer2Tick()

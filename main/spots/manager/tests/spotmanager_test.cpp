@@ -821,6 +821,35 @@ TEST_F(Form6Test, StartPopupsAndTheReleaseAreTraced)
     EXPECT_TRUE(f.close());
 }
 
+// A release takes the grid back to its first spot and empties the focus
+// call, unless the operator is entering a contact with it.
+TEST_F(Form6Test, AReleaseEmptiesTheFocusCallUnlessAContactIsEntered)
+{
+    addSpot(QStringLiteral("K1AB"), 1402500, QString());
+    addSpot(QStringLiteral("JA1ABC"), 1402600, QString());
+    Form6 &f = open(services());
+    ASSERT_EQ(f.model()->rowCount(), 2);
+    auto *release = f.findChild<SelectionRelease *>();
+    ASSERT_TRUE(release);
+    const struct
+    {
+        bool contactInProgress;
+        const char *focusAfter;
+    } cases[] = {{false, ""}, {true, "W1AW"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.contactInProgress);
+        g.focus().setContactInProgress(false);
+        SetFocusCallSign(g, QStringLiteral("W1AW"));
+        g.focus().setContactInProgress(c.contactInProgress);
+        f.selectRow(1);
+        emit release->released();
+        EXPECT_EQ(f.currentRow(), 0);
+        EXPECT_EQ(GetFocusCallSign(g), QLatin1String(c.focusAfter));
+    }
+    g.focus().setContactInProgress(false);
+    EXPECT_TRUE(f.close());
+}
+
 // Without the clip file, or with sound switched off, an announcement is
 // dropped unheard, also where speech would say it.
 TEST_F(Form6Test, AnnouncementsAreDroppedWithoutTheClipFileOrSound)
@@ -1641,7 +1670,7 @@ TEST_F(Form6Test, ARowChangedByKeyAfterAClickOnTheCurrentCellIsNoClick)
     for (const int column : {dx, keep}) {
         SCOPED_TRACE(column);
         grid->setCurrentIndex(m.index(0, column));
-        SetFocusCallSign(g, QString());
+        g.focus().setCall(QString());
         grid->setFocus();
         ASSERT_TRUE(QTest::qWaitFor([grid] { return grid->hasFocus(); }, 5000));
         const QPoint at = grid->visualRect(m.index(0, column)).center();
@@ -1671,7 +1700,7 @@ TEST_F(Form6Test, ARightPressOnAKeepOrCallCellIsNoClick)
         const int column = m.columnOfField(field);
         ASSERT_GE(column, 0);
         grid->setCurrentIndex(m.index(0, column));
-        SetFocusCallSign(g, QString());
+        g.focus().setCall(QString());
         const QVariant keptBefore = m.value(1, QStringLiteral("keep"));
         QTest::mousePress(grid->viewport(), Qt::RightButton, {},
                           grid->visualRect(m.index(1, column)).center());

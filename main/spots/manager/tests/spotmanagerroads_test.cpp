@@ -226,6 +226,30 @@ TEST_F(Form6Test, InstantWebAndDxAtlasFollowTheSelectedSpot)
     EXPECT_TRUE(messages.isEmpty());
 }
 
+// Switched on over an empty list DX Atlas follows without a word: there was
+// no spot to show, so nothing could fail; the next tuned spot shows.
+TEST_F(Form6Test, DxAtlasFollowOverAnEmptyListSaysNothing)
+{
+    TestServices s = services();
+    QStringList atlas;
+    s.on.showDXAtlas = [&](const QString &call, qint32) {
+        atlas << call;
+        return true;
+    };
+    Form6 &f = open(s);
+    ASSERT_EQ(f.model()->rowCount(), 0);
+    f.command(1110)->trigger();
+    EXPECT_TRUE(atlas.isEmpty());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    f.BuildSpotListQuery(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.model()->rowCount() == 1; }, 5000));
+    f.selectRow(0);
+    f.TuneToSelectedSpot(false);
+    EXPECT_EQ(atlas, QStringList{QStringLiteral("JA1ABC")});
+}
+
 // A tune moves the open DX Tracker to the meter of the spot; with the radio
 // kept where it is, to the meter of the radio's frequency.
 TEST_F(Form6Test, TuningMovesTheDxTrackerToTheSpotsMeter)
