@@ -92,8 +92,9 @@ void LogBackupUpload::sendPart(int n)
     }
     auto *relay = new QObject(this);
     connect(&m_client, &SiteClient::progress, relay, [this, n](int p) {
+        // Reports queued before a cancel arrive after it: they are stale.
         const int value = PercentOf(n, p, m_parts);
-        if (value > 0)
+        if (value > 0 && !m_cancel)
             emit progress(value);
     });
     m_client.UploadSiteFileHttp(

@@ -120,7 +120,14 @@ bool BackupUpload::start(const UploadSettings &settings, const QString &localFil
     m_shared->running = true;
     const std::shared_ptr<Shared> shared = m_shared;
     auto *relay = new ProgressRelay;
-    connect(relay, &ProgressRelay::progress, this, &BackupUpload::progress, Qt::QueuedConnection);
+    // Reports queued before a cancel arrive after it: they are stale.
+    connect(
+        relay, &ProgressRelay::progress, this,
+        [this, shared](int percent) {
+            if (!shared->abort)
+                emit progress(percent);
+        },
+        Qt::QueuedConnection);
     const QString remote =
         QString::fromLatin1(kIncomingFolder).mid(1) + QLatin1Char('/') + remoteName;
     QThread *worker = QThread::create([shared, relay, settings, localFile, remote] {

@@ -836,6 +836,47 @@ TEST_F(MaintenanceUpload, CancelAndNoServer)
     EXPECT_EQ(window->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->value(), 0);
 }
 
+// Reports the transfer made before the click still arrive after it: the
+// bar stays at 0 and Cancel stays off from the click on.
+TEST_F(MaintenanceUpload, NoProgressShowsAfterCancel)
+{
+    if (peer.ftpsHost().isEmpty())
+        GTEST_SKIP() << "no FTP server with TLS";
+    {
+        // Bytes that do not pack: the transfer reports many steps.
+        DbConnection c(station.logbook);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE Filler (b BLOB)")));
+        QByteArray noise(8 * 1024 * 1024, Qt::Uninitialized);
+        quint32 x = 12345;
+        for (char &b : noise)
+            b = char((x = x * 1664525u + 1013904223u) >> 24);
+        q.prepare(QStringLiteral("INSERT INTO Filler (b) VALUES (?)"));
+        q.addBindValue(noise);
+        ASSERT_TRUE(q.exec());
+    }
+    configure(peer.ftpsHost(), QString::fromLatin1(velorin::testing::SitePeer::kPassword));
+    auto *bar = window->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
+    auto *cancel = window->findChild<QPushButton *>(QStringLiteral("Command8"));
+    bool cancelled = false;
+    QList<int> after;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
+        if (cancelled) {
+            after << v;
+        } else if (v > 0 && v < 100 && cancel->isEnabled()) {
+            cancelled = true;
+            cancel->click();
+        }
+    });
+    click("Command7");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isUploading(); }, 20000))
+        << window->statusText().toStdString();
+    ASSERT_TRUE(cancelled) << window->statusText().toStdString();
+    EXPECT_EQ(after, QList<int>{0});
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_FALSE(cancel->isEnabled());
+}
+
 TEST_F(MaintenanceWindow, WpxPrefixesFromTheCallsignControl)
 {
     ASSERT_TRUE(QFile::copy(QStringLiteral(VELORIN_SHIPPED_DATABASES "/BandPlan.db"),

@@ -279,12 +279,26 @@ TEST(LogBackupUpload, Dialog26AutomaticAndCancel)
     auto *upload = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
     auto *cancel = dialog.findChild<QPushButton *>(QStringLiteral("Button2"));
     auto *exit = dialog.findChild<QPushButton *>(QStringLiteral("Button3"));
+    // Cancel at the first report: the reports of the part made before the
+    // click arrive after it and leave the bar empty.
+    auto *bar = dialog.findChild<QProgressBar *>(QStringLiteral("akProgressBar1"));
+    bool cancelled = false;
+    QList<int> afterCancel;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
+        if (cancelled) {
+            afterCancel << v;
+        } else if (v > 0) {
+            cancelled = true;
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        }
+    });
     EXPECT_FALSE(cancel->isEnabled());
     QTest::mouseClick(upload, Qt::LeftButton);
     EXPECT_TRUE(cancel->isEnabled());
     EXPECT_FALSE(exit->isEnabled());
-    QTest::mouseClick(cancel, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, kTransferWaitMs));
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(afterCancel, QList<int>{0});
     EXPECT_EQ(messages, QStringList{QStringLiteral("Cancelled Backup cannot be restored.")});
     EXPECT_EQ(dialog.barText(), QStringLiteral("Upload Cancelled"));
     EXPECT_TRUE(exit->isEnabled());
