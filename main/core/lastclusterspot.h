@@ -28,9 +28,11 @@ public:
         m_splitOffset = splitOffset;
         m_note = note;
         if (mentionsRtty)
-            m_modeHint = QStringLiteral("RTTY");
+            hintRtty();
         m_ageSeconds = 0;
     }
+    // A line naming RTTY, spot or not: the next tune asks for RTTY.
+    void hintRtty() { m_modeHint = QStringLiteral("RTTY"); }
     QString takeModeHint() { return std::exchange(m_modeHint, QString()); }
 
     qint32 ageSeconds() const { return m_ageSeconds; }

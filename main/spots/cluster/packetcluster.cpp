@@ -308,6 +308,9 @@ void Form3::showSpot(const QString &text)
 {
     // Lines buffered within one second: the first is announced.
     const QString first = text.section(QLatin1Char('\r'), 0, 0).section(QLatin1Char('\n'), 0, 0);
+    // Any of the lines naming RTTY, spot or not, leaves the hint for the next tune.
+    if (text.contains(QLatin1String("rtty"), Qt::CaseInsensitive))
+        m_g.LastSpot.hintRtty();
     if (ShowSpotLine(m_g, first,
                      {.onFrequency = m_onFreq,
                       .announce = m_announce,

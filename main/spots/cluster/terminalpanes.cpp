@@ -257,6 +257,10 @@ void ShowNodeText(QTextEdit &received, const QString &chunk, bool &pendingCr, co
 bool ShowSpotLine(Globals &g, const QString &line, const SpotLabels &labels)
 {
     labels.onFrequency->hide();
+    // A line that is then no spot still leaves its rtty hint for the next tune.
+    if (line.contains(QLatin1Char(':')) &&
+        line.contains(QLatin1String("rtty"), Qt::CaseInsensitive))
+        g.LastSpot.hintRtty();
     const std::optional<ShownSpot> spot = ReadShownSpot(line, g.FrequencyFormat);
     if (!spot || (labels.wordAfterCallNeeded && spot->callOnly))
         return false;

@@ -200,11 +200,12 @@ TEST(PacketWindow, ScriptedTncAndNodeOverAPseudoTerminal)
     EXPECT_EQ(g.Rig().lPendingSplit, 1403000);
 
     // A line whose DX call ends it is no spot here: the panel keeps the spot
-    // before it, and Tune (Alt+U in the typing pane) still goes there.
+    // before it, and Tune (Alt+U in the typing pane) still goes there, in
+    // the RTTY the line named.
     const QString shown = w.findChild<QLabel *>(QStringLiteral("Announce"))->text();
     auto *onFrequency = w.findChild<QLabel *>(QStringLiteral("onfreq"));
     QSignalSpy spots(&tnc, &DunmereProxy::DXFromNode);
-    fake.write("DX de W1AW:      7010.0  K2XYZ\r\n");
+    fake.write("DX de W1AW:      7010.0  K2RTTY\r\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return spots.count() > 0; }, 10000));
     w.tick();
     EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Announce"))->text(), shown);
@@ -216,6 +217,7 @@ TEST(PacketWindow, ScriptedTncAndNodeOverAPseudoTerminal)
     EXPECT_FALSE(onFrequency->isHidden());
     EXPECT_EQ(g.Rig().lPendingFrequency, 1402500);
     EXPECT_EQ(g.Rig().lPendingSplit, 1403000);
+    EXPECT_EQ(g.Rig().sNewMode, QStringLiteral("RTTY"));
 
     fake.write("K1ABC de W1AW: QSY 20m\r\n");
     ASSERT_TRUE(ticksUntil([&] {

@@ -121,6 +121,17 @@ protected:
         nodeA.send("W1AW de NODEA >\r\n");
         return QTest::qWaitFor([&] { return Typed(nodeA) == "W1AW\r\nsh/dx/50\r\n"; }, kWaitMs);
     }
+    // The window shown and connected to node A: its Tune tool as drawn.
+    QWidget *tuneToolAtNodeA(Form64 &w)
+    {
+        w.show();
+        w.connectTelnetNode(1);
+        if (!connectedTo(w, nodeA))
+            return nullptr;
+        auto *bar = w.findChild<QToolBar *>(QStringLiteral("ActiveBar1"));
+        auto *tune = w.findChild<QAction *>(QStringLiteral("tbTelnetTune"));
+        return bar && tune ? bar->widgetForAction(tune) : nullptr;
+    }
     QString pane(Form64 &w)
     {
         return w.findChild<QTextEdit *>(QStringLiteral("RemoteText"))->toPlainText();
@@ -226,12 +237,8 @@ TEST_F(TelnetWindowTest, ChecksInOnceShowsABurstAndTunes)
 TEST_F(TelnetWindowTest, GarbledSpotNumbersFileNoMadeUpTune)
 {
     Form64 w(g, services());
-    w.show();
-    w.connectTelnetNode(1);
-    ASSERT_TRUE(connectedTo(w, nodeA));
-    auto *bar = w.findChild<QToolBar *>(QStringLiteral("ActiveBar1"));
-    auto *tune = w.findChild<QAction *>(QStringLiteral("tbTelnetTune"));
-    ASSERT_TRUE(bar && tune && bar->widgetForAction(tune));
+    QWidget *tune = tuneToolAtNodeA(w);
+    ASSERT_TRUE(tune);
     struct Case
     {
         const char *line;
@@ -255,10 +262,41 @@ TEST_F(TelnetWindowTest, GarbledSpotNumbersFileNoMadeUpTune)
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return pane(w).contains(QLatin1String(c.line)); }, kWaitMs));
         w.tick();
-        QTest::mouseClick(bar->widgetForAction(tune), Qt::LeftButton);
+        QTest::mouseClick(tune, Qt::LeftButton);
         EXPECT_EQ(g.Rig().lPendingFrequency, c.tune);
         EXPECT_EQ(g.Rig().lPendingSplit, c.split);
         EXPECT_EQ(g.Rig().bEndSplitPending, c.split == 0);
+    }
+}
+
+// A line that names RTTY but is no spot leaves the hint for Tune, which
+// goes to the spot shown before it; without ":" the line names nothing.
+TEST_F(TelnetWindowTest, ALineNamingRttyThatIsNoSpotStillHintsTheTune)
+{
+    Form64 w(g, services());
+    QWidget *tune = tuneToolAtNodeA(w);
+    ASSERT_TRUE(tune);
+    const std::pair<const char *, const char *> cases[] = {
+        {"DX de W3LPL: RTTY contest this weekend", "RTTY"},
+        {"DX de W3LPL: 14080.0rtty", "RTTY"},
+        {"DX de W3LPL rtty 14080.0 K1ABC", ""},
+    };
+    for (const auto &[line, mode] : cases) {
+        SCOPED_TRACE(line);
+        for (const QByteArray sent :
+             {QByteArray("DX de K1ZZ: 14025.0 JA1ABC cw 1234Z"), QByteArray(line)}) {
+            nodeA.send(sent + "\r\n");
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return pane(w).endsWith(QLatin1String(sent) + '\n'); }, kWaitMs));
+            w.tick();
+        }
+        EXPECT_EQ(label(w, "Announce"), QStringLiteral("JA1ABC on ") + FormatFrequency(1402500, 0));
+        EXPECT_EQ(g.LastSpot.modeHint(), QString::fromLatin1(mode));
+        QTest::mouseClick(tune, Qt::LeftButton);
+        EXPECT_EQ(g.Rig().lPendingFrequency, 1402500);
+        if (*mode)
+            EXPECT_EQ(g.Rig().sNewMode, QString::fromLatin1(mode));
+        EXPECT_TRUE(g.LastSpot.modeHint().isEmpty());
     }
 }
 
