@@ -748,3 +748,39 @@ TEST(ClusterPanes, TheTypingPanesKeepTheirFormsHeight)
         EXPECT_EQ(local->font().pointSize(), 20);
     }
 }
+
+// A tool with no tip of its own shows none, not its caption, even while
+// tool tips are shown and after its state changes; the others keep theirs.
+TEST(ClusterBars, AToolWithoutATipShowsNone)
+{
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    Globals g;
+    g.DisplayToolTips = true;
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    Form3 packet(g, {});
+    const struct
+    {
+        const char *tool;
+        const char *tip;
+    } cases[] = {
+        {"tbPacketSWWV", ""},
+        {"tbPacketTest", ""},
+        {"tbPacketSU", "Show currently connected users"},
+    };
+    packet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&packet));
+    // The link tools' state changes on the way.
+    for (const bool connected : {false, true}) {
+        g.Cluster->setPacketNodeConnected(connected);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.tool);
+            auto *bar = packet.findChild<QToolBar *>(QStringLiteral("ActiveBar1"));
+            auto *tool = packet.findChild<QAction *>(QLatin1String(c.tool));
+            ASSERT_TRUE(bar && tool && bar->widgetForAction(tool));
+            EXPECT_EQ(velorin::testing::HoverTip(*bar->widgetForAction(tool)),
+                      QLatin1String(c.tip));
+        }
+    }
+}
