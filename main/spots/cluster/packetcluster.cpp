@@ -3,6 +3,7 @@
 #include "dunmereproxy.h"
 #include "main/core/fontchanges.h"
 #include "main/core/globals.h"
+#include "main/core/globalsettings.h"
 #include "main/core/textencoders.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/programmessage.h"
@@ -146,7 +147,7 @@ void Form3::buildWindow()
     m_private = pane("PrivateText");
     m_private->setReadOnly(true);
     m_local = pane("LocalText");
-    m_local->setFixedHeight(m_local->fontMetrics().height() * 4);
+    m_local->setFixedHeight(TwipsToPixels(1000)); // whatever its font
     m_local->installEventFilter(this);
     m_tabs = NamedChild<QTabWidget>("SSTab1", this);
     m_tabs->addTab(m_remote, QStringLiteral("&Spots"));

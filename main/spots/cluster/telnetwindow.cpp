@@ -2,6 +2,7 @@
 
 #include "main/core/fontchanges.h"
 #include "main/core/globals.h"
+#include "main/core/globalsettings.h"
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
@@ -222,7 +223,7 @@ void Form64::buildWindow()
 
     m_local = NamedChild<QTextEdit>("LocalText", this);
     m_local->setAcceptRichText(false);
-    m_local->setFixedHeight(m_local->fontMetrics().height() * 3);
+    m_local->setFixedHeight(TwipsToPixels(500)); // whatever its font
     m_local->installEventFilter(this);
     layout->addWidget(m_local);
 

@@ -42,6 +42,9 @@ QAction *AddBarTool(QToolBar &bar, const Globals &g, const char *name, const cha
     a->setObjectName(QString::fromLatin1(name));
     if (g.DisplayToolTips)
         a->setToolTip(QString::fromLatin1(tip));
+    // Without a tip Qt would show the caption as one.
+    if (!*tip)
+        ShowBarToolTips(false, *bar.widgetForAction(a));
     return a;
 }
 

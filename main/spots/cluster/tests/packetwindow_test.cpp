@@ -18,7 +18,11 @@
 
 #include "dunmereproxy.h"
 #include "main/core/globals.h"
+#include "main/core/globalsettings.h"
 #include "main/core/internetstate.h"
+#include "main/core/settingkeys.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tests/settingsfilefixture.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/cluster/internetcluster.h"
 #include "main/spots/cluster/packetcluster.h"
@@ -712,5 +716,73 @@ TEST(ClusterKeys, UnusedKeysGoToTheRadioControl)
         Form5 w(g, internet, std::move(s));
         typeInto(w, "RemoteText", Qt::Key_F5);
         EXPECT_EQ(calls, (QStringList{"function 116"}));
+    }
+}
+
+// The typing panes keep the height of their forms, whatever font the
+// settings give them: 1000 twips in the Packet Cluster, 500 in the Telnet
+// window.
+TEST(ClusterPanes, TheTypingPanesKeepTheirFormsHeight)
+{
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    Globals g;
+    g.Settings = velorin::testing::ScratchSettings(home);
+    for (const char *key : {"PacketFontSize", "TelnetFontSize"})
+        StoreSetting(*g.Settings, QLatin1String(key), 20);
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    Form3 packet(g, {});
+    Form64 telnet(g, {});
+    const struct
+    {
+        QWidget *window;
+        int twips;
+    } cases[] = {{&packet, 1000}, {&telnet, 500}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window->objectName().toStdString());
+        c.window->resize(600, 400);
+        c.window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(c.window));
+        auto *local = c.window->findChild<QTextEdit *>(QStringLiteral("LocalText"));
+        ASSERT_TRUE(local);
+        EXPECT_EQ(local->height(), TwipsToPixels(c.twips));
+        EXPECT_EQ(local->font().pointSize(), 20);
+    }
+}
+
+// A tool with no tip of its own shows none, not its caption, even while
+// tool tips are shown and after its state changes; the others keep theirs.
+TEST(ClusterBars, AToolWithoutATipShowsNone)
+{
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    Globals g;
+    g.DisplayToolTips = true;
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    Form3 packet(g, {});
+    const struct
+    {
+        const char *tool;
+        const char *tip;
+    } cases[] = {
+        {"tbPacketSWWV", ""},
+        {"tbPacketTest", ""},
+        {"tbPacketSU", "Show currently connected users"},
+    };
+    packet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&packet));
+    // The link tools' state changes on the way.
+    for (const bool connected : {false, true}) {
+        g.Cluster->setPacketNodeConnected(connected);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.tool);
+            auto *bar = packet.findChild<QToolBar *>(QStringLiteral("ActiveBar1"));
+            auto *tool = packet.findChild<QAction *>(QLatin1String(c.tool));
+            ASSERT_TRUE(bar && tool && bar->widgetForAction(tool));
+            EXPECT_EQ(velorin::testing::HoverTip(*bar->widgetForAction(tool)),
+                      QLatin1String(c.tip));
+        }
     }
 }
