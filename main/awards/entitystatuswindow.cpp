@@ -592,7 +592,11 @@ void Form49::Form_Activate()
         const int n = m_s->quickPrefixDxcc(focus);
         const QString name = m_s->quickPrefixCountry(focus);
         if (n > 0 && !m_skipFocusSelect) {
-            moveToRow(m_model->findCountry(name));
+            {
+                // The focus call stays the operator's, not the row's prefix.
+                const QScopedValueRollback quiet(m_quietMove, true);
+                moveToRow(m_model->findCountry(name));
+            }
             const int row = currentRow();
             if (row >= 0)
                 ShowEntityByNumber(m_model->row(row).dxcc);

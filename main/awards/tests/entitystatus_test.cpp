@@ -437,6 +437,32 @@ TEST(Form49, FollowsTheFocusCallANewModeAndTheLogGrid)
     EXPECT_TRUE(s.g.AwardLayouts.entityStatusAuto());
 }
 
+// Activating the window shows the focus call's entity, "Auto" off too,
+// and leaves the operator's focus call as it was.
+TEST(Form49, ActivationShowsTheFocusCallsEntityAndKeepsTheCall)
+{
+    EntityWindowSetup s;
+    s.g.AwardLayouts.keepEntityStatusAuto(false);
+    Form49 w(s.g, s.services());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.Timer1_Timer(); // first display: the station's own call
+    ASSERT_EQ(w.currentEntity(), 291);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isActiveWindow(); }, 5000));
+
+    s.g.focus().setCall(QStringLiteral("G4ABC"));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.currentEntity() == 223; }, 5000));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("DXCC Entity Status: England (DXCC: 223)"));
+    EXPECT_EQ(w.entityModel()->row(w.entityList()->currentIndex().row()).country,
+              QStringLiteral("England"));
+    EXPECT_EQ(w.callBox()->text(), QStringLiteral("G4ABC"));
+    EXPECT_EQ(s.g.focus().call(), QStringLiteral("G4ABC"));
+}
+
 TEST(Form49, ChartClickAsksForContactsOnlyOnAStatusColour)
 {
     EntityWindowSetup s;
