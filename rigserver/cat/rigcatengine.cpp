@@ -268,13 +268,20 @@ void RigCatEngine::resetRigJob()
     m_sequence.clear();
     m_sequenceStep = {};
     m_sequenceTurnsSplitOn = m_switchAfterSplitFrequency = m_switchTurnsSplitOn = false;
+    discardRigInput();
+    s.bRigBusy = false;
+    m_receiveTimer.stop();
+}
+
+// What the radio sent and nobody has read yet, down to the port's own
+// buffer: late bytes must not join the answer to the next question.
+void RigCatEngine::discardRigInput()
+{
     m_framer.clear();
     QSerialPort &port = server().rigPort();
     if (port.isOpen())
         port.clear(QSerialPort::Input);
-    s.bRigBusy = false;
-    s.RxBuffer.clear();
-    m_receiveTimer.stop();
+    state().RxBuffer.clear();
 }
 
 void RigCatEngine::SetPollInterval()
@@ -1216,8 +1223,7 @@ void RigCatEngine::busyTick(const RigContext &rig)
         m_pollMissCount = 0;
         break;
     case BusyRecovery::ReissueStep:
-        m_framer.clear();
-        s.RxBuffer.clear();
+        discardRigInput();
         s.ReplyBuffer.clear();
         // Without the time-out the radio is asked again on every silent
         // tick and never given up.

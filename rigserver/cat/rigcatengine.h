@@ -153,6 +153,7 @@ private:
                        const QByteArray &reply);
     void reportKeepingExchange(qint16 fault);
     void busyTick(const RigContext &rig);
+    void discardRigInput();
 
     // Exchange steps.
     qint32 fGetFreq();

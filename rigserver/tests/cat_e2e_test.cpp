@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/ioctl.h>
+
 #include "rigserver/cat/rigcatengine.h"
 #include "rigserver/cat/textcommandport.h"
 #include "rigserver/host/righiddenwindow.h"
@@ -2197,6 +2199,31 @@ TEST_F(CatEndToEnd, ASilentOrionWithoutTheTimeOutIsAskedAgainOnEveryRecovery)
     EXPECT_FALSE(spyHas(faults, qint16(2)));
     EXPECT_TRUE(server->state().RigSerialOn);
     EXPECT_FALSE(rigLog().contains(QStringLiteral("TenTec Orion is not responding")));
+}
+
+// Bytes a silent Orion sends late, still unread when the poll asks again,
+// are dropped with the question asked again: the answer reads alone.
+TEST_F(CatEndToEnd, ALateOrionFragmentIsDroppedWhenTheQuestionIsAskedAgain)
+{
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QByteArray received;
+    ASSERT_NO_FATAL_FAILURE(startSilentOrion(received));
+    far.write("@AF1403");
+    ASSERT_TRUE(far.waitForBytesWritten(Wait));
+    // Waits without the event loop, so the fragment stays in the port.
+    const int rigFd = int(server->hiddenWindow().rigPort.handle());
+    QElapsedTimer waited;
+    waited.start();
+    int unread = 0;
+    while (unread < 7 && waited.elapsed() < Wait)
+        ASSERT_EQ(ioctl(rigFd, FIONREAD, &unread), 0);
+    ASSERT_EQ(unread, 7);
+
+    engine().pollTick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count("?AF\r") == 2; }, Wait));
+    far.write("@AF14250000\r");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1425000); }, Wait));
+    EXPECT_FALSE(spyHas(frequencies, 140));
 }
 
 // A rig port another program holds is reported as such, and nothing is sent.
