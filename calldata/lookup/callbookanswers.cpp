@@ -173,9 +173,11 @@ QrzOutcome RunQrzRequests(const QrzRequest &q, const FetchText &fetch)
     const auto masked = [&](const QString &text) {
         return MaskSecrets(text, secrets + QStringList{out.key});
     };
+    out.sessionTrace = q.sessionTrace;
     const auto get = [&](const QString &url) {
         out.lastAddress = masked(url);
-        out.session << out.lastAddress;
+        if (out.sessionTrace)
+            out.session << out.lastAddress;
         return fetch(url);
     };
     const QString lowerCall = q.call.toLower();
@@ -213,6 +215,7 @@ QrzOutcome RunQrzRequests(const QrzRequest &q, const FetchText &fetch)
         EncodedQuery({{QStringLiteral("s"), out.key}, {QStringLiteral("callsign"), lowerCall}});
     out.answer.clear();
     out.trace << masked(QStringLiteral("QRZ callsign query: ") + queryUrl);
+    out.sessionTrace = out.sessionTrace || q.devel;
     out.answer = get(queryUrl);
     if (!out.answer.isEmpty()) {
         out.trace << QStringLiteral("Got QRZ response");

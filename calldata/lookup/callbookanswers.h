@@ -46,6 +46,8 @@ struct QrzRequest
     QString user, password, key, call;
     bool skipBiography = true;
     bool stopped = false;
+    bool devel = false;        // the callsign query starts the session trace
+    bool sessionTrace = false; // started by an earlier lookup
 };
 
 struct QrzOutcome
@@ -55,6 +57,7 @@ struct QrzOutcome
     QString lastAddress; // secrets masked
     QStringList trace;   // secrets masked
     QStringList session; // request lines for the session trace, masked
+    bool sessionTrace = false;
     bool error = false;
     bool connectionError = false;
 };

@@ -26,8 +26,11 @@ struct PellumControl::Impl
     FccDatabase fcc;
     PrivateConnection lotw;
 
-    WebRunner web;     // station site, weather, eQSL, file uploads
-    WebRunner qrzWeb;  // the QRZ XML data service
+    WebRunner web;    // station site, weather, eQSL, file uploads
+    WebRunner qrzWeb; // the QRZ XML data service
+    // Once a traced callsign query has started the QRZ session trace, the
+    // instance's later requests go there too.
+    bool qrzSessionTrace = false;
     WebRunner lotwWeb; // the LoTW report download
     bool lookupRequestPending = false;
 

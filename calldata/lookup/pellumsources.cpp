@@ -233,6 +233,8 @@ std::optional<PellumControl::WebLookup> PellumControl::webLookup(qint16 source, 
         q.call = d->RequestCall;
         q.skipBiography = skipBiography;
         q.stopped = d->WebStopped;
+        q.devel = s.Devel;
+        q.sessionTrace = d->qrzSessionTrace;
         auto outcome = std::make_shared<QrzOutcome>();
         WebLookup w;
         w.work = [q, outcome, options](const std::atomic<bool> &abort) {
@@ -251,7 +253,8 @@ std::optional<PellumControl::WebLookup> PellumControl::webLookup(qint16 source, 
             if (s.Devel)
                 for (const QString &line : outcome->trace)
                     WriteDataLog(line);
-            if (s.Devel && !outcome->session.isEmpty()) {
+            d->qrzSessionTrace = outcome->sessionTrace;
+            if (!outcome->session.isEmpty()) {
                 QFile session(s.DataRoot + QStringLiteral("/Logs/QRZ_Session.txt"));
                 if (platform::OpenPrivateFile(session, QIODevice::Append))
                     for (const QString &line : outcome->session)

@@ -203,6 +203,34 @@ TEST_F(QrzTest, TracesAndStatusTextsNeverShowThePasswordOrTheKey)
     EXPECT_FALSE(url.contains(Key));
 }
 
+// The session trace starts with the first callsign query made while tracing
+// is on, and the control's later requests go there even with tracing off.
+TEST_F(QrzTest, TheSessionTraceStartsWithATracedQueryAndStaysOn)
+{
+    server->route(
+        QStringLiteral("/xml/current/"),
+        {Record(QStringLiteral("K7BQ"), QStringLiteral("FRED"), QStringLiteral("LLOYD")),
+         Record(QStringLiteral("K7BX"), QStringLiteral("ANN"), QStringLiteral("LEE")),
+         Record(QStringLiteral("W1AW"), QStringLiteral("HIRAM"), QStringLiteral("MAXIM"))});
+    const struct
+    {
+        const char *call;
+        bool devel;
+        bool traced;
+    } cases[] = {{"K7BQ", false, false}, {"K7BX", true, true}, {"W1AW", false, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.call);
+        control->SetDevel(c.devel);
+        lookUp(QLatin1String(c.call));
+        EXPECT_EQ(
+            readLog(QStringLiteral("QRZ_Session.txt"))
+                .contains(QStringLiteral("callsign=") + QString::fromLatin1(c.call).toLower()),
+            c.traced);
+    }
+    // The login came before the trace was started.
+    EXPECT_FALSE(readLog(QStringLiteral("QRZ_Session.txt")).contains(QStringLiteral("username")));
+}
+
 // An answer whose session key runs across the traced length shows no part of it.
 TEST_F(QrzTest, TheTracedAnswerShowsNoPartOfACutKey)
 {

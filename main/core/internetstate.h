@@ -45,6 +45,10 @@ public:
         if (AssignChanged(m_liveStatus, code))
             emit liveStatusChanged(code);
     }
+    // The live status a timed contact replaced: kept here, not by the log
+    // window, so a window reopened during the contact still gives it back.
+    qint16 liveStatusBeforeContact() const { return m_liveStatusBeforeContact; }
+    void keepLiveStatusBeforeContact(qint16 code) { m_liveStatusBeforeContact = code; }
 
     // The VoIP line: registered with its registrar, and a call up.
     bool voipRegistered() const { return m_voipRegistered; }
@@ -71,6 +75,7 @@ private:
     bool m_online = false;
     bool m_offline = false;
     qint16 m_liveStatus = 0;
+    qint16 m_liveStatusBeforeContact = 0;
     bool m_voipRegistered = false;
     bool m_voipConnected = false;
 };

@@ -1,6 +1,7 @@
 #include "main/logwindow/contacttiming.h"
 
 #include "main/core/globals.h"
+#include "main/core/internetstate.h"
 #include "main/logwindow/entrycolours.h"
 #include "main/logwindow/entryform.h"
 #include "main/logwindow/logwindowservices.h"
@@ -53,8 +54,9 @@ void ContactTiming::StartContactTiming()
     m_entry.setBoxText(QStringLiteral("Date_Endtext"), m_entry.boxText(StartDate));
     m_host.setStartStamp(s);
     // The site shows the contact; the status before it comes back after.
-    m_liveStatusBefore = m_s.internet().liveStatus();
-    m_s.internet().setLiveStatus(4);
+    InternetState &internet = m_s.internet();
+    internet.keepLiveStatusBeforeContact(internet.liveStatus());
+    internet.setLiveStatus(4);
     m_s.sendFlash();
 }
 
@@ -79,7 +81,8 @@ void ContactTiming::ResetContactTiming()
         return;
     m_host.setStartStamp(QDateTime());
     setStartBoxesToClock();
-    m_s.internet().setLiveStatus(m_liveStatusBefore == 4 ? 0 : m_liveStatusBefore);
+    const qint16 before = m_s.internet().liveStatusBeforeContact();
+    m_s.internet().setLiveStatus(before == 4 ? 0 : before);
     m_g.focus().setContactInProgress(false);
     m_s.sendFlash();
 }

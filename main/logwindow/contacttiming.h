@@ -61,7 +61,6 @@ private:
     EntryForm &m_entry;
     ContactTimingHost &m_host;
     LogWindowServices &m_s;
-    qint16 m_liveStatusBefore = 0; // the live status a timed contact replaced
 };
 
 } // namespace velorin

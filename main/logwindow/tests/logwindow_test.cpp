@@ -1155,6 +1155,25 @@ TEST_F(Form23Test, TheTimingCommandStampsOnlyInTheActiveWindow)
     }
 }
 
+// The live status a timed contact replaced belongs to the station, not to
+// the window: a log window closed and opened again while the contact runs
+// still gives it back when the contact ends.
+TEST_F(Form23Test, AReopenedLogWindowGivesTheLiveStatusBack)
+{
+    internet.setLiveStatus(3);
+    open().Form_Activate();
+    type("Calltext", QStringLiteral("DL1ABC"));
+    window->grid()->command(1029)->trigger();
+    ASSERT_EQ(internet.liveStatus(), 4);
+    closeWindow();
+    Form23 &w = open();
+    w.Form_Activate();
+    ASSERT_TRUE(w.bInContact());
+    w.grid()->command(1020)->trigger(); // Next Station
+    EXPECT_FALSE(w.bInContact());
+    EXPECT_EQ(internet.liveStatus(), 3);
+}
+
 TEST_F(Form23Test, ANewFocusCallMidContactAsksFirst)
 {
     internet.setLiveStatus(2);
