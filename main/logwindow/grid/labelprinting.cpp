@@ -189,7 +189,7 @@ int MarkPrintedLabelsSent(const QString &logbookPath, const QList<LabelContact> 
         if (l.pending && printed.contains(l.id))
             ids << l.id;
     }
-    return std::max(0, MarkPendingQslSent(logbookPath, ids));
+    return MarkPendingQslSent(logbookPath, ids);
 }
 
 } // namespace velorin
