@@ -113,10 +113,16 @@ void GridLabelPrinter::printBrother(const QList<qint64> &selected)
 void GridLabelPrinter::finish(const QList<LabelContact> &contacts, const LabelRun &done)
 {
     m_running = false;
-    if (m_g.Reports.ConvertPtoYLabel() &&
-        MarkPrintedLabelsSent(m_g.Log.path(), contacts, done.printed) > 0)
+    const int marked = m_g.Reports.ConvertPtoYLabel()
+                           ? MarkPrintedLabelsSent(m_g.Log.path(), contacts, done.printed)
+                           : 0;
+    if (marked > 0)
         ContactsWritten(m_g.Log);
     emit runDone();
+    if (marked < 0) {
+        DebugTrace(QStringLiteral("AL labels: the printed labels could not be marked sent"));
+        tell(QStringLiteral("The printed labels could not be marked sent in the log."));
+    }
     if (!done.message.isEmpty())
         tell(done.message);
 }

@@ -90,8 +90,11 @@ LabelRun PrintDymoLabels(DymoSdk &sdk, const QString &templatePath,
     if (slotCount == 0)
         return Unprinted(QStringLiteral("Invalid QSL report template: no date field."));
     LabelRun run;
-    const bool single = names.contains(QLatin1String("CALL|"));
     const QStringList list = names.split(QLatin1Char('|'));
+    // "CALL|" must begin a name: a numbered label's "1CALL|" is its row's
+    // call, not the label's.
+    const qsizetype call = list.indexOf(QStringLiteral("CALL"));
+    const bool single = call >= 0 && call + 1 < list.size();
     const auto has = [&list](const QString &n) { return list.contains(n); };
     LabelBatch label;
     for (qsizetype k = 0; k < contacts.size(); ++k) {
@@ -186,7 +189,7 @@ int MarkPrintedLabelsSent(const QString &logbookPath, const QList<LabelContact> 
         if (l.pending && printed.contains(l.id))
             ids << l.id;
     }
-    return std::max(0, MarkPendingQslSent(logbookPath, ids));
+    return MarkPendingQslSent(logbookPath, ids);
 }
 
 } // namespace velorin

@@ -77,7 +77,8 @@ void RunLabelsAside(QObject *context, std::function<LabelRun()> run,
                     std::function<void(const LabelRun &)> done);
 
 // After a run: the printed contacts whose QSL was pending ("P") become sent
-// ("Y"), in one transaction; the number of rows changed.
+// ("Y"), in one transaction; the number of rows changed, -1 when the log
+// refused the change (nothing changed then).
 int MarkPrintedLabelsSent(const QString &logbookPath, const QList<LabelContact> &contacts,
                           const QList<qint64> &printed);
 

@@ -460,6 +460,12 @@ TEST(LabelPrinting, NumberedLabelsDoNotCarryRowsOver)
         six << L(i, qPrintable(QString("K%1").arg(i)));
     EXPECT_EQ(PrintDymoLabels(d, "t", six).labels, 2);
     EXPECT_EQ(d.labels.at(1), "1CALL=K5,1DATE=01-Jan-2024,2DATE=01-Jan-2024");
+    // A row's own call object followed by others is still the numbered form.
+    FakeDymo rows;
+    rows.names = "1CALL|1DATE|2CALL|2DATE";
+    EXPECT_EQ(PrintDymoLabels(rows, "t", six.mid(0, 3)).labels, 2);
+    EXPECT_EQ(rows.labels, (QStringList{"1CALL=K1,1DATE=01-Jan-2024,2CALL=K2,2DATE=01-Jan-2024",
+                                        "1CALL=K3,1DATE=01-Jan-2024"}));
 }
 
 TEST_F(LogbookTest, PendingQslBecomesSentOnlyAfterItsLabelPrinted)

@@ -468,6 +468,29 @@ TEST_F(LabelQueueRun, DymoRunPrintsOneLabelSizedPageALabelAndMarksOnlyItsContact
     EXPECT_FALSE(written.isEmpty());
 }
 
+// The labels printed but the log refused the sent mark: the operator is told
+// and the contacts stay pending.
+TEST_F(LabelQueueRun, PrintedLabelsTheLogCannotMarkSentSaySo)
+{
+    QSignalSpy written(&g.Log, &OpenLogbook::logbookChanged);
+    ASSERT_TRUE(addQueue("dymo", "DYMO LabelWriter 450", "dymo.prn"));
+    const qint64 id = InsertContact(
+        g.Log.path(), {"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "P"});
+    exec(g.Log.path(), "CREATE TRIGGER refuse BEFORE UPDATE OF qsl_sent ON MainLog "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return grid().model().rowCount() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return grid().labelQueuesKnown(); }, 30000));
+    select({id});
+    grid().setQslNowMode(2);
+    grid().Execute(1023);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 30000));
+    EXPECT_EQ(boxes, QStringList{"The printed labels could not be marked sent in the log."});
+    EXPECT_TRUE(waitForJobs("dymo", 1));
+    EXPECT_EQ(qslSent(id), "P");
+    EXPECT_TRUE(written.isEmpty());
+}
+
 TEST_F(LabelQueueRun, LabelsOfAQueueThatWentAwayAreNotPrintedNorMarked)
 {
     ASSERT_TRUE(addQueue("dymo", "DYMO LabelWriter 450", "dymo.prn"));
