@@ -38,6 +38,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -1018,6 +1020,41 @@ TEST(Form70, LogViewRemovesTheSubmittedMarksAndShowsTheLog)
     EXPECT_EQ(w.f.rows(QStringLiteral("SELECT AwardRef FROM AwardLink WHERE Sub <> 0 AND "
                                       "AwardRef % 10 = 0 ORDER BY AwardRef")),
               (QList<QVariantList>{{70010}, {70030}, {70090}}));
+}
+
+// The operator ticks a log view cell with the pointer and clears it with
+// Space: each writes the contact's one link in the slot, once.
+TEST(Form70, ALogViewCellTickedAndClearedOnTheGridWritesOneLinkEachTime)
+{
+    WindowFixture w;
+    const qint32 k = w.f.addContact(Qso{});
+    w.open();
+    w.choose(QStringLiteral("Log View (Submitted)"));
+    LogViewModel *m = w.form->award().logViewModel();
+    LogViewGrid *grid = w.grid2();
+    ASSERT_TRUE(grid->isVisible());
+    const QModelIndex cell = m->index(m->rowOfCallLink(k), LogViewModel::FirstAwardColumn + 9);
+    ASSERT_EQ(m->headerData(cell.column(), Qt::Horizontal).toString(), QStringLiteral("20"));
+    grid->scrollTo(cell);
+    QStyleOptionViewItem option;
+    option.initFrom(grid->viewport());
+    option.rect = grid->visualRect(cell);
+    option.features = QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box =
+        grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, grid);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, box.center());
+    EXPECT_TRUE(w.messages.isEmpty()) << w.messages.join('|').toStdString();
+    EXPECT_EQ(cell.data(Qt::CheckStateRole), Qt::Checked);
+    EXPECT_EQ(w.links(), 1);
+    EXPECT_EQ(w.links(QStringLiteral("AwardRef = 70090 AND Sub <> 0 AND SubDate IS NOT NULL")), 1);
+
+    // The cell made current from the keyboard, Space clears it again.
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(cell.data(Qt::CheckStateRole), Qt::Unchecked);
+    EXPECT_EQ(w.links(), 1);
+    EXPECT_EQ(w.links(QStringLiteral("AwardRef = 70090 AND Sub = 0 AND SubDate IS NULL")), 1);
 }
 
 // Ticking an award cell of the log view and a click on its header show the

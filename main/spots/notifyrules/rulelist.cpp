@@ -2,7 +2,6 @@
 
 #include "main/logbook/dbconnection.h"
 #include "main/spots/rules/rulerecord.h"
-#include "main/spots/rules/textmatch.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -51,6 +50,25 @@ private:
     QSqlDatabase m_db;
     bool m_open = false;
 };
+
+// The number after "#" in a rule's name, read as the names were numbered:
+// blanks anywhere are skipped, digits with one decimal point are taken up to
+// the first other character; no digits read as 0.
+double NumberInRuleName(const QString &text)
+{
+    QString number;
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
+            continue;
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) &&
+            (c != QLatin1Char('.') || number.contains(QLatin1Char('.'))))
+            break;
+        number += c;
+    }
+    bool ok = false;
+    const double v = number.toDouble(&ok);
+    return ok ? v : 0.0;
+}
 
 void Renumber(RuleListData &list, int from)
 {
@@ -164,7 +182,7 @@ QString NextNewRuleName(const QStringList &names)
         if (!name.contains(mark))
             continue;
         const double n =
-            std::nearbyint(LeadingNumber(name.mid(name.indexOf(QLatin1Char('#')) + 1)));
+            std::nearbyint(NumberInRuleName(name.mid(name.indexOf(QLatin1Char('#')) + 1)));
         m = std::max(m, int(std::clamp(n, 0.0, 32766.0)));
     }
     return mark + QString::number(m + 1);

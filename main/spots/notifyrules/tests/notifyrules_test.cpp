@@ -333,6 +333,21 @@ TEST_F(Form10Test, NewRuleProposesTheNextNumberAndListsTheEditorsRow)
     EXPECT_TRUE(g.NotifyRules.spotNotify());
 }
 
+// A number written with blanks in it counts as one number, as the names
+// were numbered.
+TEST_F(Form10Test, NewRuleReadsTheNumberOfANameWrittenWithBlanks)
+{
+    addRule({{"RuleName", "New Rule #1 2"}});
+    addRule({{"RuleName", "New Rule # 9"}});
+    auto w = open();
+    editorWrites();
+    button(*w, 1)->click();
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_EQ(handed[0].name, "New Rule #13");
+    EXPECT_EQ(lines(*w, "List1"),
+              (QStringList{"New Rule #1 2+", "New Rule # 9+", "New Rule #13+"}));
+}
+
 TEST_F(Form10Test, ModifyCopyTickRemoveAndMoveAgainstTheRows)
 {
     addRule({{"RuleName", "A"}});

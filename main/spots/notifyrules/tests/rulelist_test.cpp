@@ -93,6 +93,10 @@ TEST(RuleListNames, NewRuleNameIsOneAboveTheLargestNumber)
         {{}, "New Rule #1"},
         {{"Beacons"}, "New Rule #1"},
         {{"New Rule # 12"}, "New Rule #13"},
+        {{"New Rule #1 2"}, "New Rule #13"}, // blanks inside the number too
+        {{"New Rule # 2 3rd try"}, "New Rule #24"},
+        {{"New Rule #.5"}, "New Rule #1"},
+        {{"New Rule #-5"}, "New Rule #1"},
         {{"New Rule #2.5"}, "New Rule #3"}, // halves to even
         {{"New Rule #3.5x"}, "New Rule #5"},
         {{"New Rule #99999"}, "New Rule #32767"},

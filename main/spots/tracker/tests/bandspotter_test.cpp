@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -26,6 +27,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -278,6 +280,13 @@ struct SpotterFixture : ::testing::Test
                             "color, forecolor, usecolor) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
              {dx, f, QStringLiteral("note"), QStringLiteral("0912"), folder, hide, color, fore,
               useColor});
+    }
+    // A rule in use that colours its spots green on red.
+    void neededRule()
+    {
+        Exec(g.SpotListDb,
+             QStringLiteral("INSERT INTO response (RuleName, ColorNumber, "
+                            "ForeColorNumber, RuleUsed) VALUES ('Needed', 255, 65280, 1)"));
     }
     QStringList drawnCalls() const
     {
@@ -687,14 +696,42 @@ TEST_F(SpotterFixture, TheWheelTurnedOverAnotherWindowTunesTheActiveSpotter)
     qApp->removeEventFilter(&route);
 }
 
+// The pointer resting over a label shows the rule's name, and over the
+// scale nothing, as the window system asks the canvas for its tip.
+TEST_F(SpotterFixture, ThePointerOverALabelShowsTheRulesNameAsItsTip)
+{
+    spot(QStringLiteral("DL1ABC"), 1402100, QStringLiteral("Inbox"), 255, 65280, true);
+    neededRule();
+    w->SetUpSpots();
+    ASSERT_EQ(w->vSpotLabels.size(), 1);
+    QWidget *viewport = w->Pic1->viewport();
+    const auto restAt = [&](QPoint canvas) {
+        const QPoint at = w->Pic1->mapFromScene(QPointF(canvas));
+        QTest::mouseMove(viewport, at);
+        QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+        QCoreApplication::sendEvent(viewport, &help);
+    };
+    const int middle = int(w->vSpotLabels[0].top + w->lLabelHeight / 2);
+    restAt(QPoint(100, middle));
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Needed"));
+    restAt(QPoint(40, middle));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000))
+        << "the scale is no label";
+
+    // A click on the label tunes to its spot once and makes its call the focus.
+    tuned.clear();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, w->Pic1->mapFromScene(QPointF(100, middle)));
+    EXPECT_EQ(tuned, QList<RadioFrequency>{1402100});
+    EXPECT_EQ(g.focus().call(), QStringLiteral("DL1ABC"));
+}
+
 TEST_F(SpotterFixture, ClicksTuneOrParkAndHoverNamesTheRule)
 {
     spot(QStringLiteral("DL1ABC"), 1402100, QStringLiteral("Inbox"), 255, 65280, true);
     spot(QStringLiteral("K1AA"), 1401000);
     spot(QStringLiteral("JA1ZZ"), 1403000, QStringLiteral("Inbox"), 5, 7, true);
-    Exec(g.SpotListDb,
-         QStringLiteral("INSERT INTO response (RuleName, ColorNumber, "
-                        "ForeColorNumber, RuleUsed) VALUES ('Needed', 255, 65280, 1)"));
+    neededRule();
     w->SetUpSpots();
     ASSERT_EQ(w->vSpotLabels.size(), 3);
     auto middleOf = [this](int i) { return int(w->vSpotLabels[i].top + w->lLabelHeight / 2); };
