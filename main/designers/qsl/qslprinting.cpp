@@ -1554,10 +1554,13 @@ void CardPrintingService::ShareTemplate(Form28 &w, const QString &zipPath, bool 
         return;
     }
     const Globals &g = w.globals();
-    // Passing a template on goes to whom the operator names.
-    const QString to = submit ? g.QSLTemplatesMail : m_dialogs->askRecipient(QString());
+    // Passing a template on goes to whom the operator names; a maker's
+    // address without "@" is asked for as any mail's recipient is.
+    QString to = submit ? g.QSLTemplatesMail : QString();
+    if (!to.contains(QLatin1Char('@')))
+        to = m_dialogs->askRecipient(to);
     if (!to.contains(QLatin1Char('@'))) {
-        if (!submit && !to.isEmpty())
+        if (!to.isEmpty())
             w.notice(QStringLiteral("Email address not found."), QMessageBox::Warning);
         QFile::remove(zipPath);
         return;

@@ -1430,6 +1430,56 @@ TEST(QslTemplates, SharingAnUnsavedDesignStopsWhenItCannotBeSaved)
     EXPECT_EQ(mails, 0);
 }
 
+// A submission whose maker's address holds no "@" asks for the recipient
+// with that address filled in, as every mail does; no address sends nothing.
+TEST(QslTemplates, ASubmissionWithoutTheMakersAddressAsksForOne)
+{
+    PrintingDesigner d;
+    QStringList sentTo, asked;
+    QString typed;
+    d.dialogs.on.sendMail = [&sentTo](const MailSettings &, const QString &to, const QString &,
+                                      const QString &, const QString &) {
+        sentTo << to;
+        return QStringLiteral("ok");
+    };
+    d.dialogs.on.askRecipient = [&asked, &typed](const QString &preset) {
+        asked << preset;
+        return typed;
+    };
+    Form28 &w = d.openPrinting();
+    SavedTemplate(d, w);
+    const QString zip = d.folder.file(QStringLiteral("shared.zip"));
+    const struct
+    {
+        const char *maker;
+        const char *typed;
+        QStringList asked;
+        QStringList told;
+        QStringList sent;
+    } cases[] = {
+        {"templates@example.org", "", {}, {}, {"templates@example.org"}},
+        {"", "k1abc@example.net", {""}, {}, {"k1abc@example.net"}},
+        {"templates", "templates", {"templates"}, {"Email address not found."}, {}},
+        {"templates", "", {"templates"}, {}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.maker);
+        d.g.QSLTemplatesMail = QLatin1String(c.maker);
+        typed = QLatin1String(c.typed);
+        asked.clear();
+        d.notices.clear();
+        sentTo.clear();
+        ASSERT_NO_FATAL_FAILURE(ChooseOnCanvasPopup(d, QStringLiteral("puSubmitTemplate")));
+        // The archive goes once its mail is out or nothing is sent.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(zip); }, 20000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return w.findChild<QFutureWatcherBase *>() == nullptr; }, 20000));
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(d.notices, c.told);
+        EXPECT_EQ(sentTo, c.sent);
+    }
+}
+
 // A submission carries a picture of the finished card beside the template;
 // a picture already there is replaced only after Yes.
 TEST(QslTemplates, ASubmissionCarriesAPictureOfTheFinishedCard)
