@@ -413,6 +413,10 @@ void vlListManager::publicationEnded(bool ok, const QString &failure, std::funct
         PublishWaitingList(std::exchange(m_afterPublish, {}));
         return;
     }
+    if (m_closing) {
+        radio::tracker::HostOf(this)->close();
+        return;
+    }
     if (after)
         after();
     else if (!ok)
@@ -586,6 +590,21 @@ void vlListManager::showEvent(QShowEvent *event)
 
 void vlListManager::closeEvent(QCloseEvent *event)
 {
+    if (!std::exchange(m_closing, true))
+        closing();
+    // The operator's last change (a note left for Exit, a removal) is still
+    // going out: the window closes once the site has it.
+    if (m_publishing) {
+        event->ignore();
+        return;
+    }
+    m_client->cancel();
+    event->accept();
+}
+
+void vlListManager::closing()
+{
+    Timer1->stop();
     InternetState &internet = m_l->internet();
     if (internet.liveStatus() == 10 &&
         m_l->askYes(QStringLiteral("Turn off QSO List on your site?")))
@@ -602,8 +621,6 @@ void vlListManager::closeEvent(QCloseEvent *event)
         p.noteWidth = ListView1->columnWidth(kNoteColumn) * TwipsPerPixel;
         StoreSetting(*m_g.Settings, QStringLiteral("ListManager"), ListManagerKey(p));
     }
-    m_client->cancel();
-    event->accept();
 }
 
 } // namespace velorin::website

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTreeWidget>
@@ -544,4 +545,31 @@ TEST(ListManager, WindowDetails)
     f.asked.clear();
     w->close();
     EXPECT_TRUE(f.asked.isEmpty());
+}
+
+// Exit pressed right after writing a note (or removing a station): the
+// change the editor's leaving sends goes out before the window closes.
+TEST(ListManager, ExitRightAfterAChangeClosesOnceItIsPublished)
+{
+    ListFixture f;
+    f.internet.setLiveStatus(10);
+    auto w = f.shownOnThreeStations();
+    ASSERT_TRUE(w);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(Poll(*w));
+    QTreeWidget *list = w->list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(1, 2)).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->noteEditor()->hasFocus(); }, kWaitMs));
+    QTest::keyClicks(w->noteEditor(), QStringLiteral("QSX 7010"));
+    QSignalSpy published(w.get(), &vlListManager::published);
+    QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("Button4")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, kWaitMs));
+    ASSERT_EQ(published.size(), 1);
+    EXPECT_TRUE(published.first().first().toBool());
+    EXPECT_TRUE(f.siteList().contains("|QSX 7010|"));
+    EXPECT_TRUE(f.messages.isEmpty()) << f.messages.join(u'\n').toStdString();
+    EXPECT_EQ(f.asked, QStringList{"Turn off QSO List on your site?"});
+    EXPECT_EQ(f.internet.liveStatus(), 0);
 }
