@@ -576,6 +576,9 @@ void vlListManager::layoutControls()
 void vlListManager::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Opened again while its last change was still going out: it stays.
+    if (std::exchange(m_closing, false))
+        Timer1->start();
     if (m_placed)
         return;
     m_placed = true;
@@ -593,9 +596,10 @@ void vlListManager::closeEvent(QCloseEvent *event)
     if (!std::exchange(m_closing, true))
         closing();
     // The operator's last change (a note left for Exit, a removal) is still
-    // going out: the window closes once the site has it.
+    // going out: the window goes now and closes once the site has it.
     if (m_publishing) {
         event->ignore();
+        radio::tracker::HostOf(this)->hide();
         return;
     }
     m_client->cancel();
