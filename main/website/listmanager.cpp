@@ -413,6 +413,10 @@ void vlListManager::publicationEnded(bool ok, const QString &failure, std::funct
         PublishWaitingList(std::exchange(m_afterPublish, {}));
         return;
     }
+    if (m_closing) {
+        radio::tracker::HostOf(this)->close();
+        return;
+    }
     if (after)
         after();
     else if (!ok)
@@ -572,6 +576,9 @@ void vlListManager::layoutControls()
 void vlListManager::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Opened again while its last change was still going out: it stays.
+    if (std::exchange(m_closing, false))
+        Timer1->start();
     if (m_placed)
         return;
     m_placed = true;
@@ -586,6 +593,22 @@ void vlListManager::showEvent(QShowEvent *event)
 
 void vlListManager::closeEvent(QCloseEvent *event)
 {
+    if (!std::exchange(m_closing, true))
+        closing();
+    // The operator's last change (a note left for Exit, a removal) is still
+    // going out: the window goes now and closes once the site has it.
+    if (m_publishing) {
+        event->ignore();
+        radio::tracker::HostOf(this)->hide();
+        return;
+    }
+    m_client->cancel();
+    event->accept();
+}
+
+void vlListManager::closing()
+{
+    Timer1->stop();
     InternetState &internet = m_l->internet();
     if (internet.liveStatus() == 10 &&
         m_l->askYes(QStringLiteral("Turn off QSO List on your site?")))
@@ -602,8 +625,6 @@ void vlListManager::closeEvent(QCloseEvent *event)
         p.noteWidth = ListView1->columnWidth(kNoteColumn) * TwipsPerPixel;
         StoreSetting(*m_g.Settings, QStringLiteral("ListManager"), ListManagerKey(p));
     }
-    m_client->cancel();
-    event->accept();
 }
 
 } // namespace velorin::website

@@ -113,6 +113,8 @@ private:
     void upload(std::function<void()> after);
     void publicationEnded(bool ok, const QString &failure, std::function<void()> after);
     void commitNote();
+    // The close question and the stored placement, once per closing.
+    void closing();
     void rowChosen(QTreeWidgetItem *item);
     void setStatus(const QString &text);
     void refreshClient();
@@ -143,6 +145,7 @@ private:
     bool m_selecting = false; // the window's own selection is no choice
     bool m_firstActivation = true;
     bool m_placed = false;
+    bool m_closing = false; // closes when the publication in flight has ended
     qsizetype m_lastFieldCount = 0;
     int m_selectedRow = 1;
     int m_noteRow = -1;

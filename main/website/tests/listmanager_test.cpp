@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTreeWidget>
@@ -544,4 +546,47 @@ TEST(ListManager, WindowDetails)
     f.asked.clear();
     w->close();
     EXPECT_TRUE(f.asked.isEmpty());
+}
+
+// Exit pressed right after writing a note (or removing a station): the
+// window goes at once, the change the editor's leaving sends still reaches
+// the site, and then the window closes; opened again meanwhile, it stays.
+TEST(ListManager, ExitRightAfterAChangeClosesOnceItIsPublished)
+{
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "opened again" : "left closed");
+        ListFixture f;
+        f.internet.setLiveStatus(10);
+        auto shown = f.shownOnThreeStations();
+        ASSERT_TRUE(shown);
+        shown->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<vlListManager> w(shown.release());
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_TRUE(Poll(*w));
+        QTreeWidget *list = w->list();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(1, 2)).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->noteEditor()->hasFocus(); }, kWaitMs));
+        QTest::keyClicks(w->noteEditor(), QStringLiteral("QSX 7010"));
+        QSignalSpy published(w, &vlListManager::published);
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("Button4")), Qt::LeftButton);
+        EXPECT_FALSE(w->isVisible());
+        if (reopened)
+            w->show();
+        ASSERT_TRUE(published.wait(kWaitMs));
+        EXPECT_TRUE(published.first().first().toBool());
+        EXPECT_TRUE(f.siteList().contains("|QSX 7010|"));
+        EXPECT_TRUE(f.messages.isEmpty()) << f.messages.join(u'\n').toStdString();
+        EXPECT_EQ(f.asked, QStringList{"Turn off QSO List on your site?"});
+        EXPECT_EQ(f.internet.liveStatus(), 0);
+        if (reopened) {
+            ASSERT_FALSE(w.isNull());
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_TRUE(w->findChild<QTimer *>(QStringLiteral("Timer1"))->isActive());
+            delete w.data();
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }, kWaitMs));
+        }
+    }
 }
