@@ -239,6 +239,17 @@ StoreOutcome SpotStore::store(const QList<IncomingSpot> &spots, SpotLookups &loo
     return outcome;
 }
 
+bool SpotStore::emptyStage(QString *error)
+{
+    if (!open(error))
+        return false;
+    if (m_q->stageClear.exec())
+        return true;
+    if (error)
+        *error = m_q->stageClear.lastError().text();
+    return false;
+}
+
 StoreOutcome SpotStore::storeIn(const QList<IncomingSpot> &spots, SpotLookups &lookups,
                                 const SpotStoreOptions &options)
 {
