@@ -718,6 +718,8 @@ int SpotIntake::storePage(const QString &page)
     };
     m_g.SpotList->setLastUpdate(QDateTime::currentDateTimeUtc());
     if (parsed.spots.isEmpty()) {
+        if (QString error; !m_store->emptyStage(&error))
+            TraceAlways(QStringLiteral("Web spots not staged: ") + error);
         counted();
         m_pageRunEnded = true;
         return 0;

@@ -73,6 +73,13 @@ QString OrBlank(const QString &text)
     return text.isEmpty() ? QStringLiteral(" ") : text;
 }
 
+// The web list writes a missing IOTA reference as a single blank.
+QString SpotIota(const IncomingSpot &spot)
+{
+    const QString iota = ExtractIotaReference(spot.note);
+    return spot.origin == SpotOrigin::WebList ? OrBlank(iota) : iota;
+}
+
 } // namespace
 
 struct SpotStore::Statements
@@ -239,6 +246,17 @@ StoreOutcome SpotStore::store(const QList<IncomingSpot> &spots, SpotLookups &loo
     return outcome;
 }
 
+bool SpotStore::emptyStage(QString *error)
+{
+    if (!open(error))
+        return false;
+    if (m_q->stageClear.exec())
+        return true;
+    if (error)
+        *error = m_q->stageClear.lastError().text();
+    return false;
+}
+
 StoreOutcome SpotStore::storeIn(const QList<IncomingSpot> &spots, SpotLookups &lookups,
                                 const SpotStoreOptions &options)
 {
@@ -311,7 +329,7 @@ bool SpotStore::stage(const QList<IncomingSpot> &spots, QList<IncomingSpot> &sta
                                      BandNumber(s.frequency),
                                      QStringLiteral("Inbox"),
                                      s.weekday,
-                                     ExtractIotaReference(s.note)};
+                                     SpotIota(s)};
         for (int i = 0; i < values.size(); ++i)
             q.bindValue(i, values.at(i));
         if (!q.exec()) {
@@ -383,11 +401,9 @@ bool SpotStore::writeRow(const IncomingSpot &spot, SpotLookups &lookups,
     if (mode.isEmpty())
         mode = m_bandPlan ? m_bandPlan->index().lookup(spot.frequency) : QStringLiteral("UNK");
     QString grid = GridFromNote(spot.note);
-    QString iota = ExtractIotaReference(spot.note);
-    if (spot.origin == SpotOrigin::WebList) {
+    if (spot.origin == SpotOrigin::WebList)
         grid = OrBlank(grid);
-        iota = OrBlank(iota);
-    }
+    const QString iota = SpotIota(spot);
     const QVariantList values = {
         spot.dxCall,
         entity.cqZone,

@@ -67,6 +67,8 @@ public:
     // batch stays.
     StoreOutcome store(const QList<IncomingSpot> &spots, SpotLookups &lookups,
                        const SpotStoreOptions &options);
+    // A web run without spots: `tempspot` holds no spot of an earlier run.
+    bool emptyStage(QString *error = nullptr);
 
     // A callbook answer for `call` that came after its spots were stored: a
     // spotter row added without it takes its place, the spots it sent their

@@ -554,13 +554,22 @@ TEST_F(IntakeTest, AWebRunThatStoresNothingStillRunsTheRules)
         const char *name;
         QString text;
         QStringList stored;
+        QStringList staged; // the staging table holds the last run's spots only
     } cases[] = {
-        {"a new spot", JA1ABCListLine(), {QStringLiteral("JA1ABC")}},
-        {"the same spot again", JA1ABCListLine(), {QStringLiteral("JA1ABC")}},
+        {"a new spot", JA1ABCListLine(), {QStringLiteral("JA1ABC")}, {QStringLiteral("JA1ABC")}},
+        {"the same spot again",
+         JA1ABCListLine(),
+         {QStringLiteral("JA1ABC")},
+         {QStringLiteral("JA1ABC")}},
         {"a list of headers only",
          QStringLiteral("Spotter  Freq.    DX\n"),
+         {QStringLiteral("JA1ABC")},
+         {}},
+        {"a new spot after it",
+         JA1ABCListLine(),
+         {QStringLiteral("JA1ABC")},
          {QStringLiteral("JA1ABC")}},
-        {"a page without rows", WebTable(QString()), {QStringLiteral("JA1ABC")}},
+        {"a page without rows", WebTable(QString()), {QStringLiteral("JA1ABC")}, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -569,6 +578,7 @@ TEST_F(IntakeTest, AWebRunThatStoresNothingStillRunsTheRules)
         intake->tick();
         intake->drain();
         EXPECT_EQ(rows(QStringLiteral("dx")), c.stored);
+        EXPECT_EQ(rows(QStringLiteral("dx"), QStringLiteral("tempspot")), c.staged);
         EXPECT_EQ(steps, pass);
     }
 }

@@ -28,7 +28,10 @@ protected:
     }
 
     QString spotList() const { return tmp.file(m_relativePath); }
-    QStringList rows(const QString &columns) { return SpotRows(spotList(), columns); }
+    QStringList rows(const QString &columns, const QString &table = QStringLiteral("spots"))
+    {
+        return SpotRows(spotList(), columns, table);
+    }
 
     velorin::testing::TempFolder tmp;
 

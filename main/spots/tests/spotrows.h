@@ -9,12 +9,14 @@
 
 namespace velorin::spots::fakes {
 
-// The rows of table `spots` in id order, each the chosen columns joined by "|".
-inline QStringList SpotRows(const QString &spotList, const QString &columns)
+// The rows of table `spots` (or another table of the spot list) in id
+// order, each the chosen columns joined by "|".
+inline QStringList SpotRows(const QString &spotList, const QString &columns,
+                            const QString &table = QStringLiteral("spots"))
 {
     DbConnection c(spotList);
     QSqlQuery q(c.db());
-    EXPECT_TRUE(q.exec(QStringLiteral("SELECT %1 FROM spots ORDER BY id").arg(columns)));
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(columns, table)));
     QStringList out;
     while (q.next()) {
         QStringList fields;

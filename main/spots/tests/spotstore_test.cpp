@@ -33,9 +33,10 @@ protected:
 
     // Rows as "dx|from|webtime|FolderName|tested|keep" in id order.
     QStringList
-    rows(const QString &columns = QStringLiteral("dx, \"from\", webtime, FolderName, tested, keep"))
+    rows(const QString &columns = QStringLiteral("dx, \"from\", webtime, FolderName, tested, keep"),
+         const QString &table = QStringLiteral("spots"))
     {
-        return fakes::SpotRows(spotList(), columns);
+        return fakes::SpotRows(spotList(), columns, table);
     }
 
     fakes::FakeLookups lookups;
@@ -165,10 +166,8 @@ TEST_F(SpotStoreTest, WebSpotsAreStagedOncePerKeyTheNewerLineWinning)
     // grid and IOTA are a single blank.
     EXPECT_EQ(rows(QStringLiteral("webtime, \"from\", webdate, dxgrid, IOTA")),
               QStringList{QStringLiteral("1209|~W3LPL-2|17 Dec| | ")});
-    DbConnection c(spotList());
-    QSqlQuery q(c.db());
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM tempspot")) && q.next());
-    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_EQ(rows(QStringLiteral("webtime, IOTA"), QStringLiteral("tempspot")),
+              QStringList{QStringLiteral("1209| ")});
 }
 
 TEST_F(SpotStoreTest, AMissingDatabaseIsReportedAndAFailedBatchLeavesNothing)
