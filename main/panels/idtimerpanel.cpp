@@ -91,6 +91,10 @@ IdTimerPanel::IdTimerPanel(PanelCalls host, QWidget *parent)
 void IdTimerPanel::show(const QString &text)
 {
     m_display = text;
+    // An overrun of 100 minutes and more needs a sixth digit; fewer would
+    // drop the leading ones.
+    if (text.size() > m_digits->digitCount())
+        m_digits->setDigitCount(int(text.size()));
     m_digits->display(text);
     QPalette p = m_digits->palette();
     p.setColor(QPalette::WindowText, m_countdown.digitColor() == 2

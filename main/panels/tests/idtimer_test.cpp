@@ -1,6 +1,7 @@
 #include "main/panels/idtimerpanel.h"
 
 #include <QCheckBox>
+#include <QLCDNumber>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -99,6 +100,21 @@ TEST(IdTimerPanel, StartStopPopupToneAndLiveStatus)
     EXPECT_FALSE(p.popup()->isVisible());
     EXPECT_EQ(p.display(), QStringLiteral("9:30"));
     EXPECT_EQ(p.button()->text(), QStringLiteral("Stop"));
+}
+
+TEST(IdTimerPanel, TheDigitsShowAnOverrunOfAHundredMinutesWhole)
+{
+    PanelCalls host;
+    host.sendFlash = [] {};
+    host.alertTone = [] {};
+    IdTimerPanel p(host);
+    const auto *digits = p.findChild<QLCDNumber *>(QStringLiteral("DigitBox1"));
+    ASSERT_NE(digits, nullptr);
+    p.button()->click();
+    Seconds(p, 570 + 100 * 60);
+    EXPECT_EQ(p.display(), QStringLiteral("100:00"));
+    // Every character has a digit of its own: none is cut off on the left.
+    EXPECT_GE(digits->digitCount(), int(p.display().size()));
 }
 
 } // namespace
