@@ -608,6 +608,16 @@ struct Globals
     QString RadioPortB;
     QString RadioPortC;
     QString RadioPortD;
+    // Radio A to D's address, port and keyer text by index (0 is A).
+    QString &radioIp(int r) { return *std::array{&RadioIPA, &RadioIPB, &RadioIPC, &RadioIPD}[r]; }
+    QString &radioPort(int r)
+    {
+        return *std::array{&RadioPortA, &RadioPortB, &RadioPortC, &RadioPortD}[r];
+    }
+    QString &cwWinKeyer(int r)
+    {
+        return *std::array{&CWWinKeyerA, &CWWinKeyerB, &CWWinKeyerC, &CWWinKeyerD}[r];
+    }
 
     // Station web site, audio and display formats.
     bool VelorinLive = false;

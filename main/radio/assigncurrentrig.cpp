@@ -44,12 +44,9 @@ void AssignCurrentRig(Globals &g, const QString &letter)
         r.sPTTDTRPort = s.PTTDTRPort;
         r.iPTTDelay = s.PTTDelay;
         r.bNoCWOnExit = s.NoCWOnExit;
-        const QString *ips[] = {&g.RadioIPA, &g.RadioIPB, &g.RadioIPC, &g.RadioIPD};
-        const QString *ports[] = {&g.RadioPortA, &g.RadioPortB, &g.RadioPortC, &g.RadioPortD};
-        const QString *keyers[] = {&g.CWWinKeyerA, &g.CWWinKeyerB, &g.CWWinKeyerC, &g.CWWinKeyerD};
-        r.sRadioIP = *ips[x];
-        r.sRadioPort = *ports[x];
-        r.sWinKeyer = *keyers[x];
+        r.sRadioIP = g.radioIp(x);
+        r.sRadioPort = g.radioPort(x);
+        r.sWinKeyer = g.cwWinKeyer(x);
         // The current radio's address, port and keyer are also the
         // program-wide ones that other windows read and the settings keep.
         g.Link.adopt(r.sRadioIP, r.sRadioPort, r.sWinKeyer);

@@ -56,24 +56,6 @@ QString letter(int r)
     return kLetters.mid(r, 1);
 }
 
-QString *keyerText(Globals &g, int r)
-{
-    QString *texts[] = {&g.CWWinKeyerA, &g.CWWinKeyerB, &g.CWWinKeyerC, &g.CWWinKeyerD};
-    return texts[r];
-}
-
-QString *radioIp(Globals &g, int r)
-{
-    QString *ips[] = {&g.RadioIPA, &g.RadioIPB, &g.RadioIPC, &g.RadioIPD};
-    return ips[r];
-}
-
-QString *radioPort(Globals &g, int r)
-{
-    QString *ports[] = {&g.RadioPortA, &g.RadioPortB, &g.RadioPortC, &g.RadioPortD};
-    return ports[r];
-}
-
 QString listText(const QListWidget *list)
 {
     const QListWidgetItem *item = list->currentItem();
@@ -1034,7 +1016,7 @@ void Form61::load()
             x.model->setCurrentRow(savedModelRow(x.model, s.CurrentRig));
         }
         // Keyer, keying port and line.
-        const QString keyer = *keyerText(m_g, r);
+        const QString keyer = m_g.cwWinKeyer(r);
         if (r == 0 && keyer.contains(QLatin1String("ON=1;")))
             x.keyer->setCurrentIndex(1);
         else if (keyer.contains(QLatin1String("K3")))
@@ -1102,8 +1084,8 @@ void Form61::load()
         }
         if (x.customPtt)
             x.customPtt->setText(m_g.CustomPTTCATA);
-        x.ip->setText(*radioIp(m_g, r));
-        x.ipPort->setText(*radioPort(m_g, r));
+        x.ip->setText(m_g.radioIp(r));
+        x.ipPort->setText(m_g.radioPort(r));
         if (m_g.DisplayToolTips) {
             x.model->setToolTip(QStringLiteral("Selected rig"));
             x.port->setToolTip(QStringLiteral("Rig communications port"));
@@ -1219,8 +1201,8 @@ void Form61::okClicked()
         if (x.customPtt)
             m_g.CustomPTTCATA = x.customPtt->text();
         s.NoCWOnExit = x.cwOff->isChecked();
-        *radioIp(m_g, r) = x.ip->text();
-        *radioPort(m_g, r) = x.ipPort->text();
+        m_g.radioIp(r) = x.ip->text();
+        m_g.radioPort(r) = x.ipPort->text();
     }
 
     // Band relay, keyers, options: stored before the radio is set up again,
@@ -1233,7 +1215,7 @@ void Form61::okClicked()
     }
     for (int r = 0; r < 4; ++r) {
         const QString keyer = m_radio[r].keyer->currentText().toLower();
-        QString &text = *keyerText(m_g, r);
+        QString &text = m_g.cwWinKeyer(r);
         if (r == 0 && keyer == QLatin1String("winkeyer")) {
             setUpCWKeying(QStringLiteral("AW"));
             text = winKeyerText();
@@ -1256,7 +1238,7 @@ void Form61::okClicked()
     const QString now = m_g.Rig().sRadioLetter;
     m_hooks->assignCurrentRig(now);
     const int current = kLetters.indexOf(now);
-    m_g.Link.setCwWinKeyer(current >= 0 && now.size() == 1 ? *keyerText(m_g, current) : QString());
+    m_g.Link.setCwWinKeyer(current >= 0 && now.size() == 1 ? m_g.cwWinKeyer(current) : QString());
     WritableRig(m_g).lPendingFrequency = m_g.Rig().lFrequency;
     WritableRig(m_g).lFrequency = 0;
     m_hooks->clearRigFault();
