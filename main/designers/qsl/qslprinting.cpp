@@ -1573,6 +1573,7 @@ void CardPrintingService::ShareTemplate(Form28 &w, const QString &zipPath, bool 
             watcher->deleteLater();
             m_sendingMail = false;
             QFile::remove(zipPath);
+            TraceMailFailure(answer);
             if (window && answer.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
                 window->notice(QStringLiteral("Mail error: ") + answer, QMessageBox::Warning);
         });

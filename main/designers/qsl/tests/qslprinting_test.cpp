@@ -1380,13 +1380,17 @@ TEST(QslTemplates, TemplateMailGoesToTheNamedRecipientOrSaysWhyNot)
               (QStringList{"shared.qtt", "logo.png"}));
     EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
 
-    // A server that refuses: the operator reads why, the design stays.
+    // A server that refuses: the operator reads why, the trace keeps it, the
+    // design stays.
     mail.port = 1;
     const QStringList before = d.names();
+    const velorin::testing::TraceCapture trace;
     w.DesignerToolClick(QStringLiteral("puSubmitTemplate"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !d.notices.isEmpty(); }, 20000));
     EXPECT_TRUE(d.notices[0].startsWith(QStringLiteral("Mail error: ")))
         << d.notices[0].toStdString();
+    EXPECT_TRUE(trace.lines().contains(QStringLiteral("Mail error:") + d.notices[0].mid(12)))
+        << trace.lines().join('|').toStdString();
     EXPECT_EQ(d.names(), before);
 }
 
