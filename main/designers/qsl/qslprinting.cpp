@@ -1557,8 +1557,9 @@ void CardPrintingService::ShareTemplate(Form28 &w, const QString &zipPath, bool 
     // Passing a template on goes to whom the operator names.
     const QString to = submit ? g.QSLTemplatesMail : m_dialogs->askRecipient(QString());
     if (!to.contains(QLatin1Char('@'))) {
-        if (!submit && !to.isEmpty())
-            w.notice(QStringLiteral("Email address not found."), QMessageBox::Warning);
+        // Cancel too, as the program's mail sender says it.
+        if (!submit)
+            w.notice(QStringLiteral("Email address not found."), QMessageBox::NoIcon);
         QFile::remove(zipPath);
         return;
     }

@@ -1394,17 +1394,47 @@ TEST(QslTemplates, TemplateMailGoesToTheNamedRecipientOrSaysWhyNot)
     EXPECT_EQ(d.names(), before);
 }
 
+// Template mails are counted, none goes out.
+void CountMails(PrintingDesigner &d, int &mails)
+{
+    d.dialogs.on.sendMail = [&mails](const MailSettings &, const QString &, const QString &,
+                                     const QString &, const QString &) {
+        ++mails;
+        return QStringLiteral("ok");
+    };
+}
+
+// A template passed on without a usable recipient goes nowhere and says so,
+// also when the operator cancels the question; its archive is not kept.
+TEST(QslTemplates, NoRecipientSendsNothingAndSaysSo)
+{
+    PrintingDesigner d;
+    int mails = 0;
+    CountMails(d, mails);
+    QString answer;
+    d.dialogs.on.askRecipient = [&answer](const QString &) { return answer; };
+    Form28 &w = d.openPrinting();
+    SavedTemplate(d, w);
+    for (const QString &typed : {QString(), QStringLiteral("k1abc.example.net")}) {
+        d.notices.clear();
+        d.noticeIcons.clear();
+        answer = typed;
+        w.DesignerToolClick(QStringLiteral("puEmailTemplate"));
+        EXPECT_EQ(d.notices, QStringList{QStringLiteral("Email address not found.")})
+            << typed.toStdString();
+        EXPECT_EQ(d.noticeIcons, QList<int>{int(QMessageBox::NoIcon)});
+        EXPECT_FALSE(QFile::exists(d.folder.file(QStringLiteral("shared.zip"))));
+    }
+    EXPECT_EQ(mails, 0);
+}
+
 // Sharing a design never saved asks for a file first; a save that does not
 // happen stops the share, and a save that fails says why.
 TEST(QslTemplates, SharingAnUnsavedDesignStopsWhenItCannotBeSaved)
 {
     PrintingDesigner d;
     int mails = 0;
-    d.dialogs.on.sendMail = [&mails](const MailSettings &, const QString &, const QString &,
-                                     const QString &, const QString &) {
-        ++mails;
-        return QStringLiteral("ok");
-    };
+    CountMails(d, mails);
     d.g.QSLTemplatesMail = QStringLiteral("templates@example.org");
     Form28 &w = d.openPrinting();
     // A file where the template's folder would go: nothing is written there.
