@@ -223,10 +223,12 @@ public:
     {
         return m_rc ? m_rc->InitRadioRotorAntennas(band) : qint16(0);
     }
-    void turnRotor(qint16 rotor, qint16 azimuth) override
+    bool turnRotor(qint16 rotor, qint16 azimuth) override
     {
-        if (TavrixProxy *rig = server())
+        TavrixProxy *rig = server();
+        if (rig)
             rig->SetRotorAzimuth(rotor, azimuth);
+        return rig != nullptr;
     }
     void setTrackRotor(bool track) override
     {

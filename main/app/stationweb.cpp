@@ -159,8 +159,7 @@ public:
         RunOffWindowThread(
             &m_context, [settings, m] { return QVariant(MailClient(settings).send(m)); },
             [done](const QVariant &answer) {
-                if (answer.toString().toLower() != QLatin1String("ok"))
-                    DebugTrace(QStringLiteral("Mail error:") + answer.toString());
+                TraceMailFailure(answer.toString());
                 done(answer.toString());
             });
     }

@@ -2,6 +2,7 @@
 
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
 #include "platform/tlsthreadstate.h"
 
 #include <QDateTime>
@@ -15,6 +16,12 @@
 #include <unistd.h>
 
 namespace velorin {
+
+void TraceMailFailure(const QString &result)
+{
+    if (result.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
+        DebugTrace(QStringLiteral("Mail error:") + result);
+}
 
 MailSettings MailSettingsFromStore(const QString &mailHost, const QString &myAddress)
 {

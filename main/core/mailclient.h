@@ -65,4 +65,9 @@ private:
     MailSettings m_settings;
 };
 
+// The trace line of a mail that did not go: "Mail error:" and why. Every
+// road that sends mail writes it, on the window thread, when the answer
+// is not "ok".
+void TraceMailFailure(const QString &result);
+
 } // namespace velorin

@@ -1,7 +1,5 @@
 #include "main/core/widgets/sendemail.h"
 
-#include "main/core/tracelog.h"
-
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -66,8 +64,7 @@ void SendEmail(const QString &recipientIn, const QString &subject, const QString
     });
     QObject::connect(worker, &QThread::finished, context,
                      [result, recipient, done = std::move(done)] {
-                         if (*result != QLatin1String("ok"))
-                             DebugTrace(QStringLiteral("Mail error:") + *result);
+                         TraceMailFailure(*result);
                          if (done)
                              done({*result, recipient});
                      });

@@ -1560,8 +1560,8 @@ void CardPrintingService::ShareTemplate(Form28 &w, const QString &zipPath, bool 
     if (!to.contains(QLatin1Char('@')))
         to = m_dialogs->askRecipient(to);
     if (!to.contains(QLatin1Char('@'))) {
-        if (!to.isEmpty())
-            w.notice(QStringLiteral("Email address not found."), QMessageBox::Warning);
+        // Cancel too, as the program's mail sender says it.
+        w.notice(QStringLiteral("Email address not found."), QMessageBox::NoIcon);
         QFile::remove(zipPath);
         return;
     }
@@ -1576,6 +1576,7 @@ void CardPrintingService::ShareTemplate(Form28 &w, const QString &zipPath, bool 
             watcher->deleteLater();
             m_sendingMail = false;
             QFile::remove(zipPath);
+            TraceMailFailure(answer);
             if (window && answer.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
                 window->notice(QStringLiteral("Mail error: ") + answer, QMessageBox::Warning);
         });

@@ -2,11 +2,10 @@
 
 #include "main/core/mailclient.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/sendemail.h"
 
 #include <QFileInfo>
-#include <QPointer>
 #include <QStandardPaths>
-#include <QThread>
 
 namespace velorin {
 
@@ -121,21 +120,10 @@ void MailSignedFile(const MailSettings &settings, const QString &to, const QStri
                     QObject *context, const QString &file,
                     std::function<void(const QString &result)> answer)
 {
-    MailMessage m;
-    m.to = to;
-    m.subject = QStringLiteral("TQ8 Submission de ") + myCall;
-    m.body = QStringLiteral("TQ8 attached.");
-    m.attachment = file;
-    auto result = std::make_shared<QString>();
-    QThread *worker =
-        QThread::create([settings, m, result] { *result = MailClient(settings).send(m); });
-    QPointer<QObject> alive(context);
-    QObject::connect(worker, &QThread::finished, context, [worker, result, answer, alive] {
-        worker->deleteLater();
-        if (alive)
-            answer(*result);
-    });
-    worker->start();
+    // The program's one mail road: its pointer and its trace of a failure.
+    SendEmail(to, QStringLiteral("TQ8 Submission de ") + myCall, QStringLiteral("TQ8 attached."),
+              file, settings, context,
+              [answer = std::move(answer)](const MailOutcome &outcome) { answer(outcome.result); });
 }
 
 } // namespace velorin

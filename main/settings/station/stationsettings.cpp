@@ -1123,8 +1123,8 @@ void frmOptions::SendTestEmail()
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     connect(worker, &QThread::finished, this, [this, result, finish] {
         const bool sent = result->compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0;
+        TraceMailFailure(*result);
         if (!sent) {
-            DebugTrace(QStringLiteral("Mail error:") + *result);
             // The reason too: a server without TLS gets no password, and says so here.
             say(QMessageBox::NoIcon, QStringLiteral("Velorin"),
                 QStringLiteral("Email not sent, please check your email settings.\n\n") + *result);

@@ -34,7 +34,8 @@ public:
     virtual void endSplitFreq() = 0;
     virtual bool checkForDualRx() = 0;
     virtual qint16 initRadioRotorAntennas(const QString &band) = 0;
-    virtual void turnRotor(qint16 rotor, qint16 azimuth) = 0;
+    // False when no radio server took the turn.
+    virtual bool turnRotor(qint16 rotor, qint16 azimuth) = 0;
     virtual void setTrackRotor(bool track) = 0; // the map follows the rotor
     virtual void stopRotor(qint16 rotor) = 0;
     virtual qint16 handleSplitKey(qint16 key, qint16 shift) = 0;

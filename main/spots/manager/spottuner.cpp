@@ -155,8 +155,10 @@ qint16 SpotTuner::turnRotorTo(qint16 rotor, qint16 heading)
 {
     RotorLink link;
     link.setTrackRotor = [this](bool track) { m_s.radio().setTrackRotor(track); };
+    // Without a radio server the turn answers nothing, so the key ends here.
     link.setRotorAzimuth = [this](qint16 r, qint16 a) -> std::optional<qint16> {
-        m_s.radio().turnRotor(r, a);
+        if (!m_s.radio().turnRotor(r, a))
+            return std::nullopt;
         return qint16(1);
     };
     link.speakSetBearing = [this](qint16 a) {

@@ -73,6 +73,7 @@ void AlertMailer::send()
         const QString answer = watcher->result();
         watcher->deleteLater();
         const bool again = std::exchange(m_askedAgain, false);
+        TraceMailFailure(answer);
         if (answer.toLower() != QLatin1String("ok")) {
             // The queue keeps everything for the next time it is asked for.
             failed(answer);

@@ -6,6 +6,7 @@
 #include "main/core/globals.h"
 #include "main/core/tests/filledalertqueues.h"
 #include "main/core/tests/tinysmtpserver.h"
+#include "main/core/tests/tracecapture.h"
 #include "main/spots/rules/alertmailer.h"
 #include "testmailerhooks.h"
 
@@ -141,6 +142,27 @@ TEST_F(AlertMailerTest, LinesQueuedDuringASendingGoOutAfterIt)
     EXPECT_TRUE(second.data().contains("QQ2BB on 7010.00")) << second.data().toStdString();
     EXPECT_TRUE(queues.mail().isEmpty());
     EXPECT_TRUE(told.isEmpty());
+}
+
+// A server that refuses the alert: the operator is told, the trace keeps the
+// server's reason and the queue keeps the lines.
+TEST_F(AlertMailerTest, ARefusedAlertIsToldAndItsReasonTraced)
+{
+    TinySmtpServer smtp(TinySmtpServer::Mode::RefuseRecipient);
+    hooks->on.settings = PlainMailSettings(smtp.port());
+    const std::unique_ptr<AlertMailer> mailer = makeMailer();
+    QSignalSpy mailed(mailer.get(), &AlertMailer::finished);
+    const velorin::testing::TraceCapture trace;
+    SetMail(queues, QStringLiteral("QQ1ABC on 14025.00 at 1200 UTC\r\n"));
+    mailer->send();
+    ASSERT_TRUE(mailed.wait(10000));
+    EXPECT_FALSE(mailed.first().first().toBool());
+    EXPECT_EQ(told,
+              QStringList{QStringLiteral("Email not sent, please check your email settings.")});
+    EXPECT_EQ(queues.mail(), QStringLiteral("QQ1ABC on 14025.00 at 1200 UTC\r\n"));
+    const QStringList lines = trace.linesStartingWith({QLatin1String("Mail error:")});
+    ASSERT_EQ(lines.size(), 1) << trace.lines().join(QLatin1Char('|')).toStdString();
+    EXPECT_GT(lines.first().size(), QStringLiteral("Mail error:").size());
 }
 
 // The Station E-mail page keeps the "To" box as typed, blanks and line ends

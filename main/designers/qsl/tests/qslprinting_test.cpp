@@ -1380,14 +1380,52 @@ TEST(QslTemplates, TemplateMailGoesToTheNamedRecipientOrSaysWhyNot)
               (QStringList{"shared.qtt", "logo.png"}));
     EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
 
-    // A server that refuses: the operator reads why, the design stays.
+    // A server that refuses: the operator reads why, the trace keeps it, the
+    // design stays.
     mail.port = 1;
     const QStringList before = d.names();
+    const velorin::testing::TraceCapture trace;
     w.DesignerToolClick(QStringLiteral("puSubmitTemplate"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !d.notices.isEmpty(); }, 20000));
     EXPECT_TRUE(d.notices[0].startsWith(QStringLiteral("Mail error: ")))
         << d.notices[0].toStdString();
+    EXPECT_TRUE(trace.lines().contains(QStringLiteral("Mail error:") + d.notices[0].mid(12)))
+        << trace.lines().join('|').toStdString();
     EXPECT_EQ(d.names(), before);
+}
+
+// Template mails are counted, none goes out.
+void CountMails(PrintingDesigner &d, int &mails)
+{
+    d.dialogs.on.sendMail = [&mails](const MailSettings &, const QString &, const QString &,
+                                     const QString &, const QString &) {
+        ++mails;
+        return QStringLiteral("ok");
+    };
+}
+
+// A template passed on without a usable recipient goes nowhere and says so,
+// also when the operator cancels the question; its archive is not kept.
+TEST(QslTemplates, NoRecipientSendsNothingAndSaysSo)
+{
+    PrintingDesigner d;
+    int mails = 0;
+    CountMails(d, mails);
+    QString answer;
+    d.dialogs.on.askRecipient = [&answer](const QString &) { return answer; };
+    Form28 &w = d.openPrinting();
+    SavedTemplate(d, w);
+    for (const QString &typed : {QString(), QStringLiteral("k1abc.example.net")}) {
+        d.notices.clear();
+        d.noticeIcons.clear();
+        answer = typed;
+        w.DesignerToolClick(QStringLiteral("puEmailTemplate"));
+        EXPECT_EQ(d.notices, QStringList{QStringLiteral("Email address not found.")})
+            << typed.toStdString();
+        EXPECT_EQ(d.noticeIcons, QList<int>{int(QMessageBox::NoIcon)});
+        EXPECT_FALSE(QFile::exists(d.folder.file(QStringLiteral("shared.zip"))));
+    }
+    EXPECT_EQ(mails, 0);
 }
 
 // Sharing a design never saved asks for a file first; a save that does not
@@ -1396,11 +1434,7 @@ TEST(QslTemplates, SharingAnUnsavedDesignStopsWhenItCannotBeSaved)
 {
     PrintingDesigner d;
     int mails = 0;
-    d.dialogs.on.sendMail = [&mails](const MailSettings &, const QString &, const QString &,
-                                     const QString &, const QString &) {
-        ++mails;
-        return QStringLiteral("ok");
-    };
+    CountMails(d, mails);
     d.g.QSLTemplatesMail = QStringLiteral("templates@example.org");
     Form28 &w = d.openPrinting();
     // A file where the template's folder would go: nothing is written there.
@@ -1460,7 +1494,8 @@ TEST(QslTemplates, ASubmissionWithoutTheMakersAddressAsksForOne)
         {"templates@example.org", "", {}, {}, {"templates@example.org"}},
         {"", "k1abc@example.net", {""}, {}, {"k1abc@example.net"}},
         {"templates", "templates", {"templates"}, {"Email address not found."}, {}},
-        {"templates", "", {"templates"}, {}, {}},
+        // Cancel gets the same answer, as every mail prompt gives it.
+        {"templates", "", {"templates"}, {"Email address not found."}, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.maker);

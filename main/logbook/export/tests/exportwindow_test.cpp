@@ -3,6 +3,7 @@
 #include "main/core/inifile.h"
 #include "main/core/mailclient.h"
 #include "main/core/tests/tinysmtpserver.h"
+#include "main/core/tests/tracecapture.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/export/exportwindow.h"
@@ -14,6 +15,7 @@
 #include "testsupport/virtualdisplay.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDesktopServices>
@@ -684,6 +686,34 @@ TEST_F(Signing, SignsMailsAndMarksAfterTheMail)
     ASSERT_GE(sent, 0);
     EXPECT_GT(mark, sent);
     EXPECT_EQ(f.rows({}, "qsl_sent = 'Y'").size(), 2);
+}
+
+// The signed file goes out on the program's mail road: a server that refuses
+// it is told to the operator, and its reason is in the trace.
+TEST_F(Signing, ARefusedMailIsToldAndItsReasonTraced)
+{
+    velorin::testing::TinySmtpServer smtp(velorin::testing::TinySmtpServer::Mode::RefuseRecipient);
+    Form33 w(g);
+    setUpSigning(w, RecordingTqsl(f.dir.path(), f.dir.filePath("args.txt")));
+    std::optional<QString> result;
+    w.mailTq8 = [&](const QString &file, std::function<void(const QString &)> a) {
+        MailSignedFile(velorin::testing::PlainMailSettings(smtp.port()), "lotw-logs@example.org",
+                       "K1ABC", &w, file, [&result, a](const QString &r) {
+                           result = r;
+                           a(r);
+                       });
+    };
+    const velorin::testing::TraceCapture trace;
+    exportTo(w, f.dir.filePath("ADIF/refused.adi"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 20000));
+    EXPECT_NE(result->toLower(), "ok");
+    EXPECT_TRUE(said.contains("Your TQ8 file was NOT sent to ARRL. Please check your email "
+                              "settings"))
+        << said.join('|').toStdString();
+    EXPECT_TRUE(trace.lines().contains("Mail error:" + *result))
+        << trace.lines().join('|').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::overrideCursor(); }, 5000));
+    EXPECT_TRUE(f.rows({}, "qsl_sent = 'Y'").isEmpty());
 }
 
 // The operator's own Upload window: the location confirmed with Next is

@@ -534,8 +534,9 @@ TEST_F(Form6Test, KeysOfTheWindow)
     EXPECT_EQ(g.SpotManager.TDBGridShift(), 1);
 }
 
-// Alt+O and Alt+A end in the window when no rotor took the turn; a turn a
-// rotor took lets the key on to the grid.
+// Alt+O and Alt+A end in the window when no rotor took the turn (none set
+// up, or no radio server to take it); a turn a rotor took lets the key on to
+// the grid.
 TEST_F(Form6Test, TheRotorKeysEndWhereNoRotorTookTheTurn)
 {
     struct PressesSeen : QObject
@@ -547,22 +548,33 @@ TEST_F(Form6Test, TheRotorKeysEndWhereNoRotorTookTheTurn)
                 ++count;
             return false;
         }
-    } seen;
+    };
+    const struct
+    {
+        bool rotor, server;
+        int asked, passedOn;
+    } cases[] = {{false, true, 0, 0}, {true, true, 1, 1}, {true, false, 1, 0}};
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
-    Form6 &f = open();
-    f.selectRow(0);
-    f.grid()->setFocus();
-    f.grid()->installEventFilter(&seen);
-    g.Antennas.setCurrentRotorCode(1);
-    for (const bool rotor : {false, true}) {
-        g.Antennas.enableRotor(rotor);
+    for (const auto &c : cases) {
+        TestServices s = services();
+        s.on.radio.noRotorServer = !c.server;
+        Form6 &f = open(s);
+        f.selectRow(0);
+        f.grid()->setFocus();
+        PressesSeen seen;
+        f.grid()->installEventFilter(&seen);
+        g.Antennas.setCurrentRotorCode(1);
+        g.Antennas.enableRotor(c.rotor);
         for (const Qt::Key key : {Qt::Key_O, Qt::Key_A}) {
             seen.count = 0;
             calls.clear();
             QTest::keyClick(f.grid(), key, Qt::AltModifier);
-            EXPECT_EQ(seen.count, rotor ? 1 : 0) << rotor << key;
-            EXPECT_EQ(calls.size(), rotor ? 1 : 0) << rotor << key;
+            EXPECT_EQ(seen.count, c.passedOn) << c.rotor << c.server << key;
+            EXPECT_EQ(calls.filter(QStringLiteral("TurnRotor(")).size(), c.asked)
+                << c.rotor << c.server << key;
         }
+        f.grid()->removeEventFilter(&seen);
+        delete w.data();
     }
 }
 

@@ -29,6 +29,7 @@ struct TestServices final : Form6::Services, Form6::Radio, Form6::Callbook
             std::function<bool()> checkForDualRx;
             std::function<qint16(const QString &band)> initRadioRotorAntennas;
             std::function<void(qint16 rotor, qint16 azimuth)> turnRotor;
+            bool noRotorServer = false; // turnRotor finds no radio server
             std::function<void(bool track)> setTrackRotor;
             std::function<void(qint16 rotor)> stopRotor;
             std::function<qint16(qint16 key, qint16 shift)> handleSplitKey;
@@ -237,9 +238,10 @@ struct TestServices final : Form6::Services, Form6::Radio, Form6::Callbook
     {
         return on.radio.initRadioRotorAntennas ? on.radio.initRadioRotorAntennas(band) : qint16(0);
     }
-    void turnRotor(qint16 rotor, qint16 azimuth) override
+    bool turnRotor(qint16 rotor, qint16 azimuth) override
     {
         Call(on.radio.turnRotor, rotor, azimuth);
+        return !on.radio.noRotorServer;
     }
     void setTrackRotor(bool track) override { Call(on.radio.setTrackRotor, track); }
     void stopRotor(qint16 rotor) override { Call(on.radio.stopRotor, rotor); }
