@@ -133,10 +133,12 @@ qint16 KeyLines::pttOn()
         m_hw.trace(QStringLiteral("fPTTOn other port ") + config.pttPort +
                    QStringLiteral(" returns ") + QString::number(ok ? 1 : 0));
     } else if (port == LinePort::Rig) {
-        if (config.rigLinesAllowed)
+        // A rig whose lines are not free is left alone, and says nothing.
+        if (config.rigLinesAllowed) {
             m_hw.setLine(LinePort::Rig, pttLine(), true);
-        m_hw.trace(QStringLiteral("fPTTOn rig port ") + config.pttPort +
-                   QStringLiteral(" returns 0"));
+            m_hw.trace(QStringLiteral("fPTTOn rig port ") + config.pttPort +
+                       QStringLiteral(" returns 0"));
+        }
     } else {
         m_hw.setLine(LinePort::CW, pttLine(), true);
         m_hw.trace(QStringLiteral("fPTTOn cw port ") + config.pttPort +

@@ -770,7 +770,9 @@ TEST(WinKeyerPort, KeyerBytesAreTracedAsTheRigsAre)
     ASSERT_TRUE(QTest::qWaitFor([&] { return keyer.received.size() >= block.size(); }, 5000));
     EXPECT_EQ(keyer.received.toHex(' '), block.toHex(' '));
     const QString log = QString::fromLatin1(f.folder.readFile("rclog.txt"));
-    for (const char *line : {"WinKey host open 00|02|", "CW In: 17|43| \x17" "C",
+    for (const char *line : {"WinKey host open 00|02|",
+                             "CW In: 17|43| \x17"
+                             "C",
                              "Winkey version: 17|", "Mode register 44|"})
         EXPECT_TRUE(log.contains(QLatin1String(line))) << line << "\n" << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("CW text: C")));
@@ -800,7 +802,8 @@ TEST(KeyAndRelayServer, PttPortOfItsOwnOpensAndTracesItsStatus)
 
 // PTT named on the CW port or the rig's port in another spelling (lower
 // case, a colon) opens no port of its own, and SetPTT then switches the line
-// of that port, not a separate PTT port that is not there.
+// of that port, not a separate PTT port that is not there. A rig whose lines
+// are not free keeps them, and the trace claims no PTT on its port.
 TEST(KeyAndRelayServer, PttOnTheCwOrRigPortInAnotherSpellingSwitchesThatPort)
 {
     PtyServerFixture f;
@@ -808,15 +811,21 @@ TEST(KeyAndRelayServer, PttOnTheCwOrRigPortInAnotherSpellingSwitchesThatPort)
     const QString cw = f.pty.rigEnd();
     ASSERT_EQ(f.server->CWSerialInit(cw, QStringLiteral("9600"), QStringLiteral("N"), 1), -1);
     f.server->state().RigPortName = QStringLiteral("COM3");
+    const qint16 linesFree = 1; // FT1000mp
+    const qint16 noRig = 0;
+    ASSERT_FALSE(f.server->currentRig().portLinesFree);
     const struct
     {
         QString ptt;
-        QString place;
-    } cases[] = {{cw + QLatin1Char(':'), QStringLiteral("cw port ")},
-                 {cw.toUpper(), QStringLiteral("cw port ")},
-                 {QStringLiteral("com3"), QStringLiteral("rig port ")},
-                 {QStringLiteral("COM3:"), QStringLiteral("rig port ")}};
+        qint16 rig;
+        QString place; // empty: no PTT trace of the port
+    } cases[] = {{cw + QLatin1Char(':'), noRig, QStringLiteral("cw port ")},
+                 {cw.toUpper(), noRig, QStringLiteral("cw port ")},
+                 {QStringLiteral("com3"), linesFree, QStringLiteral("rig port ")},
+                 {QStringLiteral("COM3:"), linesFree, QStringLiteral("rig port ")},
+                 {QStringLiteral("COM3:"), noRig, {}}};
     for (const auto &c : cases) {
+        f.server->state().CurrentRigPos = c.rig;
         const qsizetype start = f.folder.readFile(QStringLiteral("rclog.txt")).size();
         f.server->PTTSerialInit(c.ptt, 1);
         f.server->SetPTT(true);
@@ -824,10 +833,17 @@ TEST(KeyAndRelayServer, PttOnTheCwOrRigPortInAnotherSpellingSwitchesThatPort)
         const QString log =
             QString::fromLatin1(f.folder.readFile(QStringLiteral("rclog.txt")).mid(start));
         EXPECT_FALSE(log.contains(QStringLiteral("PTT Port Init"))) << c.ptt.toStdString();
-        EXPECT_TRUE(log.contains(QStringLiteral("fPTTOn ") + c.place + c.ptt +
-                                 QStringLiteral(" returns 0")))
-            << c.ptt.toStdString() << "\n"
-            << log.toStdString();
+        if (c.place.isEmpty())
+            EXPECT_FALSE(log.contains(QStringLiteral("fPTTOn rig port")))
+                << c.ptt.toStdString() << "\n"
+                << log.toStdString();
+        else
+            EXPECT_TRUE(log.contains(QStringLiteral("fPTTOn ") + c.place + c.ptt +
+                                     QStringLiteral(" returns 0")))
+                << c.ptt.toStdString() << "\n"
+                << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("fPTTOn entered for port ")))
+            << c.ptt.toStdString();
         EXPECT_FALSE(log.contains(QStringLiteral("other port"))) << c.ptt.toStdString();
     }
 }
