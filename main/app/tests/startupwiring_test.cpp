@@ -1251,6 +1251,12 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
         keys->cmnTavrix_TAPIControl(QLatin1String(key));
         EXPECT_EQ(manager->currentRow(), row) << key;
     }
+    // Digits of other scripts and other texts are no telephone keys.
+    for (const QString &other : {QStringLiteral("\u0661"), QStringLiteral("\u00b2"),
+                                 QStringLiteral("11"), QStringLiteral("#")}) {
+        keys->cmnTavrix_TAPIControl(other);
+        EXPECT_EQ(manager->currentRow(), 0) << other.toStdString();
+    }
     keys->cmnTavrix_TAPIControl(QStringLiteral("*"));
     keys->cmnTavrix_TAPIControl(QStringLiteral("1"));
     EXPECT_EQ(manager->currentRow(), 0) << "an armed digit sends CW and leaves the grid";
