@@ -10,15 +10,6 @@ namespace velorin {
 
 namespace {
 
-// The boxes show local time when "UseLocalTime" is on; MainLog keeps UTC.
-QDateTime BoxTimeToUtc(const QDate &date, const QTime &time, const RowSettings &s)
-{
-    QDateTime utc(date, time, Qt::UTC);
-    if (s.useLocalTime)
-        utc = utc.addSecs(qint64(-s.utcOffsetHours * 3600));
-    return utc;
-}
-
 const QStringList &EventNames()
 {
     static const QStringList names{
@@ -73,7 +64,8 @@ private:
     {
         QDateTime utc;
         if (m_s.stamp.isValid()) {
-            utc = BoxTimeToUtc(m_s.stamp.date(), m_s.stamp.time(), m_s);
+            utc = BoxTimeToUtc(m_s.stamp.date(), m_s.stamp.time(), m_s.useLocalTime,
+                               m_s.utcOffsetHours);
         } else if (m_s.automaticEntry) {
             utc = m_s.nowUtc;
         } else {
@@ -88,7 +80,7 @@ private:
                 return fail(QStringLiteral("Time_starttext"),
                             QStringLiteral("The start time \"%1\" is not a time (0000 to 2359).")
                                 .arg(tText));
-            utc = BoxTimeToUtc(d, t.addSecs(clockSeconds()), m_s);
+            utc = BoxTimeToUtc(d, t.addSecs(clockSeconds()), m_s.useLocalTime, m_s.utcOffsetHours);
             // A contact cannot start later than now; a clock a little fast
             // is no reason to refuse.
             if (m_s.nowUtc.isValid() && utc > m_s.nowUtc.addSecs(3600))
@@ -117,7 +109,8 @@ private:
                 QStringLiteral("The end time \"%1\" is not a time (0000 to 2359).").arg(tText));
         // The boxes hold minutes; the end takes the clock's seconds as the
         // start does, so both carry seconds and compare alike.
-        QDateTime utc = BoxTimeToUtc(d, t.addSecs(clockSeconds()), m_s);
+        QDateTime utc =
+            BoxTimeToUtc(d, t.addSecs(clockSeconds()), m_s.useLocalTime, m_s.utcOffsetHours);
         if (m_start.isValid() && utc < m_start) {
             // An end in the start's minute is no fault: it is the start.
             if (!m_s.automaticEntry && utc < m_start.addSecs(-m_start.time().second()))
@@ -227,6 +220,15 @@ private:
 };
 
 } // namespace
+
+QDateTime BoxTimeToUtc(const QDate &date, const QTime &time, bool useLocalTime,
+                       double utcOffsetHours)
+{
+    QDateTime utc(date, time, Qt::UTC);
+    if (useLocalTime)
+        utc = utc.addSecs(qint64(-utcOffsetHours * 3600));
+    return utc;
+}
 
 RowBuild BuildContactRow(const EntrySnapshot &boxes, const RowSettings &s)
 {

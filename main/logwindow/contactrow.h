@@ -46,4 +46,9 @@ struct RowBuild
 // no row is given. Empty boxes leave their columns to the table's default.
 RowBuild BuildContactRow(const EntrySnapshot &boxes, const RowSettings &s);
 
+// A time as the boxes show it (local time when "UseLocalTime" is on) in UTC,
+// which MainLog keeps.
+QDateTime BoxTimeToUtc(const QDate &date, const QTime &time, bool useLocalTime,
+                       double utcOffsetHours);
+
 } // namespace velorin

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
+#include "main/logwindow/contactrow.h"
 #include "main/logwindow/entrycolours.h"
 #include "main/logwindow/entryform.h"
 #include "main/logwindow/logwindowservices.h"
@@ -72,7 +73,14 @@ QString ContactTiming::TakeHeldStart()
     if (!m_host.startStamped())
         return {};
     m_host.setStartStamp(QDateTime());
-    return m_entry.boxText(StartTime);
+    // The box shows the entry's clock; the linked program's contact is
+    // stored with the UTC date, so its start goes in UTC too.
+    const QString box = m_entry.boxText(StartTime);
+    const QTime t = QTime::fromString(box, QStringLiteral("HHmm"));
+    if (!m_g.UseLocalTime || !t.isValid())
+        return box;
+    return BoxTimeToUtc(QDate(2000, 1, 1), t, true, m_g.TimeZone.utcOffsetHours())
+        .toString(QStringLiteral("HHmm"));
 }
 
 void ContactTiming::ResetContactTiming()

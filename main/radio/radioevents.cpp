@@ -296,9 +296,11 @@ void RadioControl::cmnTavrix_TAPIControl(const QString &message)
         bTelephoneCW = !bTelephoneCW;
         return;
     }
-    const int digit = message.size() == 1 ? message.at(0).digitValue() : -1;
-    if (digit < 1 || digit > 4)
+    // Only the telephone's own keys 1 to 4: no other script's digits.
+    const char16_t key = message.size() == 1 ? message.at(0).unicode() : u'\0';
+    if (key < u'1' || key > u'4')
         return;
+    const int digit = key - u'0';
     if (bTelephoneCW) {
         bTelephoneCW = false;
         SendCWMacro(qint16(digit), 0);

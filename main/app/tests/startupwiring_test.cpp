@@ -1251,6 +1251,12 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
         keys->cmnTavrix_TAPIControl(QLatin1String(key));
         EXPECT_EQ(manager->currentRow(), row) << key;
     }
+    // Digits of other scripts and other texts are no telephone keys.
+    for (const QString &other : {QStringLiteral("\u0661"), QStringLiteral("\u00b2"),
+                                 QStringLiteral("11"), QStringLiteral("#")}) {
+        keys->cmnTavrix_TAPIControl(other);
+        EXPECT_EQ(manager->currentRow(), 0) << other.toStdString();
+    }
     keys->cmnTavrix_TAPIControl(QStringLiteral("*"));
     keys->cmnTavrix_TAPIControl(QStringLiteral("1"));
     EXPECT_EQ(manager->currentRow(), 0) << "an armed digit sends CW and leaves the grid";
@@ -1955,57 +1961,69 @@ TEST(WiredStartup, MessageOneKeyWithoutItsRecordingSaysWhy)
 }
 
 // A linked program's focus call holds the open log window's start time, and
-// its contact takes that time and lands in the log; with the log window
-// closed the contact keeps the program's own time.
+// its contact takes that time and lands in the log, in UTC when the log window
+// shows local time; with the log window closed the contact keeps the
+// program's own time.
 TEST(WiredStartup, ALinkedProgramsFocusCallAndContactReachTheLog)
 {
     REQUIRE_CLEAN_SESSION_BUS();
-    WiredStart start;
-    start.skipExpressSetup();
-    ASSERT_TRUE(start.loadsReady());
-    Globals &g = start.g;
-    TavrixProxy *rig = start.services->radio->server();
-    ASSERT_NE(rig, nullptr);
-    g.SetLogTime = true;
-    ASSERT_TRUE(start.window->OpenAdvancedLog());
-    QPointer<Form23> log = start.window->findChild<Form23 *>(QStringLiteral("Form23"));
-    ASSERT_TRUE(log);
+    const struct
+    {
+        bool localTime;
+        double offsetHours;
+        const char *storedStart;
+    } cases[] = {{false, 0, "12:34"}, {true, 2, "10:34"}, {true, -7, "19:34"}};
+    for (const auto &c : cases) {
+        WiredStart start;
+        start.skipExpressSetup();
+        ASSERT_TRUE(start.loadsReady());
+        Globals &g = start.g;
+        TavrixProxy *rig = start.services->radio->server();
+        ASSERT_NE(rig, nullptr);
+        g.SetLogTime = true;
+        g.UseLocalTime = c.localTime;
+        g.TimeZone.useOffset(c.offsetHours);
+        ASSERT_TRUE(start.window->OpenAdvancedLog());
+        QPointer<Form23> log = start.window->findChild<Form23 *>(QStringLiteral("Form23"));
+        ASSERT_TRUE(log);
 
-    Q_EMIT rig->NewDXFocus(QStringLiteral("DL1ABC"));
-    EXPECT_TRUE(start.ticksUntil([&] { return GetFocusCallSign(g) == QStringLiteral("DL1ABC"); }));
-    EXPECT_TRUE(log->sNow.endsWith(QStringLiteral(":00"))) << log->sNow.toStdString();
-    EXPECT_EQ(log->boxText(QStringLiteral("Time_starttext")).size(), 4);
+        Q_EMIT rig->NewDXFocus(QStringLiteral("DL1ABC"));
+        EXPECT_TRUE(
+            start.ticksUntil([&] { return GetFocusCallSign(g) == QStringLiteral("DL1ABC"); }));
+        EXPECT_TRUE(log->sNow.endsWith(QStringLiteral(":00"))) << log->sNow.toStdString();
+        EXPECT_EQ(log->boxText(QStringLiteral("Time_starttext")).size(), 4);
 
-    log->setBoxText(QStringLiteral("Time_starttext"), QStringLiteral("1234"));
-    const QString none;
-    Q_EMIT rig->NewLogRecordPlus(QStringLiteral("DL1ABC"), QStringLiteral("1402500"),
-                                 QStringLiteral("CW"), QStringLiteral("599"), QStringLiteral("579"),
-                                 QStringLiteral("Hans"), none, QStringLiteral("Berlin"), none, none,
-                                 none, QStringLiteral("08:00"));
-    EXPECT_TRUE(log->sNow.isEmpty()) << "the held start was taken";
-    ASSERT_TRUE(start.window->opener().closeForm(QStringLiteral("Form23")));
-    Q_EMIT rig->NewLogRecordPlusSplit(QStringLiteral("G4XYZ"), QStringLiteral("2102500"),
-                                      QStringLiteral("2103000"), QStringLiteral("USB"),
-                                      QStringLiteral("59"), QStringLiteral("57"), none, none, none,
-                                      none, none, none, QStringLiteral("0815"));
-    DbConnection logbook(g.Log.path());
-    QSqlQuery q(logbook.db());
-    ASSERT_TRUE(q.exec(QStringLiteral(
-        "SELECT call, rx_frequency, time_start, his_name, qth, band FROM MainLog ORDER BY id")));
-    ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toString(), QStringLiteral("DL1ABC"));
-    EXPECT_EQ(q.value(1).toLongLong(), 1402500);
-    EXPECT_TRUE(q.value(2).toString().contains(QStringLiteral("12:34")))
-        << q.value(2).toString().toStdString();
-    EXPECT_EQ(q.value(3).toString(), QStringLiteral("Hans"));
-    EXPECT_EQ(q.value(4).toString(), QStringLiteral("Berlin"));
-    ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toString(), QStringLiteral("G4XYZ"));
-    EXPECT_TRUE(q.value(2).toString().contains(QStringLiteral("08:15")))
-        << q.value(2).toString().toStdString();
-    EXPECT_EQ(q.value(5).toString().trimmed(), QStringLiteral("15M"));
-    EXPECT_EQ(GetFocusCallSign(g), QStringLiteral("G4XYZ"));
-    start.window->close();
+        log->setBoxText(QStringLiteral("Time_starttext"), QStringLiteral("1234"));
+        const QString none;
+        Q_EMIT rig->NewLogRecordPlus(
+            QStringLiteral("DL1ABC"), QStringLiteral("1402500"), QStringLiteral("CW"),
+            QStringLiteral("599"), QStringLiteral("579"), QStringLiteral("Hans"), none,
+            QStringLiteral("Berlin"), none, none, none, QStringLiteral("08:00"));
+        EXPECT_TRUE(log->sNow.isEmpty()) << "the held start was taken";
+        ASSERT_TRUE(start.window->opener().closeForm(QStringLiteral("Form23")));
+        Q_EMIT rig->NewLogRecordPlusSplit(QStringLiteral("G4XYZ"), QStringLiteral("2102500"),
+                                          QStringLiteral("2103000"), QStringLiteral("USB"),
+                                          QStringLiteral("59"), QStringLiteral("57"), none, none,
+                                          none, none, none, none, QStringLiteral("0815"));
+        DbConnection logbook(g.Log.path());
+        QSqlQuery q(logbook.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT call, rx_frequency, time_start, his_name, qth, "
+                                          "band FROM MainLog ORDER BY id")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("DL1ABC"));
+        EXPECT_EQ(q.value(1).toLongLong(), 1402500);
+        EXPECT_TRUE(q.value(2).toString().contains(QLatin1String(c.storedStart)))
+            << c.offsetHours << " " << q.value(2).toString().toStdString();
+        EXPECT_EQ(q.value(3).toString(), QStringLiteral("Hans"));
+        EXPECT_EQ(q.value(4).toString(), QStringLiteral("Berlin"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("G4XYZ"));
+        EXPECT_TRUE(q.value(2).toString().contains(QStringLiteral("08:15")))
+            << q.value(2).toString().toStdString();
+        EXPECT_EQ(q.value(5).toString().trimmed(), QStringLiteral("15M"));
+        EXPECT_EQ(GetFocusCallSign(g), QStringLiteral("G4XYZ"));
+        start.window->close();
+    }
 }
 
 // A linked program's contact the logbook cannot take is told in a box that
