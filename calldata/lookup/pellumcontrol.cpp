@@ -144,6 +144,8 @@ PellumControl::PellumControl(const PellumEnvironment &environment, QObject *pare
     // The slot moves every ten seconds: while a window follows the beacons
     // the timer wakes just after each move.
     d->beaconTimer.setSingleShot(true);
+    // A coarse timer may wake half a second off the slot's start.
+    d->beaconTimer.setTimerType(Qt::PreciseTimer);
     connect(&d->beaconTimer, &QTimer::timeout, this, &PellumControl::BeaconTimerTick);
 
     QFile startLog(d->folders.logFolder + QStringLiteral("/Pellumlog.txt"));
