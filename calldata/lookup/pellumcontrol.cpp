@@ -144,6 +144,8 @@ PellumControl::PellumControl(const PellumEnvironment &environment, QObject *pare
     // The slot moves every ten seconds: while a window follows the beacons
     // the timer wakes just after each move.
     d->beaconTimer.setSingleShot(true);
+    // A coarse timer may wake half a second off the slot's start.
+    d->beaconTimer.setTimerType(Qt::PreciseTimer);
     connect(&d->beaconTimer, &QTimer::timeout, this, &PellumControl::BeaconTimerTick);
 
     QFile startLog(d->folders.logFolder + QStringLiteral("/Pellumlog.txt"));
@@ -940,6 +942,8 @@ void PellumControl::computeSunTimes(const QString &callsign)
         r.Sunrise = PlainNumberText(*t.sunrise);
     if (t.sunset)
         r.Sunset = PlainNumberText(*t.sunset);
+    s.SunCallSunrise = r.Sunrise;
+    s.SunCallSunset = r.Sunset;
 }
 
 QString PellumControl::GetSunrise(const QString &callsign)
@@ -947,7 +951,7 @@ QString PellumControl::GetSunrise(const QString &callsign)
     PellumShared &s = pellumShared();
     if (callsign != s.SunCall)
         computeSunTimes(callsign);
-    return s.SunriseFound ? s.Record.Sunrise : QStringLiteral("not found");
+    return s.SunriseFound ? s.SunCallSunrise : QStringLiteral("not found");
 }
 
 QString PellumControl::GetSunset(const QString &callsign)
@@ -956,7 +960,7 @@ QString PellumControl::GetSunset(const QString &callsign)
     if (callsign != s.SunCall)
         computeSunTimes(callsign);
     // A day with a single crossing has no sunset of its own.
-    return s.SunsetFound ? s.Record.Sunset : QStringLiteral("not found");
+    return s.SunsetFound ? s.SunCallSunset : QStringLiteral("not found");
 }
 
 bool PellumControl::GetIsNowDaylight(const QString &callsign)
@@ -967,10 +971,10 @@ bool PellumControl::GetIsNowDaylight(const QString &callsign)
     computeSunTimes(callsign);
     if (!s.SunCrossingFound)
         return s.SunUpAllDay;
-    const double rise = ReadLeadingNumber(s.Record.Sunrise);
+    const double rise = ReadLeadingNumber(s.SunCallSunrise);
     if (!s.SunsetFound)
         return hours > rise;
-    return hours > rise && hours < ReadLeadingNumber(s.Record.Sunset);
+    return hours > rise && hours < ReadLeadingNumber(s.SunCallSunset);
 }
 
 QVariant PellumControl::GetPrefixHoursOffset(const QString &callsign)

@@ -58,9 +58,12 @@ struct PellumShared
     };
     std::optional<HeldLookup> HeldLastLookup;
 
-    // The call whose sun times were computed last, and whether any crossing
-    // of the horizon was found for it.
+    // The call whose sun times were computed last, its times, and whether
+    // any crossing of the horizon was found for it. The times stay here as
+    // well as in the record: a lookup of another call between must not
+    // blank the answers of this one.
     QString SunCall;
+    QString SunCallSunrise, SunCallSunset;
     bool SunCrossingFound = false;
     bool SunriseFound = false;
     bool SunsetFound = false;

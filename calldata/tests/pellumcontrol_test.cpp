@@ -390,6 +390,23 @@ TEST_F(PellumControlTest, SunTimesOfASpecialEntity)
     EXPECT_TRUE(c->GetIsNowDaylight(QStringLiteral("3Y0XX/B"))); // midnight sun
 }
 
+// The spot manager asks a station's place and then its sun times: a look-up
+// of another station between (the log window's, say) leaves them as they were.
+TEST_F(PellumControlTest, SunTimesOutliveALookUpOfAnotherCall)
+{
+    auto c = makeControl();
+    const QString station = QStringLiteral("VP8XX/S");
+    EXPECT_EQ(c->GetSunrise(station), QStringLiteral("4.4"));
+    for (const char *other : {"G4ABC", "K1ABC"}) {
+        SCOPED_TRACE(other);
+        c->GetDXLatitude(QLatin1String(other));
+        c->GetDXLatitude(station);
+        EXPECT_EQ(c->GetSunrise(station), QStringLiteral("4.4"));
+        EXPECT_EQ(c->GetSunset(station), QStringLiteral("19.5333333333333"));
+        EXPECT_TRUE(c->GetIsNowDaylight(station));
+    }
+}
+
 } // namespace
 
 // The call checked last answers from its kept record only while the entity
