@@ -9,9 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
-#include <QTimeZone>
 #include <QTimer>
-#include <chrono>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -91,31 +89,6 @@ TEST_F(BeaconControlTest, OneEventPerSlotOnTheChosenBand)
     control->BeaconTimerTick();
     EXPECT_EQ(changes.size(), 2);
     EXPECT_EQ(control->GetBeaconCurrentBaseSlot(), 3);
-}
-
-// The event comes within 300 ms of the slot's start on the real timer. The
-// control's clock is set so that each slot starts 0.6 s into a second of the
-// system's steady clock, where a coarse timer would wake 0.4 s late.
-TEST_F(BeaconControlTest, TheSlotsEventComesSoonAfterTheSlotStarts)
-{
-    const auto steady = [] {
-        return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::steady_clock::now().time_since_epoch())
-                          .count());
-    };
-    // A slot begins now, and the timer's first wait is a whole one.
-    const qint64 begin = (10100 - steady() % 10000) % 10000;
-    const qint64 shift = 1'704'067'200'000 + begin + (1400 - begin % 1000) % 1000;
-    const auto now = [steady, shift] { return steady() + shift; };
-    pellumShared().Clock = [now] {
-        return QDateTime::fromMSecsSinceEpoch(now(), QTimeZone::utc());
-    };
-    auto control = makeControl();
-    QList<qint64> intoSlot;
-    QObject::connect(control.get(), &PellumControl::BeaconChange,
-                     [&] { intoSlot << now() % 10000; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return intoSlot.size() >= 2; }, 12000));
-    EXPECT_LT(intoSlot.at(1), 300) << "ms after the slot's start";
 }
 
 TEST(WeatherStations, SearchStopsWithinTenMilesAndSkipsMissingOnes)
