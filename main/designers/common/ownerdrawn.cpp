@@ -10,9 +10,11 @@ namespace {
 
 QString Points(std::initializer_list<int> numbers)
 {
+    // A negative number brings no blank of its own: without one it would
+    // run into the number before it and the whole list would not draw.
     QString text;
     for (int n : numbers)
-        text += NumberText(n);
+        text += (n < 0 ? QStringLiteral(" ") : QString()) + NumberText(n);
     return text;
 }
 

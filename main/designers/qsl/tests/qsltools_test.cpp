@@ -61,6 +61,34 @@ TEST(QslTools, LinesKeepTheirDirectionInTheFourthLetter)
     }
 }
 
+TEST(QslTools, LinesDraggedPastTheCardEdgeStillDraw)
+{
+    struct Case
+    {
+        QPoint from, to;   // the line tool's drag
+        QPoint grab, drop; // the select tool's move of it
+        QPoint onLine;     // a point of the moved line inside the card
+    };
+    const Case cases[] = {
+        {{10, 30}, {70, 90}, {40, 60}, {40, 10}, {50, 20}}, // falling, top above the card
+        {{10, 90}, {70, 30}, {40, 60}, {10, 60}, {10, 60}}, // rising, left past the card
+        {{10, 30}, {70, 90}, {40, 60}, {10, 20}, {20, 30}}, // falling, past both edges
+    };
+    for (const Case &c : cases) {
+        EmptyCard d;
+        d.tool("tbLine");
+        d.drag(c.from, c.to);
+        const QString name = d.last();
+        d.tool("tbQSLSelect");
+        d.drag(c.grab, c.drop);
+        const int i = d.pic().ObjectIndex(name);
+        ASSERT_LT(std::min(d.pic().ObjectLeft(i), d.pic().ObjectTop(i)), 0)
+            << d.object(name).toStdString();
+        EXPECT_EQ(d.pic().bitmap(QString()).pixelColor(c.onLine), QColor(255, 0, 0))
+            << d.object(name).toStdString();
+    }
+}
+
 TEST(QslTools, ShapesAreNormalisedWithTheirExactAttributes)
 {
     struct Case
