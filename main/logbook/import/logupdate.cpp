@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace velorin {
 
@@ -13,7 +14,9 @@ LogUpdateLists ReadLogUpdateLists(const QStringList &lines, LineProgress *progre
 {
     LogUpdateLists out;
     bool inSection = false;
-    const qsizetype count = lines.size();
+    // A bound on the read, which runs in the main tick.
+    constexpr qsizetype MaxLines = 32000;
+    const qsizetype count = std::min(lines.size(), MaxLines);
     for (qsizetype i = 0; i < count; ++i) {
         const QString &line = lines.at(i);
         if (progress)

@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
@@ -1557,6 +1558,27 @@ TEST_F(Windows, LogUpdateShowsItsReadingOnTheImportWindowsBar)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(bar.value(), 100);
     EXPECT_EQ(w.findChild<QListWidget *>("List1")->count(), 1);
+}
+
+// A long import log is read only up to its 32,000th line, so the main tick
+// that opens the window stays bounded.
+TEST_F(Windows, LogUpdateReadsTheFirst32000LinesOfTheImportLog)
+{
+    QStringList section;
+    for (int i = 0; i < 32005; ++i)
+        section << QStringLiteral("WARNING State mismatch for K%1: 15 Jan 2024 1230 20M CW "
+                                  "(log:MA LoTW:CT) rec#%1")
+                       .arg(i + 1);
+    writeLotwSection(section);
+    const QStringList lines = ReadCheckLogLines(f.checkLog);
+    const qsizetype marker = lines.indexOf(QRegularExpression(".*LoTW File contains.*"));
+    ASSERT_GE(marker, 0);
+    Form91 w(g, logView);
+    auto *warnings = w.findChild<QListWidget *>("List1");
+    ASSERT_EQ(warnings->count(), 32000 - marker - 1);
+    EXPECT_EQ(warnings->item(warnings->count() - 1)->text(), lines.at(31999));
+    EXPECT_EQ(w.findChild<QStatusBar *>("StatusBar1")->currentMessage(),
+              QString::number(32000 - marker - 1) + " Warnings");
 }
 
 // Show in Log hands the warning's bare call to the log window as the focus
