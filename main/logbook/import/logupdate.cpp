@@ -81,8 +81,11 @@ LogRepair ParseLogRepair(const QString &line)
         {"DXCC Number", "dxcc", 2},        {"IOTA", "iota", 0},     {"ITU", "ituzone", 1},
         {"Gridsquare", "gridsquare", 0},
     };
+    // The kind stands before the call: the values and the contact's details
+    // (a country "United States", the entity "ITU HQ") never name it.
+    const QString kind = line.left(line.indexOf(QLatin1String(" for ")));
     for (const Kind &k : kinds) {
-        if (!line.contains(QLatin1String(k.text)))
+        if (!kind.contains(QLatin1String(k.text)))
             continue;
         r.field = QLatin1String(k.field);
         r.value = k.shape == 0   ? QVariant(value)

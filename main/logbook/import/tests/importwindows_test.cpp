@@ -1520,6 +1520,33 @@ TEST_F(Windows, LogUpdateRepairThatChangesNothingLeavesTheLogUnmarked)
     EXPECT_TRUE(f.rows("id = 8")[0]["state"].isNull());
 }
 
+// A country warning repairs nothing, also when the entity's name holds the
+// word of another kind.
+TEST_F(Windows, LogUpdateCountryWarningsLeaveStateAndZonesAlone)
+{
+    addContacts("INSERT INTO MainLog (id, log_name, call, state, ituzone, county) VALUES "
+                "(7, 'Main', 'K1AB', 'MA', '08', 'Middlesex'), "
+                "(8, 'Main', '4U1I', NULL, '28', NULL)");
+    writeLotwSection({"WARNING Country mismatch for K1AB: 15 Jan 2024 1230 20M CW "
+                      "(log:United States LoTW:UNITED STATES OF AMERICA) rec#7",
+                      "WARNING Country mismatch for 4U1I: 15 Jan 2024 1300 20M CW "
+                      "(log:Switzerland LoTW:ITU HQ) rec#8",
+                      "WARNING County mismatch for K1AB: 15 Jan 2024 1230 20M CW "
+                      "(log:Middlesex LoTW:Suffolk) rec#7"});
+    Form91 w(g, logView);
+    answer(w);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.findChild<QPushButton *>("Command4"), Qt::LeftButton);
+    QTest::mouseClick(w.findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    EXPECT_EQ(w.findChild<QListWidget *>("List1")->count(), 0);
+    EXPECT_TRUE(said.isEmpty());
+    const QVariantMap k1ab = f.rows("id = 7")[0];
+    EXPECT_EQ(k1ab["state"].toString(), "MA");
+    EXPECT_EQ(k1ab["county"].toString(), "Suffolk");
+    EXPECT_EQ(f.rows("id = 8")[0]["ituzone"].toString(), "28");
+}
+
 // The Import window's bar follows the reading of the import log line by line
 // and ends full, under the hourglass that goes when the window is ready;
 // without a log it is left alone.
