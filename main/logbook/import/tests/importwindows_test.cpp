@@ -3,6 +3,8 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
+#include "main/core/settingkeys.h"
+#include "main/core/settingsstore.h"
 #include "main/logbook/import/checkfile.h"
 #include "main/logbook/import/checklog.h"
 #include "main/logbook/import/importeditor.h"
@@ -1518,6 +1520,28 @@ TEST_F(Windows, LogUpdateRepairThatChangesNothingLeavesTheLogUnmarked)
     EXPECT_FALSE(g.Log.changedSinceBackup());
     EXPECT_EQ(relisted.count(), 0);
     EXPECT_TRUE(f.rows("id = 8")[0]["state"].isNull());
+}
+
+// The window opens at the size it had when Close last closed it, also one
+// smaller than the first opening's.
+TEST_F(Windows, LogUpdateOpensAtTheSizeItClosedWith)
+{
+    g.Settings = std::make_shared<SettingsStore>(f.dir.filePath("Velorin.ini"));
+    const struct
+    {
+        QSize opened, closed;
+    } runs[] = {{{600, 300}, {500, 200}}, {{500, 200}, {900, 700}}, {{900, 700}, {900, 700}}};
+    for (const auto &run : runs) {
+        Form91 w(g, logView);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_EQ(w.size(), run.opened);
+        w.resize(run.closed);
+        QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 5000));
+        EXPECT_EQ(StoredSetting(*g.Settings, "LogUpdateWidth"),
+                  QString::number(run.closed.width() * 15));
+    }
 }
 
 // A country warning repairs nothing, also when the entity's name holds the
