@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace velorin {
 
@@ -13,7 +14,9 @@ LogUpdateLists ReadLogUpdateLists(const QStringList &lines, LineProgress *progre
 {
     LogUpdateLists out;
     bool inSection = false;
-    const qsizetype count = lines.size();
+    // A bound on the read, which runs in the main tick.
+    constexpr qsizetype MaxLines = 32000;
+    const qsizetype count = std::min(lines.size(), MaxLines);
     for (qsizetype i = 0; i < count; ++i) {
         const QString &line = lines.at(i);
         if (progress)
@@ -78,8 +81,11 @@ LogRepair ParseLogRepair(const QString &line)
         {"DXCC Number", "dxcc", 2},        {"IOTA", "iota", 0},     {"ITU", "ituzone", 1},
         {"Gridsquare", "gridsquare", 0},
     };
+    // The kind stands before the call: the values and the contact's details
+    // (a country "United States", the entity "ITU HQ") never name it.
+    const QString kind = line.left(line.indexOf(QLatin1String(" for ")));
     for (const Kind &k : kinds) {
-        if (!line.contains(QLatin1String(k.text)))
+        if (!kind.contains(QLatin1String(k.text)))
             continue;
         r.field = QLatin1String(k.field);
         r.value = k.shape == 0   ? QVariant(value)

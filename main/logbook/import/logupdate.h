@@ -24,6 +24,7 @@ public:
 protected:
     ~LineProgress() = default;
 };
+// Only the first 32,000 lines are read.
 LogUpdateLists ReadLogUpdateLists(const QStringList &checkLogLines,
                                   LineProgress *progress = nullptr);
 

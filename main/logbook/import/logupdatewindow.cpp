@@ -86,14 +86,16 @@ Form91::Form91(Globals &g, LogViewState &view, QProgressBar *importProgress, QWi
     StatusBar1->setSizeGripEnabled(false);
     layout->addWidget(StatusBar1);
 
-    const auto setting = [&](const char *key, int def) {
-        return g.Settings
-                   ? StoredSetting(*g.Settings, QLatin1String(key), QString::number(def)).toInt()
-                   : def;
+    // The size the window had when it last closed; before that, one that
+    // shows the lists (the built-in 800 x 2500 twips is the smallest).
+    const auto kept = [&](const char *key, int firstRun) {
+        const QString name = QLatin1String(key);
+        return g.Settings && HasStoredSetting(*g.Settings, name)
+                   ? StoredSetting(*g.Settings, name).toInt() / TwipsPerPixel
+                   : firstRun;
     };
     setMinimumSize(800 / TwipsPerPixel, 2500 / TwipsPerPixel);
-    resize(qMax(600, setting("LogUpdateWidth", 800) / TwipsPerPixel),
-           qMax(300, setting("LogUpdateHeight", 2500) / TwipsPerPixel));
+    resize(kept("LogUpdateWidth", 600), kept("LogUpdateHeight", 300));
 
     const LogUpdateLists lists = [&] {
         const BusyPointer busy;

@@ -435,11 +435,23 @@ bool Form35::SaveStyle()
     return true;
 }
 
+bool Form35::makingNewStyle() const
+{
+    return m_rowName.compare(m_g.Log.style(), Qt::CaseInsensitive) != 0;
+}
+
+void Form35::showLayoutOf(const QString &style)
+{
+    const std::optional<QJsonObject> layout = m_log.layoutStore().load(style);
+    m_log.grid()->applyLayout(layout ? *layout : BuiltInGridLayout());
+    m_log.grid()->view()->viewport()->update();
+}
+
 void Form35::storeLayout()
 {
     // The grid layout belongs to the style in effect; a style being made
     // ("New Style") gets one only when it is saved under its own name.
-    if (!log() || m_rowName.compare(m_g.Log.style(), Qt::CaseInsensitive) != 0)
+    if (!log() || makingNewStyle())
         return;
     QString error;
     if (!m_log.layoutStore().store(m_g.Log.style(), m_log.grid()->currentLayout(), &error))
@@ -510,11 +522,8 @@ void Form35::NewStyle()
     m_newStyle = kNewStyle;
     m_rowName = kNewStyle;
     // The grid shows the built-in style's columns; the style in effect stays.
-    if (log()) {
-        std::optional<QJsonObject> layout = m_log.layoutStore().load(kAllFieldsStyle);
-        m_log.grid()->applyLayout(layout ? *layout : BuiltInGridLayout());
-        m_log.grid()->view()->viewport()->update();
-    }
+    if (log())
+        showLayoutOf(kAllFieldsStyle);
     LoadStyleTable();
     setCaption(kNewStyle);
 }
@@ -594,9 +603,8 @@ void Form35::deleteStyleNamed(const QString &name)
                     .value_or(QVariantMap{})
                     .value(QStringLiteral("style_name"), kAllFieldsStyle)
                     .toString();
+    showLayoutOf(kAllFieldsStyle);
     LogGrid *grid = m_log.grid();
-    std::optional<QJsonObject> allFields = store.load(kAllFieldsStyle);
-    grid->applyLayout(allFields ? *allFields : BuiltInGridLayout());
     grid->fillStyleChooser();
     grid->applyStyleLook();
     const StyleLook look =
@@ -752,6 +760,10 @@ void Form35::closing()
                                                   .top = r.y() * TwipsPerPixel,
                                                   .width = r.width() * TwipsPerPixel,
                                                   .height = r.height() * TwipsPerPixel});
+    // A style left unsaved takes its columns along: the grid shows the style
+    // in effect again, before anything stores the grid under that style.
+    if (log() && makingNewStyle())
+        showLayoutOf(m_g.Log.style());
     QString error;
     if (!DropNewStyleRows(m_g.Log.path(), &error))
         DebugTrace(QStringLiteral("Log style editor: the unsaved new style stays: ") + error);

@@ -94,6 +94,10 @@ private:
     void saveStyleAsNamed();
     void deleteStyleNamed(const QString &name);
     void storeLayout();
+    // The log grid shows the stored layout of `style` (the built-in one when
+    // the file has none).
+    void showLayoutOf(const QString &style);
+    bool makingNewStyle() const;
     void commitPendingEdit();
     void setAllFlags(int column, bool on);
     void showSwatch(QLabel *swatch, qint32 colour);

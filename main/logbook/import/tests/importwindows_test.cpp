@@ -3,6 +3,8 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
+#include "main/core/settingkeys.h"
+#include "main/core/settingsstore.h"
 #include "main/logbook/import/checkfile.h"
 #include "main/logbook/import/checklog.h"
 #include "main/logbook/import/importeditor.h"
@@ -25,6 +27,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
@@ -1519,6 +1522,55 @@ TEST_F(Windows, LogUpdateRepairThatChangesNothingLeavesTheLogUnmarked)
     EXPECT_TRUE(f.rows("id = 8")[0]["state"].isNull());
 }
 
+// The window opens at the size it had when Close last closed it, also one
+// smaller than the first opening's.
+TEST_F(Windows, LogUpdateOpensAtTheSizeItClosedWith)
+{
+    g.Settings = std::make_shared<SettingsStore>(f.dir.filePath("Velorin.ini"));
+    const struct
+    {
+        QSize opened, closed;
+    } runs[] = {{{600, 300}, {500, 200}}, {{500, 200}, {900, 700}}, {{900, 700}, {900, 700}}};
+    for (const auto &run : runs) {
+        Form91 w(g, logView);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_EQ(w.size(), run.opened);
+        w.resize(run.closed);
+        QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 5000));
+        EXPECT_EQ(StoredSetting(*g.Settings, "LogUpdateWidth"),
+                  QString::number(run.closed.width() * 15));
+    }
+}
+
+// A country warning repairs nothing, also when the entity's name holds the
+// word of another kind.
+TEST_F(Windows, LogUpdateCountryWarningsLeaveStateAndZonesAlone)
+{
+    addContacts("INSERT INTO MainLog (id, log_name, call, state, ituzone, county) VALUES "
+                "(7, 'Main', 'K1AB', 'MA', '08', 'Middlesex'), "
+                "(8, 'Main', '4U1I', NULL, '28', NULL)");
+    writeLotwSection({"WARNING Country mismatch for K1AB: 15 Jan 2024 1230 20M CW "
+                      "(log:United States LoTW:UNITED STATES OF AMERICA) rec#7",
+                      "WARNING Country mismatch for 4U1I: 15 Jan 2024 1300 20M CW "
+                      "(log:Switzerland LoTW:ITU HQ) rec#8",
+                      "WARNING County mismatch for K1AB: 15 Jan 2024 1230 20M CW "
+                      "(log:Middlesex LoTW:Suffolk) rec#7"});
+    Form91 w(g, logView);
+    answer(w);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.findChild<QPushButton *>("Command4"), Qt::LeftButton);
+    QTest::mouseClick(w.findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    EXPECT_EQ(w.findChild<QListWidget *>("List1")->count(), 0);
+    EXPECT_TRUE(said.isEmpty());
+    const QVariantMap k1ab = f.rows("id = 7")[0];
+    EXPECT_EQ(k1ab["state"].toString(), "MA");
+    EXPECT_EQ(k1ab["county"].toString(), "Suffolk");
+    EXPECT_EQ(f.rows("id = 8")[0]["ituzone"].toString(), "28");
+}
+
 // The Import window's bar follows the reading of the import log line by line
 // and ends full, under the hourglass that goes when the window is ready;
 // without a log it is left alone.
@@ -1557,6 +1609,27 @@ TEST_F(Windows, LogUpdateShowsItsReadingOnTheImportWindowsBar)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(bar.value(), 100);
     EXPECT_EQ(w.findChild<QListWidget *>("List1")->count(), 1);
+}
+
+// A long import log is read only up to its 32,000th line, so the main tick
+// that opens the window stays bounded.
+TEST_F(Windows, LogUpdateReadsTheFirst32000LinesOfTheImportLog)
+{
+    QStringList section;
+    for (int i = 0; i < 32005; ++i)
+        section << QStringLiteral("WARNING State mismatch for K%1: 15 Jan 2024 1230 20M CW "
+                                  "(log:MA LoTW:CT) rec#%1")
+                       .arg(i + 1);
+    writeLotwSection(section);
+    const QStringList lines = ReadCheckLogLines(f.checkLog);
+    const qsizetype marker = lines.indexOf(QRegularExpression(".*LoTW File contains.*"));
+    ASSERT_GE(marker, 0);
+    Form91 w(g, logView);
+    auto *warnings = w.findChild<QListWidget *>("List1");
+    ASSERT_EQ(warnings->count(), 32000 - marker - 1);
+    EXPECT_EQ(warnings->item(warnings->count() - 1)->text(), lines.at(31999));
+    EXPECT_EQ(w.findChild<QStatusBar *>("StatusBar1")->currentMessage(),
+              QString::number(32000 - marker - 1) + " Warnings");
 }
 
 // Show in Log hands the warning's bare call to the log window as the focus

@@ -267,6 +267,36 @@ TEST_F(LogStyleEditorTest, OpenMakesTheStyleTheLogWindows)
     EXPECT_EQ(styleValue(QStringLiteral("Contest"), QStringLiteral("callLine")).toInt(), 4);
 }
 
+// A new style left unsaved takes its columns with it: the log grid shows
+// the style in effect again, whose stored layout stays as it was.
+TEST_F(LogStyleEditorTest, NewStyleLeftUnsavedGivesTheGridBackItsStyle)
+{
+    // Closed at once, or after Apply whose name dialog was cancelled.
+    for (const bool applied : {false, true}) {
+        auto e = editor();
+        openName = QStringLiteral("Contest");
+        e->OpenStyle();
+        ASSERT_EQ(g.Log.style(), QStringLiteral("Contest"));
+        QHeaderView *header = window->grid()->view()->horizontalHeader();
+        header->setSectionHidden(2, true);
+        ASSERT_TRUE(window->layoutStore().store(QStringLiteral("Contest"),
+                                                window->grid()->currentLayout()));
+        const std::optional<QJsonObject> contest =
+            window->layoutStore().load(QStringLiteral("Contest"));
+        ASSERT_TRUE(contest);
+        e->NewStyle();
+        ASSERT_FALSE(header->isSectionHidden(2)); // the copy shows "All Fields"' columns
+        if (applied)
+            e->Command2_Click();
+        e->close();
+        EXPECT_TRUE(header->isSectionHidden(2)) << applied;
+        EXPECT_EQ(window->grid()->currentLayout(), *contest) << applied;
+        EXPECT_EQ(window->layoutStore().load(QStringLiteral("Contest")), contest) << applied;
+        EXPECT_EQ(g.Log.style(), QStringLiteral("Contest")) << applied;
+        header->setSectionHidden(2, false);
+    }
+}
+
 // OK and Apply without a change store the style as it was: the fields the
 // built-in style gives no line keep their built-in places.
 TEST_F(LogStyleEditorTest, OkAndApplyWithoutAChangeKeepTheStyleAndTheEntryArea)
