@@ -18,6 +18,7 @@
 #include "main/core/widgets/capitalletters.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/sightclock.h"
+#include "main/core/widgets/typedlist.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/core/zipbackup.h"
 #include "main/logbook/dbconnection.h"
@@ -275,7 +276,7 @@ void Form23::buildBoxes()
         case EntryKind::Combo: {
             auto *c = new QComboBox(parent);
             c->setEditable(true);
-            c->setInsertPolicy(QComboBox::NoInsert);
+            KeepTypedText(c);
             PaintOwnBackground(c->lineEdit());
             w = c;
             if (d.box == QLatin1String("Modetext"))

@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/typedlist.h"
 #include "main/settings/entitychecks.h"
 #include "main/settings/entitystore.h"
 
@@ -70,7 +71,7 @@ Form48::Form48(const QString &call, EntityStore &store, const MasterPrefix &mast
     m_continent = new QComboBox(country);
     m_continent->setObjectName(QStringLiteral("Combo1"));
     m_continent->setEditable(true);
-    m_continent->setInsertPolicy(QComboBox::NoInsert);
+    KeepTypedText(m_continent);
     m_continent->addItems({"NA", "SA", "EU", "AF", "AS", "OC"});
     form->addRow(QStringLiteral("Continent"), m_continent);
     m_deleted = NamedChild<QCheckBox>("Check1", "Deleted", country);

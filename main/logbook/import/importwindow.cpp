@@ -4,6 +4,7 @@
 #include "main/core/globals.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/returnpressesbuttons.h"
+#include "main/core/widgets/typedlist.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/import/adifimport.h"
@@ -80,7 +81,7 @@ Form26::Form26(Globals &g, ImportEntitySource &entities, QWidget *parent)
     auto *Label2 = NamedChild<QLabel>("Label2", "&Add to Logbook", this);
     Combo1 = NamedChild<QComboBox>("Combo1", this);
     Combo1->setEditable(true);
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    KeepTypedText(Combo1);
     // The log named here is the one its contacts are stored in.
     Combo1->lineEdit()->setMaxLength(MaxLogNameLength);
     Label2->setBuddy(Combo1);

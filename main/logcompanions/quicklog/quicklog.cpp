@@ -9,6 +9,7 @@
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/typedlist.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/contactinsert.h"
 #include "main/logbook/createlogrecord.h"
@@ -128,7 +129,7 @@ void Form65::buildControls()
         if (name == QLatin1String("BandCombo") || name == QLatin1String("Modetext")) {
             auto *combo = new QComboBox(this);
             combo->setEditable(true);
-            combo->setInsertPolicy(QComboBox::NoInsert);
+            KeepTypedText(combo);
             connect(combo, &QComboBox::activated, this, [this, combo](int index) {
                 setCaption(kCaption);
                 combo->setEditText(combo->itemText(index));

@@ -107,6 +107,23 @@ protected:
     }
 };
 
+// The mode box takes the mode as typed: "HS" is logged as HS, not as the
+// listed mode it begins.
+TEST_F(EntryFlowTest, ATypedModeIsLoggedAsTyped)
+{
+    addMode("HSCW", "CW");
+    open();
+    window->Form_Activate();
+    window->setCallAsTyped(QStringLiteral("K1ABC"));
+    QComboBox *box = mode();
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("HS"));
+    ASSERT_TRUE(window->LogContact()) << boxes.join('|').toStdString();
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_EQ(rows().first().value("mode").toString(), QStringLiteral("HS"));
+}
+
 TEST_F(EntryFlowTest, ReportsMoveOnByTheModeTablesGroups)
 {
     // A mode named like CW that the table counts as digital, and a CW mode

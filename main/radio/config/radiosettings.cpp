@@ -34,6 +34,7 @@
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/itemchoice.h"
+#include "main/core/widgets/typedlist.h"
 #include "main/mainwindow/help/contexthelp.h"
 #include "main/mainwindow/help/popuphelp.h"
 #include "main/radio/config/advanceddialogs.h"
@@ -309,7 +310,7 @@ void Form61::buildRadioPages(int r)
     auto *cl = static_cast<QFormLayout *>(cw->layout());
     x.keyer = named(new QComboBox(cw), QLatin1String(keyerNames[r]));
     x.keyer->setEditable(true);
-    x.keyer->setInsertPolicy(QComboBox::NoInsert);
+    KeepTypedText(x.keyer);
     x.keyer->addItems(
         r == 0 ? QStringList{QStringLiteral("Velorin"), QStringLiteral("WinKeyer"),
                              QStringLiteral("K2/K3 via CAT")}
@@ -396,7 +397,7 @@ void Form61::buildRadioPages(int r)
     x.pttPort = named(new QComboBox(ptt), QStringLiteral("Combo14") + L);
     x.pttSerial = named(new QComboBox(ptt), QStringLiteral("Combo15") + L);
     x.pttSerial->setEditable(true);
-    x.pttSerial->setInsertPolicy(QComboBox::NoInsert);
+    KeepTypedText(x.pttSerial);
     x.pttDelay = named(new QLineEdit(ptt), QStringLiteral("Text66") + L);
     x.pttSpin = named(new QSpinBox(ptt), QStringLiteral("UpDown6") + L);
     x.pttSpin->setRange(0, 100);
@@ -447,7 +448,7 @@ void Form61::buildLptPage()
         named(new QRadioButton(QStringLiteral("Top Ten"), lpt), QStringLiteral("Option2"));
     m_relayPort = named(new QComboBox(lpt), QStringLiteral("Combo1"));
     m_relayPort->setEditable(true);
-    m_relayPort->setInsertPolicy(QComboBox::NoInsert);
+    KeepTypedText(m_relayPort);
     m_relayPort->addItem(QStringLiteral("none"));
     m_relayPort->addItems(m_parallelPorts);
     m_relayBands = named(new QListWidget(lpt), QStringLiteral("List1"));
@@ -608,12 +609,12 @@ void Form61::buildWinKeyerPages()
     m_wk.ratio->setTickInterval(5);
     m_wk.mode = named(new QComboBox(settings), QStringLiteral("Combo3"));
     m_wk.mode->setEditable(true);
-    m_wk.mode->setInsertPolicy(QComboBox::NoInsert);
+    KeepTypedText(m_wk.mode);
     m_wk.mode->addItems({QStringLiteral("Iambic A"), QStringLiteral("Iambic B"),
                          QStringLiteral("Ultimatic"), QStringLiteral("Bug")});
     m_wk.hang = named(new QComboBox(settings), QStringLiteral("Combo4"));
     m_wk.hang->setEditable(true);
-    m_wk.hang->setInsertPolicy(QComboBox::NoInsert);
+    KeepTypedText(m_wk.hang);
     m_wk.hang->addItems({QStringLiteral("1.0"), QStringLiteral("1.3"), QStringLiteral("1.6"),
                          QStringLiteral("2.0")});
     m_wk.swap =
@@ -642,7 +643,7 @@ void Form61::buildWinKeyerPages()
     }
     m_wk.tone = named(new QComboBox(outputs), QStringLiteral("Combo2"));
     m_wk.tone->setEditable(true);
-    m_wk.tone->setInsertPolicy(QComboBox::NoInsert);
+    KeepTypedText(m_wk.tone);
     for (int n = 1; n <= 10; ++n)
         m_wk.tone->addItem(QString::number(4000 / n));
     m_wk.tone->setCurrentText(QStringLiteral("800"));

@@ -6,6 +6,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/typedlist.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/stationrules.h"
 #include "main/mainwindow/help/contexthelp.h"
@@ -235,7 +236,7 @@ void frmOptions::buildPages()
         edit(f, "Text47", QStringLiteral("County"));
         auto *continent = static_cast<QComboBox *>(keep(new QComboBox, "Combo1"));
         continent->setEditable(true);
-        continent->setInsertPolicy(QComboBox::NoInsert);
+        KeepTypedText(continent);
         continent->addItems({QStringLiteral("NA"), QStringLiteral("EU"), QStringLiteral("AS"),
                              QStringLiteral("AF")});
         f->addRow(QStringLiteral("Continent"), continent);
@@ -374,13 +375,13 @@ void frmOptions::buildPages()
         auto *f = new QFormLayout(page(QStringLiteral("Modes RTTY Options")));
         auto *rig = static_cast<QComboBox *>(keep(new QComboBox, "Combo11"));
         rig->setEditable(true);
-        rig->setInsertPolicy(QComboBox::NoInsert);
+        KeepTypedText(rig);
         rig->addItems({QStringLiteral("RTTY"), QStringLiteral("USB"), QStringLiteral("LSB"),
                        QStringLiteral("PKT"), QStringLiteral("LSB-D1"), QStringLiteral("PACKET")});
         f->addRow(QStringLiteral("For RTTY rig uses"), rig);
         auto *logMode = static_cast<QComboBox *>(keep(new QComboBox, "Combo12"));
         logMode->setEditable(true);
-        logMode->setInsertPolicy(QComboBox::NoInsert);
+        KeepTypedText(logMode);
         logMode->addItems({QStringLiteral("Same as rig"), QStringLiteral("MMVARI mode")});
         f->addRow(QStringLiteral("For MMTTY/MMVARI log mode"), logMode);
         edit(f, "Text40", QStringLiteral("RTTY Offset (Hz)"));
@@ -527,11 +528,11 @@ void frmOptions::buildPages()
             page(us ? QStringLiteral("Callbook US") : QStringLiteral("Callbook International")));
         auto *source = static_cast<QComboBox *>(keep(new QComboBox, us ? "Combo6" : "Combo4"));
         source->setEditable(true);
-        source->setInsertPolicy(QComboBox::NoInsert);
+        KeepTypedText(source);
         f->addRow(QStringLiteral("Data Source"), source);
         auto *drive = static_cast<QComboBox *>(keep(new QComboBox, us ? "Combo5" : "Combo3"));
         drive->setEditable(true);
-        drive->setInsertPolicy(QComboBox::NoInsert);
+        KeepTypedText(drive);
         f->addRow(label(us ? "Label56" : "Label57", QStringLiteral("Drive")), drive);
         auto *pwd = static_cast<QLineEdit *>(keep(new QLineEdit, us ? "Pwd1" : "Pwd2"));
         pwd->setEchoMode(QLineEdit::Password);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -205,6 +206,19 @@ TEST_F(Editor, FieldsAreCheckedBeforeWriting)
     child<QLineEdit>(*w, "Text1")->setText(QStringLiteral("Dominion of Canada"));
     EXPECT_TRUE(w->SaveEntity());
     EXPECT_EQ(rows("SELECT country FROM prefixes WHERE ID = 1"), QStringList{"Dominion of Canada"});
+}
+
+// The continent is stored as typed: "A" is not completed to the listed "AF".
+TEST_F(Editor, ATypedContinentIsStoredAsTyped)
+{
+    auto w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    auto *continent = child<QComboBox>(*w, "Combo1");
+    continent->setFocus();
+    continent->lineEdit()->selectAll();
+    QTest::keyClicks(continent->lineEdit(), QStringLiteral("A"));
+    EXPECT_TRUE(w->SaveEntity());
+    EXPECT_EQ(rows("SELECT continent FROM prefixes WHERE ID = 1"), QStringList{"A"});
 }
 
 TEST_F(Editor, AddAndRemoveEntitiesAndPrefixes)

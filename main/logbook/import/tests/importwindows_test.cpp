@@ -927,6 +927,36 @@ TEST_F(Windows, EscapeClosesTheImportWindowWithItsClosingSteps)
     }
 }
 
+// The log box takes the name as typed: a new log whose name begins an
+// existing one's gets the contacts, not the existing log.
+TEST_F(Windows, ALogNameTypedIntoTheLogBoxIsTheLogImportedInto)
+{
+    {
+        DbConnection c(f.logbook);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec("INSERT INTO LogList (Log_Name, log_style) VALUES ('Contest2024', "
+                           "'All Fields')"));
+    }
+    Form26 w(g, entities);
+    w.messageBox = [this](const QString &text, int, int buttons) {
+        said << text;
+        return buttons & QMessageBox::No ? QMessageBox::No : QMessageBox::Ok;
+    };
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.findChild<QListWidget *>("List1")->setCurrentRow(2);
+    w.findChild<QLineEdit *>("Text1")->setText(f.write("in.adi", File));
+    auto *log = w.findChild<QComboBox *>("Combo1");
+    log->setFocus();
+    log->lineEdit()->selectAll();
+    QTest::keyClicks(log->lineEdit(), QStringLiteral("Contest"));
+    QSignalSpy finished(&w, &Form26::importFinished);
+    QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(g.Log.logName(), QStringLiteral("Contest"));
+}
+
 // A shortened path typed into the box names no file: the ADIF and the LoTW
 // import each ask for one and put the focus in the file box.
 TEST_F(Windows, AShortenedPathAsksForTheFileInTheFileBox)

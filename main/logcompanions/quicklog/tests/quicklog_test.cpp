@@ -552,6 +552,26 @@ TEST_F(QuickLogTest, BadInputGetsItsMessageAndStoresNothing)
     EXPECT_EQ(rows()[0]["mode"], QStringLiteral("UNK"));
 }
 
+// The band and mode boxes take the text as typed: a typed "1" is no band,
+// not "160M" that it begins, and is refused as the band plan does not know it.
+TEST_F(QuickLogTest, ATypedBandIsTakenAsTyped)
+{
+    Form65 &w = openTwin();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window()));
+    fill(w, QStringLiteral("DL1ABC"), QString());
+    QComboBox *band = combo(w, "BandCombo");
+    band->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([band] { return band->hasFocus(); }, 5000));
+    QTest::keyClicks(band->lineEdit(), QStringLiteral("1"));
+    boxes.clear();
+    save(w);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().contains(QStringLiteral("1 is not a known band.")))
+        << boxes.first().toStdString();
+    EXPECT_EQ(band->currentText(), QStringLiteral("1"));
+    EXPECT_TRUE(rows().isEmpty());
+}
+
 // The call box's own context menu borrows the focus only while it is open:
 // the call is not left then, so the contact starts when the box is left.
 TEST_F(QuickLogTest, ACallBoxMenuIsNoLeavingOfTheCall)

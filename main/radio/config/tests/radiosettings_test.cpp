@@ -791,6 +791,69 @@ TEST(Form61, WinKeyerTextRoundTrip)
     EXPECT_TRUE(s.server.calls.contains(QStringLiteral("SetCWWinKeyer ") + s.g.CWWinKeyerA));
 }
 
+namespace {
+
+// Types `typed` into the list `box` on `panel` as the operator does, ends
+// with Return and presses OK.
+void TypeIntoListAndPressOk(Station &s, const char *panel, const char *box, const char *typed)
+{
+    auto w = s.openActive(QLatin1String(panel));
+    auto *list = Station::find<QComboBox>(*w, box);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isEnabled()) << box;
+    list->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }, 5000)) << box;
+    list->lineEdit()->selectAll();
+    QTest::keyClicks(list->lineEdit(), QLatin1String(typed));
+    QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+    Station::find<QPushButton>(*w, "Button2")->click();
+}
+
+} // namespace
+
+// The window's typed lists take what the operator types as typed: no list
+// item that the typed text begins ("400" of "4000", "1" of "1.0", "w" of
+// "WinKeyer", "COM" of "COM1:") takes its place, also when Return ends it.
+TEST(Form61, TypedListTextsAreStoredAsTyped)
+{
+    const auto winKeyer = [](const Station &s) { return s.g.CWWinKeyerA; };
+    // The design values with one pair as typed.
+    const auto pages = [](const char *name, const char *value) {
+        QString text = QStringLiteral(
+            "ON=1;MinWPM=10;Weight=10;Ratio=33;Mode=Iambic A;Hang=1.0;Swap=0;Output=0;Tone=800;");
+        const QString key = u';' + QLatin1String(name) + u'=';
+        const qsizetype at = text.indexOf(key) + key.size();
+        return text.replace(at, text.indexOf(u';', at) - at, QLatin1String(value));
+    };
+    const struct
+    {
+        const char *panel, *box, *typed;
+        std::function<QString(const Station &)> stored;
+        QString expected;
+    } cases[] = {
+        {"WinKeyer Outputs", "Combo2", "400", winKeyer, pages("Tone", "400")},
+        {"WinKeyer Settings", "Combo3", "Iambic", winKeyer, pages("Mode", "Iambic")},
+        {"WinKeyer Settings", "Combo3", "bug", winKeyer, pages("Mode", "bug")},
+        {"WinKeyer Settings", "Combo4", "1", winKeyer, pages("Hang", "1")},
+        {"Radio A CW", "Keyer1", "w", winKeyer, QString()},
+        {"Radio A PTT", "Combo15A", "COM", [](const Station &s) { return s.g.Rigs[0].PTTDTRPort; },
+         QStringLiteral("COM")},
+        {"LPT", "Combo1", "LPT", [](const Station &s) { return s.g.LPTControlParms; },
+         QStringLiteral("OFF|1|LPT")},
+    };
+    for (const auto &c : cases) {
+        Station s;
+        // Radio A keys a WinKeyer unless its keyer list is the one typed
+        // into, and sends PTT by RTS, so its port list is open.
+        if (QLatin1String(c.box) != QLatin1String("Keyer1"))
+            s.g.CWWinKeyerA = QStringLiteral("ON=1;");
+        s.g.Rigs[0].PTTControl = 3;
+        s.g.LPTControlParms = QStringLiteral("OFF|1|none");
+        TypeIntoListAndPressOk(s, c.panel, c.box, c.typed);
+        EXPECT_EQ(c.stored(s), c.expected) << c.box << " " << c.typed;
+    }
+}
+
 // Without a WinKeyer text the pages show their design values, each with its
 // named caption.
 TEST(Form61, WinKeyerPagesShowTheirDesignValuesAndCaptions)

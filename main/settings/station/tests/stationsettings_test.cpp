@@ -827,15 +827,17 @@ TEST_F(StationSettings, TestEmailAgainstALocalServer)
 // Tab leaves a box of several lines for the next control, as from every
 // other box of the dialog; it is no character of the box's text.
 // Enter in a list that takes typed text keeps the text and lists nothing new:
-// the list holds the choices the window offers, not what was once typed.
+// the list holds the choices the window offers, not what was once typed. No
+// item the typed text begins ("LSB-D1" of "LSB-D") takes its place.
 TEST_F(StationSettings, EnterInATypedListAddsNoEntry)
 {
     const struct
     {
         const char *page, *box, *typed;
     } cases[] = {
-        {"Station Address", "Combo1", "XX"},
-        {"Modes RTTY Options", "Combo11", "FSK"},
+        {"Station Address", "Combo1", "XX"},       {"Station Address", "Combo1", "A"},
+        {"Modes RTTY Options", "Combo11", "FSK"},  {"Modes RTTY Options", "Combo11", "LSB-D"},
+        {"Modes RTTY Options", "Combo12", "Same"},
     };
     for (const auto &c : cases) {
         const auto d = shownOnPage(c.page);
