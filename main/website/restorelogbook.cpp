@@ -21,6 +21,7 @@
 #include <QStorageInfo>
 #include <QTemporaryFile>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <zip.h>
@@ -28,6 +29,8 @@
 namespace velorin::website {
 
 namespace {
+
+const QLatin1String kNotDownloaded("\r\n\r\nThe file was not downloaded.");
 
 struct PartsResult
 {
@@ -86,6 +89,7 @@ void LogRestoreDownload::start(bool nameVariants)
         return;
     m_running = true;
     m_names = PartCountNames(m_logbook, nameVariants);
+    m_answered.clear();
     ask(0);
 }
 
@@ -101,6 +105,10 @@ void LogRestoreDownload::ask(int index)
             end(Outcome::Cancelled, {});
             return;
         }
+        if (answer.ok)
+            m_answered.insert(m_name);
+        else
+            m_askError = answer.error;
         const std::optional<int> parsed = PartCountOf(answer.text());
         if (!parsed)
             DebugTrace(QStringLiteral("Part count is no number: ") +
@@ -112,15 +120,24 @@ void LogRestoreDownload::ask(int index)
         }
         DebugTrace(address + QLatin1Char(' ') + QString::number(count));
         if (count == 0) {
-            end(Outcome::NotFound,
-                m_name + QStringLiteral(" was not found in your Sendora backup folder."));
+            // A name the site never answered for may still be there.
+            const auto unasked =
+                std::find_if(m_names.cbegin(), m_names.cend(),
+                             [this](const QString &n) { return !m_answered.contains(n); });
+            if (unasked != m_names.cend())
+                end(Outcome::Failed, QStringLiteral("The Live site could not be asked for ") +
+                                         *unasked + QStringLiteral(" (") + m_askError +
+                                         QLatin1Char(')') + kNotDownloaded);
+            else
+                end(Outcome::NotFound,
+                    m_name + QStringLiteral(" was not found in your Sendora backup folder."));
             return;
         }
         if (count > kMaxParts) {
             end(Outcome::Failed, QStringLiteral("The Live site names ") + QString::number(count) +
                                      QStringLiteral(" parts for ") + m_name +
-                                     QStringLiteral(", more than a log backup has.\r\n\r\nThe "
-                                                    "file was not downloaded."));
+                                     QStringLiteral(", more than a log backup has.") +
+                                     kNotDownloaded);
             return;
         }
         download(count);
@@ -138,20 +155,19 @@ void LogRestoreDownload::download(int parts)
     m_client.run<PartsResult>(
         [name, folder, target, parts, space](const SiteClient::Job &j) {
             PartsResult r;
-            const QString notDownloaded = QStringLiteral("\r\n\r\nThe file was not downloaded.");
             QDir().mkpath(folder);
             QTemporaryFile joined(QDir(folder).filePath(QStringLiteral("restore-XXXXXX.part")));
             if (!joined.open()) {
                 r.message = QStringLiteral("The backup folder ") + folder +
                             QStringLiteral(" cannot be written: ") + joined.errorString() +
-                            notDownloaded;
+                            kNotDownloaded;
                 return r;
             }
             for (int n = 1; n <= parts; ++n) {
                 // A full disk would take the logbook's own writes with it.
                 if (space(folder) < kMaxPartBytes + kSpareBytes) {
                     r.message = QStringLiteral("There is not enough free space in ") + folder +
-                                QStringLiteral(" for ") + name + QLatin1Char('.') + notDownloaded;
+                                QStringLiteral(" for ") + name + QLatin1Char('.') + kNotDownloaded;
                     return r;
                 }
                 const auto percent = [&j, n, parts](int p) {
@@ -171,27 +187,27 @@ void LogRestoreDownload::download(int parts)
                 if (!a.ok) {
                     r.message = a.httpStatus == 404
                                     ? QStringLiteral("Log backup not found for ") + name +
-                                          QStringLiteral(" on Sendora") + notDownloaded
+                                          QStringLiteral(" on Sendora") + kNotDownloaded
                                     : QStringLiteral("Part ") + QString::number(n) +
                                           QStringLiteral(" of ") + name +
                                           QStringLiteral(" could not be downloaded (") + a.error +
-                                          QLatin1Char(')') + notDownloaded;
+                                          QLatin1Char(')') + kNotDownloaded;
                     return r;
                 }
             }
             if (!joined.flush()) {
-                r.message = QStringLiteral("The backup folder cannot be written.") + notDownloaded;
+                r.message = QStringLiteral("The backup folder cannot be written.") + kNotDownloaded;
                 return r;
             }
             if (!ZipOpens(joined.fileName())) {
                 r.message = QStringLiteral("The parts of ") + name +
-                            QStringLiteral(" do not make a readable ZIP file.") + notDownloaded;
+                            QStringLiteral(" do not make a readable ZIP file.") + kNotDownloaded;
                 return r;
             }
             // Renamed in one step: the earlier file stays until the new one is whole.
             if (std::rename(QFile::encodeName(joined.fileName()).constData(),
                             QFile::encodeName(target).constData()) != 0) {
-                r.message = target + QStringLiteral(" cannot be written.") + notDownloaded;
+                r.message = target + QStringLiteral(" cannot be written.") + kNotDownloaded;
                 return r;
             }
             joined.setAutoRemove(false);

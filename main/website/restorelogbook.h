@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -65,6 +66,9 @@ private:
     SiteClient &m_client;
     QString m_logbook, m_folder, m_name;
     QStringList m_names;
+    // The names the site answered for, and the last failed request's error.
+    QSet<QString> m_answered;
+    QString m_askError;
     bool m_running = false;
 };
 

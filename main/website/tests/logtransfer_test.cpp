@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -118,6 +119,15 @@ QStringList CountNames(const SitePeer &site)
         names << SitePeer::values(r).value(QStringLiteral("fname"));
     return names;
 }
+
+// The site, answering as the live site does, and a local backup folder.
+struct RestoreScene
+{
+    RestoreScene() { site.setSiteMode(true); }
+    SitePeer site;
+    TempFolder local;
+    const QString backup = local.makeFolder(QStringLiteral("backup"));
+};
 
 // A backup of `size` bytes on the site as the upload stores it: parts of a
 // million bytes in the account's "log" folder. The ZIP's bytes come back.
@@ -538,6 +548,71 @@ TEST(LogRestore, RestoreOnlyAfterAWholeDownload)
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("OKButton")), Qt::LeftButton);
     EXPECT_EQ(dialog.restoreFrom(), QString());
     EXPECT_EQ(site.requests().size(), before);
+}
+
+// A count the site did not answer is no "not found": the operator hears
+// that the site could not be asked, and no restore follows.
+TEST(LogRestore, ACountTheSiteDidNotAnswerIsNoNotFound)
+{
+    RestoreScene scene;
+    ASSERT_TRUE(scene.site.up());
+    SiteClient client(UploadAccessTo(scene.site));
+    const Reply failed{500, "busy"};
+    const Reply none{200, "0"};
+    const QString notDownloaded = QStringLiteral("\r\n\r\nThe file was not downloaded.");
+    struct Case
+    {
+        const char *name;
+        const char *option;
+        QList<Reply> counts;
+        int icon;
+        QString message;
+    };
+    const Case cases[] = {
+        {"the site fails every time",
+         "Option2",
+         {failed},
+         QMessageBox::Information,
+         QStringLiteral("The Live site could not be asked for logbook.zip (HTTP status 500)") +
+             notDownloaded},
+        {"a name asked only while it failed",
+         "Option2",
+         {failed, failed, none},
+         QMessageBox::Information,
+         QStringLiteral("The Live site could not be asked for logbook.zip (HTTP status 500)") +
+             notDownloaded},
+        {"the second asking answered",
+         "Option2",
+         {failed, none},
+         QMessageBox::NoIcon,
+         QStringLiteral("LOGBOOK.zip was not found in your Sendora backup folder.")},
+        {"download and restore",
+         "Option3",
+         {failed},
+         QMessageBox::Information,
+         QStringLiteral("The Live site could not be asked for Logbook.zip (HTTP status 500)") +
+             notDownloaded},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.site.setReplies({{QStringLiteral("/programs/CountFiles.php"), c.counts}});
+        TestDialog27 dialog(client, QStringLiteral("/data/Databases/Logbook.db"), scene.backup);
+        QList<std::pair<int, QString>> messages;
+        dialog.on.message = [&](int icon, const QString &text, std::function<void()> then) {
+            messages.append({icon, text});
+            then();
+        };
+        dialog.show();
+        dialog.findChild<QRadioButton *>(QLatin1String(c.option))->setChecked(true);
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("OKButton")),
+                          Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, kTransferWaitMs));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].first, c.icon);
+        EXPECT_EQ(messages[0].second, c.message);
+        EXPECT_FALSE(dialog.restoreFrom());
+        EXPECT_TRUE(QDir(scene.backup).entryList(QDir::Files).isEmpty());
+    }
 }
 
 TEST(LogRestore, PartCounts)
