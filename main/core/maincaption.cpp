@@ -18,12 +18,9 @@ QString MainCaptionText(const QString &logbookPath, const QString &logName,
     QString shown = entity;
     if (shown.contains(QLatin1String("US: ")) || shown.contains(QLatin1String("United States")))
         shown = QStringLiteral("US");
-    QString caption = QStringLiteral("Velorin (") + file + QStringLiteral(": ") + logName +
-                      QStringLiteral(") ") + focusCall + QLatin1Char(' ') + shown;
-    // Without a call or an entity the title ends at what it holds.
-    while (caption.endsWith(QLatin1Char(' ')))
-        caption.chop(1);
-    return caption;
+    // The blanks stand also without a call or an entity: the title keeps one form.
+    return QStringLiteral("Velorin (") + file + QStringLiteral(": ") + logName +
+           QStringLiteral(") ") + focusCall + QLatin1Char(' ') + shown;
 }
 
 QString UpdateMainCaption(Globals &g, const QString &logbookPath, const QString &logName,

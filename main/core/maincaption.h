@@ -9,7 +9,7 @@ struct Globals;
 
 // "Velorin (LOGBOOK: Main) K1ABC US": the logbook's file name up to its
 // first ".", upper-cased; entities naming the United States become "US".
-// Blanks left at the end by an empty call or entity are dropped.
+// An empty call or entity leaves its blank in place.
 QString MainCaptionText(const QString &logbookPath, const QString &logName,
                         const QString &focusCall, const QString &entity);
 

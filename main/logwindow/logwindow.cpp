@@ -326,6 +326,7 @@ void Form23::buildBoxes()
             c->lineEdit()->installEventFilter(this);
     }
     m_view->setWidget(m_area);
+    m_view->viewport()->installEventFilter(this);
     outer->addWidget(m_view);
     outer->addLayout(commentRow);
     m_line1 = new QFrame(this);
@@ -555,12 +556,15 @@ QStringList Form23::clearStationBoxes()
 
 bool Form23::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_area && (event->type() == QEvent::MouseButtonPress ||
-                              event->type() == QEvent::MouseButtonDblClick)) {
-        // The area's own background only: a label takes no mouse, and a
-        // press on it passed on to the area is still the field's.
+    if ((watched == m_area || watched == m_view->viewport()) &&
+        (event->type() == QEvent::MouseButtonPress ||
+         event->type() == QEvent::MouseButtonDblClick)) {
+        // The background only: a label takes no mouse, and a press on it
+        // passed on to the area is still the field's. The face past the
+        // fields is background too; a press on the fields passed on to it is
+        // not.
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (!m_area->childAt(mouse->position().toPoint()))
+        if (!static_cast<QWidget *>(watched)->childAt(mouse->position().toPoint()))
             entryAreaClicked(mouse);
         return false;
     }

@@ -266,9 +266,12 @@ void Form23::takeStyleLook(const StyleLook &look)
     lGridOdd = look.gridOdd;
     if (look.labelAbove)
         bLabelAbove = *look.labelAbove;
-    QPalette p = m_area->palette();
-    p.setColor(QPalette::Window, canvas::ColourFromNumber(lEditColor));
-    m_area->setPalette(p);
+    // The face past the fields is the entry area's too.
+    for (QWidget *face : {m_area, m_view->viewport()}) {
+        QPalette p = face->palette();
+        p.setColor(QPalette::Window, canvas::ColourFromNumber(lEditColor));
+        face->setPalette(p);
+    }
     showCheckBoxesInAreaColour();
 }
 

@@ -1100,7 +1100,8 @@ TEST(FrameWiring, AnFldigiContactThatIsNotStoredIsTold)
 TEST(FrameWiring, TheCaptionNamesTheFocusCallAndItsEntity)
 {
     LoadedFrame f;
-    EXPECT_EQ(f.window->windowTitle(), QStringLiteral("Velorin (LOGBOOK: Main)"));
+    // No focus call yet: both blanks stand, with nothing after them.
+    EXPECT_EQ(f.window->windowTitle(), QStringLiteral("Velorin (LOGBOOK: Main)  "));
     f.window->Form_Activate();
     MainTick::State &t = f.window->tick().s;
     t.bExpressDone = true;

@@ -79,7 +79,7 @@ TEST(MainCaption, TextAndBearing)
 {
     EXPECT_EQ(MainCaptionText(QStringLiteral("/data/Databases/Logbook.db"), QStringLiteral("Main"),
                               QString(), QString()),
-              QStringLiteral("Velorin (LOGBOOK: Main)"));
+              QStringLiteral("Velorin (LOGBOOK: Main)  "));
     EXPECT_EQ(MainCaptionText(QStringLiteral("C:\\x\\my.log.db"), QStringLiteral("Main"),
                               QStringLiteral("K1ABC"), QStringLiteral("Alaska (United States)")),
               QStringLiteral("Velorin (MY: Main) K1ABC US"));
@@ -107,13 +107,13 @@ TEST(MainCaption, TextAndBearing)
     lookup.entity.reset();
     EXPECT_EQ(UpdateMainCaption(g, QStringLiteral("/d/Logbook.db"), QStringLiteral("Main"), 40, -75,
                                 &lookup),
-              QStringLiteral("Velorin (LOGBOOK: Main) JA1XYZ"));
+              QStringLiteral("Velorin (LOGBOOK: Main) JA1XYZ "));
 
     // Without the callsign control: no entity, the heading as it was.
     g.focus().setExactBearing(7);
     EXPECT_EQ(UpdateMainCaption(g, QStringLiteral("/d/Logbook.db"), QStringLiteral("Main"), 40, -75,
                                 nullptr),
-              QStringLiteral("Velorin (LOGBOOK: Main) JA1XYZ"));
+              QStringLiteral("Velorin (LOGBOOK: Main) JA1XYZ "));
     EXPECT_EQ(g.focus().bearing(), 7);
 }
 

@@ -313,6 +313,21 @@ protected:
         return window->findChild<QWidget *>(QLatin1String(name));
     }
     QLineEdit *edit(const char *name) const { return qobject_cast<QLineEdit *>(child(name)); }
+    // A right click at `at` on `on`: the grid menu's three contact commands
+    // that were off while it showed; empty when no menu came.
+    static QStringList rightClickedGridMenuOff(Form23 &w, QWidget *on, QPoint at)
+    {
+        QStringList off;
+        QTimer::singleShot(0, w.grid()->popup(), [&w, &off] {
+            for (const char *item : {"puLogHide", "tbLogEditQSO", "puLogTune"})
+                if (!w.grid()->popupItem(QLatin1String(item))->isEnabled())
+                    off << QLatin1String(item);
+            w.grid()->popup()->close();
+        });
+        QTest::mouseClick(on, Qt::RightButton, {}, at);
+        EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.grid()->popup()->isVisible(); }, 5000));
+        return off;
+    }
     NamedLayoutStore layouts() const
     {
         return NamedLayoutStore(g.DataPath + QStringLiteral("/Settings/VelorinLog"));
@@ -1087,16 +1102,8 @@ TEST_F(LogFrameTest, EntryAreaRightClickShowsTheGridMenuWithThreeCommandsOff)
         ASSERT_EQ(w.grid()->model().rowCount() > 0, withContact);
         QWidget *area = w.findChild<QWidget *>(QStringLiteral("EntryArea"));
         ASSERT_TRUE(area);
-        QStringList offWhileShown;
-        QTimer::singleShot(0, w.grid()->popup(), [&w, &offWhileShown] {
-            for (const char *item : {"puLogHide", "tbLogEditQSO", "puLogTune"})
-                if (!w.grid()->popupItem(QLatin1String(item))->isEnabled())
-                    offWhileShown << QLatin1String(item);
-            w.grid()->popup()->close();
-        });
-        QTest::mouseClick(area, Qt::RightButton, {}, QPoint(2, 2));
-        EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.grid()->popup()->isVisible(); }, 5000));
-        EXPECT_EQ(offWhileShown, QStringList({"puLogHide", "tbLogEditQSO", "puLogTune"}));
+        EXPECT_EQ(rightClickedGridMenuOff(w, area, QPoint(2, 2)),
+                  QStringList({"puLogHide", "tbLogEditQSO", "puLogTune"}));
         for (const char *item : {"puLogHide", "tbLogEditQSO", "puLogTune"})
             EXPECT_FALSE(w.grid()->popupItem(QLatin1String(item))->isEnabled()) << item;
         // Any other button shows nothing and changes nothing.
@@ -1151,6 +1158,32 @@ TEST_F(LogFrameTest, EveryRoadToTheStyleEditorReadsTheHistoryChoiceAgain)
     EXPECT_EQ(w.frame().showHistory(), value - 1);
     QTest::mouseClick(label, Qt::RightButton, {}, label->rect().center());
     EXPECT_FALSE(w.grid()->popup()->isVisible());
+}
+
+// The entry area's face reaches past its fields to the window's edge: a click
+// there is a click on the background, and it shows the area's colour.
+TEST_F(LogFrameTest, TheEntryAreaBeyondItsFieldsIsStillItsBackground)
+{
+    Form23 &w = open();
+    w.resize(2400, 800);
+    w.show();
+    auto *view = w.findChild<QScrollArea *>(QStringLiteral("VSViewPort1"));
+    QWidget *area = w.findChild<QWidget *>(QStringLiteral("EntryArea"));
+    ASSERT_TRUE(view && area);
+    QWidget *face = view->viewport();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return face->width() > area->width() + 4; }, 5000));
+    const QPoint beyond(area->width() + 2, 2);
+    ASSERT_FALSE(area->geometry().contains(beyond));
+    EXPECT_EQ(face->palette().color(face->backgroundRole()),
+              area->palette().color(area->backgroundRole()));
+    EXPECT_TRUE(face->autoFillBackground());
+
+    EXPECT_EQ(rightClickedGridMenuOff(w, face, beyond),
+              QStringList({"puLogHide", "tbLogEditQSO", "puLogTune"}));
+
+    set("ALShowHistory", 1);
+    QTest::mouseDClick(face, Qt::LeftButton, {}, beyond);
+    EXPECT_EQ(w.frame().showHistory(), 1);
 }
 
 TEST_F(LogFrameTest, OutsideTwinIsPlacedAndClosedLikeTheChild)
