@@ -26,6 +26,9 @@ struct CatWrite
     // for the general one.
     QString refusal = {};
     PutBack putBack = PutBack::No;
+    // A split set-up that sends the mode again sends it just before this
+    // step: the mode command sets the VFO selected at that point.
+    bool modeBefore = false;
 };
 
 // How a rig ready without an answer is told to the client: the families

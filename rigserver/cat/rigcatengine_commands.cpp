@@ -1,5 +1,7 @@
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include "rigserver/cat/catcw.h"
 #include "rigserver/cat/pegasusfiles.h"
 #include "rigserver/cat/rigcatengine.h"
@@ -209,13 +211,21 @@ QVariant RigCatEngine::setSplitFreq(qint32 frequency, bool onlyFrequency)
         }
         return 0;
     }
-    if (t.splitResendsMode && !m_commandedMode.isEmpty() &&
-        (!onlyFrequency || t.splitModeWithFrequencyOnly))
+    const QList<CatWrite> writes =
+        splitFrequencyCommands(rig, frequency, onlyFrequency, s.SplitOffRequested, s.DualRxOn);
+    const bool modeAgain = t.splitResendsMode && !m_commandedMode.isEmpty() &&
+                           (!onlyFrequency || t.splitModeWithFrequencyOnly);
+    // Where the writes name a step for the mode, it goes there instead of first.
+    const auto modeStep = std::find_if(writes.cbegin(), writes.cend(),
+                                       [](const CatWrite &w) { return w.modeBefore; });
+    const qsizetype modeAt =
+        modeAgain && t.splitDelivery == SplitDelivery::Direct && modeStep != writes.cend()
+            ? modeStep - writes.cbegin()
+            : -1;
+    if (modeAgain && modeAt < 0)
         resendCommandedMode();
     if (splitUnavailable(rig))
         return 0;
-    const QList<CatWrite> writes =
-        splitFrequencyCommands(rig, frequency, onlyFrequency, s.SplitOffRequested, s.DualRxOn);
     if (const QString note = rig.protocol().splitTrace(rig, onlyFrequency, s.DualRxOn);
         !note.isEmpty())
         trace(note);
@@ -247,7 +257,13 @@ QVariant RigCatEngine::setSplitFreq(qint32 frequency, bool onlyFrequency)
         s.SplitRepeatCount = -1;
         break;
     case SplitDelivery::Direct:
-        writeAll(writes);
+        if (modeAt < 0) {
+            writeAll(writes);
+            break;
+        }
+        writeAll(writes.first(modeAt));
+        resendCommandedMode();
+        writeAll(writes.sliced(modeAt));
         break;
     }
     m_splitFrequency = frequency;

@@ -880,11 +880,20 @@ class Ft900Simulator : public FiveByteSimulator
 public:
     using FiveByteSimulator::FiveByteSimulator;
     int modeBits = 1;
+    bool onVfoB = false;
+    int vfoBMode = -1; // the mode byte last set while VFO B was selected
 
 private:
     void answer(const QByteArray &c) override
     {
         switch (quint8(c[4])) {
+        case 0x05:
+            onVfoB = quint8(c[3]) == 1;
+            break;
+        case 0x0C:
+            if (onVfoB)
+                vfoBMode = quint8(c[3]);
+            break;
         case 0xFA:
             send(QByteArray(quint8(c[3]) == 1 ? 6 : 5, '\0'));
             break;
@@ -967,6 +976,27 @@ TEST_F(CatEndToEnd, TheSplitSetUpKeepsTheFt900InTheCwSent)
         << radio.received.toHex(' ').toStdString();
     EXPECT_FALSE(radio.received.contains(cwr)) << radio.received.toHex(' ').toStdString();
     EXPECT_FALSE(spyHas(modes, QStringLiteral("cwr")));
+}
+
+// The FT-900 sets the mode of the VFO selected: the mode sent again with a
+// split set-up goes while VFO B is selected, and the radio ends on VFO A.
+TEST_F(CatEndToEnd, TheFt900SplitSetUpGivesVfoBTheMode)
+{
+    Ft900Simulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    startRig(1, "FT900", "4800,N,8,2", frequencies);
+    server->SetCWSideband(QStringLiteral("LSB"));
+    const QByteArray cw = tavrix::testing::hx("00 00 00 02 0C");
+    server->SetMode(QStringLiteral("CWR"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.contains(cw); }, Wait));
+    EXPECT_EQ(radio.vfoBMode, -1);
+    radio.received.clear();
+    server->SetSplitFreq(1402800, false, false);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return radio.received.contains(tavrix::testing::hx("00 00 00 01 01")); }, Wait))
+        << radio.received.toHex(' ').toStdString();
+    EXPECT_EQ(radio.vfoBMode, 2) << radio.received.toHex(' ').toStdString();
+    EXPECT_FALSE(radio.onVfoB);
 }
 
 TEST_F(CatEndToEnd, IcomWithBusEchoStartUpPollFollowSetSplitAndPtt)

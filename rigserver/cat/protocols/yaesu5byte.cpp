@@ -264,7 +264,9 @@ public:
             out << write(bytes({0, 0, 0, 1, 5}), "Set VFO B");
             if (f > 0)
                 out << write(yaesuLowFirst(f) + char(0x0A), "Set Split Freq");
+            // The mode goes to VFO B while it is selected.
             out << write(bytes({0, 0, 0, 0, 5}), "Select VFO A");
+            out.last().modeBefore = true;
             break;
         }
         if (switchOn)
