@@ -214,10 +214,11 @@ bool AdifImport::start(AdifFileRead file, QString *message)
                 QStringLiteral(" log entries."));
     if (m_reader->headerMissing())
         m_log.numbered(QStringLiteral("[LO] Header in ADIF file not found."));
-    if (m_reader->nulBytesDropped() > 0)
+    if (m_reader->nulAndDleBytesDropped() > 0)
         m_log.numbered(QStringLiteral("[LO] ") +
-                       Counted(m_reader->nulBytesDropped(), "NUL character was dropped",
-                               "NUL characters were dropped") +
+                       Counted(m_reader->nulAndDleBytesDropped(),
+                               "NUL or DLE character was dropped",
+                               "NUL or DLE characters were dropped") +
                        QStringLiteral(" from the file."));
     if (m_reader->hasHeader())
         m_db->appendLogComment(m_o.targetLog, CrLf + CrLf + QStringLiteral("ADIF Import ") +
@@ -780,9 +781,9 @@ QString AdifImport::closingMessage() const
     if (latin1Values() > 0)
         notes << Counted(latin1Values(), "value was not UTF-8 and was read as Latin-1",
                          "values were not UTF-8 and were read as Latin-1");
-    if (m_reader && m_reader->nulBytesDropped() > 0)
-        notes << Counted(m_reader->nulBytesDropped(), "NUL character was dropped",
-                         "NUL characters were dropped");
+    if (m_reader && m_reader->nulAndDleBytesDropped() > 0)
+        notes << Counted(m_reader->nulAndDleBytesDropped(), "NUL or DLE character was dropped",
+                         "NUL or DLE characters were dropped");
     if (!notes.isEmpty())
         out += CrLf + CrLf + notes.join(QStringLiteral(";") + CrLf) +
                QStringLiteral(" (see the check log).");

@@ -82,11 +82,13 @@ bool IsContinuation(char c)
 // Bytes per counted block of the character index.
 constexpr qint64 CharacterBlock = 64;
 
-qint64 DropNulBytes(QByteArray &data)
+// NUL and DLE bytes, which no value keeps.
+qint64 DropNulAndDleBytes(QByteArray &data)
 {
-    const qint64 n = data.count('\0');
+    const auto dropped = [](char c) { return c == '\0' || c == '\x10'; };
+    const qint64 n = std::count_if(data.cbegin(), data.cend(), dropped);
     if (n > 0)
-        data.removeIf([](char c) { return c == '\0'; });
+        data.removeIf(dropped);
     return n;
 }
 
@@ -118,7 +120,7 @@ AdifReader::AdifReader(QByteArray data) : m_data(std::move(data))
 {
     if (m_data.startsWith("\xEF\xBB\xBF"))
         m_data.remove(0, 3);
-    m_nulBytes = DropNulBytes(m_data);
+    m_droppedBytes = DropNulAndDleBytes(m_data);
     indexText();
 
     qint64 first = 0;
@@ -609,9 +611,7 @@ QString FirstLine(const QByteArray &data)
     while (end < data.size() && data[end] != '\r' && data[end] != '\n')
         ++end;
     QByteArray line = data.left(end);
-    DropNulBytes(line);
-    // The line reader drops DLE characters as well, before any check of the line.
-    line.removeIf([](char c) { return c == '\x10'; });
+    DropNulAndDleBytes(line);
     return DecodeAdifText(line.constData(), line.size());
 }
 

@@ -68,7 +68,7 @@ struct AdifRecord
 // length in characters takes it in. Each value is decoded on its
 // own: UTF-8 where it is valid UTF-8, else Latin-1, so one record written
 // in Latin-1 (or a file cut inside a character) spoils nothing else. NUL
-// bytes are dropped. Values are kept as written. Records are handed out one
+// and DLE bytes are dropped. Values are kept as written. Records are handed out one
 // at a time, so an import can work in slices; LoTW's <APP_LoTW_EOF> ends the
 // data.
 class AdifReader
@@ -78,8 +78,8 @@ public:
 
     // Values that were not valid UTF-8 and were read as Latin-1.
     qint32 latin1Values() const { return m_latin1Values; }
-    // NUL bytes dropped from the data.
-    qint64 nulBytesDropped() const { return m_nulBytes; }
+    // NUL and DLE bytes dropped from the data.
+    qint64 nulAndDleBytesDropped() const { return m_droppedBytes; }
     // Whether LoTW's end marker <APP_LoTW_EOF> ended the data.
     bool endMarkerSeen() const { return m_endMarker; }
     // Whether an <EOH> ended a header, and the header's text before it.
@@ -126,7 +126,7 @@ private:
 
     QByteArray m_data;
     qint32 m_latin1Values = 0;
-    qint64 m_nulBytes = 0;
+    qint64 m_droppedBytes = 0;
     bool m_endMarker = false;
     bool m_hasHeader = false;
     bool m_headerMissing = false;

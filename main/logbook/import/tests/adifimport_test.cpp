@@ -645,7 +645,8 @@ TEST(AdifImport, EveryDoubtIsNamedAndCounted)
         {"a NUL byte inside a value",
          "<EOH>\r\n<call:4>K1AB<qso_date:8>20240115<time_on:4>1230<mode:2>CW<name:4>Jo" +
              QByteArray(1, '\0') + "e<eor>\r\n",
-         1, "[LO] 1 NUL character was dropped from the file.", "1 NUL character was dropped"},
+         1, "[LO] 1 NUL or DLE character was dropped from the file.",
+         "1 NUL or DLE character was dropped"},
         {"a value longer than its column",
          "<EOH>\r\n<call:4>K1AB<qso_date:8>20240115<time_on:4>1230<mode:2>CW<name:60>" + longName +
              "<eor>\r\n",
@@ -679,6 +680,38 @@ TEST(AdifImport, EveryDoubtIsNamedAndCounted)
         EXPECT_TRUE(lines.contains(c.check)) << lines.join('\n').toStdString();
         EXPECT_TRUE(run->endMessage().contains(c.closing)) << run->endMessage().toStdString();
         EXPECT_EQ(run->endMessage().contains("not imported"), c.refused);
+    }
+}
+
+// NUL and DLE bytes never reach a contact, wherever they stand in a record.
+TEST(AdifImport, NulAndDleBytesAreDroppedFromTheValues)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray name4;
+        QString stored;
+        int dropped;
+    } cases[] = {
+        {"a DLE inside a value",
+         QByteArray("Jo\x10"
+                    "e"),
+         "Joe", 1},
+        {"a NUL inside a value", QByteArray("Jo\0e", 4), "Joe", 1},
+        {"both, at its ends", QByteArray("\x10Joe\0", 5), "Joe", 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportFolder f;
+        std::unique_ptr<AdifImport> run;
+        const QByteArray bytes = "<EOH>\r\n<call:4>K1AB<qso_date:8>20240115<time_on:4>1230"
+                                 "<mode:2>CW<name:" +
+                                 QByteArray::number(c.name4.size()) + ">" + c.name4 + "<eor>\r\n";
+        ASSERT_EQ(Import(f, bytes, &run), AdifImport::Status::Done);
+        EXPECT_EQ(Column(f, "his_name"), QStringList({c.stored}));
+        EXPECT_TRUE(
+            run->endMessage().contains(QString::number(c.dropped) + " NUL or DLE character"))
+            << run->endMessage().toStdString();
     }
 }
 

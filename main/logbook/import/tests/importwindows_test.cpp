@@ -256,6 +256,52 @@ TEST_F(Windows, ImportWindowImportsIntoANewLogAndHandsOverToTheEditor)
                       "Import Editor to make corrections?"));
 }
 
+// A file naming the logs of its contacts asks once whether to keep them;
+// a file without such names asks nothing.
+TEST_F(Windows, LogNamesInTheFileAreKeptOnlyWhenTheOperatorSaysYes)
+{
+    const QString question = "Log names found.  Do you want to save the imported contacts "
+                             "using these log names?";
+    const QByteArray named = "<eoh>\r\n<call:4>K1AB<qso_date:8>20240115<time_on:4>1230"
+                             "<APP_VELORIN_LOGNAME:5>Field<eor>\r\n";
+    const QByteArray plain = "<eoh>\r\n<call:4>K1AB<qso_date:8>20240115<time_on:4>1230<eor>\r\n";
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QMessageBox::StandardButton answer;
+        int asked;
+        const char *storedIn;
+    } cases[] = {
+        {"Yes", named, QMessageBox::Yes, 1, "Field"},
+        {"No", named, QMessageBox::No, 1, "Main"},
+        {"no names", plain, QMessageBox::Yes, 0, "Main"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        said.clear();
+        Form26 w(g, entities);
+        answer(w);
+        const AskFunction recorded = w.messageBox;
+        w.messageBox = [&](const QString &text, int icon, int buttons) {
+            const int given = recorded(text, icon, buttons);
+            if (text != question)
+                return given;
+            EXPECT_EQ(icon, int(QMessageBox::NoIcon));
+            EXPECT_EQ(buttons, int(QMessageBox::Yes | QMessageBox::No));
+            return int(c.answer);
+        };
+        ASSERT_TRUE(pressImport(w, 2, f.write("in.adi", c.bytes), "Main"));
+        EXPECT_EQ(said.count(question), c.asked);
+        EXPECT_EQ(f.count(QStringLiteral("SELECT COUNT(*) FROM MainLog WHERE log_name = '%1'")
+                              .arg(QLatin1String(c.storedIn))),
+                  1);
+        DbConnection db(f.logbook);
+        QSqlQuery q(db.db());
+        ASSERT_TRUE(q.exec("DELETE FROM MainLog"));
+    }
+}
+
 // Records that no <EOH> comes before are imported, and the check log says
 // the header was not found whether the file starts with text or a tag.
 TEST_F(Windows, AFileWithoutAHeaderIsImportedAndSaysSo)
