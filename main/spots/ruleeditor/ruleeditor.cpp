@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -70,6 +71,9 @@ Form11::Form11(Globals &g, const QString &spotListPath, const RuleToEdit &rule, 
     m_text = NamedChild<QTextBrowser>("RuleText", this);
     m_text->setOpenLinks(false);
     m_text->setOpenExternalLinks(false);
+    // Any button opens a value; the browser itself follows the left one only.
+    m_text->setContextMenuPolicy(Qt::NoContextMenu);
+    m_text->viewport()->installEventFilter(this);
     m_name = NamedChild<QLineEdit>("Text1", this);
     for (QListWidget *list : {m_conditions, m_actions})
         list->setMinimumSize(410, 64);
@@ -229,6 +233,20 @@ void Form11::actionTicked(QListWidgetItem *item)
 void Form11::showDescription()
 {
     m_text->setHtml(m_lines.html());
+}
+
+bool Form11::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_text->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton) {
+            const QString href = m_text->anchorAt(mouse->position().toPoint());
+            if (!href.isEmpty())
+                openLink(href);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Form11::runDialog(QDialog &dialog)

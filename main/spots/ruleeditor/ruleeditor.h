@@ -46,6 +46,9 @@ public:
     // A click on a link of the description (its href).
     void openLink(const QString &href);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void load();
     void fillLists();

@@ -141,7 +141,8 @@ inline void SetText(QWidget &w, const char *name, const QString &text)
 }
 
 // Clicks the middle of the link `href` in the description, as the operator does.
-inline bool ClickLink(QTextBrowser *browser, const QString &href)
+inline bool ClickLink(QTextBrowser *browser, const QString &href,
+                      Qt::MouseButton button = Qt::LeftButton)
 {
     QTextDocument *doc = browser->document();
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
@@ -152,7 +153,7 @@ inline bool ClickLink(QTextBrowser *browser, const QString &href)
             QTextCursor c(doc);
             c.setPosition(f.position() + f.length() / 2);
             const QPoint at = browser->cursorRect(c).center();
-            QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseClick(browser->viewport(), button, {}, at);
             return true;
         }
     return false;

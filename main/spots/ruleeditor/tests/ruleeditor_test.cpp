@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -604,4 +605,33 @@ TEST_F(Form11Test, AHeldEnterDoesNotAnswerTheForwardWarning)
     EXPECT_EQ(box.told, u"IMPORTANT: Do NOT forward a spot back to it's source!"_qs);
     EXPECT_TRUE(box.stayed) << "a repeat of the held key answered the warning";
     EXPECT_FALSE(chooser);
+}
+
+// Whichever mouse button is released over a value or a join word opens its
+// dialog, once.
+TEST_F(Form11Test, AnyMouseButtonOpensTheValueOnce)
+{
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(int(button));
+        rule.isNew = true;
+        auto f = open();
+        Tick(Child<QListWidget>(*f, "List1"), 0);
+        Tick(Child<QListWidget>(*f, "List1"), 2);
+        auto *text = Child<QTextBrowser>(*f, "RuleText");
+        QStringList opened;
+        f->showModal = [&](QDialog &d) {
+            opened << d.objectName();
+            LeaveDialog(d, Leave::Cancel);
+        };
+        ASSERT_TRUE(ClickLink(text, Condition(2), button));
+        ASSERT_TRUE(ClickLink(text, u"join:2"_qs, button));
+        EXPECT_EQ(opened, (QStringList{u"Form12"_qs, u"Form13"_qs}));
+        // The browser's own menu would take the right button's release.
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, text->viewport()->rect().center());
+        QApplication::sendEvent(text->viewport(), &menu);
+        QWidget *popup = QApplication::activePopupWidget();
+        EXPECT_EQ(popup, nullptr);
+        if (popup)
+            popup->close();
+    }
 }
