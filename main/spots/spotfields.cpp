@@ -157,9 +157,12 @@ double LongDate(const QDate &date)
 
 std::optional<QDate> SpotDateFromDayMonth(int day, int month, const QDate &todayUtc)
 {
-    QDate date(todayUtc.year(), month, day);
-    if (date.isValid() && date > todayUtc)
-        date = QDate(todayUtc.year() - 1, month, day);
+    // A cluster whose clock is a little ahead of ours dates its first spots
+    // after midnight tomorrow: those are today's news, not a year old.
+    const QDate latest = todayUtc.addDays(1);
+    QDate date(latest.year(), month, day);
+    if (date.isValid() && date > latest)
+        date = QDate(latest.year() - 1, month, day);
     if (!date.isValid())
         return std::nullopt;
     return date;

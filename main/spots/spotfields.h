@@ -58,8 +58,9 @@ double LongTime(const QDate &date, const HourMinute &time);
 // year * 100 + month.
 double LongDate(const QDate &date);
 
-// The date a day and month refer to when read on `todayUtc`: this year's,
-// or last year's when this year's lies ahead (a 31 Dec spot read on 1 Jan).
+// The date a day and month refer to when read on `todayUtc`: the latest one
+// no later than tomorrow (a 31 Dec spot read on 1 Jan is last year's, a
+// 1 Jan spot read on 31 Dec next year's).
 // Nothing for a day the month does not have.
 std::optional<QDate> SpotDateFromDayMonth(int day, int month, const QDate &todayUtc);
 

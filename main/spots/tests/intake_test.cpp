@@ -164,6 +164,39 @@ TEST_F(IntakeTest, ShortTimesOfAClusterLineAreStoredAsFourDigits)
                            QStringLiteral("VK3ABC|0930|570")}));
 }
 
+// A web cluster whose clock runs a little ahead of ours dates the spots it
+// takes just after midnight tomorrow: they are stored as this night's spots,
+// not as spots a year old.
+TEST_F(IntakeTest, WebSpotsDatedTomorrowByAClusterAheadOfOurClockAreNew)
+{
+    const QDate tomorrow = QDateTime::currentDateTimeUtc().date().addDays(1);
+    const QString page =
+        WebTable(QStringLiteral("<td class=toptd>G4ABC</td><td class=frequency>7012.1</td><td "
+                                "class=toptd>OH2BH</td><td class=toptd>tnx</td><td "
+                                "class=toptd>0001 ") +
+                 tomorrow.toString(QStringLiteral("dd.M")) + QStringLiteral("</td></tr>\n"));
+    const QString list = QStringLiteral("W3LPL    14025.0  JA1ABC        ") +
+                         QStringLiteral("cq").leftJustified(27, QLatin1Char(' ')) +
+                         QStringLiteral("0002  ") + tomorrow.toString(QStringLiteral("dd ")) +
+                         QLocale::c().monthName(tomorrow.month(), QLocale::ShortFormat) +
+                         QLatin1Char('\n');
+    auto intake = makeIntake(lookups);
+    intake->WebData(page);
+    intake->tick();
+    intake->drain();
+    intake->WebData(list);
+    intake->tick();
+    intake->drain();
+    const QString month = QString::number(tomorrow.year() * 100 + tomorrow.month());
+    EXPECT_EQ(
+        rows(QStringLiteral("dx, longtime, longdate")),
+        (QStringList{
+            QStringLiteral("OH2BH|%1.0|%2.0").arg(qint64(LongTime(tomorrow, {0, 1}))).arg(month),
+            QStringLiteral("JA1ABC|%1.0|%2.0")
+                .arg(qint64(LongTime(tomorrow, {0, 2})))
+                .arg(month)}));
+}
+
 // A logged contact marks its call's spots untested and asks the pump once
 // for a rule run over them; the list is rebuilt after it.
 TEST_F(IntakeTest, LoggedContactRetestsItsSpotsAtTheNextTick)

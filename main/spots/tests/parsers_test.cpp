@@ -137,6 +137,8 @@ TEST(ClusterSpotLine, DatesAroundMidnightAndNewYear)
         {"dated 31 Dec read on 1 Jan", QStringLiteral("2350Z 31-Dec-2026"), Utc(2027, 1, 1, 0, 20),
          QDate(2026, 12, 31), "31 Dec"},
         {"locator tail", QStringLiteral("1234Z FN20"), kNow, QDate(2026, 12, 17), "17 Dec"},
+        {"dated 1 Jan by a node ahead of our clock", QStringLiteral("0001Z 1-Jan-2027"),
+         Utc(2026, 12, 31, 23, 59), QDate(2027, 1, 1), "1 Jan"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -60,6 +60,7 @@ TEST(RuleConditions, SpotAgeCountsMinutesAndAgesAcrossNewYear)
         {"17-Dec", "1431", dec17, -1},
         {"31 Dec", "2358", newYear, 5}, // last year's spot still ages
         {"1 Jan", "0001", newYear, 2},
+        {"1 Jan", "0001", newYear.addSecs(-4 * 60), -2}, // a cluster ahead of our clock
         {"", "1400", dec17, std::nullopt},
         {"17 Dec", "", dec17, std::nullopt},
         {"17 Dec", "2561", dec17, std::nullopt},
