@@ -31,6 +31,7 @@
 #include "main/modes/digital/modemframe.h"
 #include "main/modes/digital/modemmacrostore.h"
 #include "main/modes/digital/tests/modemkeyrows.h"
+#include "main/modes/digital/tests/modemreports.h"
 #include "main/modes/digital/tests/modemwindowhome.h"
 #include "main/modes/rtty/rttydisplays.h"
 #include "main/modes/rtty/rttywindow.h"
@@ -505,6 +506,15 @@ TEST(RttyWindow, LogWritesTheMainLogRowLessTheOffset)
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("r"));
+}
+
+// The reports are logged as typed, not as the listed report they begin.
+TEST(RttyWindow, ReportsAreLoggedAsTyped)
+{
+    RttyWindowOnPeer f;
+    f.tuneForContact(2125, 1408000, 1408500);
+    ASSERT_TRUE(velorin::modes::testing::LogTypedReports(f.w.get(), "PushButton4"));
+    EXPECT_EQ(velorin::modes::testing::LoggedReports(f.logbook), QStringList{"57 44"});
 }
 
 TEST(RttyWindow, LogSaysWhatWasStoredAndAsksBeforeTheSameContactAgain)
