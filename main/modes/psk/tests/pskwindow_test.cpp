@@ -36,7 +36,7 @@
 #include "main/modes/digital/capturedframe.h"
 #include "main/modes/digital/modemmacrostore.h"
 #include "main/modes/digital/tests/modemkeyrows.h"
-#include "main/modes/digital/tests/modemreports.h"
+#include "main/modes/digital/tests/modemtyping.h"
 #include "main/modes/digital/tests/modemwindowhome.h"
 #include "main/modes/psk/mmvariengine.h"
 #include "main/modes/psk/mmvarisettings.h"
