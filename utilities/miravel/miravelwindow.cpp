@@ -1,5 +1,6 @@
 #include "utilities/miravel/miravelwindow.h"
 
+#include "main/core/widgets/typedlist.h"
 #include "utilities/miravel/echoserver.h"
 
 #include <QApplication>
@@ -70,6 +71,8 @@ formMain::formMain(const QString &certificateFolder, const QStringList &addresse
     m_address = new QComboBox(this);
     m_address->setObjectName(QStringLiteral("editLocalAddress"));
     m_address->setEditable(true);
+    // The address typed is the one listened on, not a listed one it begins.
+    KeepTypedText(m_address);
     m_address->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), m_address));
     m_address->installEventFilter(filter);

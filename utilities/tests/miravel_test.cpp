@@ -71,7 +71,8 @@ TEST(MiravelLogic, LogIsCutBeforeItPasses30000Characters)
 class MiravelWindow : public ::testing::Test
 {
 protected:
-    MiravelWindow() : window(dir.path(), {QStringLiteral("127.0.0.1")})
+    explicit MiravelWindow(const QStringList &addresses = {QStringLiteral("127.0.0.1")})
+        : window(dir.path(), addresses)
     {
         window.showMessage = [this](const QString &t, QMessageBox::Icon) { messages << t; };
         window.ask = [this](const QString &) { return answer; };
@@ -443,6 +444,30 @@ TEST_F(MiravelWindow, MissingCertificateIsToldOnce)
 }
 
 } // namespace
+
+// A machine whose only listed address begins with the one the operator types.
+class MiravelWindowOnALongerAddress : public MiravelWindow
+{
+protected:
+    MiravelWindowOnALongerAddress() : MiravelWindow({QStringLiteral("127.0.0.10")}) {}
+};
+
+TEST_F(MiravelWindowOnALongerAddress, TheAddressTypedIsTheOneListenedOn)
+{
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto *address = child<QComboBox>("editLocalAddress");
+    address->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([address] { return address->hasFocus(); }, 5000));
+    address->lineEdit()->selectAll();
+    QTest::keyClicks(address->lineEdit(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(address->currentText(), QStringLiteral("127.0.0.1"));
+    const quint16 port = listen();
+    ASSERT_TRUE(window.server()->isListening()) << messages.join('|').toStdString();
+    auto c = connectClient(port);
+    EXPECT_TRUE(clientsBecome(1));
+}
 
 TEST_F(MiravelWindow, AClickIntoABoxSelectsItsWholeText)
 {

@@ -11,6 +11,7 @@
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/altmenukeys.h"
 #include "main/core/widgets/committedtext.h"
+#include "main/core/widgets/typedlist.h"
 #include "main/mainwindow/windowhost.h"
 #include "main/modes/digital/capturedframe.h"
 #include "main/modes/digital/colorsandfonts.h"
@@ -188,7 +189,7 @@ void Form401::buildControls()
         auto *c = new QComboBox(parent);
         c->setObjectName(name);
         c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
+        KeepTypedText(c);
         c->addItems(items);
         return c;
     };

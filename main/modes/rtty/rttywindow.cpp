@@ -11,6 +11,7 @@
 #include "main/core/widgets/altmenukeys.h"
 #include "main/core/widgets/committedtext.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/typedlist.h"
 #include "main/mainwindow/windowhost.h"
 #include "main/modes/digital/capturedframe.h"
 #include "main/modes/digital/colorsandfonts.h"
@@ -223,7 +224,7 @@ void Form400::buildControls()
         auto *c = new QComboBox(this);
         c->setObjectName(QString::fromLatin1(name));
         c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
+        KeepTypedText(c);
         return c;
     };
     ComboBox1 = combo("ComboBox1");

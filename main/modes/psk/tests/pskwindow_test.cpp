@@ -36,6 +36,7 @@
 #include "main/modes/digital/capturedframe.h"
 #include "main/modes/digital/modemmacrostore.h"
 #include "main/modes/digital/tests/modemkeyrows.h"
+#include "main/modes/digital/tests/modemtyping.h"
 #include "main/modes/digital/tests/modemwindowhome.h"
 #include "main/modes/psk/mmvariengine.h"
 #include "main/modes/psk/mmvarisettings.h"
@@ -849,6 +850,15 @@ TEST(PskWindow, LogWritesTheMainLogRow)
                                   "ORDER BY tx_frequency"));
     EXPECT_EQ(rows, (QStringList{QStringLiteral("QB2XY 1406900 1406900 PSK31 Joe New York"),
                                  QStringLiteral("QB2XY 1407400 1406900 PSK125 Joe New York")}));
+}
+
+// The reports are logged as typed, not as the listed report they begin.
+TEST(PskWindow, ReportsAreLoggedAsTyped)
+{
+    PskWindowOnPeer f;
+    f.tuneForContact(1000, 1407000, 1407500);
+    ASSERT_TRUE(velorin::modes::testing::LogTypedReports(f.w.get(), "PushButton1"));
+    EXPECT_EQ(velorin::modes::testing::LoggedReports(f.logbook), QStringList{"57 44"});
 }
 
 // The status line names the contact stored, its frequency in the

@@ -31,6 +31,7 @@
 #include "main/modes/digital/modemframe.h"
 #include "main/modes/digital/modemmacrostore.h"
 #include "main/modes/digital/tests/modemkeyrows.h"
+#include "main/modes/digital/tests/modemtyping.h"
 #include "main/modes/digital/tests/modemwindowhome.h"
 #include "main/modes/rtty/rttydisplays.h"
 #include "main/modes/rtty/rttywindow.h"
@@ -505,6 +506,27 @@ TEST(RttyWindow, LogWritesTheMainLogRowLessTheOffset)
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("r"));
+}
+
+// The reports are logged as typed, not as the listed report they begin.
+TEST(RttyWindow, ReportsAreLoggedAsTyped)
+{
+    RttyWindowOnPeer f;
+    f.tuneForContact(2125, 1408000, 1408500);
+    ASSERT_TRUE(velorin::modes::testing::LogTypedReports(f.w.get(), "PushButton4"));
+    EXPECT_EQ(velorin::modes::testing::LoggedReports(f.logbook), QStringList{"57 44"});
+}
+
+// Grab takes the call typed into the grab box, not a heard call it begins.
+TEST(RttyWindow, GrabTakesTheCallAsTyped)
+{
+    RttyWindowOnPeer f;
+    f.receive("DE QC3ABC QC3ABC \r\n");
+    auto *grab = f.child<QComboBox>("ComboBox1");
+    ASSERT_TRUE(QTest::qWaitFor([grab] { return grab->findText("QC3ABC") >= 0; }, 5000));
+    ASSERT_TRUE(velorin::modes::testing::TypeInto(f.w.get(), "ComboBox1", "QC3AB"));
+    f.child<QPushButton>("PushButton1")->click();
+    EXPECT_EQ(f.g.focus().call(), QStringLiteral("QC3AB"));
 }
 
 TEST(RttyWindow, LogSaysWhatWasStoredAndAsksBeforeTheSameContactAgain)
