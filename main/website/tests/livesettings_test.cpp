@@ -31,6 +31,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
@@ -1222,6 +1223,17 @@ void AddPhotos(Live &t, std::initializer_list<const char *> names)
     }
 }
 
+// The Photos page over an album of `count` photos written to the table.
+void OpenAlbumOf(Live &t, int count)
+{
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.show(QStringLiteral("Photos"));
+    for (int i = 0; i < count; ++i)
+        ASSERT_TRUE(t.w->database()->addSlide(
+            {QStringLiteral("/p/%1.jpg").arg(i), QStringLiteral("photo %1").arg(i), QString(), i}));
+}
+
 } // namespace
 
 // Photos: add, move, delete, renumber, save to the site and read back.
@@ -1270,6 +1282,36 @@ TEST(LiveSettings, PhotoAlbum)
         kWaitMs));
 }
 
+// The transition list opens under the clicked Transition cell; a
+// double-click stores the name as listed and is a change of the album.
+TEST(LiveSettings, TheTransitionListWritesTheCellUnderIt)
+{
+    Live t;
+    OpenAlbumOf(t, 2);
+    if (HasFatalFailure())
+        return;
+    PlaylistDatabase &db = *t.w->database();
+    ASSERT_FALSE(t.w->albumChanged());
+    auto *grid = t.get<QTableView>("TDBGrid2");
+    auto *list = t.get<QListWidget>("List1");
+    QSqlTableModel *m = db.slides();
+    const int column = m->fieldIndex(QStringLiteral("Transition"));
+    const QModelIndex cell = m->index(1, column);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, kWaitMs));
+    const QPoint cellBelow =
+        grid->viewport()->mapTo(list->parentWidget(), grid->visualRect(cell).bottomLeft());
+    EXPECT_EQ(list->pos(), cellBelow);
+    QListWidgetItem *fade = list->findItems(QStringLiteral("Fade to black"), Qt::MatchExactly)[0];
+    const QPoint item = list->visualItemRect(fade).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, item);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }, kWaitMs));
+    EXPECT_EQ(db.slideRows().at(1).transition, QStringLiteral("Fade to black"));
+    EXPECT_EQ(db.slideRows().at(0).transition, QString());
+    EXPECT_TRUE(t.w->albumChanged());
+}
+
 // A failed album upload ends as every upload does, "Done" with the bar at
 // 0, before the internet-error report.
 TEST(LiveSettings, AFailedAlbumUploadEndsAsEveryUploadDoes)
@@ -1307,13 +1349,10 @@ namespace {
 TEST(LiveSettings, LongAlbumKeepsTheSelectedPhoto)
 {
     Live t;
-    ASSERT_TRUE(t.site.up());
-    ASSERT_TRUE(t.open());
-    t.show(QStringLiteral("Photos"));
+    OpenAlbumOf(t, 320);
+    if (HasFatalFailure())
+        return;
     PlaylistDatabase &db = *t.w->database();
-    for (int i = 0; i < 320; ++i)
-        ASSERT_TRUE(db.addSlide(
-            {QStringLiteral("/p/%1.jpg").arg(i), QStringLiteral("photo %1").arg(i), QString(), i}));
     auto *grid = t.get<QTableView>("TDBGrid2");
     const auto selected = [&] {
         const QModelIndexList rows = grid->selectionModel()->selectedRows();
