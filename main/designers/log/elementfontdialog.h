@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QFontDialog;
+class QLineEdit;
 class QPushButton;
 
 namespace velorin::designers::log {
@@ -32,6 +33,7 @@ private:
     void pickColour();
 
     QFontDialog *m_font = nullptr;
+    QLineEdit *m_size = nullptr; // the font choice's size box
     QPushButton *m_colourButton = nullptr;
     qint32 m_colour = 0;
 };
