@@ -1,18 +1,16 @@
 #include "main/designers/log/elementfontdialog.h"
 
 #include "main/canvas/canvasattributes.h"
+#include "main/core/widgets/fontsizetenths.h"
 #include "main/core/widgets/okcancelrow.h"
 #include "main/designers/common/designerformat.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
-#include <QDoubleValidator>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QLocale>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -46,13 +44,8 @@ ElementFontDialog::ElementFontDialog(const LogElementFont &start, QWidget *paren
     // this one and Enter would stop there. Both answer this dialog instead,
     // as OK and Cancel.
     m_font->installEventFilter(this);
-    // Qt's size box takes whole points only (a typed "10.5" reads 105); an
-    // element's size may be typed in tenths and is stored at a whole size.
-    for (QLineEdit *edit : m_font->findChildren<QLineEdit *>())
-        if (qobject_cast<const QIntValidator *>(edit->validator())) {
-            m_size = edit;
-            edit->setValidator(new QDoubleValidator(1, 512, 1, edit));
-        }
+    // An element's size may be typed in tenths; it is stored at a whole size.
+    m_size.emplace(*m_font);
 
     m_colourButton = new QPushButton(this);
     m_colourButton->setObjectName(QStringLiteral("ElementColour"));
@@ -120,9 +113,7 @@ LogElementFont ElementFontDialog::chosen() const
     const QFont f = m_font->currentFont();
     LogElementFont out;
     out.sName = f.family();
-    bool typed = false;
-    const double size = m_size ? QLocale().toDouble(m_size->text(), &typed) : 0;
-    out.iSize = qint16(RoundEven(typed && size > 0 ? size : f.pointSizeF()));
+    out.iSize = qint16(RoundEven(m_size->size(f)));
     out.bBold = f.bold();
     out.bItalic = f.italic();
     out.bStrike = f.strikeOut();

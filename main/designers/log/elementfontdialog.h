@@ -1,11 +1,12 @@
 #pragma once
 
+#include "main/core/widgets/fontsizetenths.h"
 #include "main/designers/log/logdesignfile.h"
 
 #include <QDialog>
+#include <optional>
 
 class QFontDialog;
-class QLineEdit;
 class QPushButton;
 
 namespace velorin::designers::log {
@@ -33,7 +34,7 @@ private:
     void pickColour();
 
     QFontDialog *m_font = nullptr;
-    QLineEdit *m_size = nullptr; // the font choice's size box
+    std::optional<FontSizeInTenths> m_size;
     QPushButton *m_colourButton = nullptr;
     qint32 m_colour = 0;
 };
