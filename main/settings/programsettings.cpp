@@ -10,6 +10,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/fontsizetenths.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/mainwindow/help/popuphelp.h"
 #include "main/settings/globalsetting.h"
@@ -705,15 +706,17 @@ void ProgramSettingsDialog::pickFont(int row)
 {
     FontChoice &f = m_fonts[size_t(row)];
     QFont initial(f.name, f.size, f.bold ? QFont::Bold : QFont::Normal, f.italic);
-    bool ok = false;
     // The packet cluster's font comes from the outline fonts alone.
     const QFontDialog::FontDialogOptions options =
         row == 2 ? QFontDialog::ScalableFonts : QFontDialog::FontDialogOptions();
-    const QFont chosen = QFontDialog::getFont(&ok, initial, this, QString(), options);
-    if (!ok)
+    QFontDialog dialog(initial, this);
+    dialog.setOptions(options);
+    const FontSizeInTenths typed(dialog);
+    if (dialog.exec() != QDialog::Accepted)
         return;
+    const QFont chosen = dialog.selectedFont();
     f.name = chosen.family();
-    f.size = qint16(std::nearbyint(chosen.pointSizeF()));
+    f.size = qint16(std::nearbyint(typed.size(chosen)));
     f.bold = chosen.bold();
     f.italic = chosen.italic();
     f.changed = true;

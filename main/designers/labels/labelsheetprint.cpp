@@ -1,6 +1,7 @@
 #include "main/designers/labels/labelsheetprint.h"
 
 #include "main/designers/common/contactfieldfont.h"
+#include "main/designers/common/designerformat.h"
 #include "main/designers/qsl/qslcardtexts.h"
 #include "main/designers/qsl/qslreportbox.h"
 #include "main/printing/printsurface.h"
@@ -27,9 +28,11 @@ qsl::ReportRow LabelReportRow(const qsl::CardContact &c, const qsl::BandOfFreque
 
 const QString Arial = QStringLiteral("Arial");
 
+// Twips to the nearest whole one, a half to the even one: on a screen of
+// 7.5 twips a pixel every odd pixel lands on a half.
 int Round(double v)
 {
-    return int(std::lround(v));
+    return int(RoundEven(v));
 }
 
 // The block's bottom edge: its top plus its height (QRect::bottom() is the

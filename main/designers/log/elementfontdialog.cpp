@@ -1,6 +1,7 @@
 #include "main/designers/log/elementfontdialog.h"
 
 #include "main/canvas/canvasattributes.h"
+#include "main/core/widgets/fontsizetenths.h"
 #include "main/core/widgets/okcancelrow.h"
 #include "main/designers/common/designerformat.h"
 
@@ -43,6 +44,8 @@ ElementFontDialog::ElementFontDialog(const LogElementFont &start, QWidget *paren
     // this one and Enter would stop there. Both answer this dialog instead,
     // as OK and Cancel.
     m_font->installEventFilter(this);
+    // An element's size may be typed in tenths; it is stored at a whole size.
+    m_size.emplace(*m_font);
 
     m_colourButton = new QPushButton(this);
     m_colourButton->setObjectName(QStringLiteral("ElementColour"));
@@ -110,7 +113,7 @@ LogElementFont ElementFontDialog::chosen() const
     const QFont f = m_font->currentFont();
     LogElementFont out;
     out.sName = f.family();
-    out.iSize = qint16(RoundEven(f.pointSizeF()));
+    out.iSize = qint16(RoundEven(m_size->size(f)));
     out.bBold = f.bold();
     out.bItalic = f.italic();
     out.bStrike = f.strikeOut();

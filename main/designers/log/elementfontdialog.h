@@ -1,8 +1,10 @@
 #pragma once
 
+#include "main/core/widgets/fontsizetenths.h"
 #include "main/designers/log/logdesignfile.h"
 
 #include <QDialog>
+#include <optional>
 
 class QFontDialog;
 class QPushButton;
@@ -32,6 +34,7 @@ private:
     void pickColour();
 
     QFontDialog *m_font = nullptr;
+    std::optional<FontSizeInTenths> m_size;
     QPushButton *m_colourButton = nullptr;
     qint32 m_colour = 0;
 };

@@ -35,6 +35,7 @@
 #include <QDBusConnection>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDoubleValidator>
 #include <QFile>
 #include <QFontDialog>
 #include <QGridLayout>
@@ -777,6 +778,35 @@ TEST(ProgramSettings, FontPickersTakeTheChosenFontAndOkTellsEachOnce)
     ASSERT_EQ(told.count(), int(std::size(rows))) << "OK announces every chosen font once";
     for (size_t i = 0; i < std::size(rows); ++i)
         EXPECT_EQ(told.at(int(i)).at(0).value<FontUse>(), rows[i].use) << rows[i].picker;
+}
+
+// A size typed between two whole points in the font dialog is taken at the
+// even one.
+TEST(ProgramSettings, AFontSizeTypedInHalfPointsGoesToTheEvenSize)
+{
+    Station st;
+    ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>());
+    const std::pair<const char *, int> cases[] = {{"10.5", 10}, {"11.5", 12}};
+    for (const auto &[typed, stored] : cases) {
+        SCOPED_TRACE(typed);
+        bool answered = false;
+        const velorin::testing::ModalAnswer<QFontDialog> answer([&](QFontDialog &fonts) {
+            for (QLineEdit *box : fonts.findChildren<QLineEdit *>())
+                if (qobject_cast<const QIntValidator *>(box->validator()) ||
+                    qobject_cast<const QDoubleValidator *>(box->validator())) {
+                    box->selectAll();
+                    QTest::keyClicks(box, QLatin1String(typed));
+                    answered = true;
+                }
+            fonts.accept();
+        });
+        Named<QPushButton>(&d, "Command10")->click();
+        ASSERT_TRUE(answered) << "the font dialog's size box";
+        EXPECT_TRUE(Named<QLineEdit>(&d, "Text58")
+                        ->text()
+                        .contains(QLatin1Char(' ') + QString::number(stored) + QLatin1Char(' ')))
+            << Named<QLineEdit>(&d, "Text58")->text().toStdString();
+    }
 }
 
 // Counts the font changes a widget is sent.

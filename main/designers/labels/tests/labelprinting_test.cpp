@@ -1364,6 +1364,45 @@ TEST(LabelSheetPrint, HeadingCreditAndNullFields)
 namespace velorin::designers::labels::testing {
 namespace {
 
+// The height of the values line of a grid-2 block `wide` pixels wide: the
+// values font is the smallest size at which 12 X outgrow a third of it.
+int ValuesLineHeight(const LabelPrintDesign &d, int wide)
+{
+    printing::PrintSurface prt;
+    prt.BeginPreview();
+    prt.setPrintFontName(QStringLiteral("Arial"));
+    prt.setFontBold(true);
+    for (int size = 2; size <= 32; ++size) {
+        prt.setPrintFontSize(size);
+        if (prt.TextWidth(QString(12, QLatin1Char('X'))) > 0.33 * wide * d.tppX)
+            break;
+    }
+    return prt.TextHeight(QStringLiteral("X"));
+}
+
+// `count` contacts of one call.
+QList<qsl::CardContact> ContactsOfOneCall(int count)
+{
+    QList<qsl::CardContact> contacts(count);
+    for (int i = 0; i < count; ++i) {
+        contacts[i].id = i + 1;
+        contacts[i].call = QStringLiteral("K1ABC");
+    }
+    return contacts;
+}
+
+// The sheet of the design's stock with its report block, from the block's
+// room on `page`.
+SheetDesign SheetWithReport(printing::PrintSurface &page, const LabelPrintDesign &d)
+{
+    SheetDesign sheet;
+    sheet.rows = d.layout.rows;
+    sheet.columns = d.layout.columns;
+    sheet.hasReport = true;
+    sheet.reportLines = ReportLinesOfDesign(page, d);
+    return sheet;
+}
+
 // A group of one call fills the report block down to its bottom edge, the
 // block's top plus its height: a values line that ends just above that edge
 // still belongs to the label.
@@ -1374,18 +1413,8 @@ TEST(LabelSheetPrint, AGroupFillsTheBlockToItsBottomEdge)
     d.hasReport = true;
     d.headerHeight = 15;
     d.grid = 2;
-    printing::PrintSurface prt;
-    prt.BeginPreview();
-    // The values font: the smallest size at which 12 X outgrow a third of the block.
     const int wide = 350, top = 20;
-    prt.setPrintFontName(QStringLiteral("Arial"));
-    prt.setFontBold(true);
-    for (int size = 2; size <= 32; ++size) {
-        prt.setPrintFontSize(size);
-        if (prt.TextWidth(QString(12, QLatin1Char('X'))) > 0.33 * wide * d.tppX)
-            break;
-    }
-    const int line = prt.TextHeight(QStringLiteral("X"));
+    const int line = ValuesLineHeight(d, wide);
     const int headerY = int(std::lround((d.headerHeight + 3) * d.tppY));
     for (const int lines : {2, 3, 4}) {
         SCOPED_TRACE(lines);
@@ -1393,18 +1422,10 @@ TEST(LabelSheetPrint, AGroupFillsTheBlockToItsBottomEdge)
         // one line stays above the bottom edge less one line.
         const int high = int((lines * line + headerY) / d.tppY) + 1;
         d.report = QRect(10, top, wide, high);
-        QList<qsl::CardContact> contacts(lines);
-        for (int i = 0; i < lines; ++i) {
-            contacts[i].id = i + 1;
-            contacts[i].call = QStringLiteral("K1ABC");
-        }
-        SheetDesign sheet;
-        sheet.rows = d.layout.rows;
-        sheet.columns = d.layout.columns;
-        sheet.hasReport = true;
+        const QList<qsl::CardContact> contacts = ContactsOfOneCall(lines);
         printing::PrintSurface page;
         page.BeginPreview();
-        sheet.reportLines = ReportLinesOfDesign(page, d);
+        const SheetDesign sheet = SheetWithReport(page, d);
         const SheetLayout layout = LayOutSheets(SheetContactsOf(contacts, d), sheet);
         ASSERT_EQ(layout.labels.size(), 1) << "one label";
         EXPECT_EQ(layout.labels[0].contacts.size(), lines);
@@ -1412,6 +1433,34 @@ TEST(LabelSheetPrint, AGroupFillsTheBlockToItsBottomEdge)
         page.EndDocument();
         EXPECT_EQ(page.FindText(QStringLiteral("   to radio K1ABC")), 1);
     }
+}
+
+// On a screen of 7.5 twips a pixel an odd pixel lands on a half twip,
+// which goes to the even twip: a block whose bottom edge leaves room for a
+// 15th line only so rounded holds 15 contacts of one call.
+TEST(LabelSheetPrint, HalfTwipsOfTheBlockGoToTheEvenTwip)
+{
+    LabelPrintDesign d;
+    d.layout = *printing::LabelStockTable(5163, 0);
+    d.hasReport = true;
+    d.headerHeight = 0; // (0 + 3) × 7.5 = 22.5 twips: 22
+    d.grid = 2;
+    d.tppX = d.tppY = 7.5;
+    const int wide = 350, top = 23; // 172.5 twips: 172
+    const int line = ValuesLineHeight(d, wide);
+    // The bottom edge at 15 lines + 195 twips: the 15th line fits below a
+    // heading at 22 + 172 twips, not below one at 23 + 173.
+    const int bottom = 2 * (line + 13);
+    d.report = QRect(10, top, wide, bottom - top);
+    const int lines = 15;
+    const QList<qsl::CardContact> contacts = ContactsOfOneCall(lines);
+    printing::PrintSurface page;
+    page.BeginPreview();
+    const SheetDesign sheet = SheetWithReport(page, d);
+    EXPECT_EQ(sheet.reportLines, lines);
+    const SheetLayout layout = LayOutSheets(SheetContactsOf(contacts, d), sheet);
+    ASSERT_EQ(layout.labels.size(), 1) << "one label";
+    EXPECT_EQ(layout.labels[0].contacts.size(), lines);
 }
 
 TEST(LabelSheet, SheetsOfThePrintChoice)

@@ -916,27 +916,65 @@ TEST(ElementFontDialogTest, ChosenFontAndColour)
     EXPECT_EQ(dialog.chosen().lColor, 0xFF0000);
 }
 
+namespace {
+
+// The font dialog opened on DejaVu Sans at `size` points, shown; none when
+// it does not show.
+std::unique_ptr<ElementFontDialog> ShownFontDialog(qint16 size)
+{
+    LogElementFont start;
+    start.sName = QStringLiteral("DejaVu Sans");
+    start.iSize = size;
+    auto dialog = std::make_unique<ElementFontDialog>(start);
+    dialog->open();
+    if (!QTest::qWaitForWindowExposed(dialog.get()))
+        return nullptr;
+    return dialog;
+}
+
+} // namespace
+
+// A size typed between two whole points is stored at the even one.
+TEST(ElementFontDialogTest, ATypedHalfPointSizeGoesToTheEvenSize)
+{
+    const std::pair<const char *, int> cases[] = {{"10.5", 10}, {"11.5", 12}, {"9", 9}};
+    for (const auto &[typed, stored] : cases) {
+        SCOPED_TRACE(typed);
+        const std::unique_ptr<ElementFontDialog> dialog = ShownFontDialog(13);
+        ASSERT_NE(dialog, nullptr);
+        QLineEdit *size = nullptr;
+        for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
+            if (edit->text() == QLatin1String("13"))
+                size = edit;
+        ASSERT_NE(size, nullptr);
+        size->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return size->hasFocus(); }));
+        size->selectAll();
+        QTest::keyClicks(size, QLatin1String(typed));
+        QTest::keyClick(size, Qt::Key_Return);
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(dialog->chosen().iSize, stored);
+        EXPECT_EQ(dialog->chosen().sName, QStringLiteral("DejaVu Sans"));
+    }
+}
+
 // Enter and Escape typed in the font boxes answer the whole dialog, as the
 // keys of any dialog do: the font choice inside it never closes by itself.
 TEST(ElementFontDialogTest, EnterAndEscapeInTheFontBoxesAnswerTheDialog)
 {
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
         SCOPED_TRACE(int(key));
-        LogElementFont start;
-        start.sName = QStringLiteral("DejaVu Sans");
-        start.iSize = 12;
-        ElementFontDialog dialog(start);
-        dialog.open();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-        const QList<QLineEdit *> edits = dialog.findChildren<QLineEdit *>();
+        const std::unique_ptr<ElementFontDialog> dialog = ShownFontDialog(12);
+        ASSERT_NE(dialog, nullptr);
+        const QList<QLineEdit *> edits = dialog->findChildren<QLineEdit *>();
         ASSERT_FALSE(edits.isEmpty());
         QLineEdit *edit = edits.last();
         edit->setFocus();
         ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
         QTest::keyClick(edit, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-        EXPECT_FALSE(dialog.isVisible());
-        EXPECT_EQ(dialog.result(), key == Qt::Key_Escape ? QDialog::Rejected : QDialog::Accepted);
-        EXPECT_TRUE(dialog.findChild<QFontDialog *>()->isVisibleTo(&dialog))
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->result(), key == Qt::Key_Escape ? QDialog::Rejected : QDialog::Accepted);
+        EXPECT_TRUE(dialog->findChild<QFontDialog *>()->isVisibleTo(dialog.get()))
             << "the font choice is still part of the dialog";
     }
 }
