@@ -1056,6 +1056,42 @@ TEST_F(TrackerFixture, FileMenuCommandsReachTheTracker)
     EXPECT_EQ(w->Pic1->ObjectCount(), 0);
 }
 
+// The right menu offers Save only for a named scan with bins; Reset forgets the name.
+TEST_F(TrackerFixture, TheRightMenuOffersSaveForANamedScanWithBins)
+{
+    const auto offered = [this](const char *name) {
+        w->chartMouse(2, 2, 2);
+        const bool enabled = w->tool(QLatin1String(name))->isEnabled();
+        w->RightMouse->hide();
+        return enabled;
+    };
+    const QString file = folder.file(QStringLiteral("mine.sca"));
+    const struct
+    {
+        bool named;
+        bool bins;
+        bool save;
+        bool saveAs;
+    } cases[] = {
+        {false, false, false, false},
+        {true, false, false, false},
+        {false, true, false, true},
+        {true, true, true, true},
+    };
+    for (const auto &c : cases) {
+        w->execute(1022);
+        if (c.bins)
+            add(1402000, QStringLiteral("A"));
+        if (c.named)
+            w->sScanFile = file;
+        EXPECT_EQ(offered("puSave"), c.save) << c.named << c.bins;
+        EXPECT_EQ(offered("puSaveAs"), c.saveAs) << c.named << c.bins;
+    }
+    w->execute(1022);
+    EXPECT_TRUE(w->sScanFile.isEmpty());
+    EXPECT_TRUE(w->meters().isEmpty());
+}
+
 // Without a stored place the tracker opens at its designed size, a fifth
 // across and a tenth down the main window; a stored size of 0 means the same.
 TEST(TrackerPlacement, TheWindowOpensAtItsDesignedPlaceAndSize)
