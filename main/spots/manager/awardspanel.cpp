@@ -70,7 +70,9 @@ AwardsPanel::AwardsPanel(Globals &g, PanelHost &host, PanelPrompts &prompts, QWi
                                       (mods & Qt::AltModifier ? 4 : 0));
             });
         }
-        auto *pre = new QGroupBox(QStringLiteral("PreFilters"), needed);
+        // Below the count label; hidden with the buttons on a WAS or County tab.
+        auto *pre = new QGroupBox(QStringLiteral("PreFilters"), page);
+        m_preFilters[size_t(tab)] = pre;
         auto *preLayout = new QVBoxLayout(pre);
         static const char *const indicators[] = {"Band/Mode", "Continent", "Bearing"};
         for (int i = 0; i < 3; ++i) {
@@ -85,7 +87,6 @@ AwardsPanel::AwardsPanel(Globals &g, PanelHost &host, PanelPrompts &prompts, QWi
                     m_host.FocusSpotGrid();
             });
         }
-        grid->addWidget(pre, 8, 0, 1, 3);
         v->addWidget(needed);
         if (tab == kWaz) {
             m_zones = new QCheckBox(QStringLiteral("Ignore ambiguous zones"), page);
@@ -100,6 +101,7 @@ AwardsPanel::AwardsPanel(Globals &g, PanelHost &host, PanelPrompts &prompts, QWi
         count->setObjectName(QStringLiteral("Label7_%1").arg(tab));
         m_count[size_t(tab)] = count;
         v->addWidget(count);
+        v->addWidget(pre);
         if (tab == kWas || tab == kCounty) {
             const int which = tab - kWas;
             auto *text = new QLabel(page);
@@ -181,6 +183,7 @@ void AwardsPanel::ShowStateCountyControls()
     const bool on = m_g.LookupSwitches.SpotWASCountyLookup();
     for (int which = 0; which < 2; ++which) {
         m_needed[size_t(kWas + which)]->setVisible(on);
+        m_preFilters[size_t(kWas + which)]->setVisible(on);
         m_lookupText[size_t(which)]->setVisible(!on);
         m_lookup[size_t(which)]->setVisible(!on);
     }

@@ -57,7 +57,8 @@ private:
     std::array<std::array<PanelButton *, 12>, 6> m_bands{};
     std::array<QLabel *, 6> m_count{};
     std::array<std::array<QRadioButton *, 3>, 6> m_indicators{};
-    std::array<QWidget *, 6> m_needed{}; // the buttons and pre-filters of a tab
+    std::array<QWidget *, 6> m_needed{}; // the mode and band buttons of a tab
+    std::array<QWidget *, 6> m_preFilters{};
     std::array<QCheckBox *, 2> m_lookup{};
     std::array<QLabel *, 2> m_lookupText{};
     QCheckBox *m_zones = nullptr;

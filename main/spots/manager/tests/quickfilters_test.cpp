@@ -995,6 +995,47 @@ TEST_F(QuickFilterPanelsTest, IgnoreAmbiguousZonesStartsClearAtEveryOpening)
     EXPECT_EQ(shown(), Calls("DL1XX JA1ABC K1AB VK0EK ZS6XY"));
 }
 
+// Every award page reads down: the band buttons, the count (with the WAZ
+// zone box above it), then the PreFilters indicators.
+TEST_F(QuickFilterPanelsTest, AwardPagesShowTheCountAboveThePreFilters)
+{
+    g.LookupSwitches.setCountyLookup(true);
+    Form6 &f = open();
+    ShowPanel(f, 409); // Awards
+    AwardsPanel &awards = *f.awardsPanel();
+    ASSERT_TRUE(awards.isVisible());
+    QTabBar *bar = awards.tabs()->tabBar();
+    for (int tab = 0; tab < 6; ++tab) {
+        SCOPED_TRACE(tab);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+        QWidget *page = awards.tabs()->widget(tab);
+        const auto top = [page](const QWidget *w) { return w->mapTo(page, QPoint()).y(); };
+        const auto bottom = [&](const QWidget *w) { return top(w) + w->height(); };
+        QLabel *count = awards.countLabel(tab);
+        auto *pre = awards.indicator(tab, 1)->parentWidget();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pre->isVisible() && count->isVisible(); }, 5000));
+        EXPECT_LE(bottom(awards.bandButton(tab, 3)), top(count));
+        EXPECT_LE(bottom(count), top(pre));
+        if (tab == 2) {
+            EXPECT_LE(bottom(awards.bandButton(tab, 3)), top(awards.ambiguousZones()));
+            EXPECT_LE(bottom(awards.ambiguousZones()), top(count));
+        }
+    }
+    // Without the look-ups the WAS and County indicators go with their buttons.
+    g.LookupSwitches.setCountyLookup(false);
+    awards.ShowStateCountyControls();
+    for (int tab = 0; tab < 6; ++tab)
+        EXPECT_EQ(awards.indicator(tab, 1)->isVisibleTo(awards.tabs()->widget(tab)), tab < 4)
+            << tab;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(5).center());
+    QTest::mouseClick(awards.lookupBox(1), Qt::LeftButton, {},
+                      QPoint(6, awards.lookupBox(1)->height() / 2));
+    EXPECT_TRUE(awards.indicator(4, 1)->isVisibleTo(awards.tabs()->widget(4)));
+    EXPECT_TRUE(awards.indicator(5, 1)->isVisible());
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("To disable State/County")));
+}
+
 // The award buttons as the window system delivers presses: a left click,
 // Ctrl held for an added band, Shift or Alt for none, Space on the focus.
 TEST_F(QuickFilterPanelsTest, AwardButtonsTakeClicksAndKeysAsDelivered)
