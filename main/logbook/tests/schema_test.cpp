@@ -511,3 +511,27 @@ TEST(LogbookIndexes, ANewLogbookHoldsThemAndAnOlderOneGainsThem)
     EnsureLogbookIndexes(fresh);
     EXPECT_EQ(Column(fresh, indexes), all);
 }
+
+// A work table of the resize left by an older run goes at the next resize,
+// and only then: a start that resizes nothing leaves the file as it is.
+TEST(LogbookUpgrade, LeftOverWorkTableGoesWithTheNextResizeOnly)
+{
+    velorin::testing::TempFolder dir;
+    const QString path = dir.file(QStringLiteral("Logbook.db"));
+    MakeOldLogbook(path);
+    const auto hasTemp = [&] {
+        return Scalar(path, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = "
+                                           "'table' AND name = 'temp'"))
+                   .toInt() == 1;
+    };
+    ASSERT_TRUE(Exec(path, {QStringLiteral("CREATE TABLE temp (id INTEGER, state VARCHAR(30))"),
+                            QStringLiteral("INSERT INTO temp VALUES (1, 'XX')")}));
+    const QString before = Dump(path);
+    UpdateLogbookFields(path);
+    EXPECT_FALSE(hasTemp());
+    EXPECT_EQ(Dump(path), before);
+
+    ASSERT_TRUE(Exec(path, {QStringLiteral("CREATE TABLE temp (id INTEGER)")}));
+    UpdateLogbookFields(path);
+    EXPECT_TRUE(hasTemp());
+}
