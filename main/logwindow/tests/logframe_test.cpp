@@ -319,6 +319,8 @@ protected:
     {
         QStringList off;
         QTimer::singleShot(0, w.grid()->popup(), [&w, &off] {
+            if (!w.grid()->popup()->isVisible())
+                return;
             for (const char *item : {"puLogHide", "tbLogEditQSO", "puLogTune"})
                 if (!w.grid()->popupItem(QLatin1String(item))->isEnabled())
                     off << QLatin1String(item);
