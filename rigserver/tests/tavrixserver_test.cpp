@@ -229,6 +229,39 @@ TEST_F(TavrixPortTest, RigInitOpensThePortAndTheRigAnswersOnTheFarEnd)
     EXPECT_EQ(server->CloseRig(), 0);
 }
 
+// The single-receiver K3 shares the family of the dual one but not its second
+// receiver; starts and lookups leave every cell as the server was created.
+TEST_F(TavrixPortTest, StartsAndLookupsLeaveTheCatalogueAsCreated)
+{
+    ASSERT_TRUE(pty.ready());
+    server->setPortNo(pty.rigEnd());
+    const struct
+    {
+        qint16 maker;
+        const char *model;
+        qint16 row;
+        qint16 family;
+        bool dualRx;
+    } starts[] = {{4, "K3 Dual Rx", 45, 8, true},
+                  {4, "K3", 56, 8, false},
+                  {2, "TS-2000", 13, 9, false},
+                  {3, "IC7800", 33, 10, true}};
+    for (const auto &start : starts) {
+        SCOPED_TRACE(start.model);
+        ASSERT_EQ(server->RigInit(start.maker, QString::fromLatin1(start.model)), 1);
+        EXPECT_EQ(server->GetRigArrayPos(), start.row);
+        EXPECT_EQ(server->GetRigNumber(), start.family);
+        EXPECT_EQ(server->GetRigHasDualRx(), start.dualRx);
+        EXPECT_EQ(server->GetRigArrayPosBeforeInit(3, QStringLiteral("IC706")), 10);
+        EXPECT_EQ(server->CloseRig(), 0);
+    }
+    const RigTable created;
+    for (qint16 row = 0; row <= RigSize; ++row)
+        for (qint16 column = 0; column <= RigColumns; ++column)
+            ASSERT_EQ(server->GetRigData(row, column), created.cell(row, column))
+                << row << "/" << column;
+}
+
 TEST_F(TavrixPortTest, AComNameReachesItsConfiguredDevice)
 {
     ASSERT_TRUE(pty.ready());
