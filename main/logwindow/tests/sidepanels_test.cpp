@@ -307,6 +307,40 @@ TEST_F(SidePanelsTest, FilterButtonsAndDaysAgainstTheLog)
     EXPECT_FALSE(f.quickButton("Follow Rig")->isChecked());
 }
 
+// A contact stored with its band and mode in lower case (an imported or
+// hand-edited log) is found by the band, mode and Follow Rig choices.
+TEST_F(SidePanelsTest, FilterFindsBandAndModeWhateverTheirCase)
+{
+    InsertContact(g.Log.path(), Contact{"K2LOW", "Main", "2024-03-12T10:00:00Z", "20m", "cw"});
+    open();
+    WritableRig(g).sBand = QStringLiteral("20M");
+    FilterPanel &f = filter();
+    struct Case
+    {
+        const char *what;
+        std::function<void()> act;
+        QStringList calls;
+    };
+    const QList<Case> cases{
+        {"mouse on 20",
+         [&] { QTest::mouseClick(f.bandButton(5), Qt::LeftButton); },
+         {"G3USB", "K2LOW"}},
+        {"Clear All",
+         [&] { QTest::mouseClick(f.quickButton("Clear All"), Qt::LeftButton); },
+         {"DL1ABC", "DL1XYZ", "G3USB", "JA1RTY", "K1MID", "K2LOW", "W1VHF"}},
+        {"mouse on CW",
+         [&] { QTest::mouseClick(f.modeButton(2), Qt::LeftButton); },
+         {"DL1ABC", "K1MID", "K2LOW"}},
+        {"Follow Rig on 20M",
+         [&] { QTest::mouseClick(f.quickButton("Follow Rig"), Qt::LeftButton); },
+         {"G3USB", "K2LOW"}},
+    };
+    for (const Case &c : cases) {
+        c.act();
+        EXPECT_EQ(gridCalls(), c.calls) << c.what;
+    }
+}
+
 // The band, mode and day choices as the operator makes them: the mouse on a
 // button, the keyboard on a button in focus, a day clicked or reached with
 // the arrow keys. Each choice filters the grid once, and a button shows
