@@ -252,19 +252,21 @@ TEST_F(SidePanelsTest, FilterModeButtonsCarryTheirPictures)
               ModePictureIcon(ModePicture::Cw).pixmap(32, 32).toImage());
 }
 
+// One operator action on the Filter panel and the calls the grid then shows.
+struct FilterCase
+{
+    const char *what;
+    std::function<void()> act;
+    QStringList calls;
+};
+
 TEST_F(SidePanelsTest, FilterButtonsAndDaysAgainstTheLog)
 {
     open();
     WritableRig(g).sBand = QStringLiteral("20M");
     FilterPanel &f = filter();
     const QStringList all{"DL1ABC", "DL1XYZ", "G3USB", "JA1RTY", "K1MID", "W1VHF"};
-    struct Case
-    {
-        const char *what;
-        std::function<void()> act;
-        QStringList calls;
-    };
-    const QList<Case> cases{
+    const QList<FilterCase> cases{
         {"HF",
          [&] { f.quickButton("HF")->click(); },
          {"DL1ABC", "DL1XYZ", "G3USB", "JA1RTY", "K1MID"}},
@@ -299,7 +301,7 @@ TEST_F(SidePanelsTest, FilterButtonsAndDaysAgainstTheLog)
         {"Follow Rig again", [&] { f.quickButton("Follow Rig")->click(); }, all},
         {"None", [&] { f.NoDays(); }, all},
     };
-    for (const Case &c : cases) {
+    for (const FilterCase &c : cases) {
         c.act();
         EXPECT_EQ(gridCalls(), c.calls) << c.what;
     }
@@ -315,13 +317,7 @@ TEST_F(SidePanelsTest, FilterFindsBandAndModeWhateverTheirCase)
     open();
     WritableRig(g).sBand = QStringLiteral("20M");
     FilterPanel &f = filter();
-    struct Case
-    {
-        const char *what;
-        std::function<void()> act;
-        QStringList calls;
-    };
-    const QList<Case> cases{
+    const QList<FilterCase> cases{
         {"mouse on 20",
          [&] { QTest::mouseClick(f.bandButton(5), Qt::LeftButton); },
          {"G3USB", "K2LOW"}},
@@ -335,7 +331,7 @@ TEST_F(SidePanelsTest, FilterFindsBandAndModeWhateverTheirCase)
          [&] { QTest::mouseClick(f.quickButton("Follow Rig"), Qt::LeftButton); },
          {"G3USB", "K2LOW"}},
     };
-    for (const Case &c : cases) {
+    for (const FilterCase &c : cases) {
         c.act();
         EXPECT_EQ(gridCalls(), c.calls) << c.what;
     }
