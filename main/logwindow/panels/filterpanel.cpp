@@ -308,7 +308,7 @@ void FilterPanel::FollowRig()
         grid->setNextQueryFilter({});
         if (pressed)
             grid->addNextQueryCondition(
-                {QStringLiteral("band"), QueryCondition::Op::Equal, {m_g.Rig().sBand}});
+                {QStringLiteral("band"), QueryCondition::Op::EqualIgnoringCase, {m_g.Rig().sBand}});
     }
     runQuery();
 }

@@ -24,8 +24,9 @@ QList<QueryCondition> FilterConditions(const FilterSelection &s, const QStringLi
     for (int i = 0; i < 12; ++i)
         if (s.bands[size_t(i)])
             bands << FilterBands().at(i);
+    // Bands and modes compare case-blind, as every other log query does.
     if (!bands.isEmpty())
-        out.append({QStringLiteral("band"), Op::OneOf, bands});
+        out.append({QStringLiteral("band"), Op::OneOfIgnoringCase, bands});
 
     QVariantList modes;
     if (s.cw)
@@ -37,7 +38,7 @@ QList<QueryCondition> FilterConditions(const FilterSelection &s, const QStringLi
         for (const QString &m : phoneModes)
             modes << m;
     if (!modes.isEmpty())
-        out.append({QStringLiteral("mode"), Op::OneOf, modes});
+        out.append({QStringLiteral("mode"), Op::OneOfIgnoringCase, modes});
 
     if (s.firstDay.isValid() || s.lastDay.isValid()) {
         // Start times are ISO text: the day's date sorts before every time

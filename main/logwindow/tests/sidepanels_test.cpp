@@ -252,19 +252,21 @@ TEST_F(SidePanelsTest, FilterModeButtonsCarryTheirPictures)
               ModePictureIcon(ModePicture::Cw).pixmap(32, 32).toImage());
 }
 
+// One operator action on the Filter panel and the calls the grid then shows.
+struct FilterCase
+{
+    const char *what;
+    std::function<void()> act;
+    QStringList calls;
+};
+
 TEST_F(SidePanelsTest, FilterButtonsAndDaysAgainstTheLog)
 {
     open();
     WritableRig(g).sBand = QStringLiteral("20M");
     FilterPanel &f = filter();
     const QStringList all{"DL1ABC", "DL1XYZ", "G3USB", "JA1RTY", "K1MID", "W1VHF"};
-    struct Case
-    {
-        const char *what;
-        std::function<void()> act;
-        QStringList calls;
-    };
-    const QList<Case> cases{
+    const QList<FilterCase> cases{
         {"HF",
          [&] { f.quickButton("HF")->click(); },
          {"DL1ABC", "DL1XYZ", "G3USB", "JA1RTY", "K1MID"}},
@@ -299,12 +301,40 @@ TEST_F(SidePanelsTest, FilterButtonsAndDaysAgainstTheLog)
         {"Follow Rig again", [&] { f.quickButton("Follow Rig")->click(); }, all},
         {"None", [&] { f.NoDays(); }, all},
     };
-    for (const Case &c : cases) {
+    for (const FilterCase &c : cases) {
         c.act();
         EXPECT_EQ(gridCalls(), c.calls) << c.what;
     }
     EXPECT_FALSE(f.bandButton(3)->isChecked());
     EXPECT_FALSE(f.quickButton("Follow Rig")->isChecked());
+}
+
+// A contact stored with its band and mode in lower case (an imported or
+// hand-edited log) is found by the band, mode and Follow Rig choices.
+TEST_F(SidePanelsTest, FilterFindsBandAndModeWhateverTheirCase)
+{
+    InsertContact(g.Log.path(), Contact{"K2LOW", "Main", "2024-03-12T10:00:00Z", "20m", "cw"});
+    open();
+    WritableRig(g).sBand = QStringLiteral("20M");
+    FilterPanel &f = filter();
+    const QList<FilterCase> cases{
+        {"mouse on 20",
+         [&] { QTest::mouseClick(f.bandButton(5), Qt::LeftButton); },
+         {"G3USB", "K2LOW"}},
+        {"Clear All",
+         [&] { QTest::mouseClick(f.quickButton("Clear All"), Qt::LeftButton); },
+         {"DL1ABC", "DL1XYZ", "G3USB", "JA1RTY", "K1MID", "K2LOW", "W1VHF"}},
+        {"mouse on CW",
+         [&] { QTest::mouseClick(f.modeButton(2), Qt::LeftButton); },
+         {"DL1ABC", "K1MID", "K2LOW"}},
+        {"Follow Rig on 20M",
+         [&] { QTest::mouseClick(f.quickButton("Follow Rig"), Qt::LeftButton); },
+         {"G3USB", "K2LOW"}},
+    };
+    for (const FilterCase &c : cases) {
+        c.act();
+        EXPECT_EQ(gridCalls(), c.calls) << c.what;
+    }
 }
 
 // The band, mode and day choices as the operator makes them: the mouse on a
