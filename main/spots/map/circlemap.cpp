@@ -1145,6 +1145,12 @@ bool Form8::windowKeyBeforeShortcuts(const QKeyEvent &event) const
 bool Form8::windowKeyReleased(QKeyEvent &event)
 {
     if (MapAltKey(event)) {
+        // The rotor keys are the rotor tools': without a rotor or while the
+        // map is held they do nothing, as the tools do.
+        const auto toolOn = [this](const char *name) {
+            const QAction *a = m_items.value(QLatin1String(name));
+            return a && a->isEnabled();
+        };
         switch (event.key()) {
         case Qt::Key_B:
             ToggleSpotFilter();
@@ -1153,13 +1159,16 @@ bool Form8::windowKeyReleased(QKeyEvent &event)
             puView->popup(mapToGlobal(QPoint(80, CommandBars1->height())));
             return true;
         case Qt::Key_G:
-            GoToTargetBearing();
+            if (toolOn("tbMapGoDX"))
+                GoToTargetBearing();
             return true;
         case Qt::Key_S:
-            StopRotor();
+            if (toolOn("tbMapStop"))
+                StopRotor();
             return true;
         case Qt::Key_O:
-            puRotor->popup(mapToGlobal(QPoint(220, CommandBars1->height())));
+            if (toolOn("tbRotor"))
+                puRotor->popup(mapToGlobal(QPoint(220, CommandBars1->height())));
             return true;
         default:
             break;

@@ -440,6 +440,32 @@ TEST_F(MapFixture, NoRotorDisablesTheRotorTools)
     EXPECT_FALSE(f->Pic1->GaugeExists("gauMeter"));
     f->execute(1022);
     EXPECT_TRUE(turns.isEmpty());
+    // The rotor keys are unavailable with the tools.
+    g.focus().setExactBearing(45);
+    for (Qt::Key key : {Qt::Key_G, Qt::Key_S, Qt::Key_O})
+        QTest::keyRelease(f.get(), key, Qt::AltModifier);
+    EXPECT_TRUE(turns.isEmpty());
+    EXPECT_TRUE(stops.isEmpty());
+    EXPECT_FALSE(f->puRotor->isVisible());
+}
+
+// While the zoomed still is held the rotor keys leave the rotor and its
+// target alone: the needles shown after the zoom are the rotor's.
+TEST_F(MapFixture, TheRotorKeysWaitForTheZoomedMapToBeLetGo)
+{
+    auto f = open();
+    const int target = f->rotorTarget();
+    f->execute(1028);
+    ASSERT_TRUE(f->mapHeld());
+    g.focus().setExactBearing(135);
+    for (Qt::Key key : {Qt::Key_G, Qt::Key_S, Qt::Key_O})
+        QTest::keyRelease(f.get(), key, Qt::AltModifier);
+    EXPECT_EQ(f->rotorTarget(), target);
+    EXPECT_TRUE(stops.isEmpty());
+    EXPECT_FALSE(f->puRotor->isVisible());
+    f->execute(1028);
+    QTest::keyRelease(f.get(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(f->rotorTarget(), 135);
 }
 
 namespace {
