@@ -2142,6 +2142,45 @@ TEST(LiveSettings, SmeterAndVoip)
     EXPECT_EQ(t.setting("VoIPEnabled"), QStringLiteral("True")); // Cancel undoes nothing here
 }
 
+// The VoIP page opens on the current radio, radio A when none is current,
+// with that radio's stored devices and levels; a level moved for the radio
+// shown is stored under its letter.
+TEST(LiveSettings, VoipPageOpensOnTheCurrentRadio)
+{
+    const struct
+    {
+        const char *letter;
+        int option;
+        const char *levelKey;
+    } cases[] = {{"C", 2, "VoIPOutLevelC"}, {"Z", 0, "VoIPOutLevelA"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.letter);
+        Live t;
+        ASSERT_TRUE(t.site.up());
+        Globals &g = globals();
+        g.pVoIPInC = 1;
+        g.pVoIPOutC = -1;
+        g.VoIPInLevelC = 40;
+        g.VoIPOutLevelC = 50;
+        WritableRig(g).sRadioLetter = QLatin1String(c.letter);
+        ASSERT_TRUE(t.open());
+        t.show(QStringLiteral("Audio VoIP"));
+        const bool onC = c.option == 2;
+        EXPECT_TRUE(t.get<QRadioButton>(
+                         QStringLiteral("RadioButton7_%1").arg(c.option).toLatin1().constData())
+                        ->isChecked());
+        EXPECT_EQ(t.get<QComboBox>("ComboAudioIn")->currentIndex(), onC ? 2 : 1);
+        EXPECT_EQ(t.get<QComboBox>("ComboAudioOut")->currentIndex(), onC ? 0 : 1);
+        EXPECT_EQ(t.get<QSlider>("SliderIn")->value(), onC ? 40 : 127);
+        EXPECT_EQ(t.get<QSlider>("SliderOut")->value(), onC ? 50 : 127);
+        EXPECT_EQ(t.setting(c.levelKey), QStringLiteral("(none)")); // opening stores nothing
+        t.get<QSlider>("SliderOut")->setFocus();
+        QTest::keyClick(t.get<QSlider>("SliderOut"), Qt::Key_Right);
+        EXPECT_EQ(t.setting(c.levelKey), QString::number((onC ? 50 : 127) + 1));
+        EXPECT_EQ(t.levelUpdates, 1);
+    }
+}
+
 // The style box: a style typed in goes to the editor in view, Enter
 // included; one chosen from the list goes to the biography.
 TEST(LiveSettings, StyleBoxTypedAndChosen)
