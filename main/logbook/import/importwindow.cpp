@@ -557,7 +557,9 @@ void Form26::endImport()
         return;
     if (!stored)
         ProgressBar1->setValue(0);
-    if (const auto *lotw = dynamic_cast<const LotwImport *>(ended.get()))
+    // A cancelled or failed run rolled its marks back: the caption keeps the
+    // records read.
+    if (const auto *lotw = dynamic_cast<const LotwImport *>(ended.get()); lotw && stored)
         setWindowTitle(QStringLiteral("Import: ") + QString::number(lotw->updated()) +
                        QStringLiteral(" records imported"));
     if (stored && dynamic_cast<const TrxImport *>(ended.get()) && conversionDone)

@@ -907,6 +907,41 @@ TEST_F(Windows, CancelInTheImportWindowLeavesTheLog)
     EXPECT_FALSE(g.Log.changedSinceBackup());
 }
 
+// A LoTW import cancelled after its first confirmation rolls the marks
+// back: neither the log nor the caption counts them as imported.
+TEST_F(Windows, ACancelledLotwImportClaimsNoRecordsImported)
+{
+    addContacts("INSERT INTO MainLog (log_name, call, time_start, band, mode, qsl_received) "
+                "VALUES ('Main', 'K9ZX', '2024-01-15 14:00:00', '20M', 'CW', 'N'), "
+                "('Main', 'K9ZY', '2024-01-15 14:00:00', '20M', 'CW', 'N'), "
+                "('Main', 'K9ZZ', '2024-01-15 14:00:00', '20M', 'CW', 'N')");
+    QByteArray report = "ARRL Logbook of the World Status Report\r\n<eoh>\r\n";
+    for (const char *call : {"K9ZX", "K9ZY", "K9ZZ"})
+        report += QByteArray("<CALL:4>") + call +
+                  "<BAND:3>20M<MODE:2>CW<QSO_DATE:8>20240115<TIME_ON:4>1400<eor>\r\n";
+    Form26 w(g, entities);
+    answer(w);
+    w.setSliceSize(1);
+    w.show();
+    w.findChild<QListWidget *>("List1")->setCurrentRow(1);
+    w.findChild<QLineEdit *>("Text1")->setText(f.write("report.adi", report));
+    w.findChild<QComboBox *>("Combo1")->setEditText("Main");
+    auto *cancel = w.findChild<QPushButton *>("Command3");
+    bool cancelled = false;
+    OnFirstProgress(w.findChild<QProgressBar *>("ProgressBar1"), [&] {
+        cancelled = true;
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    QSignalSpy finished(&w, &Form26::importFinished);
+    QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(said.last().startsWith("Import cancelled.")) << said.last().toStdString();
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE qsl_received = 'Y'"), 0);
+    EXPECT_TRUE(w.windowTitle().startsWith("Import: ")) << w.windowTitle().toStdString();
+    EXPECT_FALSE(w.windowTitle().contains("imported")) << w.windowTitle().toStdString();
+}
+
 // Escape closes the window as its Close button does: the closing steps
 // run (the caption and the log window learn of the log the import made
 // current), and an import still running is cancelled, the log as it was.
@@ -1890,6 +1925,7 @@ TEST_F(Windows, ALotwImportThatFailsIsToldWithoutAnIcon)
         ASSERT_TRUE(QTest::qWaitFor([&] { return said.size() >= 2 && !w.isImporting(); }, 20000));
         EXPECT_TRUE(said.last().startsWith("LoTW Import error: ")) << said.last().toStdString();
         EXPECT_EQ(icons.last(), int(QMessageBox::NoIcon));
+        EXPECT_FALSE(w.windowTitle().contains("imported")) << w.windowTitle().toStdString();
         EXPECT_EQ(f.count("SELECT COUNT(*) FROM LogList WHERE comment LIKE '%LoTW Import%'"), 0);
         c.mendIt();
     }
