@@ -50,8 +50,8 @@ int DrawReportBox(canvas::Pic &pic, const ReportBoxDrawing &b)
     // A card's line under the titles goes with them; a label's stays.
     const bool titleRule = b.label || !b.removeHeaders;
 
-    pic.setPenWidth(int(pic.GetObjectAttribValue(name, QStringLiteral("PenWidth"))));
-    pic.setFillStyle(int(pic.GetObjectAttribValue(name, QStringLiteral("FillStyle"))));
+    pic.setPenWidth(Rnd(pic.GetObjectAttribValue(name, QStringLiteral("PenWidth"))));
+    pic.setFillStyle(Rnd(pic.GetObjectAttribValue(name, QStringLiteral("FillStyle"))));
     // Colour texts are read number by number: one without numbers is black.
     if (const auto c = canvas::ColourNumberOfText(
             pic.GetObjectAttribString(name, QStringLiteral("FillColor"))))

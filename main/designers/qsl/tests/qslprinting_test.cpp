@@ -1938,6 +1938,43 @@ TEST(QslTemplates, TheReportBoxCentresItsTextsOnTheNearestPixel)
     }
 }
 
+// A pen width with a fraction in a template draws the report box's rule and
+// a line at the nearest whole width.
+TEST(QslTemplates, FractionalPenWidthsDrawAtTheNearestWidth)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    w.AddReportObject();
+    w.iReportGrid = 1;
+    w.bRemoveLines = false;
+    canvas::Pic &pic = d.pic();
+    const QString report = QStringLiteral("report");
+    pic.SetObjectLeft(report, 70);
+    pic.SetObjectTop(report, 200);
+    pic.SizeObject(report, 200, 100); // the rule under the titles at y 210
+    pic.AddObject(QStringLiteral("linn1"), 7, 300, 60, 40, 0, QString(), QString());
+    // Black rows across the rule beside a column line, and across the line.
+    const auto rows = [&pic](int x, int from, int to) {
+        const QImage surface = pic.bitmap(QString());
+        int n = 0;
+        for (int y = from; y <= to; ++y)
+            n += surface.pixelColor(x, y) == QColor(Qt::black);
+        return n;
+    };
+    for (const auto &[width, drawn] : {std::pair{"2.6", 3}, std::pair{"3.5", 4}}) {
+        const QString pen = QStringLiteral("PenWidth=") + QLatin1String(width);
+        pic.SetObjectAttributes(report,
+                                pen + QStringLiteral(";FillColor=RGB(255,255,255);FillStyle=1;"
+                                                     "ForeColor=RGB(0,0,0)"),
+                                0);
+        pic.SetObjectAttributes(QStringLiteral("linn1"),
+                                pen + QStringLiteral(";ForeColor=RGB(0,0,0)"), 0);
+        pic.Redraw();
+        EXPECT_EQ(rows(123, 204, 216), drawn) << "report " << width;
+        EXPECT_EQ(rows(320, 54, 66), drawn) << "line " << width;
+    }
+}
+
 TEST(QslTemplates, NewKeepsTheDesignWhenItsSaveDidNotHappen)
 {
     PrintingDesigner d;
