@@ -58,7 +58,8 @@ void DrawDesignerObject(canvas::Pic &pic, CanvasRole role, const QString &name, 
             boxes.mapShown(width, height);
         pic.DrawBitmap(name, left, top);
     } else if (prefix == QLatin1String("lin")) {
-        pic.setPenWidth(int(canvas::AttributeValue(attributes, QStringLiteral("PenWidth"))));
+        pic.setPenWidth(
+            int(RoundEven(canvas::AttributeValue(attributes, QStringLiteral("PenWidth")))));
         pic.setForeColor(canvas::ColourNumber(
             canvas::AttributeColour(attributes, QStringLiteral("ForeColor"), Qt::black)));
         if (name.mid(3, 1) == QLatin1String("p"))

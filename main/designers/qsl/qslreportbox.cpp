@@ -50,8 +50,8 @@ int DrawReportBox(canvas::Pic &pic, const ReportBoxDrawing &b)
     // A card's line under the titles goes with them; a label's stays.
     const bool titleRule = b.label || !b.removeHeaders;
 
-    pic.setPenWidth(int(pic.GetObjectAttribValue(name, QStringLiteral("PenWidth"))));
-    pic.setFillStyle(int(pic.GetObjectAttribValue(name, QStringLiteral("FillStyle"))));
+    pic.setPenWidth(Rnd(pic.GetObjectAttribValue(name, QStringLiteral("PenWidth"))));
+    pic.setFillStyle(Rnd(pic.GetObjectAttribValue(name, QStringLiteral("FillStyle"))));
     // Colour texts are read number by number: one without numbers is black.
     if (const auto c = canvas::ColourNumberOfText(
             pic.GetObjectAttribString(name, QStringLiteral("FillColor"))))
@@ -106,10 +106,12 @@ int DrawReportBox(canvas::Pic &pic, const ReportBoxDrawing &b)
     const int firstPart = b.gridFormat == 1 ? 0 : 1;
     for (int i = 0; i < columns.size(); ++i) {
         const ReportColumn &c = columns[i];
-        const double x0 = left + c.left * W;
+        // The column edge keeps its fraction until the text's pixel is chosen.
+        const auto centred = [&pic, x0 = left + c.left * W, span = c.width * W](const QString &t) {
+            return Rnd(x0 + Rnd((span - pic.GetTextWidth(t)) / 2));
+        };
         if (!b.removeHeaders)
-            pic.DrawText(int(x0 + Rnd((c.width * W - pic.GetTextWidth(c.title)) / 2)), titleTop,
-                         c.title);
+            pic.DrawText(centred(c.title), titleTop, c.title);
         if (!fill)
             continue;
         QString value;
@@ -122,7 +124,7 @@ int DrawReportBox(canvas::Pic &pic, const ReportBoxDrawing &b)
             value = values[part];
         }
         pic.setFontBold(true);
-        pic.DrawText(int(x0 + Rnd((c.width * W - pic.GetTextWidth(value)) / 2)), valueTop, value);
+        pic.DrawText(centred(value), valueTop, value);
         pic.setFontBold(false);
     }
     return header;

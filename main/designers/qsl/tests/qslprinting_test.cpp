@@ -1893,6 +1893,88 @@ TEST(QslTemplates, TheFilledReportBoxShowsAMissingCallAsUnk)
     EXPECT_EQ(filled, expected);
 }
 
+// A column edge with a fraction puts the box's texts on the nearest pixel,
+// not the one left of it.
+TEST(QslTemplates, TheReportBoxCentresItsTextsOnTheNearestPixel)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    w.AddReportObject();
+    canvas::Pic &pic = d.pic();
+    const QString report = QStringLiteral("report");
+    const QRect box(70, 200, 201, 100); // column edges at 120.25, 170.5, 195.625 ...
+    pic.SetObjectLeft(report, box.left());
+    pic.SetObjectTop(report, box.top());
+    pic.SizeObject(report, box.width(), box.height());
+    w.bRemoveLines = true;
+    const QStringList values{"K1ABC", "05-Mar-2009", "1432", "20M", "SSB", "59"};
+    for (const int format : {1, 2}) {
+        w.iReportGrid = qint16(format);
+        w.bRemoveHeaders = false;
+        pic.SetObjectText(report, values.join(QLatin1Char('|')));
+        pic.Redraw();
+        const QImage drawn = pic.bitmap(QString()).copy(box);
+        // The same box without texts, then the texts where the box puts them.
+        w.bRemoveHeaders = true;
+        pic.SetObjectText(report, QString());
+        pic.Redraw();
+        const int shift = format == 2 ? 2 * int(RoundEven(0.05 * box.width())) : 0;
+        const int firstPart = format == 1 ? 0 : 1;
+        const QList<ReportColumn> columns = ReportColumns(format);
+        for (int i = 0; i < columns.size(); ++i) {
+            const ReportColumn &c = columns[i];
+            const auto at = [&](const QString &text) {
+                const double edge = box.left() + c.left * box.width();
+                return int(RoundEven(
+                    edge + RoundEven((c.width * box.width() - pic.GetTextWidth(text)) / 2)));
+            };
+            pic.DrawText(at(c.title), box.top() + 3 + shift, c.title);
+            const QString &value = values[firstPart + i];
+            pic.setFontBold(true);
+            pic.DrawText(at(value), box.top() + int(RoundEven(0.55 * box.height())) + shift, value);
+            pic.setFontBold(false);
+        }
+        EXPECT_EQ(drawn, pic.bitmap(QString()).copy(box)) << "format " << format;
+    }
+}
+
+// A pen width with a fraction in a template draws the report box's rule and
+// a line at the nearest whole width.
+TEST(QslTemplates, FractionalPenWidthsDrawAtTheNearestWidth)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    w.AddReportObject();
+    w.iReportGrid = 1;
+    w.bRemoveLines = false;
+    canvas::Pic &pic = d.pic();
+    const QString report = QStringLiteral("report");
+    pic.SetObjectLeft(report, 70);
+    pic.SetObjectTop(report, 200);
+    pic.SizeObject(report, 200, 100); // the rule under the titles at y 210
+    pic.AddObject(QStringLiteral("linn1"), 7, 300, 60, 40, 0, QString(), QString());
+    // Black rows across the rule beside a column line, and across the line.
+    const auto rows = [&pic](int x, int from, int to) {
+        const QImage surface = pic.bitmap(QString());
+        int n = 0;
+        for (int y = from; y <= to; ++y)
+            n += surface.pixelColor(x, y) == QColor(Qt::black);
+        return n;
+    };
+    for (const auto &[width, drawn] : {std::pair{"2.6", 3}, std::pair{"3.5", 4}}) {
+        const QString pen = QStringLiteral("PenWidth=") + QLatin1String(width);
+        pic.SetObjectAttributes(report,
+                                pen + QStringLiteral(";FillColor=RGB(255,255,255);FillStyle=1;"
+                                                     "ForeColor=RGB(0,0,0)"),
+                                0);
+        pic.SetObjectAttributes(QStringLiteral("linn1"),
+                                pen + QStringLiteral(";ForeColor=RGB(0,0,0)"), 0);
+        pic.Redraw();
+        EXPECT_EQ(rows(123, 204, 216), drawn) << "report " << width;
+        EXPECT_EQ(rows(320, 54, 66), drawn) << "line " << width;
+    }
+}
+
 TEST(QslTemplates, NewKeepsTheDesignWhenItsSaveDidNotHappen)
 {
     PrintingDesigner d;
