@@ -21,7 +21,8 @@ ConvertPanel::ConvertPanel(PanelCalls host, QWidget *parent)
     if (QPushButton *close = MakeCloseButton(this, m_host))
         grid->addWidget(close, 0, 1, Qt::AlignRight);
     auto *band = NamedChild<QWidget>("Shape1", this);
-    band->setStyleSheet(QStringLiteral("background-color: rgb(247, 236, 228);"));
+    // The band alone: the number box on it keeps its own field colour.
+    band->setStyleSheet(QStringLiteral("#Shape1 { background-color: rgb(247, 236, 228); }"));
     auto *inBand = new QGridLayout(band);
     m_edit = NamedChild<QLineEdit>("FlatEdit1", band);
     m_edit->setFont(QFont(QStringLiteral("Arial")));

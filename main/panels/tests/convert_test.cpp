@@ -101,6 +101,25 @@ TEST(ConvertPanel, TheUnitSelectorStandsRightAgainstTheHeader)
     EXPECT_EQ(selector->height(), header.height());
 }
 
+// The band is filled with its colour; the number box standing on it is
+// still drawn as an edit field of its own.
+TEST(ConvertPanel, TheBandIsFilledAndTheNumberBoxKeepsItsField)
+{
+    ConvertPanel panel({});
+    panel.resize(220, 300);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    const QColor bandColour(247, 236, 228);
+    auto *band = panel.findChild<QWidget *>(QStringLiteral("Shape1"));
+    ASSERT_TRUE(band);
+    const QImage filled = band->grab().toImage();
+    EXPECT_EQ(filled.pixelColor(1, filled.height() - 2), bandColour);
+    // Right of the typed "1.0", where only the field's own colour shows.
+    const QImage field = panel.number()->grab().toImage();
+    EXPECT_NE(field.pixelColor(field.width() - 6, field.height() / 2), bandColour);
+    EXPECT_NE(panel.number()->palette().color(QPalette::Base), bandColour);
+}
+
 TEST(ConvertPanel, ItsCloseButtonOnlyWhereTheHostHasNone)
 {
     int closed = 0;

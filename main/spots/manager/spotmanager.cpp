@@ -111,11 +111,8 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
     connect(m_dialogs, &SpotManagerDialogs::spotsReloadAsked, this, [this] {
         m_g.SpotList->tell(SpotListState::FolderCounts);
         DeleteSpots(m_g.SpotListDb, m_g);
-        // The emptied list counts as queried now.
-        m_g.SpotList->setLastUpdate(QDateTime::currentDateTimeUtc());
-        // The service's spot list comes back with its own update.
-        if (m_g.WebClusterEnable)
-            GetWebSpots();
+        // The spots fetched now are keyed by the new rule.
+        askSpotsNow();
         BuildSpotListQuery(m_g.SpotGrid.order());
     });
     connect(m_infoFetch, &StationInfoFetch::failed, this,

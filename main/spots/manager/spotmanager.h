@@ -145,6 +145,8 @@ public:
     void ShowIncomingText(bool show);
     void GetWebSpots();
     void GetSendoraSpots();
+    // The list counts as queried now and every enabled source is asked again.
+    void askSpotsNow();
     void SelectWebSource(int id);
     void GetInfo(const QString &call) override;
     void ToggleQuickFilter();

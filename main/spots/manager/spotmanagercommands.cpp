@@ -120,14 +120,7 @@ const Form6::CommandRow *Form6::commandRow(int id)
         {1103, 1103, [](Form6 &w, int) { w.dialogs().OpenSpotterDistance(); }},
         {1027, 1027, [](Form6 &w, int) { w.toggleHold(); }},
         {1107, 1107, [](Form6 &w, int) { w.toggleHold(); }},
-        {1030, 1030,
-         [](Form6 &w, int) {
-             w.m_g.SpotList->setLastUpdate(QDateTime::currentDateTimeUtc());
-             if (w.m_g.WebClusterEnable)
-                 w.GetWebSpots();
-             if (w.m_g.SendoraSpotEnable)
-                 w.GetSendoraSpots();
-         }},
+        {1030, 1030, [](Form6 &w, int) { w.askSpotsNow(); }},
         {1031, 1031, [](Form6 &w, int) { w.stopWeb(); }},
         {1032, 1032, [](Form6 &w, int) { w.m_tuner->turnRotor(false); }},
         {1033, 1033, [](Form6 &w, int) { w.m_tuner->turnRotor(true); }},
@@ -335,6 +328,15 @@ void Form6::GetSendoraSpots()
 {
     if (m_s->intake())
         m_s->intake()->getSendoraSpots();
+}
+
+void Form6::askSpotsNow()
+{
+    m_g.SpotList->setLastUpdate(QDateTime::currentDateTimeUtc());
+    if (m_g.WebClusterEnable)
+        GetWebSpots();
+    if (m_g.SendoraSpotEnable)
+        GetSendoraSpots();
 }
 
 void Form6::SelectWebSource(int id)

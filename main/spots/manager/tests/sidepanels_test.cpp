@@ -762,24 +762,43 @@ TEST_F(SidePanelTest, EnterInTheDupeRuleDialogIsOkAndKeepsTheSpots)
     EXPECT_EQ(intake().dupeRule().toSetting(), QStringLiteral("1|0|0|0|0|0|1|1|1|"));
 }
 
-// Reload Spot List asks the web cluster again when it is enabled; the
-// service's spot list comes with the service's own update, not with it.
-TEST_F(SidePanelTest, ReloadSpotListAsksTheWebClusterOnly)
+// Reload Spot List asks again every source that is enabled, the web
+// cluster's page and the service's spot list, so that the spots fetched
+// come under the new rule.
+TEST_F(SidePanelTest, ReloadSpotListAsksEveryEnabledSource)
 {
     open(servicesWithIntake());
     int linkTests = 0;
+    QStringList lists;
     m_intakeHooks->on.startConnectionTest = [&linkTests] { ++linkTests; };
-    g.SendoraSpotEnable = true;
-    for (const bool web : {false, true}) {
-        SCOPED_TRACE(web ? "web cluster on" : "web cluster off");
-        g.WebClusterEnable = web;
+    m_intakeHooks->on.getSendoraSpots = [&lists](const QString &a) { lists << a; };
+    m_intakeHooks->on.activeConnection = [] { return true; };
+    g.StationSiteHost = QStringLiteral("live.example");
+    struct Case
+    {
+        bool web;
+        bool service;
+    };
+    for (const Case c :
+         {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(QStringLiteral("web %1, service %2").arg(c.web).arg(c.service).toStdString());
+        g.WebClusterEnable = c.web;
+        g.SendoraSpotEnable = c.service;
         linkTests = 0;
+        lists.clear();
         dialogStep = [](QDialog &d) {
             Click(&d, "pBReload");
             Click(&d, "Button1");
         };
         w->execute(1064);
-        EXPECT_EQ(linkTests, web ? 1 : 0);
+        EXPECT_EQ(linkTests, int(c.web) + int(c.service));
+        intake().PingSuccess(true);
+        intake().tick();
+        EXPECT_EQ(lists.size(), c.service ? 1 : 0);
+        if (!lists.isEmpty())
+            EXPECT_TRUE(lists.first().startsWith(
+                QStringLiteral("https://live.example/programs/spot_out.php?id=")));
+        intake().PingSuccess(false); // nothing left waiting for the next case
     }
 }
 
