@@ -115,7 +115,8 @@ QString LogbookFileForArchive(const QString &archivePath)
 
 QList<BackupItem> BackupItems(const QString &logbookFile, bool silent)
 {
-    QList<BackupItem> items{{QStringLiteral("Compressing Logbook database"), logbookFile, true}};
+    QList<BackupItem> items{
+        {QStringLiteral("Compressing Logbook database"), logbookFile, true, true}};
     if (silent)
         return items;
     items.append({QStringLiteral("Compressing Spotter Distance database"),
@@ -136,8 +137,10 @@ struct SnapshotFile
 {
     QString name;
     std::FILE *stream = nullptr;
-    SnapshotFile(QString n, std::FILE *f) : name(std::move(n)), stream(f) {}
-    SnapshotFile(SnapshotFile &&o) noexcept : name(std::move(o.name)), stream(o.stream)
+    bool traced = false;
+    SnapshotFile(QString n, std::FILE *f, bool t) : name(std::move(n)), stream(f), traced(t) {}
+    SnapshotFile(SnapshotFile &&o) noexcept
+        : name(std::move(o.name)), stream(o.stream), traced(o.traced)
     {
         o.stream = nullptr;
     }
@@ -281,7 +284,7 @@ BackupResult WriteBackupArchive(const QString &archivePath, const QString &sourc
             continue;
         }
         SnapshotFile file{QFileInfo(source).fileName(),
-                          std::fopen(QFile::encodeName(copy).constData(), "rb")};
+                          std::fopen(QFile::encodeName(copy).constData(), "rb"), item.traced};
         QFile::remove(copy);
         if (!file.stream) {
             if (item.required) {
@@ -324,7 +327,8 @@ BackupResult WriteBackupArchive(const QString &archivePath, const QString &sourc
             zip_discard(za);
             return result;
         }
-        DebugTrace(QStringLiteral("Log to zip: ") + QString::fromUtf8(name));
+        if (copy.traced)
+            DebugTrace(QStringLiteral("Log to zip: ") + QString::fromUtf8(name));
         result.added << QString::fromUtf8(name);
     }
 

@@ -50,6 +50,7 @@ struct BackupItem
     QString progressLine;
     QString fileName;
     bool required = false; // the logbook; support databases may be missing
+    bool traced = false;   // its addition goes to the trace: "Log to zip: " + name
 };
 
 // The logbook, and unless silent the four support databases.

@@ -1,6 +1,7 @@
 #include "main/core/widgets/backupdialog.h"
 
 #include "main/core/globals.h"
+#include "main/core/tests/tracecapture.h"
 #include "main/core/widgets/tests/backupfiles.h"
 #include "testsupport/tempfolder.h"
 
@@ -89,6 +90,20 @@ TEST(OfferLogbookBackup, InteractiveAsksAndKeepsAllDatabases)
     EXPECT_EQ(f.g.Backups.counter(), 0);
     EXPECT_TRUE(f.uploads.isEmpty());
     EXPECT_FALSE(f.g.Backups.inProgress());
+}
+
+// The trace names the logbook it added and where the archive went; the
+// support databases are added without a line of their own.
+TEST(OfferLogbookBackup, TheTraceNamesTheLogbookAddedAndTheArchive)
+{
+    const velorin::testing::TraceCapture trace;
+    Fixture f;
+    EXPECT_EQ(f.offer(), true);
+    EXPECT_EQ(ArchiveEntries(f.defaultArchive()).size(), 5);
+    EXPECT_EQ(trace.linesStartingWith(
+                  {QLatin1String("Log to zip: "), QLatin1String("Backed up files to ")}),
+              QStringList({QStringLiteral("Log to zip: Logbook.db"),
+                           QStringLiteral("Backed up files to ") + f.defaultArchive()}));
 }
 
 // The periodic backup into the data folder's own backup folder, named by a

@@ -1,4 +1,5 @@
 #include "exportfixture.h"
+#include "main/core/tests/tracecapture.h"
 #include "main/core/zipbackup.h"
 #include "main/logbook/databaseprep.h"
 #include "main/logbook/export/backup/backupcommands.h"
@@ -351,10 +352,13 @@ struct SpotBackup : ::testing::Test
 TEST_F(SpotBackup, ToTheBackupFolderAndToAPickedFolder)
 {
     {
+        const velorin::testing::TraceCapture trace;
         SpotBackupCommand cmd(g, nullptr, feedback);
         run(cmd, QMessageBox::Ok);
         EXPECT_EQ(said.first(), "Back up Spot Data to Velorin Backup directory?");
         EXPECT_EQ(ZipNames(f.dir.filePath("Backup/Spotlist.ZIP")), QStringList{"SpotList.db"});
+        // The spot data is no logbook: no line says it went to the archive as one.
+        EXPECT_TRUE(trace.linesStartingWith({QLatin1String("Log to zip: ")}).isEmpty());
     }
     said.clear();
     const QString picked = f.dir.filePath("picked");
