@@ -1221,14 +1221,8 @@ void Form57::recentreOnBin()
         return;
     lCenterFrequency = m_g.Rig().lFrequency;
     showCenter();
-    const RadioFrequency df = lCenterFrequency - m_meters[b - 1].frequency;
+    // Only the balls move: the bins keep the frequencies the scan tunes to.
     const double dy = vCenterPixel - m_meters[b - 1].y;
-    for (Meter &m : m_meters) {
-        // A bin without split stays without: its transmit frequency moves with it.
-        if (m.split == m.frequency)
-            m.split += df;
-        m.frequency += df;
-    }
     ReDoChart(true);
     vLastCenterPixel = vCenterPixel;
     ShiftMarkers(dy);

@@ -798,13 +798,18 @@ TEST_F(TrackerFixture, RemovingAndRecentringBins)
     };
     pressOn(1);
     WritableRig(g).lFrequency = 1410300;
+    const double spacing = w->meters()[3].y - w->meters()[0].y;
     w->toolClick(QStringLiteral("puResetFreq"));
     EXPECT_EQ(w->lCenterFrequency, 1410300);
-    EXPECT_EQ(w->meters()[0].frequency, 1410300);
-    EXPECT_EQ(w->meters()[3].frequency, 1410600);
-    EXPECT_EQ(w->meters()[0].split, 1410300) << "a bin without split stays without";
-    EXPECT_EQ(w->meters()[1].split, 1411000) << "a split stays where it was";
+    // The balls move, the bins keep what the scan tunes to.
+    const std::pair<RadioFrequency, RadioFrequency> kept[] = {
+        {1410000, 1410000}, {1410100, 1411000}, {1410200, 1410200}, {1410300, 1410300}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(w->meters()[i].frequency, kept[i].first) << i;
+        EXPECT_EQ(w->meters()[i].split, kept[i].second) << i;
+    }
     EXPECT_NEAR(w->meters()[0].y, w->vCenterPixel, 1e-9);
+    EXPECT_NEAR(w->meters()[3].y - w->meters()[0].y, spacing, 1e-9);
     EXPECT_EQ(w->iScanPosition, 1);
 
     w->iScanPosition = 4;
@@ -813,7 +818,7 @@ TEST_F(TrackerFixture, RemovingAndRecentringBins)
     EXPECT_EQ(w->meters().size(), 3);
     EXPECT_EQ(w->iScanPosition, 3) << "the current bin stays the current bin";
     EXPECT_EQ(w->iSigMeters, 3);
-    EXPECT_EQ(w->meters()[1].frequency, 1410500);
+    EXPECT_EQ(w->meters()[1].frequency, 1410200);
     while (!w->meters().isEmpty()) {
         pressOn(1);
         w->toolClick(QStringLiteral("rmRemove"));
