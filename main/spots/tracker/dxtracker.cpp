@@ -479,6 +479,9 @@ void Form57::ReDoBins(bool force)
             lLastSpan = lSpan;
         }
     }
+    // The rows now stand for this centre line: a later redraw must not
+    // stretch them a second time.
+    vLastCenterPixel = vCenterPixel;
     if (!m_meters.isEmpty() && m_meters.first().frequency <= 0) {
         m_meters.clear();
         iScanPosition = 1;

@@ -25,6 +25,7 @@
 #include <QSplitter>
 #include <QTest>
 #include <QToolBar>
+#include <functional>
 #include <unistd.h>
 
 using namespace velorin;
@@ -327,6 +328,45 @@ TEST_F(TrackerFixture, AFullChartDropsTheOldestMeter)
     EXPECT_EQ(w->iSigMeters, fit);
     EXPECT_EQ(w->iScanPosition, fit);
     EXPECT_EQ(w->Pic1->ObjectName(fit), QStringLiteral("Ball%1").arg(fit));
+}
+
+// After the window grows taller the rows follow the new centre line once:
+// a later redraw of every ball (a full chart taking one more meter, a bin
+// removed) must not stretch them again.
+TEST_F(TrackerFixture, BallsFollowATallerChartOnceWhateverRedrawsThemLater)
+{
+    const int fit = (w->Pic1->viewport()->width() - w->iLabelMargin - 10) / 10;
+    ASSERT_GT(fit, 5);
+    for (int i = 0; i < fit; ++i)
+        add(1402400 + 20 * i, QStringLiteral("M%1").arg(i));
+    const auto rowsFollowTheCentre = [this](const std::string &after) {
+        for (const Meter &m : w->meters())
+            EXPECT_NEAR(m.y, ChartRow(m.frequency, w->lCenterFrequency, w->lSpan, w->vCenterPixel),
+                        1e-6)
+                << after << " " << m.label.toStdString();
+    };
+    const std::pair<const char *, std::function<void()>> roads[] = {
+        {"a full chart taking one more",
+         [&] {
+             add(1402450, QStringLiteral("rolled in"));
+             ASSERT_EQ(w->meters().last().label, QStringLiteral("rolled in"));
+         }},
+        {"a bin removed",
+         [&] {
+             w->iMouseX = w->Pic1->ObjectLeft(1) + 5;
+             w->iMouseY = w->Pic1->ObjectTop(1) + 5;
+             w->toolClick(QStringLiteral("rmRemove"));
+             ASSERT_EQ(w->meters().size(), fit - 1);
+         }},
+    };
+    for (const auto &[road, run] : roads) {
+        const double before = w->vCenterPixel;
+        w->resize(w->width(), w->height() + 60);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->vCenterPixel > before + 15; }, 5000)) << road;
+        rowsFollowTheCentre(std::string("the new height before ") + road);
+        run();
+        rowsFollowTheCentre(road);
+    }
 }
 
 // A tune the scan asked for that the radio has not taken goes with the
