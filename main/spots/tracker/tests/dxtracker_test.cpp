@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMediaPlayer>
 #include <QSplitter>
 #include <QTest>
@@ -202,6 +203,21 @@ struct TrackerFixture : ::testing::Test
     }
     bool tool(const char *name) const { return w->tool(QLatin1String(name))->isChecked(); }
 };
+
+// The tracker as the main window's openers know it, with links that do nothing.
+void RegisterTracker(WindowOpener &opener, Globals &g)
+{
+    WindowKind kind;
+    kind.opener = QStringLiteral("OpenDXTracker");
+    kind.caption = QStringLiteral("DX Tracker");
+    kind.insideForm = QStringLiteral("Form57");
+    kind.placementKey = QStringLiteral("DXTracker");
+    kind.defaultPlacementNow = [&g] { return TrackerDefaultPlacement(g); };
+    kind.create = [&g]() -> QWidget * {
+        return new Form57(g, std::make_unique<TestTrackerLinks>());
+    };
+    opener.registerWindow(kind);
+}
 
 } // namespace
 
@@ -1148,16 +1164,7 @@ TEST(TrackerPlacement, TheWindowOpensAtItsDesignedPlaceAndSize)
     area.resize(1500, 800);
     area.show();
     WindowOpener opener(g, &area);
-    WindowKind kind;
-    kind.opener = QStringLiteral("OpenDXTracker");
-    kind.caption = QStringLiteral("DX Tracker");
-    kind.insideForm = QStringLiteral("Form57");
-    kind.placementKey = QStringLiteral("DXTracker");
-    kind.defaultPlacementNow = [&g] { return TrackerDefaultPlacement(g); };
-    kind.create = [&g]() -> QWidget * {
-        return new Form57(g, std::make_unique<TestTrackerLinks>());
-    };
-    opener.registerWindow(kind);
+    RegisterTracker(opener, g);
     for (const char *stored : {"", "0"}) {
         if (*stored)
             for (const char *key : {"DXTrackerWidth", "DXTrackerHeight"})
@@ -1173,4 +1180,40 @@ TEST(TrackerPlacement, TheWindowOpensAtItsDesignedPlaceAndSize)
         host->close();
         Settle();
     }
+}
+
+// Minimised in the main window the tracker keeps its chart's width: spots
+// the rules add meanwhile still drop the oldest meter once the chart is full.
+TEST(TrackerCapacity, AMinimisedTrackerStillDropsTheOldestMeter)
+{
+    TempFolder folder;
+    velorin::testing::UseScratchHome(folder);
+    Globals g;
+    g.DataPath = folder.path();
+    WritableRig(g).lFrequency = 1402500;
+    QMdiArea area;
+    area.resize(1200, 800);
+    area.show();
+    WindowOpener opener(g, &area);
+    RegisterTracker(opener, g);
+    ASSERT_TRUE(opener.open(QStringLiteral("OpenDXTracker")));
+    Form57 *w = LoadedTracker(opener);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w->Pic1->CanvasWidth() > 100; }, 5000));
+    const int fit = (w->Pic1->viewport()->width() - w->iLabelMargin - 10) / 10;
+    for (int i = 0; i < fit; ++i)
+        w->SetMe(255, 0, 0, false, 1402000 + 10 * i, QStringLiteral("M%1").arg(i), 0);
+    ASSERT_EQ(w->meters().size(), fit);
+    auto *host = qobject_cast<QMdiSubWindow *>(opener.loadedForm(QStringLiteral("Form57")));
+    ASSERT_TRUE(host);
+    host->showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([host] { return host->isMinimized(); }, 5000));
+    for (int i = 0; i < 3; ++i)
+        w->SetMe(255, 0, 0, false, 1403000 + 10 * i, QStringLiteral("late %1").arg(i), 0);
+    EXPECT_EQ(w->meters().size(), fit);
+    EXPECT_EQ(w->meters().first().label, QStringLiteral("M3"));
+    EXPECT_EQ(w->meters().last().label, QStringLiteral("late 2"));
+    EXPECT_EQ(w->iSigMeters, fit);
+    host->close();
+    Settle();
 }
