@@ -403,24 +403,28 @@ void Form34::fillCounties(const QString &state, const QString &select)
 
 void Form34::currentFieldChanged()
 {
+    placeCellButton();
     const int row = currentFieldRow();
-    if (row < 0 || row >= aQSOData.size()) {
+    if (row < 0 || row >= aQSOData.size())
+        return;
+    m_logView.setEditRow(row);
+    const QsoEditRow &r = aQSOData.at(row);
+    if (!m_loading && speechOn())
+        speak(CurrentValueSpeech(r.caption, r.value.toString()));
+}
+
+void Form34::placeCellButton()
+{
+    const int row = currentFieldRow();
+    if (row < 0 || row >= aQSOData.size() || PickerOf(aQSOData.at(row).caption).isEmpty()) {
         m_cellButton->hide();
         return;
     }
-    m_logView.setEditRow(row);
-    const QsoEditRow &r = aQSOData.at(row);
-    if (!PickerOf(r.caption).isEmpty()) {
-        const QRect cell = m_grid->visualRect(m_model->index(row, 1));
-        const int side = cell.height();
-        m_cellButton->setGeometry(cell.right() - side + 1, cell.top(), side, side);
-        m_cellButton->show();
-        m_cellButton->raise();
-    } else {
-        m_cellButton->hide();
-    }
-    if (!m_loading && speechOn())
-        speak(CurrentValueSpeech(r.caption, r.value.toString()));
+    const QRect cell = m_grid->visualRect(m_model->index(row, 1));
+    const int side = cell.height();
+    m_cellButton->setGeometry(cell.right() - side + 1, cell.top(), side, side);
+    m_cellButton->show();
+    m_cellButton->raise();
 }
 
 void Form34::openPicker()
@@ -1048,7 +1052,8 @@ void Form34::fitToFields()
 void Form34::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    currentFieldChanged();
+    // Only the cell's button follows: the field has not changed.
+    placeCellButton();
 }
 
 void Form34::done(int result)

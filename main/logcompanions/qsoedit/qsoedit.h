@@ -120,6 +120,7 @@ private:
     void markEdited() { bQSOChanged = true; }
     void cellEdited(int row);
     void currentFieldChanged();
+    void placeCellButton();
     void stepContact(int direction);
     void afterDelete(qint64 keepId, bool requery, const QStringList &deletedCalls);
     void refreshLogWindow(qint64 id);

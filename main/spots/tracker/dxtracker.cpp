@@ -479,6 +479,9 @@ void Form57::ReDoBins(bool force)
             lLastSpan = lSpan;
         }
     }
+    // The rows now stand for this centre line: a later redraw must not
+    // stretch them a second time.
+    vLastCenterPixel = vCenterPixel;
     if (!m_meters.isEmpty() && m_meters.first().frequency <= 0) {
         m_meters.clear();
         iScanPosition = 1;
@@ -629,10 +632,10 @@ void Form57::SetMe(qint16 red, qint16 green, qint16 blue, bool square, RadioFreq
     if (red == 0 && green == 0 && blue == 0)
         red = green = blue = 255;
     const CurrentRadio &r = m_g.Rig();
-    // Full: the oldest meter goes and every ball moves one column left.
+    // Full: the oldest meter goes and every ball moves one column left. The
+    // chart has its width once shown, and keeps it while minimised.
     const int k = int(m_meters.size()) + 1;
-    const bool rolled =
-        isVisible() && !m_meters.isEmpty() && chartWidth() - iLabelMargin - 10 < 10 * k;
+    const bool rolled = m_shown && !m_meters.isEmpty() && chartWidth() - iLabelMargin - 10 < 10 * k;
     if (rolled)
         m_meters.removeFirst();
     RadioFrequency placed = frequency;

@@ -101,6 +101,20 @@ protected:
         grid().setCurrentRow(currentRow);
     }
 
+    // As showLog, with the log window's speech on: what it says goes to `spoken`.
+    void showLogHeard()
+    {
+        g.Sound.setSpeechAvailable(true);
+        g.SpeakControl = QStringLiteral("|al|");
+        TestLogWindowServices s = services();
+        s.on.speak = [this](const QString &text, bool) { spoken << text; };
+        logView.setAllContacts(true);
+        open(s);
+        QString call;
+        window->MakeQuery(g.Log.logName(), false, call);
+        grid().setCurrentRow(0);
+    }
+
     // The log grid's chosen rows, as the operator picks them.
     void chooseRows(std::initializer_list<int> picked)
     {
@@ -171,7 +185,7 @@ protected:
     }
 
     std::unique_ptr<Form34> form;
-    QStringList asked;
+    QStringList asked, spoken;
     QList<int> answers;
     int confirmations = 0;
     qint16 confirmAnswer = 0;
@@ -665,6 +679,26 @@ TEST_F(QsoEditTest, OpensWhereItWasLeftOnTheFieldLastCurrent)
     EXPECT_EQ(form->currentFieldRow(), tenth);
 }
 
+// The operator who hears the log hears a field when the grid moves to it,
+// not again each time the window is resized.
+TEST_F(QsoEditTest, AResizeSpeaksNoField)
+{
+    add(W1aw());
+    showLogHeard();
+    edit();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    spoken.clear();
+    const QSize before = form->size();
+    form->resize(before + QSize(60, 40));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->size() != before; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(spoken.isEmpty()) << spoken.join('|').toStdString();
+    const int row = fieldRow(QStringLiteral("Call"));
+    ASSERT_GE(row, 0);
+    form->grid()->setCurrentIndex(form->grid()->model()->index(row, 1));
+    EXPECT_EQ(spoken, QStringList{QStringLiteral("Call: current value: W1AW")});
+}
+
 // Enter on a focused Cancel is Cancel, not OK: the edits are dropped.
 TEST_F(QsoEditTest, EnterOnAFocusedCancelDropsTheEdits)
 {
@@ -723,16 +757,7 @@ TEST_F(QsoEditTest, ADeleteTheLogbookRefusesIsNotAnnouncedAsDone)
     add(W1aw());
     add({"K1AAA", "Main", "2021-01-01T10:00:00Z"});
     g.Companions.suppressDeleteWarning(true);
-    g.Sound.setSpeechAvailable(true);
-    g.SpeakControl = QStringLiteral("|al|");
-    QStringList spoken;
-    TestLogWindowServices s = services();
-    s.on.speak = [&spoken](const QString &text, bool) { spoken << text; };
-    logView.setAllContacts(true);
-    open(s);
-    QString call;
-    window->MakeQuery(g.Log.logName(), false, call);
-    grid().setCurrentRow(0);
+    showLogHeard();
     edit();
     exec(g.Log.path(), QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON MainLog BEGIN "
                                       "SELECT RAISE(ABORT, 'refused'); END"));

@@ -21,10 +21,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMediaPlayer>
 #include <QSplitter>
 #include <QTest>
 #include <QToolBar>
+#include <functional>
 #include <unistd.h>
 
 using namespace velorin;
@@ -202,6 +204,21 @@ struct TrackerFixture : ::testing::Test
     bool tool(const char *name) const { return w->tool(QLatin1String(name))->isChecked(); }
 };
 
+// The tracker as the main window's openers know it, with links that do nothing.
+void RegisterTracker(WindowOpener &opener, Globals &g)
+{
+    WindowKind kind;
+    kind.opener = QStringLiteral("OpenDXTracker");
+    kind.caption = QStringLiteral("DX Tracker");
+    kind.insideForm = QStringLiteral("Form57");
+    kind.placementKey = QStringLiteral("DXTracker");
+    kind.defaultPlacementNow = [&g] { return TrackerDefaultPlacement(g); };
+    kind.create = [&g]() -> QWidget * {
+        return new Form57(g, std::make_unique<TestTrackerLinks>());
+    };
+    opener.registerWindow(kind);
+}
+
 } // namespace
 
 // The divider and the threshold line come back where the operator left
@@ -327,6 +344,45 @@ TEST_F(TrackerFixture, AFullChartDropsTheOldestMeter)
     EXPECT_EQ(w->iSigMeters, fit);
     EXPECT_EQ(w->iScanPosition, fit);
     EXPECT_EQ(w->Pic1->ObjectName(fit), QStringLiteral("Ball%1").arg(fit));
+}
+
+// After the window grows taller the rows follow the new centre line once:
+// a later redraw of every ball (a full chart taking one more meter, a bin
+// removed) must not stretch them again.
+TEST_F(TrackerFixture, BallsFollowATallerChartOnceWhateverRedrawsThemLater)
+{
+    const int fit = (w->Pic1->viewport()->width() - w->iLabelMargin - 10) / 10;
+    ASSERT_GT(fit, 5);
+    for (int i = 0; i < fit; ++i)
+        add(1402400 + 20 * i, QStringLiteral("M%1").arg(i));
+    const auto rowsFollowTheCentre = [this](const std::string &after) {
+        for (const Meter &m : w->meters())
+            EXPECT_NEAR(m.y, ChartRow(m.frequency, w->lCenterFrequency, w->lSpan, w->vCenterPixel),
+                        1e-6)
+                << after << " " << m.label.toStdString();
+    };
+    const std::pair<const char *, std::function<void()>> roads[] = {
+        {"a full chart taking one more",
+         [&] {
+             add(1402450, QStringLiteral("rolled in"));
+             ASSERT_EQ(w->meters().last().label, QStringLiteral("rolled in"));
+         }},
+        {"a bin removed",
+         [&] {
+             w->iMouseX = w->Pic1->ObjectLeft(1) + 5;
+             w->iMouseY = w->Pic1->ObjectTop(1) + 5;
+             w->toolClick(QStringLiteral("rmRemove"));
+             ASSERT_EQ(w->meters().size(), fit - 1);
+         }},
+    };
+    for (const auto &[road, run] : roads) {
+        const double before = w->vCenterPixel;
+        w->resize(w->width(), w->height() + 60);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->vCenterPixel > before + 15; }, 5000)) << road;
+        rowsFollowTheCentre(std::string("the new height before ") + road);
+        run();
+        rowsFollowTheCentre(road);
+    }
 }
 
 // A tune the scan asked for that the radio has not taken goes with the
@@ -1113,16 +1169,7 @@ TEST(TrackerPlacement, TheWindowOpensAtItsDesignedPlaceAndSize)
     area.resize(1500, 800);
     area.show();
     WindowOpener opener(g, &area);
-    WindowKind kind;
-    kind.opener = QStringLiteral("OpenDXTracker");
-    kind.caption = QStringLiteral("DX Tracker");
-    kind.insideForm = QStringLiteral("Form57");
-    kind.placementKey = QStringLiteral("DXTracker");
-    kind.defaultPlacementNow = [&g] { return TrackerDefaultPlacement(g); };
-    kind.create = [&g]() -> QWidget * {
-        return new Form57(g, std::make_unique<TestTrackerLinks>());
-    };
-    opener.registerWindow(kind);
+    RegisterTracker(opener, g);
     for (const char *stored : {"", "0"}) {
         if (*stored)
             for (const char *key : {"DXTrackerWidth", "DXTrackerHeight"})
@@ -1138,4 +1185,40 @@ TEST(TrackerPlacement, TheWindowOpensAtItsDesignedPlaceAndSize)
         host->close();
         Settle();
     }
+}
+
+// Minimised in the main window the tracker keeps its chart's width: spots
+// the rules add meanwhile still drop the oldest meter once the chart is full.
+TEST(TrackerCapacity, AMinimisedTrackerStillDropsTheOldestMeter)
+{
+    TempFolder folder;
+    velorin::testing::UseScratchHome(folder);
+    Globals g;
+    g.DataPath = folder.path();
+    WritableRig(g).lFrequency = 1402500;
+    QMdiArea area;
+    area.resize(1200, 800);
+    area.show();
+    WindowOpener opener(g, &area);
+    RegisterTracker(opener, g);
+    ASSERT_TRUE(opener.open(QStringLiteral("OpenDXTracker")));
+    Form57 *w = LoadedTracker(opener);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w->Pic1->CanvasWidth() > 100; }, 5000));
+    const int fit = (w->Pic1->viewport()->width() - w->iLabelMargin - 10) / 10;
+    for (int i = 0; i < fit; ++i)
+        w->SetMe(255, 0, 0, false, 1402000 + 10 * i, QStringLiteral("M%1").arg(i), 0);
+    ASSERT_EQ(w->meters().size(), fit);
+    auto *host = qobject_cast<QMdiSubWindow *>(opener.loadedForm(QStringLiteral("Form57")));
+    ASSERT_TRUE(host);
+    host->showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([host] { return host->isMinimized(); }, 5000));
+    for (int i = 0; i < 3; ++i)
+        w->SetMe(255, 0, 0, false, 1403000 + 10 * i, QStringLiteral("late %1").arg(i), 0);
+    EXPECT_EQ(w->meters().size(), fit);
+    EXPECT_EQ(w->meters().first().label, QStringLiteral("M3"));
+    EXPECT_EQ(w->meters().last().label, QStringLiteral("late 2"));
+    EXPECT_EQ(w->iSigMeters, fit);
+    host->close();
+    Settle();
 }
