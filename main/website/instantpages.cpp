@@ -831,7 +831,11 @@ QString DxNewsItem(const QString &news, const QString &call)
 {
     if (call.isEmpty())
         return {};
-    const QString upper = news.toUpper();
+    // Letter for letter: a whole-text upper case turns a sharp s into "SS" and
+    // moves every position after it off the news itself.
+    QString upper = news;
+    for (QChar &c : upper)
+        c = c.toUpper();
     const qsizetype at = upper.indexOf(call);
     if (at < 0)
         return {};

@@ -262,9 +262,12 @@ QString StyleNameProblem(const QString &name)
 {
     if (name.isEmpty())
         return QStringLiteral("Please enter a new style name.");
-    for (const QChar c : name.toLower()) {
-        const bool fine = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-                          (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(' ');
+    // Each character as typed: lower-casing turns signs such as the Kelvin
+    // sign into plain letters.
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        const bool fine = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') ||
+                          (u >= u'0' && u <= u'9') || u == u' ';
         if (!fine)
             return QStringLiteral("Style name must not contain punctuation marks.");
     }

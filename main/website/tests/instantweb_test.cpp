@@ -1146,6 +1146,25 @@ TEST(InstantWebWindow, CachedNewsKeepsItsQuotesDashesAndEuro)
     EXPECT_TRUE(DecodeWindows1252(f.tmp.readFile("html/iPersonal.htm")).contains(item));
 }
 
+// The news item is cut where the call stands in the news itself, whatever
+// letters before it grow when put in capitals ("\u00df" is "SS").
+TEST(InstantWebWindow, TheNewsItemEndsAtTheCallsOwnItem)
+{
+    WindowFixture f;
+    std::function<void(const QString &)> news;
+    auto w = f.window([&](TestInstantWebLinks &l) {
+        l.source.on.dxNewsLater = [&news](std::function<void(const QString &)> done) {
+            news = std::move(done);
+        };
+    });
+    QSignalSpy loaded(w.get(), &Form7::pageLoaded);
+    BuildAndShowThePersonalPage(*w, loaded);
+    ASSERT_TRUE(news);
+    const QString item = QStringLiteral("Mei\u00dfen, Wei\u00dfenfels, Gro\u00dfenhain by K1ABC");
+    news(QStringLiteral("DA0 Stra\u00dfe||") + item + QStringLiteral("||6 m opening||y"));
+    EXPECT_EQ(w->callData().DXNews, item);
+}
+
 // What the callbook sends reaches the written page only through the
 // allow-list: no handler, refresh, form or remote picture in the
 // biography; picture and home page only as web addresses.

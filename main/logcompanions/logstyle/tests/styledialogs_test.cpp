@@ -143,11 +143,9 @@ TEST_F(SaveStyleAsTest, NameRulesRefuseAndKeepTheDialogOpen)
     {
         const char *name;
         const char *title;
-    } refused[] = {{"", "Style Error"},
-                   {"Ragchew-2", "Velorin"},
-                   {"Rag_chew", "Velorin"},
-                   {"Caf\xc3\xa9", "Velorin"},
-                   {"O'Brien", "Velorin"}};
+    } refused[] = {
+        {"", "Style Error"},        {"Ragchew-2", "Velorin"},       {"Rag_chew", "Velorin"},
+        {"Caf\xc3\xa9", "Velorin"}, {"\xe2\x84\xaailo", "Velorin"}, {"O'Brien", "Velorin"}};
     auto d = make();
     for (const auto &r : refused) {
         asked.clear();
