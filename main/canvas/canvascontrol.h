@@ -87,6 +87,8 @@ public:
     int TrackerHeight() const { return m_tracker.height(); }
     void setTrackerHeight(int height) { m_tracker.setHeight(height); }
     void HideTracker();
+    // The dragged rectangle is on show: a drag left it standing.
+    bool TrackerShown() const { return m_trackerShown; }
     void ZoomBitmap(const QString &name, double percent);
     double zoomPercent() const { return m_zoom; }
     // bar 0 horizontal, 1 vertical; percent of the scroll range.

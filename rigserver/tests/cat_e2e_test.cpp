@@ -1149,6 +1149,48 @@ TEST_F(CatEndToEnd, TheIc781GetsItsFilterWithEverySsbMode)
     ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.count(lsb) == 2; }, Wait));
 }
 
+// The operator's wide and narrow filter reach an Icom at once with the
+// filter numbers first stored for it; the radio's answer is checked as the
+// acknowledgement it is, and the poll goes on reading the radio.
+TEST_F(CatEndToEnd, AnIcomTakesTheFilterWidthWhileItIsPolled)
+{
+    IcomSimulator radio(&far, 0x5C);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    server->SetRigAddress(0x5C);
+    startRig(3, "IC756PRO, II, III", "9600,N,8,1", frequencies);
+    radio.modeByte = 0x00; // LSB
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return server->state().ReportedMode == QLatin1String("lsb"); }, Wait));
+    const auto rigLog = [this] { return QString::fromLatin1(m_folder.readFile("rclog.txt")); };
+    struct Case
+    {
+        const char *word;
+        const char *frame;
+        bool refused;
+        const char *checked;
+    } cases[] = {
+        {"WIDE", "FEFE5CE0060001FD", false, "Icom status check returns TRUE (OK)"},
+        {"narrow", "FEFE5CE0060002FD", true, "Icom status check returns FALSE (not OK)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        radio.refused =
+            c.refused ? QList<QByteArray>{QByteArray::fromHex("0600")} : QList<QByteArray>{};
+        radio.received.clear();
+        const QString before = rigLog();
+        server->SetBandwidth(QString::fromLatin1(c.word));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return radio.received.contains(QByteArray::fromHex(c.frame)); }, Wait))
+            << radio.received.toHex(' ').constData();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return rigLog().mid(before.size()).contains(QLatin1String(c.checked)); }, Wait));
+    }
+    radio.refused.clear();
+    // The poll still follows the radio.
+    radio.frequencyHz = 7074000;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 707400); }, Wait));
+}
+
 TEST_F(CatEndToEnd, YaesuFiveByteStartUpPollFollowSetSplitAndPtt)
 {
     YaesuSimulator radio(&far);

@@ -560,9 +560,13 @@ void DesignerForm::showToolPointer(int x, int y)
 
 void DesignerForm::deleteSelectionWith(const std::function<void(const QString &)> &remove)
 {
+    // Only the area the operator sees: the rectangle a tool drew its object
+    // in, or a picture was measured by, is no selection.
+    const bool areaShown = Pic1->TrackerShown();
     Pic1->HideTracker();
     const QString selected = Pic1->SelectedObject();
-    if (selected.isEmpty() && Pic1->TrackerWidth() >= 1 && Pic1->TrackerHeight() >= 1) {
+    if (selected.isEmpty() && areaShown && Pic1->TrackerWidth() >= 1 &&
+        Pic1->TrackerHeight() >= 1) {
         const QStringList taken =
             ObjectsStartingInside(*Pic1, QRect(Pic1->TrackerLeft(), Pic1->TrackerTop(),
                                                Pic1->TrackerWidth(), Pic1->TrackerHeight()));

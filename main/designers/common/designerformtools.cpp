@@ -440,6 +440,9 @@ void DesignerForm::releasePicture()
         const QString candidate = newName(QStringLiteral("bmp"));
         if (PlaceDraggedPicture(*Pic1, path, candidate, dragged))
             name = candidate;
+        // The canvas's own picture was measured: no rectangle stays after a
+        // cancel either.
+        Pic1->HideTracker();
     }
     bDrawMode = false;
     setPointer(0);

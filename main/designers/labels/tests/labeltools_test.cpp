@@ -626,6 +626,37 @@ TEST(LabelTools, DeleteByAreaAndSelectionNudgeAndGrid)
     EXPECT_EQ(d.pic().bitmap("bitmap1").pixelColor(12, 50), QColor(Qt::white));
 }
 
+// Delete with nothing selected takes what starts inside the area the
+// selection tool left, and nothing after a drag that drew an object or
+// chose no picture.
+TEST(LabelTools, DeleteTakesOnlyTheAreaTheSelectionToolLeft)
+{
+    struct Case
+    {
+        const char *tool;
+        bool picture; // a picture file is chosen
+        bool removed;
+    } cases[] = {
+        {"tbQSLDrag", false, true}, {"tbSquare", false, false},    {"tbQSLSolidRect", false, false},
+        {"tbLine", false, false},   {"tbQSLPicture", true, false}, {"tbQSLPicture", false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.tool) + (c.picture ? " with a picture" : ""));
+        Objects d;
+        Form32 &w = *d.w;
+        QApplication::setActiveWindow(&w);
+        d.picture = c.picture ? d.picturePath(80, 40) : QString();
+        d.tool(c.tool);
+        // Around Msg, which starts at 150, 60.
+        d.drag({140, 50}, {200, 90});
+        d.tool("tbQSLSelect");
+        ASSERT_TRUE(d.pic().SelectedObject().isEmpty());
+        QTest::keyClick(w.Pic1->viewport(), Qt::Key_Delete);
+        EXPECT_EQ(d.pic().ObjectIndex("Msg") == 0, c.removed);
+        EXPECT_GT(d.pic().ObjectIndex("Call"), 0);
+    }
+}
+
 TEST(LabelSheetBar, ViewsZoomPagesAndTheQsoList)
 {
     LabelDesigner d;

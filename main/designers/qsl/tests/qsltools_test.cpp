@@ -461,6 +461,25 @@ TEST(QslTools, AreaDeleteAndNudgeLimits)
     EXPECT_EQ(w.lReportTop, 201);
 }
 
+// The rectangle a shape or a picture was drawn in is no selection: Delete
+// with nothing selected leaves what starts inside it.
+TEST(QslTools, DeleteAfterAShapeOrAPictureDragLeavesTheCard)
+{
+    for (const char *tool : {"tbSquare", "tbQSLPicture"}) {
+        SCOPED_TRACE(tool);
+        Designer d;
+        Form28 &w = d.open();
+        QApplication::setActiveWindow(&w);
+        w.Pic1->AddObject("corner", 4, 150, 120, 10, 10, "", "FillStyle=0");
+        d.tool(tool);
+        d.drag({140, 110}, {200, 160}); // no picture is chosen
+        d.tool("tbQSLSelect");
+        ASSERT_TRUE(w.Pic1->SelectedObject().isEmpty());
+        QTest::keyClick(w.Pic1->viewport(), Qt::Key_Delete);
+        EXPECT_GT(w.Pic1->ObjectIndex("corner"), 0);
+    }
+}
+
 TEST(QslTools, MovingAndSizingWithTheMouse)
 {
     Designer d;
