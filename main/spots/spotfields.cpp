@@ -2,6 +2,7 @@
 
 #include "main/core/frequency.h"
 #include "main/core/programstart.h"
+#include "main/spots/rules/textmatch.h"
 
 #include <QRegularExpression>
 #include <array>
@@ -110,12 +111,11 @@ QString ExtractIotaReference(const QString &note)
     if (r.size() == 4)
         r.insert(2, QLatin1Char('0'));
     const QString number = r.mid(2, 5);
-    qsizetype digits = 0;
-    while (digits < number.size() && number.at(digits).isDigit() &&
-           number.at(digits).unicode() < 128)
-        ++digits;
-    const int value = number.left(digits).toInt();
-    if (value <= 0 || value >= 999)
+    // The decimal number it begins with ("0.5" too); none without a digit first.
+    const bool digitFirst =
+        !number.isEmpty() && number.at(0) >= QLatin1Char('0') && number.at(0) <= QLatin1Char('9');
+    const double value = digitFirst ? LeadingNumber(number) : 0;
+    if (!(value > 0) || value >= 999)
         return {};
     return (code + QLatin1Char('-') + number).toUpper();
 }

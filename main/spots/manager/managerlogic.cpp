@@ -329,7 +329,8 @@ QString GetWebSourceKey(const QString &address)
         for (qsizetype i = at + 5; i < address.size() && address.at(i).isDigit(); ++i)
             digits += address.at(i);
         number = digits.toDouble();
-    } else {
+    } else if (address.size() > 4 && address.at(4).isDigit() && address.at(4).unicode() < 128) {
+        // From the fifth character, only when a digit stands there.
         number = LeadingValue(address.mid(4));
     }
     static const struct

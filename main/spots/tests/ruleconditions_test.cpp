@@ -205,6 +205,10 @@ TEST(IotaReference, FirstCodeAfterABlankOrAtTheStart)
         {"big signal as usual", ""},
         {"na op eu-005", ""},
         {"tnx qso", ""},
+        // The number is read as a decimal: a point after a leading 0 counts.
+        {"xx eu-0.5", "EU-0.5"},
+        {"xx eu1.5", "EU-1.5"},
+        {"xx eu-.55", ""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ExtractIotaReference(QLatin1String(c.note)), QLatin1String(c.reference))

@@ -138,6 +138,11 @@ TEST(WebSource, AddressesKeysAndNames)
     EXPECT_EQ(GetWebSourceKey(QStringLiteral("http://x/a?Range=501")), QStringLiteral("puHFPhone"));
     EXPECT_EQ(GetWebSourceKey(QStringLiteral("http://x/a?range=abc")), QStringLiteral("puCustom"));
     EXPECT_EQ(GetWebSourceName(GetWebSourceKey(QString())), QStringLiteral("Custom"));
+    // Without "ange=" the list number starts at the fifth character, which
+    // must be a digit: a blank or a sign there reads as no number.
+    for (const auto &[address, key] : {std::pair{"abcd2", "puHF"}, std::pair{"abcd 2", "puCustom"},
+                                       std::pair{"abcd+2", "puCustom"}})
+        EXPECT_EQ(GetWebSourceKey(QLatin1String(address)), QLatin1String(key)) << address;
     EXPECT_EQ(GetWebSourceName(QStringLiteral("nothing")), QString());
     // The old HF page by its exact path on any site; anything more is custom.
     EXPECT_EQ(GetWebSourceKey(QStringLiteral("http://www.dxcluster.example/dxs/hfdx25.html?")),

@@ -368,6 +368,13 @@ TEST_F(Form6Test, TheCaptionNamesTheOldHfPageAsItsSource)
     OpenedItem(f, 1049)->trigger(); // HF
     EXPECT_TRUE(f.windowTitle().endsWith(QStringLiteral("Spot Source: HF)")))
         << f.windowTitle().toStdString();
+    // A custom address without a list number is named "Custom", also when a
+    // number follows a blank at its fifth character.
+    g.WebClusterURLCustom = QStringLiteral("dxc: 2");
+    OpenedItem(f, 1061)->trigger();
+    EXPECT_EQ(g.SpotManager.WebClusterURL(), QStringLiteral("dxc: 2"));
+    EXPECT_TRUE(f.windowTitle().endsWith(QStringLiteral("Spot Source: Custom)")))
+        << f.windowTitle().toStdString();
 }
 
 // Swap Header Labels changes which of the two the header strip shows first:
