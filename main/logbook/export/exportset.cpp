@@ -16,10 +16,10 @@ ExportQuery BuildExportQuery(const ExportChoice &c)
 {
     ExportQuery q;
     QString condition;
-    if (c.contents == 2 && c.startDate.isValid()) {
+    if (c.contents == 2 && c.startTime.isValid()) {
         // Stored dates come in more than one text form: compared as times.
         condition = QStringLiteral("julianday(time_start) > julianday(?)");
-        q.values << MainLogDateTimeText(QDateTime(c.startDate, QTime(0, 0), Qt::UTC));
+        q.values << MainLogDateTimeText(c.startTime);
     } else if (c.contents == 3 && !c.filterSql.trimmed().isEmpty()) {
         condition = QLatin1Char('(') + c.filterSql + QLatin1Char(')');
     }

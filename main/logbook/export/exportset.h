@@ -2,7 +2,7 @@
 
 #include "main/logbook/contactfields.h"
 
-#include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -50,7 +50,7 @@ struct ExportChoice
     QString currentLog;
     QString allLogSelected; // the "All Logs" selection as stored
     int contents = 1;       // 0 none, 1 entire, 2 after the start date, 3 report filter
-    QDate startDate;        // contents 2
+    QDateTime startTime;    // contents 2 (UTC); a date alone is its midnight
     QString filterSql;      // contents 3: a translated condition over MainLog fields
     QVariantList filterValues;
     bool databaseOrder = false; // the rows as stored, not in time order

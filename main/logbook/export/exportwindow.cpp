@@ -85,6 +85,24 @@ QDate ParseBoxDate(const QString &text)
     return ParseEntryDate(t);
 }
 
+// The start date box: a date, or a date and a time of day ("15-Jan-2025
+// 12:30"); a date alone stands for its midnight.
+QDateTime ParseBoxDateTime(const QString &text)
+{
+    const QString t = text.simplified();
+    if (const QDate d = ParseBoxDate(t); d.isValid())
+        return QDateTime(d, QTime(0, 0), Qt::UTC);
+    const qsizetype blank = t.lastIndexOf(QLatin1Char(' '));
+    if (blank < 0)
+        return {};
+    const QDate d = ParseBoxDate(t.left(blank));
+    const QString clock = t.mid(blank + 1);
+    QTime time = QTime::fromString(clock, QStringLiteral("H:mm:ss"));
+    if (!time.isValid())
+        time = QTime::fromString(clock, QStringLiteral("H:mm"));
+    return d.isValid() && time.isValid() ? QDateTime(d, time, Qt::UTC) : QDateTime();
+}
+
 } // namespace
 
 Form33::Form33(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
@@ -381,8 +399,8 @@ void Form33::writeExport()
         c.allLogSelected = m_g.Log.allLogSelected();
         c.contents = contentsChoice();
         if (c.contents == 2) {
-            c.startDate = ParseBoxDate(Text2->text());
-            if (!c.startDate.isValid()) {
+            c.startTime = ParseBoxDateTime(Text2->text());
+            if (!c.startTime.isValid()) {
                 warn(QStringLiteral("The start date ") + Text2->text() +
                      QStringLiteral(" is not a date."));
                 return finishCommand();

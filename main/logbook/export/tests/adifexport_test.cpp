@@ -402,7 +402,7 @@ TEST_F(Export, StartDateIsStrictlyAfterMidnight)
     f.add({{"call", "K1IMP"}, {"time_start", "2025-01-15 00:00:30"}, {"mode", "CW"}});
     ExportChoice c;
     c.contents = 2;
-    c.startDate = QDate(2025, 1, 15);
+    c.startTime = QDateTime(QDate(2025, 1, 15), QTime(0, 0), Qt::UTC);
     load(c);
     ASSERT_EQ(set.size(), 2);
     EXPECT_EQ(set.text(0, "call"), "K1IMP");

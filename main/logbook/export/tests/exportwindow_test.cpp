@@ -588,6 +588,33 @@ TEST_F(Window, SelectionWithTheLogWindowClosedTakesTheCurrentLog)
         << said.join('|').toStdString();
 }
 
+// The start date box takes a time of day after the date; the contacts
+// after that moment go, one logged at it does not.
+TEST_F(Window, TheStartDateBoxTakesATimeOfDay)
+{
+    const struct
+    {
+        const char *box;
+        const char *told;
+    } cases[] = {
+        {"3-Mar-2024", "Tab-delimited export completed: 2 records."},
+        {"03-Mar-2024 09:05", "Tab-delimited export completed: 1 records."},
+        {"3 Mar 2024 9:04:59", "Tab-delimited export completed: 2 records."},
+        {"04-Mar-2024 09:06", "No log records found to export."},
+        {"04-Mar-2024 9h06", "The start date 04-Mar-2024 9h06 is not a date."},
+    };
+    for (const auto &c : cases) {
+        said.clear();
+        Form33 w(g);
+        answer(w);
+        w.findChild<QRadioButton *>("Option4")->click();
+        w.findChild<QRadioButton *>("Option8")->click();
+        w.findChild<QLineEdit *>("Text2")->setText(c.box);
+        exportTo(w, f.dir.filePath("ADIF/after.txt"));
+        EXPECT_TRUE(said.contains(c.told)) << c.box << ": " << said.join('|').toStdString();
+    }
+}
+
 TEST(TabExport, HeaderAndContactsHaveTheSameColumnsAndOneLineEach)
 {
     ExportSet s;
