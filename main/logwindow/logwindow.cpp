@@ -279,11 +279,14 @@ void Form23::buildBoxes()
             KeepTypedText(c);
             PaintOwnBackground(c->lineEdit());
             w = c;
-            if (d.box == QLatin1String("Modetext"))
+            if (d.box == QLatin1String("Modetext")) {
+                // Only a mode picked from the list becomes the current
+                // mode; a typed one is the entry's alone.
+                ChoiceOnlyFromList(c);
                 m_mode = c;
-            else if (d.box == QLatin1String("Countytext"))
+            } else if (d.box == QLatin1String("Countytext")) {
                 m_county = c;
-            else {
+            } else {
                 m_event = c;
                 c->addItems({"QSO", "Called Only", "QSL Sent", "QSL Received", "SWL", "QRM Source",
                              "Meeting", "Visit", "Contest", "Dupe", "Test", "Other"});

@@ -10,4 +10,9 @@ namespace velorin {
 // to the list.
 void KeepTypedText(QComboBox *box);
 
+// An editable list where only a pick from the list (or an arrow key) is a
+// choice: a text typed and left, or ended with Return, says no activated,
+// whichever item it matches.
+void ChoiceOnlyFromList(QComboBox *box);
+
 } // namespace velorin

@@ -194,6 +194,8 @@ void Dialog8::buildControls()
     connect(m_setPN, &QPushButton::clicked, this, &Dialog8::SetPN);
     connect(m_save, &QPushButton::clicked, this, &Dialog8::Save);
     for (QComboBox *box : {m_qslSent, m_qslReceived}) {
+        // A stamp typed is no change to ask about.
+        ChoiceOnlyFromList(box);
         connect(box, &QComboBox::activated, this, [this] { m_qslChanged = true; });
         QLineEdit *edit = box->lineEdit();
         connect(edit, &QLineEdit::textEdited, this, [edit](const QString &text) {

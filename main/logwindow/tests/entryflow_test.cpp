@@ -808,6 +808,27 @@ TEST_F(EntryFlowTest, AStyleWithoutAModeLeavesTheModeToTheRadio)
     EXPECT_EQ(mode()->currentText(), QStringLiteral("USB"));
 }
 
+// A mode typed into the mode box and left is the entry's text, not a pick:
+// the radio's mode stays what the radio reported.
+TEST_F(EntryFlowTest, AModeTypedAndLeftIsNoPickOfTheModeList)
+{
+    open();
+    window->Form_Activate();
+    WritableRig(g).sMode = QStringLiteral("USB");
+    ASSERT_GE(mode()->findText(QStringLiteral("LSB")), 0);
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QLineEdit *typed = mode()->lineEdit();
+    typed->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return typed->hasFocus(); }, 5000));
+    typed->clear();
+    QTest::keyClicks(typed, "LSB");
+    edit("His_Nametext")->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !typed->hasFocus(); }, 5000));
+    EXPECT_EQ(mode()->currentText(), QStringLiteral("LSB"));
+    EXPECT_EQ(g.Rig().sMode, QStringLiteral("USB"));
+}
+
 // The event box takes the number a style's default begins with, as that
 // number reads: its sign and its decimals, no leading zeros.
 TEST_F(EntryFlowTest, TheStylesEventDefaultShowsAsTheNumberItBeginsWith)

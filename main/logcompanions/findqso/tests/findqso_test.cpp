@@ -421,6 +421,30 @@ TEST_F(FindQsoTest, TheStampGoesOnTheCurrentContactAndBlankBoxesKeepTheFlags)
     EXPECT_EQ(row(a).value("qsl_sent"), "Y");
 }
 
+// Only a choice from a list is a stamp to ask about: a value typed into a
+// box and left by a click on Done is none, whichever item it matches.
+TEST_F(FindQsoTest, AValueTypedAndLeftIsNoChoiceOfTheList)
+{
+    const qint64 id = add({"K1AB", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "Y", "Y"});
+    openLog(0);
+    QApplication::setActiveWindow(&dialog());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog()));
+    for (const char *box : {"Combo1", "Combo2"}) {
+        auto *list = control<QComboBox>(box);
+        list->lineEdit()->setFocus();
+        list->lineEdit()->clear();
+        QTest::keyClicks(list->lineEdit(), "n");
+        ASSERT_EQ(list->currentText(), "N");
+    }
+    EXPECT_FALSE(dialog().qslChanged());
+    boxes.clear();
+    QTest::mouseClick(control<QPushButton>("OKButton"), Qt::LeftButton);
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_FALSE(dialog().isVisible());
+    EXPECT_EQ(row(id).value("qsl_sent"), "Y");
+    EXPECT_EQ(row(id).value("qsl_received"), "Y");
+}
+
 TEST_F(FindQsoTest, DoneAsksAboutAnUnwrittenStampWithThreeAnswers)
 {
     struct Case
