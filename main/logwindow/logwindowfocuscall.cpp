@@ -102,6 +102,10 @@ void Form23::Form_Activate()
         if (!m_grid->model().hasQuery() || IsNoCall(call))
             m_grid->ShowCurrentLog();
     }
+    // The focus call waiting is taken here rather than by the clock: it is
+    // the window's call from now on, so coming back does not query it again.
+    if (focusPending && m_call->text() == focus)
+        sCall = focus;
     m_handOvers->setFocusHandedOver(false);
     bLoading = false;
     m_activatedOnce = true;

@@ -13,6 +13,7 @@
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/rigwrite.h"
+#include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/designers/common/designerbar.h"
 #include "main/designers/labels/labeldesigner.h"
@@ -229,12 +230,23 @@ TEST(ActivationWiring, ASwitchInsideTheMainWindowRunsEveryWindowsActivationSteps
         QApplication::setActiveWindow(&window);
         EXPECT_TRUE(QTest::qWaitFor([&] { return c.ran(start); }, 2000)) << "after a dialog";
         CloseBoxes(*frame);
-        // Restored from minimised.
+        // Restored from minimised, its steps run once.
         frame->showMinimized();
         window.mdiArea()->setActiveSubWindow(other);
         c.undo(start);
+        int arrivals = 0;
+        for (ActivationWatch *watch : frame->widget()->findChildren<ActivationWatch *>())
+            QObject::connect(watch, &ActivationWatch::activated, frame,
+                             [&arrivals] { ++arrivals; });
+        const int watches = frame->widget()->findChildren<ActivationWatch *>().size();
+        ASSERT_GT(watches, 0);
         frame->showNormal();
         EXPECT_TRUE(QTest::qWaitFor([&] { return c.ran(start); }, 2000)) << "restored";
+        ASSERT_TRUE(velorin::testing::DrainPostedEvents());
+        // A box the steps raised takes the window system's activation and
+        // gives it back: that return is an arrival of its own.
+        if (frame->findChildren<QMessageBox *>().isEmpty())
+            EXPECT_EQ(arrivals, watches) << "restored";
         CloseBoxes(*frame);
         frame->close();
     }

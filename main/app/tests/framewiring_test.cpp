@@ -22,6 +22,7 @@
 #include "main/core/tests/tracecapture.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/utcclock.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/export/backup/backupcommands.h"
 #include "main/logbook/export/backup/backupfolderdialog.h"
@@ -350,6 +351,29 @@ TEST(ModesWiring, EitherModemWindowOpensAtASizeThatShowsEveryControl)
                 << at.width() << "x" << at.height() << " in " << content->width() << "x"
                 << content->height();
         }
+        modes::CloseHost(content);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.g.DigitalMode->openWindow() == 0; }, 5000));
+    }
+}
+
+// Without a kept place either modem window first opens 1000 twips in from
+// the left and down from the top, at the size that shows its controls.
+TEST(ModesWiring, EitherModemWindowFirstOpensAThousandTwipsInAndDown)
+{
+    for (int engine : {1, 2}) {
+        SCOPED_TRACE(engine == 1 ? "RTTY" : "PSK");
+        LoadedFrame f;
+        f.window->resize(1600, 1000);
+        f.window->show();
+        f.g.UseMMTTY.choose(engine);
+        f.window->OpenRTTY();
+        QWidget *content = engine == 1 ? static_cast<QWidget *>(f.rtty())
+                                       : modes::psk::LoadedPskWindow(f.window->opener());
+        ASSERT_TRUE(content);
+        QWidget *host = HostWindowOf(content);
+        ASSERT_TRUE(host);
+        EXPECT_EQ(host->geometry().topLeft(), QPoint(1000 / 15, 1000 / 15));
+        EXPECT_GE(content->width(), modes::ModemWindowSize().width());
         modes::CloseHost(content);
         ASSERT_TRUE(QTest::qWaitFor([&] { return f.g.DigitalMode->openWindow() == 0; }, 5000));
     }

@@ -35,9 +35,9 @@ void ActivationWatch::watchFrame()
     connect(frame, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates before, Qt::WindowStates now) {
                 if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
-                    emit activated();
+                    report(true);
                 else if (!(now & Qt::WindowActive) && (before & Qt::WindowActive))
-                    emit deactivated();
+                    report(false);
             });
 }
 
@@ -53,30 +53,46 @@ bool ActivationWatch::eventFilter(QObject *watched, QEvent *event)
             m_leftForOwnWindow = now && !qobject_cast<QMessageBox *>(now) &&
                                  (m_modalDialogsLeave || !now->isModal());
             if (m_leftForOwnWindow)
-                emit deactivated();
+                report(false);
         } else if (event->type() == QEvent::WindowActivate &&
                    std::exchange(m_leftForOwnWindow, false)) {
-            emit activated();
+            report(true);
         }
     }
     if (watched == m_content) {
-        if (event->type() == QEvent::ParentChange)
+        if (event->type() == QEvent::ParentChange) {
+            // In its new host the window has not been activated yet.
+            m_reportedActive = false;
             watchFrame();
+        }
         // Outside the frame the top-level window's activation stands for it;
         // it reaches a widget inside that window as well.
         if (!m_frame && event->type() == QEvent::WindowActivate) {
             if (!std::exchange(m_leftForStep, false))
-                emit activated();
+                report(true);
         } else if (!m_frame && event->type() == QEvent::WindowDeactivate) {
             // A modal dialog of one of the window's own steps is no leaving.
             const QWidget *now = QApplication::activeWindow();
             m_leftForStep =
                 !m_modalDialogsLeave && now && now->isModal() && now != m_content->window();
             if (!m_leftForStep)
-                emit deactivated();
+                report(false);
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void ActivationWatch::report(bool active)
+{
+    // A frame restored from minimised tells its activation twice, the first
+    // time with a stale state before: an arrival runs the steps once.
+    if (active && m_reportedActive)
+        return;
+    m_reportedActive = active;
+    if (active)
+        emit activated();
+    else
+        emit deactivated();
 }
 
 bool ActivationWatch::frameIsActive() const

@@ -40,12 +40,14 @@ protected:
 private:
     void watchFrame();
     bool frameIsActive() const;
+    void report(bool active);
 
     QWidget *m_content;
     QObject *m_frame = nullptr;
     bool m_leftForOwnWindow = false;
     bool m_leftForStep = false; // outside the frame, for a modal dialog of a step
     bool m_modalDialogsLeave = true;
+    bool m_reportedActive = false;
 };
 
 // What a window does with a key pressed anywhere inside it, before the

@@ -1267,5 +1267,42 @@ TEST_F(LogFrameTest, EscapeThatClosedADialogKeepsTheEntry)
     EXPECT_TRUE(w.boxText(QStringLiteral("Calltext")).isEmpty());
 }
 
+// The focus call the window took when it first came up is its call from then
+// on: coming back to the window reads the grid again only for a new call, so
+// the contact the operator picked stays the current one.
+TEST_F(LogFrameTest, TheFocusCallTakenAtTheFirstActivationIsNotQueriedAgainOnReturn)
+{
+    InsertContacts(g.Log.path(), {{"DL1ABC", "Main", "2024-01-01T10:00:00Z"},
+                                  {"DL1ABC", "Main", "2024-01-02T11:00:00Z"},
+                                  {"DL1ABC", "Main", "2024-01-03T11:00:00Z"}});
+    g.focus().setCall(QStringLiteral("DL1ABC"));
+    Form23 &w = open();
+    QWidget other;
+    other.show();
+    const auto activate = [&](QWidget &window) {
+        QApplication::setActiveWindow(&window);
+        return QTest::qWaitFor([&] { return w.activation().hasFocus() == (&window == &w); }, 5000);
+    };
+    ASSERT_TRUE(activate(other));
+    ASSERT_TRUE(activate(w));
+    ASSERT_EQ(w.boxText(QStringLiteral("Calltext")), QStringLiteral("DL1ABC"));
+    ASSERT_EQ(w.grid()->model().rowCount(), 3);
+    EXPECT_EQ(w.sCall, QStringLiteral("DL1ABC"));
+    QTableView *grid = w.grid()->view();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(0, 1)).center());
+    ASSERT_EQ(w.grid()->currentRow(), 0);
+    ASSERT_TRUE(activate(other));
+    ASSERT_TRUE(activate(w));
+    EXPECT_EQ(w.grid()->currentRow(), 0);
+    // A new focus call handed over while the window was away is taken.
+    ASSERT_TRUE(activate(other));
+    g.focus().setCall(QStringLiteral("K1ABC"));
+    w.handOvers().setFocusHandedOver(true);
+    ASSERT_TRUE(activate(w));
+    EXPECT_EQ(w.boxText(QStringLiteral("Calltext")), QStringLiteral("K1ABC"));
+    EXPECT_EQ(w.sCall, QStringLiteral("K1ABC"));
+}
+
 } // namespace
 } // namespace velorin::testing

@@ -204,6 +204,9 @@ TEST_F(LogGridTest, CallQueryEndsOnTheLastRowUnlessTheCheckFindsARow)
              "UPDATE LogConfig SET callDupe = ?, bandDupe = ?, modeDupe = ? WHERE style_name = ?",
              {int(c.dupeColumns), int(c.dupeColumns), int(c.dupeColumns), "All Fields"});
         logView.setAllContacts(false);
+        // Each case opens on an empty entry: the focus call the case before
+        // left would be the new window's call.
+        g.focus().setCall(QString());
         open();
         WritableRig(g).lSplitFrequency = 0;
         window->setBoxText("Calltext", c.call);

@@ -15,6 +15,7 @@ void RegisterModeWindow(MDIForm1 &window, const ModeWindowNames &names,
     kind.insideForm = names.insideForm;
     kind.outsideForm = names.outsideForm;
     kind.placementKey = names.placementKey;
+    kind.defaultPlacement = names.defaultPlacement;
     kind.create = std::move(create);
     window.opener().registerWindow(kind);
 }
@@ -22,12 +23,12 @@ void RegisterModeWindow(MDIForm1 &window, const ModeWindowNames &names,
 ModeWindowNames ModemWindowNames(const char *opener, const char *caption, const char *insideForm,
                                  const char *outsideForm)
 {
-    return {QString::fromLatin1(opener),
-            QString::fromLatin1(caption),
-            QStringLiteral("400"),
-            QString::fromLatin1(insideForm),
-            QString::fromLatin1(outsideForm),
-            QStringLiteral("vlMMTTY_")};
+    return {QString::fromLatin1(opener), QString::fromLatin1(caption), QStringLiteral("400"),
+            QString::fromLatin1(insideForm), QString::fromLatin1(outsideForm),
+            QStringLiteral("vlMMTTY_"),
+            // The place only: at 8300 twips wide the contact row and the
+            // macro buttons would run past the window's edge.
+            QRect(1000, 1000, 0, 0)};
 }
 
 QWidget *LoadedModeWindow(const WindowOpener &opener, const ModeWindowNames &names)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -24,10 +25,12 @@ struct ModeWindowNames
     QString insideForm;   // "Form400"
     QString outsideForm;  // "Form104"
     QString placementKey; // empty: the window keeps its own placement keys
+    // Twips when nothing is kept; empty: the opener's own first place.
+    QRect defaultPlacement;
 };
 
 // The names of a modem window: both share one outside token ("400") and
-// one placement ("vlMMTTY_").
+// one placement ("vlMMTTY_"), first at 1000 twips in and down.
 ModeWindowNames ModemWindowNames(const char *opener, const char *caption, const char *insideForm,
                                  const char *outsideForm);
 

@@ -1,4 +1,5 @@
 #include "main/core/widgets/sightclock.h"
+#include "main/core/widgets/tests/mdidesk.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -16,27 +17,15 @@ namespace {
 
 constexpr int kBeatMs = 250;
 
-// A main window with two sub-windows; the clock belongs to the first.
-struct Desk
+// The clock belongs to the first sub-window.
+struct Desk : velorin::testing::MdiDesk
 {
-    QMainWindow main;
-    QMdiArea *area = new QMdiArea(&main);
-    QWidget *form = new QWidget;
-    QWidget *other = new QWidget;
-    QMdiSubWindow *formHost = nullptr, *otherHost = nullptr;
     SightClock *clock = nullptr;
     QElapsedTimer sinceStart;
     QList<qint64> beats;
 
     Desk()
     {
-        main.setCentralWidget(area);
-        main.resize(800, 600);
-        formHost = area->addSubWindow(form);
-        otherHost = area->addSubWindow(other);
-        main.show();
-        formHost->show();
-        otherHost->show();
         area->setActiveSubWindow(formHost);
         clock = new SightClock(*form, kBeatMs);
         sinceStart.start();
