@@ -5,6 +5,7 @@
 #include "main/logwindow/entryrules.h"
 
 #include <QStringList>
+#include <cmath>
 
 namespace velorin {
 
@@ -170,7 +171,7 @@ private:
         if (c == QLatin1String("beam_heading")) {
             bool ok = false;
             const double n = raw.trimmed().toDouble(&ok);
-            if (!ok)
+            if (!ok || !std::isfinite(n))
                 return fail(d.box, QStringLiteral("The heading \"%1\" is not a number.").arg(raw));
             add(c, n);
             return;

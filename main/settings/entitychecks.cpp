@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <cmath>
 
 namespace velorin::settings {
 
@@ -52,7 +53,8 @@ QString CheckEntityNumbers(const EntityFields &f, bool withDxcc)
             continue;
         bool ok = false;
         const double v = r.whole ? double(t.toLongLong(&ok)) : t.toDouble(&ok);
-        if (!ok || v < r.low || v > r.high)
+        // "nan" reads as a number but lies in no range.
+        if (!ok || !std::isfinite(v) || v < r.low || v > r.high)
             return QStringLiteral("%1 must be %2 from %3 to %4, not \"%5\".")
                 .arg(QLatin1String(r.name),
                      r.whole ? QStringLiteral("a whole number") : QStringLiteral("a number"))

@@ -45,7 +45,8 @@ std::optional<bool> ReadBoolean(const QString &value)
         return false;
     bool ok = false;
     const double n = value.trimmed().toDouble(&ok);
-    if (!ok)
+    // "nan" and "inf" parse as numbers but name no switch.
+    if (!ok || !std::isfinite(n))
         return std::nullopt;
     return n != 0;
 }
@@ -56,7 +57,7 @@ std::optional<qint64> WholeNumber(const QString &value, double low, double high)
 {
     bool ok = false;
     const double n = std::nearbyint(value.trimmed().toDouble(&ok));
-    if (!ok || n < low || n > high)
+    if (!ok || !std::isfinite(n) || n < low || n > high)
         return std::nullopt;
     return qint64(n);
 }
@@ -214,8 +215,9 @@ LogDesign ReadLogDesignText(const QByteArray &text, const LogDesign &start)
         } else if (line.startsWith(QLatin1String("Font"))) {
             ApplyLogDesignFontKey(d, line);
         } else if (line.startsWith(QLatin1String("Paper "))) {
-            const auto n = LeadingNumber(line.mid(6), 32767);
-            d.paper = n ? int(*n) : 0;
+            // A number too large for a paper code keeps the paper.
+            if (const auto n = LeadingNumber(line.mid(6), 32767))
+                d.paper = int(*n);
         } else if (line.startsWith(QLatin1String("TitleText "))) {
             d.title = line.mid(10);
         }

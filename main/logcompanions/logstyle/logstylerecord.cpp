@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <cmath>
 
 namespace velorin {
 
@@ -61,7 +62,8 @@ std::optional<QVariant> Fitted(const QVariant &value, const QString &type)
         if (IsNumericType(type)) {
             bool ok = false;
             const double n = text.trimmed().toDouble(&ok);
-            if (!ok)
+            // "nan" and "inf" read as numbers but no column holds them.
+            if (!ok || !std::isfinite(n))
                 return std::nullopt;
             return type.contains(QLatin1String("INT")) || type.contains(QLatin1String("BOOL"))
                        ? QVariant(qint64(n))

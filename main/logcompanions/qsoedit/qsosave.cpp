@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <cmath>
 #include <optional>
 #include <tuple>
 
@@ -62,7 +63,8 @@ std::optional<QVariant> Converted(const QString &type, const QString &text)
         type.contains(QLatin1String("FLOAT")) || type.contains(QLatin1String("NUMERIC"))) {
         bool ok = false;
         const double n = t.toDouble(&ok);
-        return ok ? std::optional<QVariant>(n) : std::nullopt;
+        // "nan" and "inf" read as numbers but no field holds them.
+        return ok && std::isfinite(n) ? std::optional<QVariant>(n) : std::nullopt;
     }
     if (type.contains(QLatin1String("DATE"))) {
         QDateTime when = ParseMainLogDateTime(t);

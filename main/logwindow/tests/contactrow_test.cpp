@@ -73,6 +73,8 @@ TEST(ContactRow, BoxesThatCannotBeStoredNameThemselves)
                  {"DXCCtext", "two", false},
                  {"QSL_Sent_Datetext", "soon", false},
                  {"Beam_Headingtext", "north", false},
+                 {"Beam_Headingtext", "nan", false},
+                 {"Beam_Headingtext", "inf", false},
                  {"Eventtext", "Party", false},
                  {"His_RSTtext", "5x", false},
                  {"My_RSTtext", "5999", false},

@@ -73,7 +73,8 @@ public:
         if (numeric && role == Qt::EditRole && !value.toString().trimmed().isEmpty()) {
             bool ok = false;
             const double v = value.toString().trimmed().toDouble(&ok);
-            if (!ok || v < 0 || v > 1e7)
+            // "nan" reads as a number but is no band edge.
+            if (!ok || !std::isfinite(v) || v < 0 || v > 1e7)
                 return false; // the cell keeps its value
         }
         return QSqlTableModel::setData(index, value, role);

@@ -194,6 +194,7 @@ TEST_F(Editor, FieldsAreCheckedBeforeWriting)
                  {"Text2", "", "Main prefix must be entered."},
                  {"Text3", "five", "CQ Zone"},
                  {"Text7", "95", "Latitude"},
+                 {"Text7", "nan", "Latitude"},
                  {"Text5", "1x", "DXCC Num"}};
     for (const Case &c : cases) {
         auto fresh = open();

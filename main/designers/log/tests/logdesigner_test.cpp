@@ -1335,6 +1335,36 @@ TEST_F(LogDesignerTest, OpenEndsOnTheFirstEntryOfTheList)
     }
 }
 
+// Values of a design file that name no number leave the design's own:
+// the font sizes, colours and switches and the designer's paper.
+TEST_F(LogDesignerTest, OpeningADesignWithValuesThatAreNoNumbersKeepsTheDesign)
+{
+    auto f = open();
+    ASSERT_TRUE(f->setProperty("prt1PaperSize", 9));
+    const LogElementFont before = f->state().design.fntTitle;
+    const char *lines[] = {"FontSizeTitle nan", "FontSizeTitle inf",    "FontColorTitle nan",
+                           "FontBoldTitle nan", "FontItalicTitle -inf", "FontStrikeTitle NaN",
+                           "Paper 99999"};
+    for (const char *line : lines) {
+        const QString path = dir.file(QStringLiteral("odd.ldf"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("List Title\r\n") + line + "\r\n");
+        file.close();
+        openPath = path;
+        f->toolClick(QStringLiteral("open"));
+        ASSERT_EQ(g.Reports.LogDefaultScript(), path) << line;
+        const LogElementFont &after = f->state().design.fntTitle;
+        EXPECT_EQ(after.iSize, before.iSize) << line;
+        EXPECT_EQ(after.lColor, before.lColor) << line;
+        EXPECT_EQ(after.bBold, before.bBold) << line;
+        EXPECT_EQ(after.bItalic, before.bItalic) << line;
+        EXPECT_EQ(after.bStrike, before.bStrike) << line;
+        EXPECT_EQ(f->property("prt1PaperSize").toInt(), 9) << line;
+        EXPECT_EQ(checked(*f), QStringList{QStringLiteral("Title")}) << line;
+    }
+}
+
 // Escape stops the build wherever the focus is in the print preview, as
 // the window system delivers the key.
 TEST_F(LogDesignerTest, EscapeFromTheFocusedControlStopsTheBuild)

@@ -127,6 +127,23 @@ TEST_F(StyleRowsTest, NewStyleIsACopyOfAllFields)
     EXPECT_FALSE(FindStyleRow(path, kNewStyle));
 }
 
+// A number field given a text that names no number keeps no value.
+TEST_F(StyleRowsTest, ANumberFieldTakesNoTextThatIsNoNumber)
+{
+    const QString name = QStringLiteral("Numbers");
+    QString error;
+    ASSERT_TRUE(EnsureStyleRow(path, name, &error)) << error.toStdString();
+    for (const char *text : {"291abc", "nan", "inf", "-inf"}) {
+        StyleFieldRow dxcc;
+        dxcc.caption = QStringLiteral("DXCC Num");
+        dxcc.field = QStringLiteral("dxcc");
+        dxcc.defaultText = QLatin1String(text);
+        ASSERT_TRUE(WriteStyleRow(path, name, {dxcc}, StyleLookSettings{}, &error))
+            << error.toStdString();
+        EXPECT_TRUE(FindStyleRow(path, name)->value("dxcc").isNull()) << text;
+    }
+}
+
 TEST_F(StyleRowsTest, WritesTheTableAndTheLookInOneRow)
 {
     const QString name = QStringLiteral("O'Hara's");

@@ -404,6 +404,8 @@ TEST_F(QsoEditTest, BadCellsAreRefusedAndTheStoredContactStaysAsItWas)
         {"DXCC Num", "291abc", "The QSO was not saved: DXCC Num cannot hold \"291abc\"."},
         {"Frequency R", "14.025.00x", "The QSO was not saved: Frequency R cannot hold"},
         {"Frequency R", "", "The QSO was not saved: Frequency R cannot hold \"\"."},
+        {"Heading", "nan", "The QSO was not saved: Heading cannot hold \"nan\"."},
+        {"Heading", "inf", "The QSO was not saved: Heading cannot hold \"inf\"."},
         {"Time", "9:30", "The QSO was not saved: Time cannot hold \"9:30\"."},
         {"Date", "", "Date field must have a valid date."},
         {"Date", "31 Feb 2021", "The QSO was not saved: Date cannot hold"},
@@ -412,6 +414,10 @@ TEST_F(QsoEditTest, BadCellsAreRefusedAndTheStoredContactStaysAsItWas)
     const qint64 id = add(W1aw());
     const QVariantMap before = Row(g.Log.path(), id);
     showLog();
+    // The heading, a number column, shown in the grid and so in the editor.
+    for (int i = 0; i < grid().model().columns().size(); ++i)
+        if (grid().model().columns().at(i).caption == QLatin1String("Heading"))
+            grid().view()->setColumnHidden(i, false);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         asked.clear();

@@ -126,8 +126,10 @@ TEST_F(BandPlanFixture, EditsAreInTheTableAtOnceAndOkOnlyChecks)
 {
     {
         auto w = open();
-        EXPECT_FALSE(w->Data1->setData(cell(*w, 1, "FreqL"), QStringLiteral("abc")));
-        EXPECT_EQ(w->Data1->record(1).value("FreqL").toInt(), 14000);
+        for (const char *bad : {"abc", "nan", "-nan"}) {
+            EXPECT_FALSE(w->Data1->setData(cell(*w, 1, "FreqL"), QLatin1String(bad))) << bad;
+            EXPECT_EQ(w->Data1->record(1).value("FreqL").toInt(), 14000) << bad;
+        }
         w->TDBGrid1->setCurrentIndex(cell(*w, 0, "Band"));
         w->newRow(); // the new row copies band 40 and is not yet whole
         EXPECT_EQ(w->Data1->rowCount(), 4);
