@@ -683,6 +683,33 @@ TEST(LiveSettings, WhatTheOperatorEntersAfterAStoppedLoadIsKeptByOk)
     EXPECT_EQ(t.setting("VoIPPort"), QStringLiteral("5080"));
 }
 
+// A button the keyboard reached takes Enter as it takes Space; Enter in a
+// page's box presses none.
+TEST(LiveSettings, EnterPressesTheFocusedButtonOnly)
+{
+    for (const char *button : {"Button18", "Button17"}) {
+        Live t;
+        ASSERT_TRUE(t.site.up());
+        ASSERT_TRUE(t.open());
+        t.w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(t.w.get()));
+        const auto enterOn = [](QWidget *c) {
+            c->setFocus();
+            EXPECT_TRUE(QTest::qWaitFor([c] { return c->hasFocus(); }, kWaitMs))
+                << c->objectName().toStdString();
+            QTest::keyClick(c, Qt::Key_Return);
+        };
+        t.show(QStringLiteral("E-mail"));
+        enterOn(t.get<QLineEdit>("Text5"));
+        EXPECT_TRUE(t.w->isVisible()) << "Enter in a box";
+        enterOn(t.get<QPushButton>(button));
+        EXPECT_FALSE(t.w->isVisible()) << button;
+        EXPECT_EQ(t.w->result(),
+                  int(QLatin1String(button) == "Button17" ? QDialog::Accepted : QDialog::Rejected))
+            << button;
+    }
+}
+
 // A new station's site holds no option record yet: the load goes on with
 // the record the site starts with, says so in the status, and Save Option
 // makes the record.
