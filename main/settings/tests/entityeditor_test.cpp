@@ -100,6 +100,30 @@ TEST_F(Editor, RetireAndRestoreALinkWithItsYearAndSpecialMark)
     EXPECT_EQ(resolved("VA"), 1);
 }
 
+// A button the keyboard reached takes Enter as it takes Space; Enter in a
+// box presses none.
+TEST_F(Editor, EnterPressesTheFocusedButtonOnly)
+{
+    const auto enterOn = [](QWidget *c) {
+        c->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([c] { return c->hasFocus(); }, 5000))
+            << c->objectName().toStdString();
+        QTest::keyClick(c, Qt::Key_Return);
+    };
+    for (const char *button : {"Command7", "Command1"}) {
+        auto w = open();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        enterOn(child<QLineEdit>(*w, "Text1"));
+        EXPECT_TRUE(w->isVisible()) << "Enter in a box";
+        enterOn(child<QPushButton>(*w, button));
+        EXPECT_FALSE(w->isVisible()) << button;
+        EXPECT_EQ(w->result(),
+                  int(QLatin1String(button) == "Command1" ? QDialog::Accepted : QDialog::Rejected))
+            << button;
+    }
+}
+
 // The arrow keys move through both lists as a click does: the entity and
 // the link moved to are the ones shown, and the ones the buttons act on.
 TEST_F(Editor, ArrowKeysShowTheEntityAndTheLinkMovedTo)
