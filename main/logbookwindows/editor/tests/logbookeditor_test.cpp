@@ -291,6 +291,32 @@ TEST_F(EditorWindow, ContactsPickedWhileItIsOpenAreUsedAndCancelCloses)
     EXPECT_FALSE(f.isVisible());
 }
 
+// A button the keyboard reached takes Enter as it takes Space; Enter in a
+// box presses none.
+TEST_F(EditorWindow, EnterPressesTheFocusedButtonOnly)
+{
+    Form89 f(g, Owned(services()));
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const auto enterOn = [&f](const char *name) {
+        auto *c = f.findChild<QWidget *>(QLatin1String(name));
+        ASSERT_NE(c, nullptr) << name;
+        c->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([c] { return c->hasFocus(); }, 5000)) << name;
+        QTest::keyClick(c, Qt::Key_Return);
+    };
+    setValue(f, QStringLiteral("Name"), QStringLiteral("Op"));
+    QSignalSpy finished(&f, &Form89::runFinished);
+    enterOn("Text1");
+    EXPECT_EQ(finished.count(), 0) << "Enter in the comment box";
+    enterOn("cmdModify");
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(10000)) << "Modify Log Data";
+    EXPECT_EQ(contact(ids[0])["his_name"], QStringLiteral("Op"));
+    enterOn("cmdCancel");
+    EXPECT_FALSE(f.isVisible()) << "Cancel";
+}
+
 TEST_F(EditorWindow, ListedContactsWhenNotUsingTheSelection)
 {
     selected = {ids[0]};
