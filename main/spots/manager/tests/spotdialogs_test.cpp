@@ -152,6 +152,32 @@ TEST_F(SpotterDialogTest, MissingDatabaseIsMadeAndAnEmptyRunIsDone)
     EXPECT_EQ(asked.last(), QStringLiteral("Are you sure you want to delete all spotters?"));
 }
 
+// A button the keyboard reached takes Enter as it takes Space; Enter on a
+// switch presses none.
+TEST_F(SpotterDialogTest, EnterPressesTheFocusedButtonOnly)
+{
+    Dialog25 d(g, services());
+    dialog = &d;
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    const auto enterOn = [&d](const char *name) {
+        auto *c = d.findChild<QWidget *>(QLatin1String(name));
+        ASSERT_NE(c, nullptr) << name;
+        c->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([c] { return c->hasFocus(); }, 5000)) << name;
+        QTest::keyClick(c, Qt::Key_Return);
+    };
+    QSignalSpy done(&d, &Dialog25::runFinished);
+    enterOn("Check2");
+    EXPECT_EQ(done.count(), 0) << "Enter on a switch";
+    enterOn("OKButton");
+    ASSERT_TRUE(done.count() > 0 || done.wait(5000)) << "Start";
+    EXPECT_EQ(label("Label3"), QStringLiteral("Done"));
+    enterOn("cmdClose");
+    EXPECT_FALSE(d.isVisible()) << "Close";
+}
+
 // A finished run leaves a way out: Close, greyed while the run goes,
 // closes the dialog and keeps the two switches.
 TEST_F(SpotterDialogTest, AFinishedRunOffersClose)
