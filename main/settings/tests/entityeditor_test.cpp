@@ -4,6 +4,7 @@
 #include "main/settings/entitystore.h"
 #include "main/settings/tests/entitystorefixture.h"
 #include "main/settings/tests/fixture.h"
+#include "testsupport/focusedkey.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -104,19 +105,13 @@ TEST_F(Editor, RetireAndRestoreALinkWithItsYearAndSpecialMark)
 // box presses none.
 TEST_F(Editor, EnterPressesTheFocusedButtonOnly)
 {
-    const auto enterOn = [](QWidget *c) {
-        c->setFocus();
-        EXPECT_TRUE(QTest::qWaitFor([c] { return c->hasFocus(); }, 5000))
-            << c->objectName().toStdString();
-        QTest::keyClick(c, Qt::Key_Return);
-    };
     for (const char *button : {"Command7", "Command1"}) {
         auto w = open();
         QApplication::setActiveWindow(w.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        enterOn(child<QLineEdit>(*w, "Text1"));
+        EXPECT_TRUE(velorin::testing::PressAtFocus(child<QLineEdit>(*w, "Text1")));
         EXPECT_TRUE(w->isVisible()) << "Enter in a box";
-        enterOn(child<QPushButton>(*w, button));
+        EXPECT_TRUE(velorin::testing::PressAtFocus(child<QPushButton>(*w, button)));
         EXPECT_FALSE(w->isVisible()) << button;
         EXPECT_EQ(w->result(),
                   int(QLatin1String(button) == "Command1" ? QDialog::Accepted : QDialog::Rejected))

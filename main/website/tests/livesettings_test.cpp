@@ -16,6 +16,7 @@
 #include "main/website/sitelayout.h"
 #include "main/website/tests/sitetests.h"
 #include "platform/mediaplayback.h"
+#include "testsupport/focusedkey.h"
 #include "testsupport/tonesource.h"
 #include "testsupport/waitfor.h"
 
@@ -693,16 +694,10 @@ TEST(LiveSettings, EnterPressesTheFocusedButtonOnly)
         ASSERT_TRUE(t.open());
         t.w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(t.w.get()));
-        const auto enterOn = [](QWidget *c) {
-            c->setFocus();
-            EXPECT_TRUE(QTest::qWaitFor([c] { return c->hasFocus(); }, kWaitMs))
-                << c->objectName().toStdString();
-            QTest::keyClick(c, Qt::Key_Return);
-        };
         t.show(QStringLiteral("E-mail"));
-        enterOn(t.get<QLineEdit>("Text5"));
+        EXPECT_TRUE(velorin::testing::PressAtFocus(t.get<QLineEdit>("Text5")));
         EXPECT_TRUE(t.w->isVisible()) << "Enter in a box";
-        enterOn(t.get<QPushButton>(button));
+        EXPECT_TRUE(velorin::testing::PressAtFocus(t.get<QPushButton>(button)));
         EXPECT_FALSE(t.w->isVisible()) << button;
         EXPECT_EQ(t.w->result(),
                   int(QLatin1String(button) == "Button17" ? QDialog::Accepted : QDialog::Rejected))

@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/logbookwindows/editor/logbookeditor.h"
 #include "testmodificationwatch.h"
+#include "testsupport/focusedkey.h"
 #include "testsupport/waitfor.h"
 
 #include <QApplication>
@@ -300,20 +301,16 @@ TEST_F(EditorWindow, EnterPressesTheFocusedButtonOnly)
     QApplication::setActiveWindow(&f);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     const auto enterOn = [&f](const char *name) {
-        auto *c = f.findChild<QWidget *>(QLatin1String(name));
-        ASSERT_NE(c, nullptr) << name;
-        c->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([c] { return c->hasFocus(); }, 5000)) << name;
-        QTest::keyClick(c, Qt::Key_Return);
+        return velorin::testing::PressAtFocus(f.findChild<QWidget *>(QLatin1String(name)));
     };
     setValue(f, QStringLiteral("Name"), QStringLiteral("Op"));
     QSignalSpy finished(&f, &Form89::runFinished);
-    enterOn("Text1");
+    ASSERT_TRUE(enterOn("Text1"));
     EXPECT_EQ(finished.count(), 0) << "Enter in the comment box";
-    enterOn("cmdModify");
+    ASSERT_TRUE(enterOn("cmdModify"));
     ASSERT_TRUE(finished.count() > 0 || finished.wait(10000)) << "Modify Log Data";
     EXPECT_EQ(contact(ids[0])["his_name"], QStringLiteral("Op"));
-    enterOn("cmdCancel");
+    ASSERT_TRUE(enterOn("cmdCancel"));
     EXPECT_FALSE(f.isVisible()) << "Cancel";
 }
 

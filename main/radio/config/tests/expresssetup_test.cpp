@@ -20,6 +20,7 @@
 #include "main/radio/config/expresssetup.h"
 #include "main/radio/config/radioconfigrules.h"
 #include "testrigsetup.h"
+#include "testsupport/focusedkey.h"
 #include "testsupport/tempfolder.h"
 
 using namespace velorin;
@@ -181,10 +182,7 @@ struct Wizard
     // `key` on the control `name` once the focus is there.
     template <typename T = QWidget> void keyOn(const char *name, Qt::Key key)
     {
-        T *c = find<T>(name);
-        c->setFocus();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return c->hasFocus(); })) << name;
-        QTest::keyClick(c, key);
+        EXPECT_TRUE(velorin::testing::PressAtFocus(find<T>(name), key)) << name;
     }
     // From the location step to the test step: outside the US, a TS-2000
     // on COM3:.

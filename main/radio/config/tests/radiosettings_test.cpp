@@ -34,6 +34,7 @@
 #include "main/radio/config/radiosettings.h"
 #include "main/radio/config/tentecadvanced.h"
 #include "testrigsetup.h"
+#include "testsupport/focusedkey.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/tempfolder.h"
 
@@ -354,24 +355,18 @@ TEST(Form61, EnterPressesTheFocusedButtonOnly)
     Station s;
     QStringList topics;
     s.hooks.on.showHelp = [&topics](const QString &topic) { topics << topic; };
-    const auto enterOn = [](QWidget *c) {
-        c->setFocus();
-        EXPECT_TRUE(QTest::qWaitFor([c] { return c->hasFocus(); }, 5000))
-            << c->objectName().toStdString();
-        QTest::keyClick(c, Qt::Key_Return);
-    };
     auto w = s.openActive(QStringLiteral("Radio A Name"));
-    enterOn(Station::find<QLineEdit>(*w, "Text5"));
+    EXPECT_TRUE(velorin::testing::PressAtFocus(Station::find<QLineEdit>(*w, "Text5")));
     EXPECT_TRUE(w->isVisible()) << "Enter in the name box";
     EXPECT_TRUE(s.calls.isEmpty()) << s.calls.join(QLatin1Char(',')).toStdString();
-    enterOn(Station::find<QPushButton>(*w, "Button3"));
+    EXPECT_TRUE(velorin::testing::PressAtFocus(Station::find<QPushButton>(*w, "Button3")));
     EXPECT_EQ(topics.size(), 1) << "Help";
-    enterOn(Station::find<QPushButton>(*w, "Button2"));
+    EXPECT_TRUE(velorin::testing::PressAtFocus(Station::find<QPushButton>(*w, "Button2")));
     EXPECT_EQ(w->result(), int(QDialog::Accepted)) << "OK";
     EXPECT_TRUE(s.calls.contains(QStringLiteral("save")));
 
     auto again = s.openActive(QStringLiteral("Radio A Name"));
-    enterOn(Station::find<QPushButton>(*again, "Button1"));
+    EXPECT_TRUE(velorin::testing::PressAtFocus(Station::find<QPushButton>(*again, "Button1")));
     EXPECT_FALSE(again->isVisible()) << "Cancel";
     EXPECT_EQ(again->result(), int(QDialog::Rejected));
 }

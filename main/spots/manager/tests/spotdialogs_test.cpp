@@ -5,6 +5,7 @@
 #include "main/spots/manager/distancetospotter.h"
 #include "main/spots/manager/spotterdistancedata.h"
 #include "main/spots/spotterdata.h"
+#include "testsupport/focusedkey.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/waitfor.h"
 
@@ -162,19 +163,15 @@ TEST_F(SpotterDialogTest, EnterPressesTheFocusedButtonOnly)
     QApplication::setActiveWindow(&d);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
     const auto enterOn = [&d](const char *name) {
-        auto *c = d.findChild<QWidget *>(QLatin1String(name));
-        ASSERT_NE(c, nullptr) << name;
-        c->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([c] { return c->hasFocus(); }, 5000)) << name;
-        QTest::keyClick(c, Qt::Key_Return);
+        return velorin::testing::PressAtFocus(d.findChild<QWidget *>(QLatin1String(name)));
     };
     QSignalSpy done(&d, &Dialog25::runFinished);
-    enterOn("Check2");
+    ASSERT_TRUE(enterOn("Check2"));
     EXPECT_EQ(done.count(), 0) << "Enter on a switch";
-    enterOn("OKButton");
+    ASSERT_TRUE(enterOn("OKButton"));
     ASSERT_TRUE(done.count() > 0 || done.wait(5000)) << "Start";
     EXPECT_EQ(label("Label3"), QStringLiteral("Done"));
-    enterOn("cmdClose");
+    ASSERT_TRUE(enterOn("cmdClose"));
     EXPECT_FALSE(d.isVisible()) << "Close";
 }
 
