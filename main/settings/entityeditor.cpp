@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/core/widgets/typedlist.h"
 #include "main/settings/entitychecks.h"
 #include "main/settings/entitystore.h"
@@ -109,6 +110,8 @@ Form48::Form48(const QString &call, EntityStore &store, const MasterPrefix &mast
          {addEntity, removeEntityButton, addPrefixButton, removePrefixButton, ok, cancel, m_apply})
         buttons->addWidget(b);
     grid->addLayout(buttons, 4, 0, 1, 3);
+    // No button is Enter's by itself; a button the focus is on takes it.
+    LetReturnPressButtons(this);
 
     connect(m_continent, &QComboBox::currentTextChanged, this, &Form48::markChanged);
     connect(m_deleted, &QCheckBox::clicked, this, [this](bool on) {

@@ -4,6 +4,7 @@
 #include "main/core/globals.h"
 #include "main/core/shortenedpath.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/core/widgets/selectonentry.h"
 #include "main/radio/rigdesk.h"
 
@@ -118,6 +119,8 @@ Form52::Form52(Globals &g, Prompts prompts, QWidget *parent)
     connect(m_find, &QPushButton::clicked, this, &Form52::find);
     connect(m_call, &QLineEdit::textEdited, this, [this] { m_find->setDefault(true); });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    // A button the focus is on takes Enter; in a box it is Find's.
+    LetReturnPressButtons(this);
     connect(&m_watcher, &QFutureWatcher<FccConversionResult>::finished, this, &Form52::onFinished);
 }
 

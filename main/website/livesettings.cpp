@@ -5,6 +5,7 @@
 #include "main/core/tracelog.h"
 #include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/core/workfiles.h"
 #include "main/mainwindow/help/popuphelp.h"
 #include "main/website/bannerpage.h"
@@ -185,9 +186,11 @@ vlLiveSettings::vlLiveSettings(Globals &g, LiveSettingsServices &services, const
     // 10430 x 5760 twips, or what the pages need with this desktop's fonts.
     resize(sizeHint().expandedTo(QSize(695, 384)));
     // The window has no default button: Enter in a page's box stays with
-    // the box and never closes the window through OK.
+    // the box and never closes the window through OK; a button the focus is
+    // on takes it.
     for (QPushButton *button : findChildren<QPushButton *>())
         button->setAutoDefault(false);
+    LetReturnPressButtons(this);
     PopupHelp::attach(this);
 }
 

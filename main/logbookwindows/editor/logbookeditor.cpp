@@ -5,6 +5,7 @@
 #include "main/core/tracelog.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/logbook/modetable.h"
 
 #include <QCheckBox>
@@ -110,6 +111,8 @@ Form89::Form89(Globals &g, std::unique_ptr<LogbookEditorServices> services, QWid
     m_clear = button("cmdClear", "Clear All Fields");
     m_lookup = button("cmdLookup", "Callbook Lookup");
     m_cancel = button("cmdCancel", "Cancel");
+    // No button is Enter's by itself; a button the focus is on takes it.
+    LetReturnPressButtons(this);
     m_progress = NamedChild<QProgressBar>("ProgressBar1", this);
     m_progress->setRange(0, 1000);
     m_progress->setValue(0);

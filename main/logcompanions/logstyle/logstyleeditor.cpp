@@ -7,6 +7,7 @@
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/logcompanions/logstyle/stylefieldmodel.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/logstyles.h"
@@ -169,8 +170,6 @@ Form35::Form35(Globals &g, LogWindowPort &logWindow, std::unique_ptr<StyleEditor
     command1->setObjectName(QStringLiteral("Command1"));
     auto *command2 = new QPushButton(QStringLiteral("Apply"), this);
     command2->setObjectName(QStringLiteral("Command2"));
-    command1->setAutoDefault(false);
-    command2->setAutoDefault(false);
     auto *buttons = new QVBoxLayout;
     buttons->addStretch();
     buttons->addWidget(command2);
@@ -183,6 +182,11 @@ Form35::Form35(Globals &g, LogWindowPort &logWindow, std::unique_ptr<StyleEditor
     frames->addLayout(buttons);
     layout->addLayout(frames);
     resize(QSize(9000, 7000) / TwipsPerPixel);
+    // No button is Enter's by itself (the dialog would take the first colour
+    // button); a button the focus is on takes it.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
+    LetReturnPressButtons(this);
 
     connect(command1, &QPushButton::clicked, this, &Form35::Command1_Click);
     connect(command2, &QPushButton::clicked, this, &Form35::Command2_Click);

@@ -64,6 +64,8 @@ Form103::Form103(SettingsStore *store, ColorsAndFontsTarget target, QWidget *par
         auto *b = new QPushButton(this);
         b->setObjectName(QStringLiteral("Picture") + QString::number(n));
         b->setFixedSize(40, 22);
+        // A picture to pick, not a command: Enter stays with OK.
+        b->setAutoDefault(false);
         m_colours << m_settings.*SwatchColours[n - 1];
         Paint(b, m_colours.last());
         connect(b, &QPushButton::clicked, this, [this, n] { pickColour(n); });

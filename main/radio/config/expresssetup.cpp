@@ -20,6 +20,7 @@
 #include "main/core/rigwrite.h"
 #include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/logbook/stationrules.h"
 #include "main/radio/config/configserver.h"
 #include "main/radio/config/radioconfigrules.h"
@@ -134,9 +135,11 @@ Form63::Form63(Globals &g, std::shared_ptr<ConfigServer> server, std::unique_ptr
     for (QPushButton *b : {m_back, m_next, m_finish})
         buttons->addWidget(b);
     // No button of the wizard is Enter's: the dialog would take the first
-    // one (the location step's Yes) as its default, shown or not.
+    // one (the location step's Yes) as its default, shown or not. A button
+    // the focus is on takes Enter itself.
     for (QPushButton *b : findChildren<QPushButton *>())
         b->setAutoDefault(false);
+    LetReturnPressButtons(this);
     outer->addLayout(buttons);
     connect(m_back, &QPushButton::clicked, this, &Form63::back);
     connect(m_next, &QPushButton::clicked, this, &Form63::next);

@@ -34,6 +34,7 @@
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/itemchoice.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/core/widgets/typedlist.h"
 #include "main/mainwindow/help/contexthelp.h"
 #include "main/mainwindow/help/popuphelp.h"
@@ -150,9 +151,10 @@ Form61::Form61(Globals &g, ConfigServer &server, QStringList parallelPorts,
     buildTree();
     load();
     buildAntennaGrids();
-    // Enter in a box presses no button: the pages' buttons act only when clicked.
+    // Enter in a box presses no button; a button the focus is on takes it.
     for (QPushButton *b : findChildren<QPushButton *>())
         b->setAutoDefault(false);
+    LetReturnPressButtons(this);
     m_loading = false;
     // Back from an advanced dialog or another window: the antenna tables may
     // have changed meanwhile.

@@ -6,6 +6,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/core/widgets/typedlist.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/stationrules.h"
@@ -109,6 +110,8 @@ frmOptions::frmOptions(Globals &g, std::unique_ptr<StationSettingsLinks> links,
     resize(674, 344);
     buildPages();
     load(showThisPanel);
+    // No button is Enter's by itself; a button the focus is on takes it.
+    LetReturnPressButtons(this);
     PopupHelp::attach(this);
 }
 

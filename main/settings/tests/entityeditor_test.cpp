@@ -4,6 +4,7 @@
 #include "main/settings/entitystore.h"
 #include "main/settings/tests/entitystorefixture.h"
 #include "main/settings/tests/fixture.h"
+#include "testsupport/focusedkey.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -98,6 +99,24 @@ TEST_F(Editor, RetireAndRestoreALinkWithItsYearAndSpecialMark)
     EXPECT_EQ(rows("SELECT prefix, inactive FROM plink WHERE prefix = 'VA'"), QStringList{"VA|!"});
     EXPECT_EQ(rows("SELECT COUNT(*) FROM plinkold WHERE prefix = 'VA'"), QStringList{"0"});
     EXPECT_EQ(resolved("VA"), 1);
+}
+
+// A button the keyboard reached takes Enter as it takes Space; Enter in a
+// box presses none.
+TEST_F(Editor, EnterPressesTheFocusedButtonOnly)
+{
+    for (const char *button : {"Command7", "Command1"}) {
+        auto w = open();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        EXPECT_TRUE(velorin::testing::PressAtFocus(child<QLineEdit>(*w, "Text1")));
+        EXPECT_TRUE(w->isVisible()) << "Enter in a box";
+        EXPECT_TRUE(velorin::testing::PressAtFocus(child<QPushButton>(*w, button)));
+        EXPECT_FALSE(w->isVisible()) << button;
+        EXPECT_EQ(w->result(),
+                  int(QLatin1String(button) == "Command1" ? QDialog::Accepted : QDialog::Rejected))
+            << button;
+    }
 }
 
 // The arrow keys move through both lists as a click does: the entity and

@@ -3,8 +3,10 @@
 #include "main/settings/fccconversion.h"
 #include "main/settings/fccconversionwindow.h"
 #include "main/settings/tests/fixture.h"
+#include "testsupport/focusedkey.h"
 #include "testsupport/modalanswer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -182,6 +184,29 @@ TEST(FccConversion, WindowConvertsOffItsThreadAndFinds)
               QStringLiteral("/home/.../l_amat.zip"));
     EXPECT_EQ(velorin::ShortenedPath(QStringLiteral("/tmp/l_amat.zip")),
               QStringLiteral("/tmp/l_amat.zip"));
+}
+
+// A button the keyboard reached takes Enter as it takes Space, also once a
+// typed call has made Find the window's Enter.
+TEST(FccConversion, EnterPressesTheFocusedButton)
+{
+    velorin::testing::TempFolder dir;
+    velorin::Globals g;
+    g.DataPath = dir.path();
+    ScriptedOperator op;
+    Form52 w(g, op.prompts());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *call = w.findChild<QLineEdit *>(QStringLiteral("Text2"));
+    call->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return call->hasFocus(); }, 5000));
+    QTest::keyClicks(call, QStringLiteral("k2abc"));
+    ASSERT_TRUE(w.findChild<QPushButton *>(QStringLiteral("Command4"))->isDefault());
+    ASSERT_TRUE(
+        velorin::testing::PressAtFocus(w.findChild<QPushButton *>(QStringLiteral("Command5"))));
+    EXPECT_FALSE(w.isVisible()) << "OK";
+    EXPECT_EQ(w.result(), int(QDialog::Accepted));
 }
 
 // The browse button chooses the archive; a later browse the operator cancels

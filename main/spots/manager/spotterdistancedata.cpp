@@ -4,6 +4,7 @@
 #include "main/core/globals.h"
 #include "main/core/widgets/okcancelrow.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/spots/callbookplace.h"
 
 #include <QCheckBox>
@@ -106,6 +107,8 @@ Dialog25::Dialog25(Globals &g, Services services, QWidget *parent)
     QPushButton *help = button("Command4", "&Help");
     m_close = CloseButton(this);
     buttons->addWidget(m_close);
+    // No button is Enter's by itself; a button the focus is on takes it.
+    LetReturnPressButtons(this);
     layout->addLayout(buttons);
     m_status = new QStatusBar(this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));

@@ -16,6 +16,7 @@
 #include "main/website/sitelayout.h"
 #include "main/website/tests/sitetests.h"
 #include "platform/mediaplayback.h"
+#include "testsupport/focusedkey.h"
 #include "testsupport/tonesource.h"
 #include "testsupport/waitfor.h"
 
@@ -681,6 +682,27 @@ TEST(LiveSettings, WhatTheOperatorEntersAfterAStoppedLoadIsKeptByOk)
     EXPECT_EQ(globals().MailMyAddress, QStringLiteral("k1zz@example.org"));
     EXPECT_EQ(t.setting("UserNote"), QStringLiteral("QRV 40m"));
     EXPECT_EQ(t.setting("VoIPPort"), QStringLiteral("5080"));
+}
+
+// A button the keyboard reached takes Enter as it takes Space; Enter in a
+// page's box presses none.
+TEST(LiveSettings, EnterPressesTheFocusedButtonOnly)
+{
+    for (const char *button : {"Button18", "Button17"}) {
+        Live t;
+        ASSERT_TRUE(t.site.up());
+        ASSERT_TRUE(t.open());
+        t.w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(t.w.get()));
+        t.show(QStringLiteral("E-mail"));
+        EXPECT_TRUE(velorin::testing::PressAtFocus(t.get<QLineEdit>("Text5")));
+        EXPECT_TRUE(t.w->isVisible()) << "Enter in a box";
+        EXPECT_TRUE(velorin::testing::PressAtFocus(t.get<QPushButton>(button)));
+        EXPECT_FALSE(t.w->isVisible()) << button;
+        EXPECT_EQ(t.w->result(),
+                  int(QLatin1String(button) == "Button17" ? QDialog::Accepted : QDialog::Rejected))
+            << button;
+    }
 }
 
 // A new station's site holds no option record yet: the load goes on with

@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/logbookwindows/editor/logbookeditor.h"
 #include "testmodificationwatch.h"
+#include "testsupport/focusedkey.h"
 #include "testsupport/waitfor.h"
 
 #include <QApplication>
@@ -289,6 +290,28 @@ TEST_F(EditorWindow, ContactsPickedWhileItIsOpenAreUsedAndCancelCloses)
     EXPECT_TRUE(contact(ids[0])["his_name"].isNull());
     QTest::mouseClick(f.findChild<QPushButton *>(QStringLiteral("cmdCancel")), Qt::LeftButton);
     EXPECT_FALSE(f.isVisible());
+}
+
+// A button the keyboard reached takes Enter as it takes Space; Enter in a
+// box presses none.
+TEST_F(EditorWindow, EnterPressesTheFocusedButtonOnly)
+{
+    Form89 f(g, Owned(services()));
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const auto enterOn = [&f](const char *name) {
+        return velorin::testing::PressAtFocus(f.findChild<QWidget *>(QLatin1String(name)));
+    };
+    setValue(f, QStringLiteral("Name"), QStringLiteral("Op"));
+    QSignalSpy finished(&f, &Form89::runFinished);
+    ASSERT_TRUE(enterOn("Text1"));
+    EXPECT_EQ(finished.count(), 0) << "Enter in the comment box";
+    ASSERT_TRUE(enterOn("cmdModify"));
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(10000)) << "Modify Log Data";
+    EXPECT_EQ(contact(ids[0])["his_name"], QStringLiteral("Op"));
+    ASSERT_TRUE(enterOn("cmdCancel"));
+    EXPECT_FALSE(f.isVisible()) << "Cancel";
 }
 
 TEST_F(EditorWindow, ListedContactsWhenNotUsingTheSelection)

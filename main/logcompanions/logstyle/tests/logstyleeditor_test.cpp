@@ -4,8 +4,10 @@
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/logstyles.h"
 #include "main/logwindow/tests/logwindowfixture.h"
+#include "testsupport/focusedkey.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -348,6 +350,32 @@ TEST_F(LogStyleEditorTest, OkAndApplyWithoutAChangeKeepTheStyleAndTheEntryArea)
     }
     EXPECT_TRUE(styleValue(kAllFieldsStyle, QStringLiteral("callLine")).isNull());
     EXPECT_EQ(places(), before);
+}
+
+// A button the keyboard reached takes Enter as it takes Space: Enter on OK
+// is OK, and no colour dialog opens for a button the dialog chose itself.
+TEST_F(LogStyleEditorTest, EnterPressesTheFocusedButton)
+{
+    for (const char *button : {"Command1", "Button1"}) {
+        auto e = editor();
+        e->show();
+        QApplication::setActiveWindow(e.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(e.get()));
+        pickStarts.clear();
+        ASSERT_TRUE(velorin::testing::PressAtFocus(e->findChild<QCheckBox *>("Check4")));
+        EXPECT_TRUE(pickStarts.isEmpty()) << "Enter on a check box picked a colour";
+        EXPECT_TRUE(e->isVisible());
+        ASSERT_TRUE(
+            velorin::testing::PressAtFocus(e->findChild<QPushButton *>(QLatin1String(button))));
+        if (QLatin1String(button) == "Command1") {
+            EXPECT_TRUE(pickStarts.isEmpty()) << "OK picked a colour";
+            EXPECT_FALSE(e->isVisible()) << "OK";
+            EXPECT_EQ(e->result(), int(QDialog::Accepted));
+        } else {
+            EXPECT_EQ(pickStarts.size(), 1) << "Foreground Color...";
+            EXPECT_TRUE(e->isVisible());
+        }
+    }
 }
 
 // The history box shows the stored choice as the log window acts on it (the

@@ -1,6 +1,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -91,6 +92,45 @@ TEST(ColorsAndFonts, LookupMaskAndColoursAreStoredAndShownAgain)
             again.findChild<QCheckBox *>(QStringLiteral("CheckBox%1").arg(i + 1))->isChecked(),
             ticked[i])
             << "CheckBox" << i + 1;
+}
+
+// A swatch is a picture to click: after a colour is picked there, Enter is
+// the dialog's OK, as in every other box of it, and picks nothing again.
+TEST(ColorsAndFonts, EnterAfterPickingAColourIsOk)
+{
+    Station s;
+    const QString folder = EngineFilesFolder(ModemEngine::Rtty, {}, s.g.DataPath);
+    Form103 d(s.g.Settings.get(), {1, folder});
+    int asked = 0;
+    auto chooser = std::make_unique<TestChooser>();
+    chooser->on.chooseColour = [&asked](const QColor &) {
+        ++asked;
+        return std::optional<QColor>(QColor(1, 2, 3));
+    };
+    d.setChooser(std::move(chooser));
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    for (int n : {5, 3}) {
+        QPushButton *swatch = d.swatch(n);
+        QTest::mouseClick(swatch, Qt::LeftButton);
+        ASSERT_EQ(asked, 1) << "swatch " << n;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return swatch->hasFocus(); })) << "swatch " << n;
+        QTest::keyClick(swatch, n == 5 ? Qt::Key_Return : Qt::Key_Enter);
+        EXPECT_EQ(asked, 1) << "swatch " << n << ": Enter picked again";
+        EXPECT_EQ(d.result(), int(QDialog::Accepted)) << "swatch " << n;
+        EXPECT_TRUE(d.isHidden()) << "swatch " << n;
+        asked = 0;
+        d.setResult(QDialog::Rejected);
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    }
+    EXPECT_EQ(ModemDisplaySettings::Load(s.g.Settings.get()).rxCall, QColor(1, 2, 3));
+    // Space still picks: the swatches stay reachable from the keyboard.
+    d.swatch(7)->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.swatch(7)->hasFocus(); }));
+    QTest::keyClick(d.swatch(7), Qt::Key_Space);
+    EXPECT_EQ(asked, 1);
 }
 
 TEST(ColorsAndFonts, FromThePskWindowNothingGoesToTheRttyFile)

@@ -20,6 +20,7 @@
 #include "main/radio/config/expresssetup.h"
 #include "main/radio/config/radioconfigrules.h"
 #include "testrigsetup.h"
+#include "testsupport/focusedkey.h"
 #include "testsupport/tempfolder.h"
 
 using namespace velorin;
@@ -170,6 +171,28 @@ struct Wizard
         click("Command2");
         choose("List3", QStringLiteral("COM1:"));
         click("Command2");
+    }
+    // Shown and active, so that keys reach the control with the focus.
+    bool openActive()
+    {
+        open();
+        QApplication::setActiveWindow(w.get());
+        return QTest::qWaitForWindowActive(w.get());
+    }
+    // `key` on the control `name` once the focus is there.
+    template <typename T = QWidget> void keyOn(const char *name, Qt::Key key)
+    {
+        EXPECT_TRUE(velorin::testing::PressAtFocus(find<T>(name), key)) << name;
+    }
+    // From the location step to the test step: outside the US, a TS-2000
+    // on COM3:.
+    void fromLocationToTestStep()
+    {
+        click("Command5");
+        find<QLineEdit>("Text6")->setText(QStringLiteral("51.5"));
+        find<QLineEdit>("Text7")->setText(QStringLiteral("-0.1"));
+        click("Command2");
+        chooseKenwoodOnCom3();
     }
     // Welcome to the radio step, on the US road with a position typed.
     void toRadioStep()
@@ -346,31 +369,41 @@ TEST(Form63, EnterPressesNoButtonOfTheWizard)
 {
     Wizard t;
     t.server->modelsOf[2] = {QStringLiteral("TS-2000")};
-    t.open();
-    QApplication::setActiveWindow(t.w.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(t.w.get()));
+    ASSERT_TRUE(t.openActive());
     for (const QPushButton *b : t.w->findChildren<QPushButton *>())
         EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
-    auto *dontShow = t.find<QCheckBox>("Check1");
-    const auto pressEnter = [&] {
-        dontShow->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dontShow->hasFocus(); }));
-        QTest::keyClick(dontShow, Qt::Key_Return);
-    };
     t.click("Command2");
     t.click("Command2");
     ASSERT_EQ(t.w->step(), 3);
-    pressEnter();
+    t.keyOn<QCheckBox>("Check1", Qt::Key_Return);
     EXPECT_EQ(t.w->step(), 3);
-    t.click("Command5");
-    t.find<QLineEdit>("Text6")->setText(QStringLiteral("51.5"));
-    t.find<QLineEdit>("Text7")->setText(QStringLiteral("-0.1"));
-    t.click("Command2");
-    t.chooseKenwoodOnCom3();
+    t.fromLocationToTestStep();
     ASSERT_EQ(t.w->step(), 10);
-    pressEnter();
+    t.keyOn<QCheckBox>("Check1", Qt::Key_Return);
     EXPECT_FALSE(t.w->testRunning());
     EXPECT_FALSE(t.server->calls.contains(QStringLiteral("RigInit 2 TS-2000")));
+}
+
+// A button the keyboard reached takes Enter as it takes Space: the wizard
+// can be walked without the mouse.
+TEST(Form63, EnterPressesTheFocusedButton)
+{
+    Wizard t;
+    t.server->modelsOf[2] = {QStringLiteral("TS-2000")};
+    ASSERT_TRUE(t.openActive());
+    t.keyOn("Command2", Qt::Key_Return);
+    EXPECT_EQ(t.w->step(), 2) << "Next";
+    t.keyOn("Command2", Qt::Key_Enter);
+    ASSERT_EQ(t.w->step(), 3) << "Next by the keypad's Enter";
+    t.keyOn("Command5", Qt::Key_Return);
+    EXPECT_EQ(t.w->step(), 5) << "No";
+    t.keyOn("Command1", Qt::Key_Return);
+    EXPECT_EQ(t.w->step(), 3) << "Back, once";
+    t.fromLocationToTestStep();
+    ASSERT_EQ(t.w->step(), 10);
+    t.keyOn("Command6", Qt::Key_Return);
+    EXPECT_TRUE(t.w->testRunning()) << "Test";
+    EXPECT_EQ(t.server->calls.count(QStringLiteral("RigInit 2 TS-2000")), 1);
 }
 
 TEST(Form63, DoneWithoutTestStoresTheChosenRadioAndPort)

@@ -34,6 +34,7 @@
 #include "main/radio/config/radiosettings.h"
 #include "main/radio/config/tentecadvanced.h"
 #include "testrigsetup.h"
+#include "testsupport/focusedkey.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/tempfolder.h"
 
@@ -345,6 +346,29 @@ TEST(Form61, LogNameRequestsHelpToolTipsAndTheRestingTick)
     EXPECT_EQ(Station::find<QListWidget>(*w, "List3A")->toolTip(), QStringLiteral("Selected rig"));
     EXPECT_EQ(Station::find<QComboBox>(*w, "Combo2D")->toolTip(),
               QStringLiteral("Rig communications port"));
+}
+
+// A button the keyboard reached takes Enter as it takes Space; Enter in a
+// box presses none.
+TEST(Form61, EnterPressesTheFocusedButtonOnly)
+{
+    Station s;
+    QStringList topics;
+    s.hooks.on.showHelp = [&topics](const QString &topic) { topics << topic; };
+    auto w = s.openActive(QStringLiteral("Radio A Name"));
+    EXPECT_TRUE(velorin::testing::PressAtFocus(Station::find<QLineEdit>(*w, "Text5")));
+    EXPECT_TRUE(w->isVisible()) << "Enter in the name box";
+    EXPECT_TRUE(s.calls.isEmpty()) << s.calls.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(velorin::testing::PressAtFocus(Station::find<QPushButton>(*w, "Button3")));
+    EXPECT_EQ(topics.size(), 1) << "Help";
+    EXPECT_TRUE(velorin::testing::PressAtFocus(Station::find<QPushButton>(*w, "Button2")));
+    EXPECT_EQ(w->result(), int(QDialog::Accepted)) << "OK";
+    EXPECT_TRUE(s.calls.contains(QStringLiteral("save")));
+
+    auto again = s.openActive(QStringLiteral("Radio A Name"));
+    EXPECT_TRUE(velorin::testing::PressAtFocus(Station::find<QPushButton>(*again, "Button1")));
+    EXPECT_FALSE(again->isVisible()) << "Cancel";
+    EXPECT_EQ(again->result(), int(QDialog::Rejected));
 }
 
 TEST(Form61, ModelChoiceKeepsCatalogueValuesUntilOk)

@@ -310,6 +310,25 @@ TEST_F(StationSettings, FirstStartTypedValuesAreStoredAndPassedOn)
 
 // The Time Offset page's time-server group: the server the Tuner asks and
 // the three times it does, kept by OK and shown again at the next opening.
+// A button the keyboard reached takes Enter as it takes Space; Enter in a
+// box presses none.
+TEST_F(StationSettings, EnterPressesTheFocusedButtonOnly)
+{
+    const auto d = shownOnPage("Station Call");
+    find<QLineEdit>(*d, "Text1")->setText(QStringLiteral("k1abc"));
+    find<QListWidget>(*d, "List2")->item(0)->setSelected(true);
+    auto *name = find<QLineEdit>(*d, "Text2");
+    ASSERT_TRUE(focusIn(name));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_TRUE(d->isVisible()) << "Enter in a box";
+    auto *ok = find<QPushButton>(*d, "Button2");
+    ASSERT_TRUE(focusIn(ok));
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(d->result(), int(QDialog::Accepted));
+    EXPECT_EQ(globals().MyCall, QStringLiteral("K1ABC"));
+}
+
 TEST_F(StationSettings, TheTimeServerGroupEditsTheServerAndItsTimes)
 {
     Globals &g = globals();

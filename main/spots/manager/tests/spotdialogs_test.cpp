@@ -5,6 +5,7 @@
 #include "main/spots/manager/distancetospotter.h"
 #include "main/spots/manager/spotterdistancedata.h"
 #include "main/spots/spotterdata.h"
+#include "testsupport/focusedkey.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/waitfor.h"
 
@@ -150,6 +151,28 @@ TEST_F(SpotterDialogTest, MissingDatabaseIsMadeAndAnEmptyRunIsDone)
     answers = {QMessageBox::Ok};
     d.deleteAll();
     EXPECT_EQ(asked.last(), QStringLiteral("Are you sure you want to delete all spotters?"));
+}
+
+// A button the keyboard reached takes Enter as it takes Space; Enter on a
+// switch presses none.
+TEST_F(SpotterDialogTest, EnterPressesTheFocusedButtonOnly)
+{
+    Dialog25 d(g, services());
+    dialog = &d;
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    const auto enterOn = [&d](const char *name) {
+        return velorin::testing::PressAtFocus(d.findChild<QWidget *>(QLatin1String(name)));
+    };
+    QSignalSpy done(&d, &Dialog25::runFinished);
+    ASSERT_TRUE(enterOn("Check2"));
+    EXPECT_EQ(done.count(), 0) << "Enter on a switch";
+    ASSERT_TRUE(enterOn("OKButton"));
+    ASSERT_TRUE(done.count() > 0 || done.wait(5000)) << "Start";
+    EXPECT_EQ(label("Label3"), QStringLiteral("Done"));
+    ASSERT_TRUE(enterOn("cmdClose"));
+    EXPECT_FALSE(d.isVisible()) << "Close";
 }
 
 // A finished run leaves a way out: Close, greyed while the run goes,
