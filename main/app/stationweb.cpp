@@ -844,7 +844,10 @@ void StationWeb::UploadAudioStream()
 
 void StationWeb::UpdateOrlimbField(const QString &field, const QString &data)
 {
-    siteClient().SendSiteField(field, data);
+    // One request, its answer not looked at: the S-meter field follows
+    // every few seconds, and a refusal is no reason to send it twice.
+    const website::SiteAccess a = siteAccess();
+    siteClient().Get(OrlimbFieldUrl(a.host, a.myCall, field, data), {});
 }
 
 website::SiteAccess StationWeb::siteAccess() const

@@ -2334,3 +2334,23 @@ TEST_F(CatEndToEnd, ANetworkRadioConnectedBeforeItsStartIsStartedAsTheChosenMode
     ASSERT_EQ(server->RigInit(2, QStringLiteral("TS-2000")), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1402500); }, Wait));
 }
+
+// The S-meter reading of a poll reaches the client in the family's scale:
+// the Elecraft's 0..15, the Kenwood's 0..30, both raised as 0..250.
+TEST_F(CatEndToEnd, TheSMeterReadingIsRaisedInTheFamilysScale)
+{
+    for (const auto &[model, maker, expected] :
+         {std::tuple{"K3", 4, 200}, std::tuple{"TS-570", 2, 100}}) {
+        SCOPED_TRACE(model);
+        KenwoodSimulator radio(&far);
+        radio.sMeter = 12;
+        QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+        QSignalSpy signal(server.get(), &clsTavrix::RigSignalStrength);
+        server->SetSignalMeterOn(true);
+        startRig(qint16(maker), model, "38400,N,8,1", frequencies);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !signal.isEmpty(); }, Wait));
+        EXPECT_EQ(signal.first().at(0).toInt(), expected);
+        EXPECT_TRUE(radio.received.contains("SM;"));
+        server->CloseRig();
+    }
+}

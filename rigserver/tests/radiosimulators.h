@@ -146,7 +146,8 @@ private:
             reply("IF" + hz(frequencyHz) + "     +0000000000" + QByteArray::number(modeDigit) +
                   "00" + (split ? "1" : "0") + "0000;");
         else if (c == "SM" || c == "SM0")
-            reply("SM0" +
+            // "SM;" is answered "SMnnnn;", the main receiver's "SM0;" "SM0nnnn;".
+            reply(c +
                   QByteArray::number(signalAt.value(frequencyHz, sMeter)).rightJustified(4, '0') +
                   ';');
         else if (c == "TB") {

@@ -78,6 +78,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QUrlQuery>
 #include <QtEndian>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -1202,6 +1203,17 @@ void ProgramSettingsOk(Wired &w, const std::function<void(QDialog &)> &choose)
     w.window->hooks.settings->programSettings(QString());
 }
 
+// The operator enables the phone link on `port` in Program Settings.
+void EnablePhoneLink(Wired &w, quint16 port)
+{
+    ProgramSettingsOk(w, [&](QDialog &d) {
+        d.findChild<QCheckBox *>(QStringLiteral("CheckBox"))->setChecked(true);
+        d.findChild<QLineEdit *>(QStringLiteral("FlatEdit10"))->setText(QString::number(port));
+        d.findChild<QLineEdit *>(QStringLiteral("MobilePairingCode"))
+            ->setText(QStringLiteral("K1ABC-7Q"));
+    });
+}
+
 // The operator enables the phone link in Program Settings: it listens on
 // every address of the station and stores and shows the LAN address, where
 // the phone reaches it; "This computer only" keeps it to loopback.
@@ -1214,12 +1226,7 @@ TEST(StationWebWiring, ThePhoneReachesTheLinkOnTheAddressShownInProgramSettings)
     const quint16 free = velorin::testing::ClaimFreePorts(1, 20000, 32000);
     ASSERT_GT(free, 0);
     const QString port = QString::number(free);
-    ProgramSettingsOk(w, [&](QDialog &d) {
-        d.findChild<QCheckBox *>(QStringLiteral("CheckBox"))->setChecked(true);
-        d.findChild<QLineEdit *>(QStringLiteral("FlatEdit10"))->setText(port);
-        d.findChild<QLineEdit *>(QStringLiteral("MobilePairingCode"))
-            ->setText(QStringLiteral("K1ABC-7Q"));
-    });
+    EnablePhoneLink(w, free);
     EXPECT_EQ(link->listenAddress(), QHostAddress(QHostAddress::Any));
     ASSERT_EQ(QString::number(link->port()), port);
     const QString published =
@@ -1266,12 +1273,7 @@ TEST(StationWebWiring, ThePhoneLinksPublicAddressIsTheFirstAnswer)
     w.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("InternetIP"), QString());
     const quint16 free = velorin::testing::ClaimFreePorts(1, 20000, 32000);
     ASSERT_GT(free, 0);
-    ProgramSettingsOk(w, [&](QDialog &d) {
-        d.findChild<QCheckBox *>(QStringLiteral("CheckBox"))->setChecked(true);
-        d.findChild<QLineEdit *>(QStringLiteral("FlatEdit10"))->setText(QString::number(free));
-        d.findChild<QLineEdit *>(QStringLiteral("MobilePairingCode"))
-            ->setText(QStringLiteral("K1ABC-7Q"));
-    });
+    EnablePhoneLink(w, free);
     const QString update = QStringLiteral("/programs/orlimbupdate.php");
     const auto publishedAddress = [&] {
         for (const QString &r : w.site.requestsTo(update))
@@ -1284,6 +1286,46 @@ TEST(StationWebWiring, ThePhoneLinksPublicAddressIsTheFirstAnswer)
     EXPECT_EQ(w.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("InternetIP")),
               QStringLiteral("203.0.113.5"));
     EXPECT_EQ(w.site.requestsTo(getIp).size(), 1);
+}
+
+// The fields the phone link publishes go to the site once each, whatever
+// the site answers, and each value arrives as it was.
+TEST(StationWebWiring, AnAccountFieldIsSentOnceWhateverTheSiteAnswers)
+{
+    Wired w;
+    ASSERT_TRUE(w.site.up());
+    const QString update = QStringLiteral("/programs/orlimbupdate.php");
+    w.site.setAnswers({{QStringLiteral("/programs/getIP.php"), {QStringLiteral("203.0.113.5")}},
+                       {update, {QStringLiteral("refused")}}});
+    w.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("InternetIP"), QString());
+    w.g.VersionText = QStringLiteral("4.2 beta&test");
+    const quint16 free = velorin::testing::ClaimFreePorts(1, 20000, 32000);
+    ASSERT_GT(free, 0);
+    EnablePhoneLink(w, free);
+    const auto sent = [&](const QString &field) {
+        QStringList values;
+        for (const QString &r : w.site.requestsTo(update)) {
+            const QUrlQuery q(QUrl(r).query());
+            if (q.queryItemValue(QStringLiteral("Field")) == field)
+                values << QUrl::fromPercentEncoding(
+                    q.queryItemValue(QStringLiteral("Data"), QUrl::PrettyDecoded)
+                        .replace(QLatin1Char('+'), QLatin1Char(' '))
+                        .toUtf8());
+        }
+        return values;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !sent(QStringLiteral("InternetIP")).isEmpty() &&
+                   !sent(QStringLiteral("VelorinVer")).isEmpty();
+        },
+        kSiteWaitMs))
+        << w.site.requestsTo(update).join(QLatin1Char('\n')).toStdString();
+    website::SiteClient &client = w.web->siteClient();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !client.busy(); }, kSiteWaitMs));
+    EXPECT_EQ(sent(QStringLiteral("VelorinVer")), QStringList{QStringLiteral("4.2 beta&test")});
+    EXPECT_EQ(sent(QStringLiteral("InternetIP")), QStringList{QStringLiteral("203.0.113.5")});
+    EXPECT_EQ(sent(QStringLiteral("RemotePort")), QStringList{QString::number(free)});
 }
 
 TEST(StationWebWiring, ARemoteStationsRadioConnectsVoipUntilTheExtensionSaysItIsTheRemote)

@@ -194,15 +194,20 @@ QString DeviceNameOfStored(const QString &stored, const QString &defaultName)
 
 QList<SoundDevice> SystemSoundDevices(bool input)
 {
-    QList<SoundDevice> out;
-    const QAudioDevice standard =
-        input ? QMediaDevices::defaultAudioInput() : QMediaDevices::defaultAudioOutput();
-    out << SoundDevice{-1, standard.isNull() ? QStringLiteral("Default device")
-                                             : standard.description().trimmed()};
-    const QList<QAudioDevice> all =
-        input ? QMediaDevices::audioInputs() : QMediaDevices::audioOutputs();
-    for (int i = 0; i < all.size(); ++i)
-        out << SoundDevice{i, all.at(i).description().trimmed()};
+    QStringList names;
+    for (const QAudioDevice &d :
+         input ? QMediaDevices::audioInputs() : QMediaDevices::audioOutputs())
+        names << d.description();
+    return SoundDeviceList(names);
+}
+
+QList<SoundDevice> SoundDeviceList(const QStringList &names)
+{
+    // The default under a name of its own: named after the device it stands
+    // for, the dialog's name match would take that device's entry for it.
+    QList<SoundDevice> out{{-1, QStringLiteral("Default device")}};
+    for (int i = 0; i < names.size(); ++i)
+        out << SoundDevice{i, names.at(i).trimmed()};
     return out;
 }
 

@@ -93,6 +93,8 @@ QString DeviceNameOfStored(const QString &stored, const QString &defaultName);
 // The MMVARI Settings dialog's devices: the default device (-1) first,
 // then the system's, in order.
 QList<SoundDevice> SystemSoundDevices(bool input);
+// The same list from the devices' names in system order.
+QList<SoundDevice> SoundDeviceList(const QStringList &names);
 
 // The view index from the view's display type and the engine's signal
 // (0 FFT, 1 WF, 2 SYN, 3 WAV), and back.

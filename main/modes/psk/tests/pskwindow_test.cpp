@@ -65,6 +65,7 @@ struct PskWindowOnPeer : modes::testing::ModemWindowHome
 {
     std::unique_ptr<Form401> w;
     std::function<void(QDialog &)> dialogs;
+    Form401::SoundDevices devices = [](bool input) { return input ? Inputs : Outputs; };
 
     explicit PskWindowOnPeer(int fldigiPort = 0, bool open = true)
     {
@@ -89,8 +90,7 @@ struct PskWindowOnPeer : modes::testing::ModemWindowHome
             if (dialogs)
                 dialogs(d);
         };
-        w = std::make_unique<Form401>(g, std::make_unique<TestModemLinks>(l),
-                                      [](bool input) { return input ? Inputs : Outputs; });
+        w = std::make_unique<Form401>(g, std::make_unique<TestModemLinks>(l), devices);
         w->resize(900, 700);
         w->show();
     }
@@ -979,6 +979,44 @@ TEST(PskWindow, SettingsDialogMatchesAndApplies)
     f.w->runCommand(1090);
     EXPECT_EQ(f.w->lMMVARIDeviceIn, 1);
     EXPECT_EQ(f.w->sMMVARIDeviceIn, QStringLiteral("Built-in Audio"));
+}
+
+// A station on the system's default sound devices keeps them through the
+// dialog's OK, also when the default is one of the listed devices.
+TEST(PskWindow, TheDefaultSoundDevicesStayChosenThroughTheSettingsDialog)
+{
+    PskWindowOnPeer f(0, false);
+    f.devices = [](bool input) {
+        return SoundDeviceList(
+            input ? QStringList{QStringLiteral("Built-in Audio"), QStringLiteral("USB Audio CODEC")}
+                  : QStringList{QStringLiteral("Built-in Audio")});
+    };
+    const QString folder = f.g.DataPath + QStringLiteral("/MMVARI/");
+    QDir().mkpath(folder);
+    ModemMacroStore s(ModemEngine::Psk, folder);
+    ASSERT_TRUE(
+        s.setValue(QStringLiteral("SoundCard"), QStringLiteral("ID"), QStringLiteral("-1")));
+    ASSERT_TRUE(
+        s.setValue(QStringLiteral("SoundCard"), QStringLiteral("IDTX"), QStringLiteral("-1")));
+    f.openWindow();
+    ASSERT_TRUE(f.opened());
+    ASSERT_EQ(f.w->lMMVARIDeviceIn, -1);
+    ASSERT_EQ(f.w->lMMVARIDeviceOut, -1);
+    QStringList shown;
+    f.dialogs = [&](QDialog &d) {
+        for (const char *name : {"Combo1", "Combo2"})
+            shown << d.findChild<QComboBox *>(QLatin1String(name))->currentText();
+        d.findChild<QPushButton *>(QStringLiteral("PushButtonOK"))->click();
+    };
+    f.w->runCommand(1090);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(shown,
+              QStringList({QStringLiteral("Default device"), QStringLiteral("Default device")}));
+    EXPECT_EQ(f.w->lMMVARIDeviceIn, -1);
+    EXPECT_EQ(f.w->lMMVARIDeviceOut, -1);
+    f.w->close();
+    EXPECT_EQ(s.value(QStringLiteral("SoundCard"), QStringLiteral("ID")), QStringLiteral("-1"));
+    EXPECT_EQ(s.value(QStringLiteral("SoundCard"), QStringLiteral("IDTX")), QStringLiteral("-1"));
 }
 
 TEST(PskWindow, MacroButtonsScaleWithTheWidth)
