@@ -151,6 +151,14 @@ void SpotIntake::requestEnded()
     followWaitPointer();
 }
 
+void SpotIntake::serviceRequestEnded()
+{
+    // Nothing was asked for, so no response will end it: the next interval
+    // may ask again.
+    m_serviceBusy = false;
+    requestEnded();
+}
+
 void SpotIntake::followWaitPointer()
 {
     const bool shown = m_requestOut || busy();
@@ -315,7 +323,7 @@ void SpotIntake::PingSuccess(bool status)
             wake();
         } else {
             tellStatus(QStringLiteral("Not online"));
-            requestEnded();
+            serviceRequestEnded();
         }
     }
     // A failed test leaves the queued mail for the next request.
@@ -568,6 +576,7 @@ void SpotIntake::startWebRequests()
                 emit connectionPicture(403);
                 m_hooks->setWebConnectionStatus(false);
             }
+            serviceRequestEnded();
             return;
         }
         const QString address = ServiceSpotListAddress(m_g);

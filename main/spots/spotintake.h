@@ -207,6 +207,8 @@ private:
     void tellStatus(const QString &text);
     // The request out has ended (answered, failed or cancelled).
     void requestEnded();
+    // A service request that ended before its list was asked for.
+    void serviceRequestEnded();
     void followWaitPointer();
     void appendPane(Pane pane, const QString &text);
     void startWebRequests();

@@ -27,6 +27,17 @@ QString ExistingIni(const QString &folder, const QString &name)
     return QFileInfo(found).isFile() ? found : QString();
 }
 
+// The INI reader trims a value and drops quotes around it: a value with
+// blanks or quotes at its ends goes in quotes, so it comes back whole.
+QString WholeIniValue(const QString &value)
+{
+    const bool quoted =
+        value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"'));
+    if (!quoted && value.trimmed() == value)
+        return value;
+    return QLatin1Char('"') + value + QLatin1Char('"');
+}
+
 } // namespace
 
 QString EscapeMacroText(const QString &text)
@@ -174,8 +185,9 @@ QString ModemMacroStore::editorName(int macro) const
 
 bool ModemMacroStore::setText(int macro, const QString &text) const
 {
-    return hasMacro(macro) && WriteIniString(textSection(macro), textKey(macro),
-                                             EscapeMacroText(text), m_file, Encoding);
+    return hasMacro(macro) &&
+           WriteIniString(textSection(macro), textKey(macro), WholeIniValue(EscapeMacroText(text)),
+                          m_file, Encoding);
 }
 
 bool ModemMacroStore::setName(int macro, const QString &name) const
@@ -184,8 +196,8 @@ bool ModemMacroStore::setName(int macro, const QString &name) const
     QString plain = name;
     plain.replace(QLatin1Char('\r'), QLatin1Char(' '));
     plain.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return hasMacro(macro) &&
-           WriteIniString(nameSection(macro), nameKey(macro), plain, m_file, Encoding);
+    return hasMacro(macro) && WriteIniString(nameSection(macro), nameKey(macro),
+                                             WholeIniValue(plain), m_file, Encoding);
 }
 
 QString ModemMacroStore::value(const QString &section, const QString &key) const
@@ -209,9 +221,10 @@ bool CopyMacrosBack(const QString &copyPath, const QString &iniPath)
             for (int n = block * 4 + 1; n <= block * 4 + 4; ++n) {
                 const QString key = QStringLiteral("M") + QString::number(n);
                 const QString s = QString::fromLatin1(section);
-                ok = WriteIniString(s, key, ReadIniString(s, key, copyPath, Encoding), iniPath,
-                                    Encoding) &&
-                     ok;
+                ok =
+                    WriteIniString(s, key, WholeIniValue(ReadIniString(s, key, copyPath, Encoding)),
+                                   iniPath, Encoding) &&
+                    ok;
             }
         }
     }

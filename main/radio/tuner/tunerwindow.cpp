@@ -1009,6 +1009,10 @@ void TunerWindow::wheel(int angleDelta, bool shift)
         WheelStepKhz(Pic3->ObjectLeft(Pic3->ObjectIndex(PointerName)) + 2, notches, shift);
     const BandspreadSegment *s = BandspreadSegmentForCode(iBandspreadBand);
     const qint32 khz = s ? s->originKhz + x : 0;
+    // Past the edge of its band the dial would fall back to 20 m, and the
+    // next step tune the radio there: the wheel stops at the edge.
+    if (s && !BandspreadSegmentForKhz(khz))
+        return;
     iDialSegment = CoverageSegmentOfBand(iBandspreadBand);
     PlaceBandspreadPointer(khz);
     const qint32 f = khz * 100;

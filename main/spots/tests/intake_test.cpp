@@ -66,6 +66,14 @@ protected:
     InternetState internet;
     fakes::FakeLookups lookups;
     velorin::spots::fakes::TestLoadedRules notifyRules;
+
+    // On line, with the automatic service list on.
+    void serviceListOn()
+    {
+        internet.setOnline(true);
+        g.AutoSendoraUpdate = g.SendoraSpotEnable = true;
+        g.StationSiteHost = QStringLiteral("live.example");
+    }
 };
 
 QString Spot(const QString &spotter, const QString &freq, const QString &dx, const QString &note,
@@ -106,6 +114,23 @@ velorin::spots::fakes::TestIntakeHooks RulePassSteps(QStringList &steps)
     velorin::spots::fakes::TestIntakeHooks hooks;
     hooks.on.applyRules = [&steps] { steps << QStringLiteral("rules"); };
     hooks.on.rebuildList = [&steps] { steps << QStringLiteral("list"); };
+    return hooks;
+}
+
+// A station that asks for the service's spot list: its connection tests,
+// the lists asked for and whether a connection is active.
+struct ServiceRequests
+{
+    int tests = 0;
+    bool connected = false;
+    QStringList lists;
+};
+velorin::spots::fakes::TestIntakeHooks ServiceHooks(ServiceRequests &r)
+{
+    velorin::spots::fakes::TestIntakeHooks hooks;
+    hooks.on.startConnectionTest = [&r] { ++r.tests; };
+    hooks.on.getSendoraSpots = [&r](const QString &a) { r.lists << a; };
+    hooks.on.activeConnection = [&r] { return r.connected; };
     return hooks;
 }
 
@@ -1095,43 +1120,62 @@ TEST_F(IntakeTest, AServiceListWithoutAConnectionShowsOffLine)
 }
 
 // A due station-service list that found no connection stays due: once the
-// program is on line again and the service's last request has ended, the
-// next turn asks for it, and only then it is no longer due.
+// program is on line again, the next turn asks for it, and only then it is
+// no longer due.
 TEST_F(IntakeTest, ADueServiceListThatFoundNoConnectionStaysDue)
 {
-    int tests = 0;
-    bool connected = false;
-    QStringList lists;
-    velorin::spots::fakes::TestIntakeHooks hooks;
-    hooks.on.startConnectionTest = [&tests] { ++tests; };
-    hooks.on.getSendoraSpots = [&lists](const QString &a) { lists << a; };
-    hooks.on.activeConnection = [&connected] { return connected; };
-    auto intake = makeIntake(lookups, hooks);
-    internet.setOnline(true);
-    g.AutoSendoraUpdate = g.SendoraSpotEnable = true;
-    g.StationSiteHost = QStringLiteral("live.example");
+    ServiceRequests r;
+    auto intake = makeIntake(lookups, ServiceHooks(r));
+    serviceListOn();
     g.SpotList->tellSpotsDue(); // the main window's interval ran out
     intake->tick();
-    ASSERT_EQ(tests, 1);
+    ASSERT_EQ(r.tests, 1);
     intake->PingSuccess(true);
     intake->tick();
-    EXPECT_TRUE(lists.isEmpty());
+    EXPECT_TRUE(r.lists.isEmpty());
     EXPECT_FALSE(internet.online());
     intake->tick();
-    EXPECT_EQ(tests, 1) << "off line and busy: nothing is asked";
+    EXPECT_EQ(r.tests, 1) << "off line: nothing is asked";
 
     internet.setOnline(true);
-    intake->WebResponse(12);
-    connected = true;
+    r.connected = true;
     intake->tick();
-    EXPECT_EQ(tests, 2);
+    EXPECT_EQ(r.tests, 2);
     intake->PingSuccess(true);
     intake->tick();
-    EXPECT_EQ(lists,
+    EXPECT_EQ(r.lists,
               QStringList{QStringLiteral("https://live.example/programs/spot_out.php?id=0")});
     intake->WebResponse(12);
     intake->tick();
-    EXPECT_EQ(tests, 2) << "asked for: no longer due";
+    EXPECT_EQ(r.tests, 2) << "asked for: no longer due";
+}
+
+// A service request that found no connection, by a refused connection test
+// or without an active connection, asks for nothing and so ends there: once
+// the program is on line again, the next interval asks for the list.
+TEST_F(IntakeTest, AServiceRequestThatFoundNoConnectionLetsTheNextIntervalAskAgain)
+{
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused test" : "no active connection");
+        ServiceRequests r;
+        auto intake = makeIntake(lookups, ServiceHooks(r));
+        serviceListOn();
+        g.SpotList->tellSpotsDue();
+        ASSERT_TRUE(QTest::qWaitFor([&r] { return r.tests == 1; }, 5000));
+        intake->PingSuccess(!refused);
+        internet.setOnline(false);
+        intake->tick();
+        EXPECT_TRUE(r.lists.isEmpty());
+
+        internet.setOnline(true);
+        r.connected = true;
+        g.SpotList->tellSpotsDue(); // the next interval
+        ASSERT_TRUE(QTest::qWaitFor([&r] { return r.tests == 2; }, 5000));
+        intake->PingSuccess(true);
+        ASSERT_TRUE(QTest::qWaitFor([&r] { return !r.lists.isEmpty(); }, 5000));
+        EXPECT_EQ(r.lists,
+                  QStringList{QStringLiteral("https://live.example/programs/spot_out.php?id=0")});
+    }
 }
 
 // Alert mail the rules or the watch list queued goes out once the

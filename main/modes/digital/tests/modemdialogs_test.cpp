@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -190,6 +191,46 @@ TEST(MacroEditor, SavesWhereTheWindowReadsAndRenamesItsButton)
                                 EngineFilesFolder(ModemEngine::Rtty, s.g.MMTTYPath, s.g.DataPath));
     EXPECT_EQ(store.storedText(9), QStringLiteral("%c DE %m\\r\\nTU \\\\"));
     EXPECT_EQ(store.name(9), QStringLiteral("Reply"));
+}
+
+// A text or name with blanks or quotes at its ends comes back as typed:
+// when the editor opens again, and after the RTTY window's close has put
+// the macros back into the engine's file.
+TEST(MacroEditor, BlanksAndQuotesAtTheEndsAreKept)
+{
+    const QString typed[] = {QStringLiteral(" DE %m %m K "), QStringLiteral("\"599\""),
+                             QStringLiteral("TU\t"), QStringLiteral("  ")};
+    for (const ModemEngine engine : {ModemEngine::Rtty, ModemEngine::Psk}) {
+        Station s;
+        s.g.UseMMTTY.choose(int(engine));
+        s.g.DigitalMode->setOpenWindow(int(engine));
+        for (const QString &t : typed) {
+            SCOPED_TRACE(QStringLiteral("%1 [%2]").arg(int(engine)).arg(t).toStdString());
+            MacroEditorCaller caller{4};
+            {
+                Form101 editor(s.g, caller);
+                editor.findChild<QLineEdit *>(QStringLiteral("FlatEdit1"))->setText(t);
+                editor.textBox()->setPlainText(t);
+                editor.findChild<QPushButton *>(QStringLiteral("PushButton1"))->click();
+            }
+            Form101 again(s.g, caller);
+            EXPECT_EQ(again.textBox()->toPlainText(), t);
+            EXPECT_EQ(again.findChild<QLineEdit *>(QStringLiteral("FlatEdit1"))->text(), t);
+        }
+    }
+    Station s;
+    s.g.UseMMTTY.choose(1);
+    s.g.DigitalMode->setOpenWindow(1);
+    const ModemMacroStore store(ModemEngine::Rtty,
+                                EngineFilesFolder(ModemEngine::Rtty, s.g.MMTTYPath, s.g.DataPath));
+    ASSERT_TRUE(store.setText(1, typed[0]));
+    ASSERT_TRUE(store.setName(1, typed[1]));
+    const QString copy = store.file().chopped(3) + QStringLiteral("tmp");
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::copy(store.file(), copy));
+    ASSERT_TRUE(CopyMacrosBack(copy, store.file()));
+    EXPECT_EQ(store.text(1), typed[0]);
+    EXPECT_EQ(store.name(1), typed[1]);
 }
 
 // By keyboard: Tab leaves the macro text for the name box, Enter there saves.

@@ -271,8 +271,8 @@ TEST(RttyWindow, FunctionKeysSendTheirMacros)
     QTest::keyClick(tx, Qt::Key_F2, Qt::ShiftModifier);
     QTest::keyClick(tx, Qt::Key_F9, Qt::ShiftModifier);
     ASSERT_TRUE(f.settled());
-    // An INI value keeps no blanks at its ends (as the engine reads it too).
-    EXPECT_EQ(f.handed(), QByteArray("ONEEIGHTNINESIXTEEN"));
+    // The blanks at a macro's end go out with it.
+    EXPECT_EQ(f.handed(), QByteArray("ONE EIGHT NINE SIXTEEN"));
     EXPECT_EQ(f.w->lMacro, 16);
 }
 

@@ -233,6 +233,34 @@ TEST_F(TunerFixture, WheelOverTheWindowFromAnUnplacedDialAndThePixelItLeaves)
     EXPECT_EQ(w->lPointerPixel, left + 3 - 10);
 }
 
+// At the edge of the bandspread's band the wheel stops: it never tunes the
+// radio past it, nor on to the 20 m dial the placement falls back to.
+TEST_F(TunerFixture, WheelStopsAtTheEdgeOfTheBandspreadsBand)
+{
+    const struct
+    {
+        qint32 edge; // 10 Hz
+        int band;
+        int outward; // wheel travel of a notch past the edge
+    } cases[] = {{755000, 40, 120}, {1860000, 17, 120}, {695000, 40, -120}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.edge);
+        w->PlaceCoveragePointer(c.edge);
+        ASSERT_EQ(w->iBandspreadBand, c.band);
+        sent.clear();
+        for (int i = 0; i < 2; ++i) {
+            QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, c.outward),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(w.get(), &e);
+        }
+        EXPECT_TRUE(sent.empty());
+        EXPECT_EQ(w->iBandspreadBand, c.band);
+        w->wheel(-c.outward, false);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent.back(), c.edge - (c.outward > 0 ? 100 : -100));
+    }
+}
+
 TEST_F(TunerFixture, TickFollowsTheRadio)
 {
     WritableRig(g).lFrequency = 705000;
