@@ -95,7 +95,7 @@ public:
         if (TavrixProxy *r = RigServer(&m_s))
             r->SendRadioCommand(QDBusVariant(command));
     }
-    void sendStoredMessage(qint16 message) override { m_w.SendStoredMessage(message); }
+    void sendStoredMessage(qint32 message) override { m_w.SendStoredMessage(message); }
     void getSyncLog(const QString &type) override
     {
         m_w.hooks.site->getSyncLog(type, [](int) {});

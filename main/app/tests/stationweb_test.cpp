@@ -1005,6 +1005,27 @@ TEST(StationWebWiring, ThePhoneLinkSpeaksOnTheStatusLine)
         15000));
 }
 
+// The phone's stored message number reaches the main window whole: one out
+// of the keyer's range sends nothing rather than another message.
+TEST(StationWebWiring, APhoneMessageNumberOutOfRangeSendsNoMessage)
+{
+    Wired w;
+    phonelink::PhoneLink &link = w.phoneLinkUp();
+    ASSERT_GT(link.port(), 0);
+    WritableRig(w.g).sMode = QStringLiteral("CW");
+    QList<qint16> sent;
+    QObject::connect(w.window.get(), &MDIForm1::sendCwMacro,
+                     [&sent](qint16 message, qint16) { sent << message; });
+    Phone phone(link.port());
+    phone.waitMs = kSiteWaitMs;
+    ASSERT_TRUE(phone.up());
+    phone.say("^sync;0;1E=K1ABC-7Q=^");
+    ASSERT_TRUE(phone.hears("^OK;F="));
+    phone.say("^macro;65538;^macro;3;^");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent.contains(3); }, kSiteWaitMs));
+    EXPECT_EQ(sent, QList<qint16>{3});
+}
+
 // Until the main window's first activation the phone link's tick sends the
 // phone nothing, however often it runs; from the activation on, the tick
 // pushes what changed. The push's second frequency is the split one, the sync

@@ -7,6 +7,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
+#include "main/core/wholenumber.h"
 #include "main/radio/rigdesk.h"
 
 #include <QNetworkInterface>
@@ -724,7 +725,7 @@ void PhoneLink::macro(const QStringList &f)
         return;
     case MacroRequest::StoredMessage:
         Send(QStringLiteral("^OK"));
-        m_p->sendStoredMessage(qint16(PhoneNumber(f.value(1))));
+        m_p->sendStoredMessage(PhoneNumber(f.value(1)));
         return;
     default:
         break;
@@ -746,7 +747,9 @@ void PhoneLink::macro(const QStringList &f)
         }
         break;
     case MacroRequest::Rotor:
-        m_p->rotorAzimuth(m_g.Antennas.currentRotorCode(), qint16(r.number));
+        // A bearing past the rotor's whole-number range turns nothing.
+        if (const auto bearing = WholeNumberOf<qint16>(r.number))
+            m_p->rotorAzimuth(m_g.Antennas.currentRotorCode(), *bearing);
         break;
     case MacroRequest::Tune:
         m_tune = !m_tune;
@@ -756,10 +759,11 @@ void PhoneLink::macro(const QStringList &f)
         key(true);
         break;
     case MacroRequest::CwSpeed:
-        if (const auto ms = PhoneCwElementMs(r.number)) {
-            m_g.Keying.setCodeSpeed(qint16(r.number));
-            m_p->setCWInterval(*ms);
-        }
+        if (const auto speed = WholeNumberOf<qint16>(r.number))
+            if (const auto ms = PhoneCwElementMs(*speed)) {
+                m_g.Keying.setCodeSpeed(*speed);
+                m_p->setCWInterval(*ms);
+            }
         break;
     case MacroRequest::Escape:
         m_p->sendCW(QString(QChar(27)));

@@ -46,7 +46,8 @@ public:
     virtual void sendCW(const QString &text) = 0;
     virtual void setCWInterval(qint16 elementMs) = 0;
     virtual void sendRadioCommand(const QString &command) = 0;
-    virtual void sendStoredMessage(qint16 message) = 0;
+    // The number as the phone sent it: the main window refuses one out of range.
+    virtual void sendStoredMessage(qint32 message) = 0;
     virtual void getSyncLog(const QString &type) = 0;
     // The main window's state pop-up; the SIP agent's line 0 hang-up.
     virtual void popState(const QString &text) = 0;

@@ -54,7 +54,7 @@ struct TestPhoneLinkPorts final : PhoneLinkPorts
         std::function<void(const QString &text)> sendCW;
         std::function<void(qint16 elementMs)> setCWInterval;
         std::function<void(const QString &command)> sendRadioCommand;
-        std::function<void(qint16 message)> sendStoredMessage;
+        std::function<void(qint32 message)> sendStoredMessage;
         std::function<void(const QString &type)> getSyncLog;
         std::function<void(const QString &text)> popState;
         std::function<void()> hangUpVoip;
@@ -99,7 +99,7 @@ struct TestPhoneLinkPorts final : PhoneLinkPorts
     {
         CallIfSet(on.sendRadioCommand, command);
     }
-    void sendStoredMessage(qint16 message) override { CallIfSet(on.sendStoredMessage, message); }
+    void sendStoredMessage(qint32 message) override { CallIfSet(on.sendStoredMessage, message); }
     void getSyncLog(const QString &type) override { CallIfSet(on.getSyncLog, type); }
     void popState(const QString &t) override { CallIfSet(on.popState, t); }
     void hangUpVoip() override { CallIfSet(on.hangUpVoip); }
@@ -326,7 +326,7 @@ struct PhoneFixture
             calls << QString("rotor %1 %2").arg(rotor).arg(d);
         };
         p->on.rotorStop = [this](qint16 rotor) { calls << QString("rotor %1 stop").arg(rotor); };
-        p->on.sendStoredMessage = [this](qint16 m) { calls << QString("message %1").arg(m); };
+        p->on.sendStoredMessage = [this](qint32 m) { calls << QString("message %1").arg(m); };
         p->on.sendRadioCommand = [this](const QString &c) { calls << "command " + c; };
         p->on.popState = [this](const QString &t) { calls << "pop " + t; };
         p->on.postMessage = [this](const QString &address) { calls << "post " + address; };
@@ -621,6 +621,26 @@ TEST(PhoneLink, CommandsOfThePhone)
     phone.heard.clear();
     phone.say("^sync;0^");
     EXPECT_TRUE(phone.hears("^OK;F="));
+}
+
+// A number past the keyer's and the rotor's whole-number range does nothing:
+// cut to 16 bits it would turn the rotor, set a speed or pick a message the
+// phone never asked for.
+TEST(PhoneLink, NumbersOutOfRangeTurnAndSetNothing)
+{
+    PhoneFixture f;
+    Phone phone(f.link->port());
+    ASSERT_TRUE(Paired(phone));
+    const qint16 speed = f.g.Keying.codeSpeed();
+    phone.say("^macro;0;!ROTOR:65626^macro;0;!CW65557^macro;65538;^macro;0;!ROTOR:45^");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.calls.contains("rotor 9 45"); }, kPhoneWaitMs))
+        << f.calls.join(", ").toStdString();
+    EXPECT_FALSE(f.calls.contains("rotor 9 90"));
+    EXPECT_FALSE(f.calls.contains("interval 0"));
+    EXPECT_EQ(f.g.Keying.codeSpeed(), speed);
+    // The message number goes on whole; the main window refuses it.
+    EXPECT_TRUE(f.calls.contains("message 65538"));
+    EXPECT_FALSE(f.calls.contains("message 2"));
 }
 
 // The phone's texts are decoded as the program decodes URL text: a "+" is
