@@ -179,9 +179,15 @@ qint16 MarkerPosition(bool markerOn, const QString &mode, const QString &display
         return 0;
     const bool flat = displayCode == QLatin1String("sp");
     const QString m = mode.toLower();
-    const double pitchRow = PitchTone(cwPitch) / g.hzPerPixel;
+    const qint32 pitch = PitchTone(cwPitch);
+    const bool pitchFits =
+        pitch >= std::numeric_limits<qint16>::min() && pitch <= std::numeric_limits<qint16>::max();
+    const double pitchRow = pitch / g.hzPerPixel;
     const double rttyRow = rttyOffset / g.hzPerPixel;
     double at = 1;
+    // A tone or a row beyond 16 bits has no place: the marker goes.
+    if (IsCw(m) && !pitchFits)
+        return 0;
     if (m == QLatin1String("cwr"))
         at = flat ? pitchRow : g.displayPixels - pitchRow;
     else if (m == QLatin1String("cw"))
@@ -192,7 +198,10 @@ qint16 MarkerPosition(bool markerOn, const QString &mode, const QString &display
         at = rttyRow;
     else if (m == QLatin1String("lsb"))
         at = flat ? 1 : g.displayPixels - 1;
-    return ToShort(at);
+    const qint32 row = RoundHalfEven(at);
+    if (row < std::numeric_limits<qint16>::min() || row > std::numeric_limits<qint16>::max())
+        return 0;
+    return qint16(row);
 }
 
 qint32 AudioFrequencyFromY(float yTwips, const QString &mode, const DisplayGeometry &g)

@@ -288,9 +288,14 @@ TEST(SpectrumLogic, CaptionScalesAndMarkerByView)
             m.at)
             << m.mode << ' ' << m.code;
     EXPECT_EQ(MarkerPosition(false, QStringLiteral("cw"), QStringLiteral("wa"), 100, 2125, Geo), 0);
-    const qint16 far =
-        MarkerPosition(true, QStringLiteral("cw"), QStringLiteral("wa"), 20000, 2125, Geo);
-    EXPECT_GT(far, 263); // out of the picture, not wrapped round
+    // A tone or a row beyond 16 bits takes the marker away.
+    EXPECT_EQ(MarkerPosition(true, QStringLiteral("cw"), QStringLiteral("wa"), 20000, 2125, Geo),
+              0);
+    EXPECT_EQ(
+        MarkerPosition(true, QStringLiteral("rttyu"), QStringLiteral("wa"), 20000, 1000000, Geo),
+        0);
+    EXPECT_EQ(MarkerPosition(true, QStringLiteral("usb"), QStringLiteral("wa"), 20000, 2125, Geo),
+              1);
     EXPECT_EQ(DisplayModeNamed(QStringLiteral("Waterfall")), nullptr);
     ASSERT_TRUE(DisplayModeNamed(QStringLiteral("step")));
     EXPECT_EQ(DisplayModeNamed(QStringLiteral("step"))->view, 4);

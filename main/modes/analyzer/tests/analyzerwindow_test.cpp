@@ -687,6 +687,26 @@ TEST_F(SpectrumFixture, ModeReportsSwapCwOnRadiosWithLowerSidebandCw)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Spectrum Analyzer (CW-USB)"));
 }
 
+TEST_F(SpectrumFixture, APitchToneBeyondSixteenBitsTakesThePitchMarkerAway)
+{
+    open();
+    w->cmnTavrix_RigMode(QStringLiteral("CW"));
+    ASSERT_EQ(w->sMode, QStringLiteral("cw"));
+    w->tool(QStringLiteral("mar"))->trigger();
+    ASSERT_TRUE(w->bMarkerOn);
+    // The tone is 300 Hz and three times the pitch the radio reports.
+    const struct
+    {
+        qint16 pitch;
+        bool shown;
+    } cases[] = {{100, true}, {10823, false}, {10822, true}, {-11023, false}};
+    for (const auto &c : cases) {
+        WritableRig(g).iCWPassivePitch = c.pitch;
+        tick();
+        EXPECT_EQ(audio::audioSettings().markerPosition.load() != 0, c.shown) << c.pitch;
+    }
+}
+
 TEST_F(SpectrumFixture, TheTimerFollowsTheRadiosSplitAndTheMainWindow)
 {
     open();
