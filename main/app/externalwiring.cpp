@@ -135,6 +135,14 @@ public:
         QString listed = call;
         log->MakeQuery(m_g.Log.logName(), true, listed);
     }
+    void forgetDeletedCall(const QString &call) override
+    {
+        // Queued behind the grid's relisting, so that it forgets once the
+        // grid stands where it lands.
+        if (Form23 *log = LiveLogWindow(m_window))
+            QMetaObject::invokeMethod(
+                log, [log, call] { log->ForgetDeletedCalls({call}); }, Qt::QueuedConnection);
+    }
     qint32 setSpot(const QString &dx, qint32 frequency, const QString &from, const QString &note,
                    qint32 priority) override
     {

@@ -16,6 +16,8 @@
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
+#include "main/website/external/external.h"
+#include "main/website/external/externalhost.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -434,6 +436,16 @@ TEST(Evening, ADeleteLeavesTheEntryEmpty)
     grid.EditCurrentContact();
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid.model().rowCount() == 2; }, kWaitMs));
     EXPECT_EQ(entry(), empty);
+
+    // An outside program's delete of the contact the entry shows.
+    click(RowOf(grid, QStringLiteral("G3XYZ")));
+    ASSERT_EQ(entry(), (QStringList{"G3XYZ", "Tom", "London"}));
+    external::External *outside = station.window->findChild<external::ExternalHost *>()->own();
+    ASSERT_EQ(outside->GetLogQSOData("Main", 1, outside->GetLogFieldIndex("call")), "G3XYZ");
+    EXPECT_EQ(outside->SetLogDeleteRecord("Main", 1), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.model().rowCount() == 1; }, kWaitMs));
+    EXPECT_EQ(entry(), empty);
+    EXPECT_TRUE(g.focus().call().isEmpty());
     station.window->close();
 }
 

@@ -701,6 +701,9 @@ qint32 External::SetLogDeleteRecord(const QString &logname, qint32 qsoindex)
     if (qsoindex < 0 || qsoindex >= ids.size())
         return QsoIndexOutOfRange;
     QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("SELECT call FROM MainLog WHERE id = ?"));
+    q.addBindValue(ids[qsoindex]);
+    const QString call = q.exec() && q.next() ? q.value(0).toString() : QString();
     q.prepare(QStringLiteral("DELETE FROM MainLog WHERE id = ?"));
     q.addBindValue(ids[qsoindex]);
     if (!q.exec()) {
@@ -709,6 +712,7 @@ qint32 External::SetLogDeleteRecord(const QString &logname, qint32 qsoindex)
     }
     // The open log grid keeps its view (one log or all, filter, order).
     ContactsWritten(m_g.Log);
+    m_p->forgetDeletedCall(call);
     return NoError;
 }
 

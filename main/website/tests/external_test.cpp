@@ -60,6 +60,7 @@ struct TestExternalPorts final : ExternalPorts
         std::function<void()> purge;
         std::function<QWidget *()> mainWindow;
         std::function<qint32(LogRecordRequest &request)> createLogRecord;
+        std::function<void(const QString &call)> forgetDeletedCall;
         std::function<qint32(const QString &dx, qint32 frequency, const QString &from,
                              const QString &note, qint32 priority)>
             setSpot;
@@ -153,6 +154,11 @@ struct TestExternalPorts final : ExternalPorts
         return on.createLogRecord ? on.createLogRecord(request) : qint32(RowBegun);
     }
     void listCallInLog(const QString &) override {}
+    void forgetDeletedCall(const QString &call) override
+    {
+        if (on.forgetDeletedCall)
+            on.forgetDeletedCall(call);
+    }
     qint32 setSpot(const QString &dx, qint32 frequency, const QString &from, const QString &note,
                    qint32 priority) override
     {
@@ -452,15 +458,20 @@ TEST(External, LogReadsWritesAndDeletes)
     f.ports->on.mainWindow = nullptr;
     EXPECT_EQ(x.SetLogCurrent("nowhere"), 1011);
     EXPECT_EQ(x.SetLogDeleteRecord("Contest", 0), 1013);
-    EXPECT_EQ(x.SetLogDeleteRecord("Main", 5), 1005);
     {
         // An open log grid lists its contacts again as it shows them (one
         // log or all, filtered, sorted), not switched to the log alone.
         QSignalSpy listed(&f.g.Log, &OpenLogbook::contactsChanged);
         QSignalSpy switched(&f.g.Log, &OpenLogbook::logSwitched);
+        QStringList forgotten;
+        f.ports->on.forgetDeletedCall = [&forgotten](const QString &c) { forgotten << c; };
+        EXPECT_EQ(x.SetLogDeleteRecord("Main", 5), 1005);
         EXPECT_EQ(x.SetLogDeleteRecord("Main", 0), 0);
         EXPECT_EQ(listed.size(), 1);
         EXPECT_EQ(switched.size(), 0);
+        // Only the contact that went is let go of.
+        EXPECT_EQ(forgotten, QStringList{"K0AA"});
+        f.ports->on.forgetDeletedCall = nullptr;
     }
     EXPECT_EQ(x.GetLogQSOCount("Main"), 2);
     // Writing a contact: a short call, and one stored.
