@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <utility>
 
 namespace velorin {
 
@@ -23,6 +24,34 @@ ItemChoice::ItemChoice(QAbstractItemView *view) : QObject(view), m_view(view)
                 if (!m_pressed && current.isValid() && selected.contains(current))
                     emit chosen(current);
             });
+}
+
+namespace {
+
+class MouseReleaseWatch : public QObject
+{
+public:
+    MouseReleaseWatch(QAbstractItemView *view, std::function<void()> act)
+        : QObject(view), m_act(std::move(act))
+    {
+        view->viewport()->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            m_act();
+        return false;
+    }
+
+private:
+    std::function<void()> m_act;
+};
+
+} // namespace
+
+void OnMouseReleaseOver(QAbstractItemView *view, std::function<void()> act)
+{
+    new MouseReleaseWatch(view, std::move(act));
 }
 
 bool ItemChoice::eventFilter(QObject *watched, QEvent *event)

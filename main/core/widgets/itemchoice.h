@@ -4,6 +4,7 @@
 #include <QModelIndex>
 #include <QObject>
 #include <QTreeWidget>
+#include <functional>
 
 class QAbstractItemView;
 
@@ -30,6 +31,11 @@ private:
     QAbstractItemView *m_view;
     bool m_pressed = false;
 };
+
+// `act` runs at every release of a mouse button over the view's entries,
+// as the window system delivers it: also after a press slid from one entry
+// to another, or let go below the last entry, which make no click.
+void OnMouseReleaseOver(QAbstractItemView *view, std::function<void()> act);
 
 // The node of `tree` under the pointer at `viewportPos`, as a click picks
 // it: none over a node's branch area (its expand arrow), which opens or

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/namedlayouts.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/logbookwindows/logfiles/loglist.h"
 
@@ -55,7 +56,7 @@ Form24::Form24(Globals &g, LogFileServices &services, const QString &layoutFile,
         setOkReady(!text.trimmed().isEmpty());
     });
     connect(m_logs, &QListWidget::itemSelectionChanged, this, &Form24::logSelected);
-    connect(m_logs, &QListWidget::itemClicked, this, &Form24::logClicked);
+    OnMouseReleaseOver(m_logs, [this] { logClicked(); });
     connect(m_styles, &QListWidget::itemSelectionChanged, this, [this] {
         if (!m_styles->selectedItems().isEmpty())
             m_pickedStyle.clear();

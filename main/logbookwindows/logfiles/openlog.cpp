@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/logbookwindows/logfiles/loglist.h"
 
@@ -53,7 +54,7 @@ Form25::Form25(Globals &g, LogFileServices &services, QWidget *parent)
         setOkReady(!text.trimmed().isEmpty());
     });
     connect(m_comment, &QPlainTextEdit::textChanged, this, [this] { setOkReady(true); });
-    connect(m_list, &QListWidget::itemClicked, this, [this] { pickLog(); });
+    OnMouseReleaseOver(m_list, [this] { pickLog(); });
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] {
         pickLog();
         okClicked();

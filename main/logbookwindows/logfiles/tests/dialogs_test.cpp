@@ -351,6 +351,39 @@ TEST_F(LogDialogs, NewLogTakesThePickedLogsStyleAfterTheQuestion)
     EXPECT_TRUE(startLogEdit);
 }
 
+TEST_F(LogDialogs, APressSlidToAnotherLogPicksTheLogWhereItIsLetGo)
+{
+    // Pressed on one entry, slid to the next and let go there: no click,
+    // yet the log the list now shows selected is the one picked.
+    const auto slide = [&](QDialog &d, int from, int to) {
+        show(d, "List1");
+        auto *list = child<QListWidget>(d, "List1");
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(from)).center());
+        QTest::mouseMove(list->viewport(), list->visualItemRect(list->item(to)).center());
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {},
+                            list->visualItemRect(list->item(to)).center());
+        EXPECT_EQ(list->currentRow(), to);
+        return list->item(to)->text();
+    };
+    {
+        Form24 d(g, services(), layoutFile());
+        ASSERT_EQ(slide(d, 0, 1), QStringLiteral("O'Brien DX"));
+        EXPECT_EQ(child<QLineEdit>(d, "Text2")->text(), QStringLiteral("the Irish trip"));
+        EXPECT_FALSE(child<QLineEdit>(d, "Text2")->isEnabled());
+    }
+    {
+        Form25 d(g, services());
+        ASSERT_EQ(slide(d, 1, 2), QStringLiteral("O'Brien DX"));
+        EXPECT_EQ(child<QLineEdit>(d, "Text1")->text(), QStringLiteral("O'Brien DX"));
+        EXPECT_EQ(child<QPlainTextEdit>(d, "Text2")->toPlainText(),
+                  QStringLiteral("the Irish trip"));
+        d.okButton()->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted) << messages.join('|').toStdString();
+        EXPECT_EQ(g.Log.logName(), QStringLiteral("O'Brien DX"));
+    }
+}
+
 TEST_F(LogDialogs, NewLogKeepsTheTypedCommentWhenTheLogListEmptiedTheBox)
 {
     Form24 d(g, services(), layoutFile());
