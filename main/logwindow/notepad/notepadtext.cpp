@@ -27,8 +27,12 @@ NotepadPlacement ParseNotepadParms(const QString &stored)
     bool ok[4] = {};
     const double v[4] = {f.at(0).trimmed().toDouble(&ok[0]), f.at(1).trimmed().toDouble(&ok[1]),
                          f.at(2).trimmed().toDouble(&ok[2]), f.at(3).trimmed().toDouble(&ok[3])};
-    if (!ok[0] || !ok[1] || !ok[2] || !ok[3] || v[2] < 1500 || v[3] < 1000 || v[2] > 200000 ||
-        v[3] > 200000 || std::abs(v[0]) > 200000 || std::abs(v[1]) > 200000)
+    // Written as ranges that hold, so that "nan" (which fails every
+    // comparison) is refused too.
+    const bool placed = ok[0] && ok[1] && ok[2] && ok[3] && v[2] >= 1500 && v[2] <= 200000 &&
+                        v[3] >= 1000 && v[3] <= 200000 && std::abs(v[0]) <= 200000 &&
+                        std::abs(v[1]) <= 200000;
+    if (!placed)
         return p;
     p.twips = QRect(qRound(v[0]), qRound(v[1]), qRound(v[2]), qRound(v[3]));
     if (f.size() >= 6) {

@@ -298,6 +298,29 @@ TEST_F(NotepadTest, OpenedOverAMaximisedWindowRestoresToItsOwnPlace)
     EXPECT_GT(pad->geometry().top(), 10);
 }
 
+// A stored place that is no number in any field opens where no place was
+// stored.
+TEST_F(NotepadTest, ADamagedStoredPlaceOpensAtTheDefault)
+{
+    const auto openedAt = [this](const char *stored) {
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("NotepadParms"),
+                         QLatin1String(stored));
+        QMdiArea area;
+        area.resize(1000, 800);
+        area.show();
+        auto *pad = new Form74(g, std::make_unique<TestNotepadServices>());
+        QMdiSubWindow *frame = area.addSubWindow(pad);
+        frame->show();
+        return frame->geometry();
+    };
+    const QRect defaults = openedAt("");
+    EXPECT_EQ(openedAt("1500|900|6000|4500|N|1"), QRect(100, 60, 400, 300));
+    for (const char *stored :
+         {"nan|900|6000|4500|N|1", "1500|nan|6000|4500|N|1", "1500|900|nan|4500|N|1",
+          "1500|900|6000|nan|N|1", "1500|900|inf|4500|N|1", "-inf|900|6000|4500|N|1"})
+        EXPECT_EQ(openedAt(stored), defaults) << stored;
+}
+
 TEST_F(NotepadTest, TuneOnlyToAFrequencyWordAndEscCloses)
 {
     Form74 &n = openNotepad();

@@ -1,6 +1,7 @@
 #include "main/modes/analyzer/analyzerlogic.h"
 
 #include "main/core/globalsettings.h"
+#include "main/core/settingkeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -577,9 +578,9 @@ bool StallResetDue(double nowTenths, qint32 resetCounter)
 
 qint32 StoredTwips(const QString &text)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok ? RoundHalfEven(v) : 0;
+    return qint32(
+        SettingToWhole(text, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())
+            .value_or(0));
 }
 
 Placement SpectrumPlacement(const Placement &stored, qint32 mainHeight, qint32 mainWidth,

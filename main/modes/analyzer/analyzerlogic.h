@@ -245,7 +245,8 @@ struct Placement
 {
     qint32 left = 0, top = 0, width = 0, height = 0; // twips
 };
-// A stored placement value; text that is no number reads as 0 (the default).
+// A stored placement value; text that is no number, or a number no 32-bit
+// whole number holds, reads as 0 (the default).
 qint32 StoredTwips(const QString &text);
 // The stored values with 0 replaced by the defaults.
 Placement SpectrumPlacement(const Placement &stored, qint32 mainHeight, qint32 mainWidth,

@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <cmath>
 
 using namespace velorin;
 using namespace velorin::modes::analyzer;
@@ -872,6 +873,22 @@ TEST_F(SpectrumFixture, PlacementIsKeptOnlyFromTheNormalState)
     EXPECT_EQ(g.Settings->get(s, QStringLiteral("SpectrumHeight")).toInt(), w->height() * 15);
     EXPECT_EQ(g.Settings->get(s, QStringLiteral("SpectrumLeft")).toInt(), w->x() * 15);
     EXPECT_EQ(g.Settings->get(s, QStringLiteral("SpectrumTop")).toInt(), w->y() * 15);
+}
+
+TEST_F(SpectrumFixture, StoredPlacementNoWholeNumberHoldsOpensAtTheDefault)
+{
+    const QString s = QStringLiteral("Settings");
+    for (const char *stored : {"nan", "inf", "-inf", "1e12", "-3000000000"}) {
+        for (const char *key : {"SpectrumTop", "SpectrumLeft", "SpectrumHeight", "SpectrumWidth"})
+            g.Settings->save(s, QLatin1String(key), QLatin1String(stored));
+        open();
+        EXPECT_EQ(w->y(), 1200 / 15) << stored;
+        EXPECT_EQ(w->x(), 3000 / 15) << stored;
+        EXPECT_EQ(w->width(), std::lround(9384 / 15.0)) << stored;
+        EXPECT_EQ(w->height(), std::lround((5950 + g.CaptionHeightDelta) / 15.0)) << stored;
+        w->close();
+        w.reset();
+    }
 }
 
 TEST_F(SpectrumFixture, ResizingFreezesOnlyOnceActivated)
