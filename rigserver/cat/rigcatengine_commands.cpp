@@ -74,7 +74,7 @@ void RigCatEngine::SendK3CWChunk()
         return;
     bool more = false;
     const QByteArray command =
-        nextK3CWCommand(m_catCWQueue, state().RemoteOn, state().NewCWInterval, more);
+        nextK3CWCommand(m_catCWQueue, state().RemoteOn, catKeyingInterval(state()), more);
     m_catCWPending = more;
     writeBytes(command, QStringLiteral("Send CW: ") + latin(command));
 }

@@ -129,4 +129,12 @@ struct TavrixState
     qint16 RotorSize = 0;
 };
 
+// The element time a radio keying CW from text is given. With the software
+// sender chosen, a speed change after its first element only retunes that
+// sender's timer and leaves NewCWInterval behind.
+inline qint16 catKeyingInterval(const TavrixState &s)
+{
+    return s.KeyerKind == 0 && s.CWTimerStarted ? s.CWInterval : s.NewCWInterval;
+}
+
 } // namespace tavrix

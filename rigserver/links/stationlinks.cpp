@@ -547,7 +547,7 @@ void RigStationLinks::sendCatCW(const QString &text)
         Q_EMIT server().CWSending(false);
         return;
     }
-    const qint16 current = s.NewCWInterval;
+    const qint16 current = catKeyingInterval(s);
     if (current != m_lastSentInterval && current > 0) {
         m_lastSentInterval = current;
         const QString command =

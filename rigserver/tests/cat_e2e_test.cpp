@@ -340,6 +340,47 @@ TEST_F(CatEndToEnd, WithoutAKeyingLineTheRadioKeysCwItselfWhereItCan)
     EXPECT_FALSE(server->CanSendCW());
 }
 
+// Once the software sender has keyed, a speed change retunes its element
+// timer; a radio that later keys the text itself still gets that speed.
+TEST_F(CatEndToEnd, SpeedChangedAfterSoftwareKeyingReachesARadioKeyingCwItself)
+{
+    struct Case
+    {
+        int maker;
+        const char *model;
+        const char *line;
+        const char *text;
+        QByteArray speed; // 24 WPM, the speed given after the software run
+    } cases[] = {
+        {2, "TS-2000", "9600,N,8,2", "TEST", "KS024;KY TEST;"},
+        // The K3 hears the speed where a fast section ends.
+        {4, "K3", "38400,N,8,1", ">A<B", ";KS024;KYWB;"},
+    };
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy sending(server.get(), &clsTavrix::CWSending);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.model);
+        startRig(c.maker, c.model, c.line, frequencies);
+        server->CWSame(true);
+        server->SetCWInterval(60);
+        sending.clear();
+        server->SendCW(QStringLiteral("E"), 0);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !sending.isEmpty() && !sending.last().at(0).toBool(); }, Wait));
+        server->SetCWInterval(50);
+        server->CWSame(false);
+        server->CWSerialInit(QStringLiteral("none"), QStringLiteral("1200"), QStringLiteral("N"),
+                             2);
+        radio.received.clear();
+        server->SendCW(QString::fromLatin1(c.text), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return radio.received.contains(c.speed); }, Wait))
+            << radio.received.toStdString();
+        EXPECT_FALSE(radio.received.contains("KS020;"));
+        server->CloseRig();
+    }
+}
+
 // Esc, "[" and "]" stop CW sent through the radio: the radio's buffer is
 // cleared, the queued chunks never follow, and the radio hears nothing for a
 // second; text given after the clear goes out after that second.
