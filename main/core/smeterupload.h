@@ -5,8 +5,8 @@
 namespace velorin {
 
 // What the station web site gets of the S-meter: whether readings go up at
-// all, and the calibration that scales a raw reading, "S0|S9" or
-// "S0|S9|S9+40" in raw units. Both are settings; the S-meter pages and
+// all, and the calibration that scales a raw reading, "S9|S9+40" in raw
+// units. Both are settings; the S-meter pages and
 // Program Settings change them, the phone link and the radio's events read
 // them.
 class SMeterUpload

@@ -602,9 +602,6 @@ void Form20::EmailScreenCapture()
 void Form20::mailScreenCapture(const QString &file, QString to)
 {
     const LiveCaptureWording wording = CaptureWording(m_o.outside);
-    const auto tell = [this](const QString &text, const QString &title) {
-        m_l->message(text, title);
-    };
     if (!IsMailAddress(to))
         to = m_l->askText(QStringLiteral("Recipient's e-mail address not found. Please enter it "
                                          "below:"),
@@ -612,14 +609,17 @@ void Form20::mailScreenCapture(const QString &file, QString to)
                  .value_or(QString())
                  .trimmed();
     if (!IsMailAddress(to)) {
-        tell(QStringLiteral("Email address not found."), QStringLiteral("Velorin"));
+        m_l->message(QStringLiteral("Email address not found."), QStringLiteral("Velorin"));
         emit captureDone();
         return;
     }
     stationweb::CaptureMail mail;
-    mail.inform = [this, tell, title = wording.title](const QString &text) {
-        tell(text, title);
-        emit captureDone();
+    // The mail's answer may come after the window has closed.
+    mail.inform = [self = QPointer<Form20>(this), title = wording.title](const QString &text) {
+        if (!self)
+            return;
+        self->m_l->message(text, title);
+        emit self->captureDone();
     };
     mail.send = [this](const QString &to, const QString &subject, const QString &body,
                        const QString &attachment, std::function<void(const QString &)> done) {

@@ -824,6 +824,30 @@ TEST(LiveWindow, ASecondCaptureWhileTheRecipientIsLookedUpStartsNothing)
     EXPECT_EQ(f.calls.emailAsked, 2);
 }
 
+// The mail client answers after the operator has closed the window: the
+// answer finds no window to tell, and the program goes on.
+TEST(LiveWindow, AMailAnsweredAfterTheWindowClosedTellsNothing)
+{
+    LiveFixture f;
+    f.calls.email = QStringLiteral("k1abc@example.net");
+    auto w = f.window();
+    w->resize(320, 240);
+    w->show();
+    w->execute(1024);
+    ASSERT_TRUE(f.calls.messages.isEmpty()) << "the answer is still on its way";
+    w.reset();
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
+    EXPECT_TRUE(f.calls.messages.isEmpty()) << f.calls.messages.join(u'\n').toStdString();
+    // A window opened afterwards mails and tells as usual.
+    auto again = f.window();
+    again->resize(320, 240);
+    again->show();
+    QSignalSpy done(again.get(), &Form20::captureDone);
+    again->execute(1024);
+    ASSERT_TRUE(done.wait(kWaitMs));
+    EXPECT_EQ(f.calls.messages, QStringList{"Velorin: Velorin Live image sent."});
+}
+
 TEST(LiveWindow, PlacementKeyAndOutsideTwin)
 {
     LiveFixture f;
