@@ -158,10 +158,7 @@ Form105::Form105(Globals &g, QString listAddress, QWidget *parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, [this] {
-        // Another window of the program in front clears the flag; another
-        // application in front (no active window of the program) does not.
-        if (QWidget *now = QApplication::activeWindow(); now && now != window())
-            m_active = false;
+        noteActiveWindow();
         if (m_g.focus().call() != m_lastShown && !m_active) {
             FlatEdit1->setText(m_g.focus().call());
             checkCall();
@@ -179,10 +176,25 @@ Form105::~Form105()
         *m_abort = true;
 }
 
+void Form105::noteActiveWindow()
+{
+    // Only another window of the program in front leaves this one: another
+    // application in front (no active window of the program) does not, nor a
+    // box one of this window's own steps waits on.
+    const QWidget *now = QApplication::activeWindow();
+    const bool ownBox =
+        now && now->isModal() && now->parentWidget() && now->parentWidget()->window() == window();
+    if (now && now != window() && !ownBox)
+        m_active = false;
+}
+
 bool Form105::event(QEvent *event)
 {
-    // The window's activation reaches the widget inside it as WindowActivate.
-    if (event->type() == QEvent::WindowActivate) {
+    // The window's activation reaches the widget inside it as WindowActivate;
+    // at its deactivation the window in front is already the active one.
+    if (event->type() == QEvent::WindowDeactivate) {
+        noteActiveWindow();
+    } else if (event->type() == QEvent::WindowActivate && !m_active) {
         m_active = true;
         FlatEdit1->setText(m_g.focus().call());
         checkCall();

@@ -68,6 +68,8 @@ protected:
 
 private:
     struct Download;
+    // Clears the active flag when another window of the program is in front.
+    void noteActiveWindow();
     void downloaded(const QStringList &calls, const QString &error, const QString &date);
     void stored(int count, const QString &failure, const QString &date);
 

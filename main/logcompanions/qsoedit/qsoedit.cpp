@@ -577,14 +577,18 @@ QString Form34::CheckQsoFields()
         const Form34 &m_w;
     };
     const WindowPrompts p(*this);
-    const int row = currentFieldRow();
     const CheckResult r = velorin::CheckQsoFields(aQSOData, m_s->facts(), p);
     if (r.changed)
         markEdited();
-    m_model->reload();
-    moveToFieldRow(r.focusRow >= 0 ? r.focusRow : row);
-    if (r.focusRow >= 0)
+    if (r.focusRow >= 0) {
+        // The grid steps to the refused field from its first row.
+        m_model->reload();
+        moveToFieldRow(r.focusRow);
         m_grid->setFocus();
+    } else {
+        // Fixed values are no move of the current cell: nothing is spoken.
+        m_model->valuesChanged();
+    }
     return r.outcome;
 }
 
@@ -718,9 +722,7 @@ void Form34::PickDXCCNumber()
         else if (r.caption == QLatin1String("Country"))
             r.value = sNewCountry;
     }
-    const int row = currentFieldRow();
-    m_model->reload();
-    moveToFieldRow(row);
+    m_model->valuesChanged();
     markEdited();
     iNewDXCC = 0;
     sNewCountry.clear();
@@ -942,11 +944,16 @@ void Form34::FillFromCallLookup()
                               // The rows belong to the contact that was shown when asked.
                               if (self->m_shownId != shownId)
                                   return;
+                              const bool sameRows = rows.size() == self->aQSOData.size();
                               self->aQSOData = std::move(rows);
                               if (changed)
                                   self->markEdited();
-                              self->m_model->reload();
-                              self->moveToFieldRow(row);
+                              if (sameRows) {
+                                  self->m_model->valuesChanged();
+                              } else {
+                                  self->m_model->reload();
+                                  self->moveToFieldRow(row);
+                              }
                           });
 }
 

@@ -12,6 +12,12 @@ void QsoEditModel::reload()
     endResetModel();
 }
 
+void QsoEditModel::valuesChanged()
+{
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
 int QsoEditModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());

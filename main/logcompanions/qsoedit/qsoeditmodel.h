@@ -17,6 +17,9 @@ public:
 
     // The rows were replaced or changed outside the grid.
     void reload();
+    // Values of the same rows changed outside the grid: the current cell
+    // stays where it is.
+    void valuesChanged();
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

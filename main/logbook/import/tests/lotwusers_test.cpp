@@ -25,6 +25,8 @@
 namespace velorin {
 namespace {
 
+using testing::ModalAnswer;
+
 // Answers every request with the same body, then closes; with the list's
 // date unless told to give none.
 class ListServer : public QTcpServer
@@ -228,6 +230,69 @@ TEST(LotwUsers, TheClockLeavesTheTypedCallWhileAnotherApplicationIsInFront)
     ASSERT_TRUE(QTest::qWaitFor([&] { return other.isActiveWindow(); }, 2000));
     QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
     EXPECT_EQ(box->text(), QStringLiteral("G3XYZ"));
+}
+
+// A call the operator typed stays through the window's own question box and
+// a turn in another application, while the focus call moves on; coming
+// back from another window of the program shows the focus call.
+TEST(LotwUsers, TheTypedCallStaysThroughTheWindowsOwnBoxAndAnotherApplication)
+{
+    QTemporaryDir dir;
+    Globals g;
+    g.DataPath = dir.path();
+    g.focus().setCall("W1AW");
+    ListServer server("K1AB,2024-01-01,12:00:00\nW1AW,2024-01-02,13:00:00\n");
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *w = new Form105(g, server.url(), &dialog);
+    w->isLotw = [](const QString &) { return QStringLiteral("N"); };
+    layout->addWidget(w);
+    const auto activate = [](QWidget *window) {
+        QApplication::setActiveWindow(window);
+        return QTest::qWaitFor([window] { return window->isActiveWindow(); }, 5000);
+    };
+    QWidget other; // another window of the program
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    ASSERT_TRUE(activate(&other));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(activate(&dialog));
+    auto *box = w->findChild<QLineEdit *>("FlatEdit1");
+    auto *timer = w->findChild<QTimer *>(QStringLiteral("Timer1"));
+    ASSERT_TRUE(box && timer);
+    EXPECT_EQ(box->text(), QStringLiteral("W1AW"));
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("dl1abc"));
+    ASSERT_EQ(box->text(), QStringLiteral("DL1ABC"));
+
+    // The question of the import: the focus call moves on while it is asked.
+    QSignalSpy ended(w, &Form105::importEnded);
+    ModalAnswer<QMessageBox> no([&](QMessageBox &question) {
+        g.focus().setCall("G3XYZ");
+        QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+        question.button(QMessageBox::No)->click();
+    });
+    QTest::mouseClick(w->findChild<QPushButton *>("PushButton3"), Qt::LeftButton);
+    ASSERT_TRUE(ended.wait(15000));
+    EXPECT_TRUE(no.answered());
+    ASSERT_TRUE(activate(&dialog));
+    EXPECT_EQ(w->findChild<QLabel *>("Label1")->text(), QStringLiteral("Import cancelled"));
+    EXPECT_EQ(box->text(), QStringLiteral("DL1ABC"));
+
+    // Another application in front and back.
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_FALSE(dialog.isActiveWindow());
+    g.focus().setCall("K9AAA");
+    QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+    ASSERT_TRUE(activate(&dialog));
+    EXPECT_EQ(box->text(), QStringLiteral("DL1ABC"));
+
+    // Another window of the program and back: the focus call shows.
+    ASSERT_TRUE(activate(&other));
+    ASSERT_TRUE(activate(&dialog));
+    EXPECT_EQ(box->text(), QStringLiteral("K9AAA"));
 }
 
 TEST(LotwUsers, AListAboveFourMegabytesIsStreamedAndItsOwnLimitHolds)

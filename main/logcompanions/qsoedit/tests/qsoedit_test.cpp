@@ -1183,4 +1183,62 @@ TEST_F(QsoEditWebLookupTest, AltUAsksTheGoListForItsPickOnce)
     EXPECT_EQ(asks, QStringList{QStringLiteral("K1AAA")});
 }
 
+// Values the window fixes itself (the checks before a save, the entity
+// picked from the prefix grid, a callbook lookup) leave the current cell
+// where the operator left it, and no field is read out as if moved to.
+TEST_F(QsoEditWebLookupTest, FixedValuesReadOutNoField)
+{
+    add(W1aw());
+    add({"K1AAA"});
+    showLogHeard();
+    const struct
+    {
+        const char *road, *call;
+        Qt::Key key;
+    } roads[] = {
+        {"checks before a save", "W1AW", Qt::Key_Return},
+        {"prefix grid pick", "W1AW", Qt::Key_X},
+        {"callbook lookup", "K1AAA", Qt::Key_U},
+    };
+    for (const auto &c : roads) {
+        SCOPED_TRACE(c.road);
+        for (int r = 0; r < grid().model().rowCount(); ++r)
+            if (grid().model().value(r, QStringLiteral("call")).toString() == QLatin1String(c.call))
+                grid().setCurrentRow(r);
+        TestQsoEditServices services = editServices();
+        services.on.pickEntity = [](const QString &) {
+            return std::pair<qint16, QString>{1, "Canada"};
+        };
+        if (c.key == Qt::Key_U)
+            services.on.facts = PellumCallFacts(*pellum);
+        answers = {int(QMessageBox::Cancel)};
+        asked.clear();
+        form = std::make_unique<Form34>(g, logView, Owned(services));
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_EQ(data(QStringLiteral("Call")), QLatin1String(c.call));
+        const int call = fieldRow(QStringLiteral("Call"));
+        form->grid()->setFocus();
+        form->grid()->setCurrentIndex(form->grid()->model()->index(call, 1));
+        spoken.clear();
+        if (c.key == Qt::Key_Return)
+            QTest::keyClick(form->grid(), Qt::Key_Return);
+        else
+            altKey(c.key);
+        if (c.key == Qt::Key_U)
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return form->isEnabled() && data(QStringLiteral("Name")) == "Ann"; }, 10000));
+        else if (c.key == Qt::Key_X)
+            EXPECT_EQ(data(QStringLiteral("DXCC Num")), "1");
+        else
+            EXPECT_EQ(asked.size(), 1) << asked.join('|').toStdString();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->currentFieldRow(), call);
+        EXPECT_FALSE(spoken.join('|').contains(QStringLiteral(": current value:")))
+            << spoken.join('|').toStdString();
+        form.reset();
+    }
+}
+
 } // namespace
