@@ -666,11 +666,16 @@ struct CallFixture : VoipFixture
 {
     QStringList keys;
     quint16 ours = FreePort();
+    QHash<QString, QString> account; // the site's answers; empty for a field not set
 
     CallFixture()
     {
         g.Settings->save("Settings", "VoIPPort", ours);
         auto p = std::make_unique<TestVoipPorts>();
+        p->on.accountField = [this](const QString &field,
+                                    std::function<void(const QString &)> done) {
+            done(account.value(field));
+        };
         p->on.playSound = [this](const QString &file) { keys << file; };
         p->on.message = [this](const QString &text, const QString &title) {
             messages << title + ": " + text;
@@ -746,6 +751,29 @@ TEST(Voip, BaresipCallsUs)
             ExpectHangUp(f, peer, theyHangUp);
         }
     }
+}
+
+// Connecting again (a radio selection, command 1216) hangs up the call on
+// line 0 first, and the station hears at once that the call is over.
+TEST(Voip, ConnectingAgainHangsUpTheCallAndTellsItAtOnce)
+{
+    CallFixture f;
+    f.account = {{"SIPExtension", "1234"}, {"SIPDomain", "127.0.0.1"}};
+    f.link->ConnectVoIP();
+    ASSERT_EQ(f.link->agent()->sipPort(), f.ours);
+    Baresip peer(f.tmp, false, false);
+    ASSERT_TRUE(peer.ready()) << peer.log();
+    QSignalSpy connected(f.link->agent(), &SipAgent::connected);
+    peer.command(QString("/dial sip:1234@127.0.0.1:%1").arg(f.ours));
+    ASSERT_TRUE(connected.wait(kCallWaitMs)) << peer.log();
+    EXPECT_TRUE(peer.sees("Call established")) << peer.log();
+    ASSERT_TRUE(f.up);
+    f.link->ConnectVoIP();
+    EXPECT_FALSE(f.up) << "told at the hang-up, not at the far end's answer";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.link->lineBusy(); }, kCallWaitMs)) << peer.log();
+    EXPECT_FALSE(f.up);
+    EXPECT_TRUE(peer.sees("session closed")) << peer.log();
+    EXPECT_EQ(f.link->agent()->sipPort(), f.ours);
 }
 
 // A second caller while a call is up is turned away busy; the first call

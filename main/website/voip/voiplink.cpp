@@ -166,8 +166,7 @@ void VoipLink::ShowVoIPError()
 
 void VoipLink::ConnectVoIP()
 {
-    if (m_agent->lineBusy())
-        m_agent->hangUp();
+    hangUp(); // a call on line 0 ends, and the station is told so now
     // The three answers come one after another; the link may be gone by then.
     QPointer<VoipLink> self(this);
     m_p->accountField(QStringLiteral("SIPExtension"), [self](const QString &extension) {
