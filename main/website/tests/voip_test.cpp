@@ -3,6 +3,7 @@
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tests/filledalertqueues.h"
+#include "main/core/tests/tracecapture.h"
 #include "main/core/tracelog.h"
 #include "main/website/voip/lineopener.h"
 #include "main/website/voip/rtpaudio.h"
@@ -314,6 +315,25 @@ TEST(Voip, TakenPortGivesTheNext)
     high.g.Settings->save("Settings", "VoIPPort", 7000);
     EXPECT_FALSE(high.link->StartVoIPAgent());
     EXPECT_EQ(high.messages, QStringList({"Velorin: Can't open SIP communication port."}));
+}
+
+// A start on an agent that runs already keeps its port, and traces its
+// start as the first one did.
+TEST(Voip, AStartAgainTracesTheAgentsAnswerAsTheFirstDid)
+{
+    const velorin::testing::TraceCapture trace;
+    VoipFixture f;
+    const quint16 port = FreePort();
+    ASSERT_GT(port, 0);
+    f.g.Settings->save("Settings", "VoIPPort", port);
+    for (int i = 0; i < 2; ++i)
+        f.link->startAndRegister("", "", "");
+    const QString listening = QStringLiteral("VoIP is listening on port %1").arg(port);
+    EXPECT_EQ(trace.linesStartingWith({QLatin1String("VoIP InitializeEx returns: "),
+                                       QLatin1String("VoIP is listening on port ")}),
+              QStringList({"VoIP InitializeEx returns: True", listening,
+                           "VoIP InitializeEx returns: True", listening}));
+    EXPECT_EQ(f.link->agent()->sipPort(), port);
 }
 
 // A line opener answering from a script: one code per try (0 opens the
