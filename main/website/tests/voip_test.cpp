@@ -3,6 +3,7 @@
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tests/filledalertqueues.h"
+#include "main/core/tests/tracecapture.h"
 #include "main/core/tracelog.h"
 #include "main/website/voip/lineopener.h"
 #include "main/website/voip/rtpaudio.h"
@@ -314,6 +315,25 @@ TEST(Voip, TakenPortGivesTheNext)
     high.g.Settings->save("Settings", "VoIPPort", 7000);
     EXPECT_FALSE(high.link->StartVoIPAgent());
     EXPECT_EQ(high.messages, QStringList({"Velorin: Can't open SIP communication port."}));
+}
+
+// A start on an agent that runs already keeps its port, and traces its
+// start as the first one did.
+TEST(Voip, AStartAgainTracesTheAgentsAnswerAsTheFirstDid)
+{
+    const velorin::testing::TraceCapture trace;
+    VoipFixture f;
+    const quint16 port = FreePort();
+    ASSERT_GT(port, 0);
+    f.g.Settings->save("Settings", "VoIPPort", port);
+    for (int i = 0; i < 2; ++i)
+        f.link->startAndRegister("", "", "");
+    const QString listening = QStringLiteral("VoIP is listening on port %1").arg(port);
+    EXPECT_EQ(trace.linesStartingWith({QLatin1String("VoIP InitializeEx returns: "),
+                                       QLatin1String("VoIP is listening on port ")}),
+              QStringList({"VoIP InitializeEx returns: True", listening,
+                           "VoIP InitializeEx returns: True", listening}));
+    EXPECT_EQ(f.link->agent()->sipPort(), port);
 }
 
 // A line opener answering from a script: one code per try (0 opens the
@@ -666,11 +686,16 @@ struct CallFixture : VoipFixture
 {
     QStringList keys;
     quint16 ours = FreePort();
+    QHash<QString, QString> account; // the site's answers; empty for a field not set
 
     CallFixture()
     {
         g.Settings->save("Settings", "VoIPPort", ours);
         auto p = std::make_unique<TestVoipPorts>();
+        p->on.accountField = [this](const QString &field,
+                                    std::function<void(const QString &)> done) {
+            done(account.value(field));
+        };
         p->on.playSound = [this](const QString &file) { keys << file; };
         p->on.message = [this](const QString &text, const QString &title) {
             messages << title + ": " + text;
@@ -746,6 +771,29 @@ TEST(Voip, BaresipCallsUs)
             ExpectHangUp(f, peer, theyHangUp);
         }
     }
+}
+
+// Connecting again (a radio selection, command 1216) hangs up the call on
+// line 0 first, and the station hears at once that the call is over.
+TEST(Voip, ConnectingAgainHangsUpTheCallAndTellsItAtOnce)
+{
+    CallFixture f;
+    f.account = {{"SIPExtension", "1234"}, {"SIPDomain", "127.0.0.1"}};
+    f.link->ConnectVoIP();
+    ASSERT_EQ(f.link->agent()->sipPort(), f.ours);
+    Baresip peer(f.tmp, false, false);
+    ASSERT_TRUE(peer.ready()) << peer.log();
+    QSignalSpy connected(f.link->agent(), &SipAgent::connected);
+    peer.command(QString("/dial sip:1234@127.0.0.1:%1").arg(f.ours));
+    ASSERT_TRUE(connected.wait(kCallWaitMs)) << peer.log();
+    EXPECT_TRUE(peer.sees("Call established")) << peer.log();
+    ASSERT_TRUE(f.up);
+    f.link->ConnectVoIP();
+    EXPECT_FALSE(f.up) << "told at the hang-up, not at the far end's answer";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.link->lineBusy(); }, kCallWaitMs)) << peer.log();
+    EXPECT_FALSE(f.up);
+    EXPECT_TRUE(peer.sees("session closed")) << peer.log();
+    EXPECT_EQ(f.link->agent()->sipPort(), f.ours);
 }
 
 // A second caller while a call is up is turned away busy; the first call

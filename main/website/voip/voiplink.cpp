@@ -166,8 +166,7 @@ void VoipLink::ShowVoIPError()
 
 void VoipLink::ConnectVoIP()
 {
-    if (m_agent->lineBusy())
-        m_agent->hangUp();
+    hangUp(); // a call on line 0 ends, and the station is told so now
     // The three answers come one after another; the link may be gone by then.
     QPointer<VoipLink> self(this);
     m_p->accountField(QStringLiteral("SIPExtension"), [self](const QString &extension) {
@@ -272,23 +271,20 @@ bool VoipLink::StartVoIPAgent()
     const QString lan = SipAgent::localAddress();
     DebugTrace(QStringLiteral("VoIP finds this computer on LAN IP: ") + lan +
                QStringLiteral(" trying ") + m_domain);
-    int port = first;
-    if (m_agent->running() && m_agent->boundAddress() == m_agent->listenAddress()) {
-        // It stays where it is and takes the account it is given now.
-        port = m_agent->sipPort();
-        m_agent->initialize(lan, quint16(port), m_extension, m_password, m_domain);
-    } else {
-        for (; port < 7000; ++port) {
-            const bool ok =
-                m_agent->initialize(lan, quint16(port), m_extension, m_password, m_domain);
-            DebugTrace(QStringLiteral("VoIP InitializeEx returns: ") +
-                       (ok ? QStringLiteral("True") : QStringLiteral("False")));
-            if (ok)
-                break;
-            if (m_agent->lastError() != SipAgent::PortTaken) {
-                ShowVoIPError();
-                break;
-            }
+    // A running agent stays where it is and takes the account it is given
+    // now: its own port would read as taken.
+    int port = m_agent->running() && m_agent->boundAddress() == m_agent->listenAddress()
+                   ? m_agent->sipPort()
+                   : first;
+    for (; port < 7000; ++port) {
+        const bool ok = m_agent->initialize(lan, quint16(port), m_extension, m_password, m_domain);
+        DebugTrace(QStringLiteral("VoIP InitializeEx returns: ") +
+                   (ok ? QStringLiteral("True") : QStringLiteral("False")));
+        if (ok)
+            break;
+        if (m_agent->lastError() != SipAgent::PortTaken) {
+            ShowVoIPError();
+            break;
         }
     }
     DebugTrace(QStringLiteral("VoIP is listening on port ") + QString::number(port));
