@@ -230,7 +230,8 @@ std::optional<double> RecordDay(const QString &seconds)
 {
     bool ok = false;
     const double v = seconds.trimmed().toDouble(&ok);
-    if (!ok)
+    // "nan" and "inf" read as numbers but are no time.
+    if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v / 86400.0;
 }

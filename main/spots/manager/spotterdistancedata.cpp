@@ -218,7 +218,9 @@ void Dialog25::runOrQueue(bool redoAll)
 
 void Dialog25::cancelRun()
 {
-    // The run ends after the row in hand and gives the cursor back then.
+    // The pointer comes back at once: the row in hand may wait long for
+    // the callbook, and the run ends after it.
+    m_runPointer.reset();
     m_stop = true;
     m_queuedRun.reset();
     setButtons(true, false, true);

@@ -108,7 +108,7 @@ private:
     int m_order = 0;
     // The update run in hand.
     bool m_running = false;
-    std::optional<BusyPointer> m_runPointer; // held from start to end of a run
+    std::optional<BusyPointer> m_runPointer; // from a run's start to its end or Cancel
     bool m_stop = false;
     bool m_asking = false; // a spotter's answer is out
     quint64 m_run = 0;     // which run an answer belongs to

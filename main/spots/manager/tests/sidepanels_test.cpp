@@ -22,6 +22,7 @@
 #include "testsupport/modalanswer.h"
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -1250,6 +1251,32 @@ TEST_F(SidePanelTest, TheSpotInfoPanelShowsTheStation)
     const bool shown = !bar->isHidden();
     Click(&info, "Button1");
     EXPECT_EQ(bar->isHidden(), shown);
+}
+
+TEST_F(SidePanelTest, ASpotTimeThatIsNoNumberEndsTheCalendarsColouring)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    const QDate shown = QDate::currentDate().addDays(-30); // on the calendar's page
+    const QString noon =
+        QString::number(QDateTime(shown, QTime(12, 0), Qt::UTC).toSecsSinceEpoch());
+    QString answer;
+    TestServices s = services();
+    s.on.spotActivity = [&answer](const QString &,
+                                  std::function<void(const QString &, const QString &)> done) {
+        done(answer, QString());
+    };
+    open(s);
+    dxPanelInfo &info = *w->infoPanel();
+    w->selectRow(0);
+    const auto colouredAfter = [&](const QString &firstTime) {
+        answer = QStringLiteral("<SPOT>20:CW:") + firstTime +
+                 QStringLiteral("</SPOT><SPOT>40:RTTY:") + noon + QStringLiteral("</SPOT>");
+        w->GetInfo(QString());
+        return info.calendar()->dateTextFormat(shown).background().style() != Qt::NoBrush;
+    };
+    EXPECT_TRUE(colouredAfter(QStringLiteral("86400")));
+    for (const char *bad : {"x", "nan", "inf", "-inf"})
+        EXPECT_FALSE(colouredAfter(QLatin1String(bad))) << bad;
 }
 
 TEST_F(SidePanelTest, TheFrameHostsEveryPanelWithItsMenu)

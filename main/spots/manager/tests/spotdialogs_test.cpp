@@ -396,6 +396,7 @@ TEST_F(SpotterDialogTest, SpottersNotFoundThatCannotBeDeletedAreTold)
 
 // Start or Redo clicked after Cancel, while the row in hand still waits for
 // its answer: the stopped run stores that row, then the new run goes on.
+// Cancel gives the normal pointer back at once; the new run is busy again.
 TEST_F(SpotterDialogTest, StartOrRedoAfterCancelRunsOnceTheRowInHandIsStored)
 {
     add(g.SpotterDistanceDb, QStringLiteral("K1TTT"), 0, 3, 4);
@@ -409,6 +410,10 @@ TEST_F(SpotterDialogTest, StartOrRedoAfterCancelRunsOnceTheRowInHandIsStored)
     const auto click = [&](const char *name) {
         QTest::mouseClick(d.findChild<QPushButton *>(QLatin1String(name)), Qt::LeftButton);
     };
+    const auto busy = [] {
+        return QApplication::overrideCursor() &&
+               QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    };
     QSignalSpy finished(&d, &Dialog25::runFinished);
     for (const char *again : {"OKButton", "Command1"}) {
         SCOPED_TRACE(again);
@@ -416,7 +421,9 @@ TEST_F(SpotterDialogTest, StartOrRedoAfterCancelRunsOnceTheRowInHandIsStored)
         answers = {QMessageBox::Ok};
         click("OKButton");
         ASSERT_TRUE(QTest::qWaitFor([&] { return held.size() == 1; }, 5000));
+        EXPECT_TRUE(busy());
         click("CancelButton");
+        EXPECT_FALSE(QApplication::overrideCursor());
         EXPECT_TRUE(enabled(again));
         click(again);
         EXPECT_TRUE(!enabled("OKButton") && enabled("CancelButton") && !enabled("Command1"));
@@ -429,6 +436,7 @@ TEST_F(SpotterDialogTest, StartOrRedoAfterCancelRunsOnceTheRowInHandIsStored)
         // The new run asks for the rest (a redo for every row).
         ASSERT_TRUE(QTest::qWaitFor([&] { return held.size() == 1; }, 5000));
         EXPECT_EQ(lookups, before + 2);
+        EXPECT_TRUE(busy());
         while (!held.isEmpty() || finished.size() < 2) {
             if (!held.isEmpty())
                 held.takeFirst()();
@@ -438,6 +446,7 @@ TEST_F(SpotterDialogTest, StartOrRedoAfterCancelRunsOnceTheRowInHandIsStored)
         EXPECT_TRUE(finished.at(1).first().toBool());
         EXPECT_EQ(rows(g.SpotterDistanceDb), QStringList({"K1TTT 120 3 4 MA", "W3LPL 120 5 6 MA"}));
         EXPECT_EQ(label("Label3"), QStringLiteral("Done"));
+        EXPECT_FALSE(QApplication::overrideCursor());
         // Both spotters new again for the next round.
         spots::SpotterDatabase db(g.SpotterDistanceDb);
         ASSERT_TRUE(QSqlQuery(db.db()).exec(QStringLiteral("UPDATE spotterdata SET distance = 0")));
