@@ -445,8 +445,9 @@ void Form47::OfferNewEntity()
                             QStringLiteral(":"));
         bool ok = false;
         const double v = answer ? answer->trimmed().toDouble(&ok) : 0;
-        // No number above 0 (or Cancel) ends the offer without a word.
-        if (!ok || v < 0.5 || v > 2147483647.0)
+        // No number above 0 (or Cancel) ends the offer without a word; the
+        // range is written to hold, so that "nan" is refused too.
+        if (!ok || !(v >= 0.5 && v <= 2147483647.0))
             return 0;
         return qint32(std::llround(v));
     };

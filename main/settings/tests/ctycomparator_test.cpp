@@ -301,6 +301,8 @@ TEST_F(Comparator, NewEntityAnswersThatAreNoNumberAddNothing)
         {{QMessageBox::Yes}, {QStringLiteral("abc")}, once},
         {{QMessageBox::Yes}, {QStringLiteral("-5")}, once},
         {{QMessageBox::Yes}, {QStringLiteral("0")}, once},
+        {{QMessageBox::Yes}, {QStringLiteral("nan")}, once},
+        {{QMessageBox::Yes}, {QStringLiteral("inf")}, once},
         {{QMessageBox::Yes}, {QString()}, once},
         {{QMessageBox::Yes}, {std::nullopt}, once},
         {{QMessageBox::Yes, QMessageBox::Ok}, {QStringLiteral("281"), QStringLiteral("x")}, twice},
