@@ -1238,6 +1238,12 @@ TEST_F(Windows, ImportEditorOpensTheCheckFileChosenByBrowse)
     QTest::mouseClick(open, Qt::LeftButton);
     EXPECT_FALSE(check->text().isEmpty());
     EXPECT_TRUE(w.findChild<QPushButton *>(QStringLiteral("Command9"))->isEnabled());
+    // A button reached from the keyboard takes Enter as it takes Space.
+    auto *close = w.findChild<QPushButton *>(QStringLiteral("Command12"));
+    close->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([close] { return close->hasFocus(); }, 5000));
+    QTest::keyClick(close, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.isVisible(); }, 5000));
     w.close();
 }
 
