@@ -6,7 +6,6 @@
 #include "main/core/rigwrite.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/programmessage.h"
-#include "main/core/widgets/returnpressesbuttons.h"
 
 #include <QDoubleValidator>
 #include <QHBoxLayout>
@@ -191,8 +190,6 @@ BandPlanWindow::BandPlanWindow(Globals &g, const QString &databasePath, QWidget 
     Command5 = NamedChild<QPushButton>("Command5", "New", this);
     Command2->setDefault(true);
     Command3->setShortcut(Qt::Key_Escape);
-    // The window is no dialog: a button the focus is on takes Enter only so.
-    LetReturnPressButtons(this);
     if (m_g.DisplayToolTips)
         Command1->setToolTip(QStringLiteral("Tune rig to selected frequency"));
     connect(Command1, &QPushButton::clicked, this, &BandPlanWindow::tune);

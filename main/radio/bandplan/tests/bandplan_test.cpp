@@ -376,26 +376,6 @@ TEST_F(BandPlanFixture, OkChecksEveryRowOfALongPlanAfterADelete)
     EXPECT_EQ(w->Data1->record(w->TDBGrid1->currentIndex().row()).value("FreqL").toInt(), 144399);
 }
 
-// A button reached from the keyboard takes Enter as it takes Space: New
-// adds a line, Delete asks and removes the current one.
-TEST_F(BandPlanFixture, EnterPressesTheButtonTheFocusIsOn)
-{
-    auto w = open();
-    w->show();
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    const auto enterOn = [](QWidget *b) {
-        b->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([b] { return b->hasFocus(); }, 5000));
-        QTest::keyClick(b, Qt::Key_Return);
-    };
-    enterOn(w->Command5);
-    EXPECT_EQ(rowsOnDisk(), 4);
-    enterOn(w->Command4);
-    EXPECT_EQ(asked.size(), 1);
-    EXPECT_EQ(rowsOnDisk(), 3);
-}
-
 // New with no line current (a delete leaves none), or from a line without a
 // band, still goes to the line it made: the last one, as an empty band sorts
 // last.
