@@ -16,6 +16,7 @@
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/altmenukeys.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/printing/previewpane.h"
 #include "main/printing/printsurface.h"
 
@@ -188,6 +189,8 @@ void Form70::buildControls()
     connect(m_check1, &QCheckBox::toggled, this, &Form70::Check1_Click);
     connect(m_command1, &QPushButton::clicked, this, &Form70::Command1_Click);
     connect(m_command2, &QPushButton::clicked, this, &Form70::RefreshAwardGrid);
+    // The window is no dialog: a button the focus is on takes Enter only so.
+    LetReturnPressButtons(this);
 }
 
 void Form70::wireAward()

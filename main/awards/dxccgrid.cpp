@@ -11,6 +11,7 @@
 #include "main/core/tracelog.h"
 #include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/core/widgets/rowgrid.h"
 #include "main/printing/previewpane.h"
 #include "main/printing/printsurface.h"
@@ -262,6 +263,8 @@ void Form54::buildControls()
     connect(m_check1, &QCheckBox::clicked, this, &Form54::Check1_Click);
     connect(m_check2, &QCheckBox::clicked, this, &Form54::Check2_Click);
     connect(m_command2, &QPushButton::clicked, this, &Form54::Command2_Click);
+    // The window is no dialog: a button the focus is on takes Enter only so.
+    LetReturnPressButtons(this);
 
     m_bar = new QProgressBar(this);
     m_bar->setObjectName(QStringLiteral("Bar"));

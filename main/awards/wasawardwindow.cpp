@@ -10,6 +10,7 @@
 #include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/logbook/modetable.h"
 #include "main/mainwindow/links/awardforms.h"
 #include "main/printing/previewpane.h"
@@ -278,6 +279,8 @@ void Form87::buildControls()
 
     m_command1 = NamedChild<QPushButton>("Command1", "Auto Select", this);
     connect(m_command1, &QPushButton::clicked, this, &Form87::Command1_Click);
+    // The window is no dialog: a button the focus is on takes Enter only so.
+    LetReturnPressButtons(this);
     m_label1 = NamedChild<QLabel>("Label1", "Award", this);
     m_combo1 = new QComboBox(this);
     m_combo1->setObjectName(QStringLiteral("Combo1"));

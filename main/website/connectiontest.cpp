@@ -1,6 +1,7 @@
 #include "main/website/connectiontest.h"
 
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/website/dialogcontrols.h"
 #include "main/website/siteclient.h"
 
@@ -79,6 +80,8 @@ Form97::Form97(SiteClient &client, std::unique_ptr<const SiteAccessSource> accou
     connect(m_copy, &QPushButton::clicked, this,
             [this] { QApplication::clipboard()->setText(m_log->toPlainText()); });
     connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
+    // The window is no dialog: a button the focus is on takes Enter only so.
+    LetReturnPressButtons(this);
 }
 
 Form97::~Form97() = default;

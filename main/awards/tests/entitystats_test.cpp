@@ -455,6 +455,13 @@ TEST(Form54, TheCaptionNamesTheBandTheCountsAreFor)
     ASSERT_TRUE(rebuilt.wait(5000));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("DXCC Entity Status Grid: 160M Mixed"));
     EXPECT_EQ(w.panel(2), QStringLiteral("W: 0"));
+    // Refresh reached from the keyboard takes Enter as it takes Space.
+    rebuilt.clear();
+    w.activateWindow();
+    refresh->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([refresh] { return refresh->hasFocus(); }, 5000));
+    QTest::keyClick(refresh, Qt::Key_Return);
+    EXPECT_TRUE(rebuilt.count() > 0 || rebuilt.wait(5000));
 }
 
 TEST(Form54, AFailedCountKeepsTheCaptionAndTotalsOfTheCountsShown)

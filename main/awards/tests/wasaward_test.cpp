@@ -523,6 +523,22 @@ TEST(WasAwardWindow, FreshWindowAndSlotChanges)
               QVariant(1));
 }
 
+// Auto Select reached from the keyboard takes Enter as it takes Space.
+TEST(WasAwardWindow, EnterOnAFocusedAutoSelectSelects)
+{
+    AwardWindow a;
+    const qint32 tx = a.f.addContact(StateQso("W5A", 291, "TX", "2021-01-01T10:00:00Z"));
+    Form87 &w = a.open();
+    ASSERT_FALSE(StateRow(w.rows(), "TX").hasCall());
+    w.activateWindow();
+    auto *select = w.findChild<QPushButton *>(QStringLiteral("Command1"));
+    ASSERT_NE(select, nullptr);
+    select->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([select] { return select->hasFocus(); }, 5000));
+    QTest::keyClick(select, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StateRow(w.rows(), "TX").callLink == tx; }, 5000));
+}
+
 // Choices that could not be read are not there to save: leaving their slot
 // keeps its stored links instead of emptying it.
 TEST(WasAwardWindow, AnUnreadSlotKeepsItsLinksWhenTheAwardChanges)

@@ -639,6 +639,24 @@ TEST(Form70, QrpForcesWorkedAndARefreshBuildsTheViewItNames)
     EXPECT_TRUE(w.tool("mnuWorkedEntities")->isChecked()) << "the forced state was the last";
 }
 
+// Refresh reached from the keyboard takes Enter as it takes Space: in QRP
+// with the worked view off it builds the worked table again.
+TEST(Form70, EnterOnAFocusedRefreshRefreshes)
+{
+    WindowFixture w;
+    w.open();
+    w.choose(QStringLiteral("QRP"));
+    w.run("mnuWorkedEntities");
+    ASSERT_EQ(w.form->award().tableState().slot, 70170);
+    w.form->activateWindow();
+    auto *refresh = w.child<QPushButton>("Command2");
+    refresh->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([refresh] { return refresh->hasFocus(); }, 5000));
+    QTest::keyClick(refresh, Qt::Key_Return);
+    EXPECT_TRUE(w.waitIdle());
+    EXPECT_EQ(w.form->award().tableState().slot, 70172);
+}
+
 TEST(Form70, MenuStatesPerViewAndPreview)
 {
     WindowFixture w;

@@ -8,6 +8,7 @@
 #include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/designers/common/designerbar.h"
 #include "main/designers/log/logdocument.h"
 #include "main/designers/log/printedlogquery.h"
@@ -250,6 +251,8 @@ void Form30::buildControls()
     });
     connect(Command1, &QPushButton::clicked, this, &Form30::ApplyDesignItems);
     connect(Command2, &QPushButton::clicked, this, &Form30::chooseElementFont);
+    // The window is no dialog: a button the focus is on takes Enter only so.
+    LetReturnPressButtons(this);
     connect(Text1, &QLineEdit::textEdited, this,
             [this](const QString &t) { m_s->design.title = t; });
     connect(Text2, &QLineEdit::textEdited, this, &Form30::ApplyDesignItems);

@@ -13,6 +13,7 @@
 #include "main/logbook/import/messagebox.h"
 
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "platform/privatefile.h"
 
 #include <QCloseEvent>
@@ -204,6 +205,8 @@ Form60::Form60(Globals &g, std::unique_ptr<ImportEditorServices> services, QWidg
     connect(Command11, &QPushButton::clicked, this, &Form60::DeleteFixedChecks);
     connect(Command3, &QPushButton::clicked, this, &Form60::ShowLogbook);
     connect(Command8, &QPushButton::clicked, this, &Form60::UpdateLogEntries);
+    // The window is no dialog: a button the focus is on takes Enter only so.
+    LetReturnPressButtons(this);
     connect(Command12, &QPushButton::clicked, this, [this] {
         if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
             frame->close();

@@ -8,6 +8,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/logbook/import/checklog.h"
 #include "main/logbook/import/logupdate.h"
 #include "main/logbook/import/messagebox.h"
@@ -121,6 +122,8 @@ Form91::Form91(Globals &g, LogViewState &view, QProgressBar *importProgress, QWi
     connect(Command3, &QPushButton::clicked, this, [this] { SelectAll(false); });
     connect(Command4, &QPushButton::clicked, this, [this] { SelectAll(true); });
     connect(Command5, &QPushButton::clicked, this, &Form91::ShowInLog);
+    // The window is no dialog: a button the focus is on takes Enter only so.
+    LetReturnPressButtons(this);
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int tab) {
         for (QPushButton *b : {Command1, Command3, Command4, Command5})
             b->setEnabled(tab == 0);

@@ -1,6 +1,7 @@
 #include "main/spots/manager/bearingpanel.h"
 
 #include "main/core/globals.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/radio/radiorules.h"
 #include "main/spots/rules/quickfilterstate.h"
 
@@ -112,6 +113,8 @@ BearingPanel::BearingPanel(Globals &g, PanelHost &host, QWidget *parent)
     layout->addWidget(m_rotate);
     layout->addStretch();
     connect(m_rotate, &QPushButton::clicked, this, &BearingPanel::rotateClicked);
+    // Rotate Here reached by Tab takes Enter as it takes Space.
+    LetReturnPressButtons(this);
     AddPanelMenu(this, m_host, QStringLiteral("&Reset Bearing filters"),
                  [this] { ClearDirButtons(); }, {});
     ClearDirButtons();

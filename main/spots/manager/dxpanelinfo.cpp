@@ -1,6 +1,7 @@
 #include "main/spots/manager/dxpanelinfo.h"
 
 #include "main/core/globals.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/spots/manager/panelpictures.h"
 
 #include <QCalendarWidget>
@@ -150,6 +151,8 @@ dxPanelInfo::dxPanelInfo(Globals &g, PanelHostFinder &finder, QWidget *parent)
         if (host())
             host()->GetInfo(m_e1->text());
     });
+    // Go reached by Tab takes Enter as it takes Space.
+    LetReturnPressButtons(this);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (!m_showing && host())
             host()->setSelectedTab(index);

@@ -1,6 +1,7 @@
 #include "main/spots/manager/watchpanel.h"
 
 #include "main/core/globals.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/spots/manager/sidepanel.h"
 #include "main/spots/rules/quickfilterstate.h"
 
@@ -98,6 +99,8 @@ WatchPanel::WatchPanel(Globals &g, PanelHost &host, PanelPrompts &prompts, QWidg
     connect(m_filter, &QRadioButton::clicked, this, [this] { modeChosen(false); });
     connect(m_watch, &QRadioButton::clicked, this, [this] { modeChosen(true); });
     connect(m_test, &QPushButton::clicked, this, &WatchPanel::testResponse);
+    // Test Response reached by Tab takes Enter as it takes Space.
+    LetReturnPressButtons(this);
     setMouseTracking(true);
 
     // A pop-up elsewhere may end watch mode.

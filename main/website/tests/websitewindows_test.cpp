@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -155,6 +156,32 @@ TEST(ConnectionTest, SiteTimeAndFailure)
         << failed.toStdString();
     EXPECT_EQ(RunTest(failing, "Button2").split(QStringLiteral("\n\n")).value(1),
               QStringLiteral("Sendora did not repond."));
+}
+
+// A button reached from the keyboard takes Enter as it takes Space: Copy
+// puts the log on the clipboard, Exit closes the window.
+TEST(ConnectionTest, EnterPressesTheButtonTheFocusIsOn)
+{
+    SitePeer site;
+    ASSERT_TRUE(site.up());
+    TempFolder local;
+    SiteClient client(WindowAccessTo(site.webHost()));
+    Form97 form(client, AccessOf(client), local.file(QStringLiteral("html")));
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const auto enterOn = [&form](const char *name) {
+        auto *b = form.findChild<QPushButton *>(QLatin1String(name));
+        ASSERT_TRUE(b) << name;
+        b->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([b] { return b->hasFocus(); }, kWaitMs)) << name;
+        QTest::keyClick(b, Qt::Key_Return);
+    };
+    QApplication::clipboard()->clear();
+    enterOn("Button3");
+    EXPECT_EQ(QApplication::clipboard()->text(), form.logText());
+    enterOn("Button1");
+    EXPECT_TRUE(QTest::qWaitFor([&form] { return !form.isVisible(); }, kWaitMs));
 }
 
 TEST(StationNote, DialogAndField)

@@ -19,6 +19,7 @@
 #include "testsupport/tempfolder.h"
 #include "testsupport/waitfor.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontDialog>
 #include <QGraphicsView>
@@ -844,6 +845,15 @@ TEST_F(LogDesignerTest, FontButtonFollowsTheEntryAndStoresTheChoice)
     EXPECT_EQ(f.state().design.fntTitle.sName, QStringLiteral("DejaVu Serif"));
     EXPECT_TRUE(f.state().design.fntTitle.bUnderline);
     EXPECT_FALSE(f.state().bDesignChanged); // a font alone asks nothing at closing
+    // The button reached from the keyboard takes Enter as it takes Space.
+    list->setCurrentItem(item(f, QStringLiteral("Introduction")));
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    button->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([button] { return button->hasFocus(); }, 5000));
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_EQ(f.state().design.fntIntro.sName, QStringLiteral("DejaVu Serif"));
 }
 
 // The font dialog offers the element's colour, primed from what the

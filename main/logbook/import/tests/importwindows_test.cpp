@@ -1238,6 +1238,12 @@ TEST_F(Windows, ImportEditorOpensTheCheckFileChosenByBrowse)
     QTest::mouseClick(open, Qt::LeftButton);
     EXPECT_FALSE(check->text().isEmpty());
     EXPECT_TRUE(w.findChild<QPushButton *>(QStringLiteral("Command9"))->isEnabled());
+    // A button reached from the keyboard takes Enter as it takes Space.
+    auto *close = w.findChild<QPushButton *>(QStringLiteral("Command12"));
+    close->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([close] { return close->hasFocus(); }, 5000));
+    QTest::keyClick(close, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.isVisible(); }, 5000));
     w.close();
 }
 
@@ -1783,6 +1789,13 @@ TEST_F(Windows, LogUpdateShowInLogMakesTheBareCallTheFocusCall)
     QTest::mouseClick(showInLog, Qt::LeftButton);
     EXPECT_EQ(g.focus().call(), QStringLiteral("K1AB"));
     EXPECT_EQ(shown, QStringList({QString(), QStringLiteral("K1AB"), QStringLiteral("K1AB")}));
+    // The button reached from the keyboard takes Enter as it takes Space.
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    showInLog->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([showInLog] { return showInLog->hasFocus(); }, 5000));
+    QTest::keyClick(showInLog, Qt::Key_Return);
+    EXPECT_EQ(shown.size(), 4);
 }
 
 // Enter in the file box or the log box presses no button: the browse dialog

@@ -33,6 +33,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -545,6 +546,50 @@ void ShowPanel(Form6 &f, int id)
 }
 
 } // namespace
+
+// A side panel's push button reached from the keyboard takes Enter as it
+// takes Space: Rotate Here turns the rotor to the pressed sector, Go looks up
+// the typed call.
+TEST_F(QuickFilterPanelsTest, EnterOnAFocusedPanelButtonPressesIt)
+{
+    Form6 &f = open();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QSignalSpy turns(f.bearingPanel(), &BearingPanel::turnRotorAsked);
+    QLineEdit *e1 = nullptr;
+    struct Case
+    {
+        int place;
+        const char *panel;
+        const char *button;
+        std::function<void(QWidget &)> before;
+        std::function<bool()> pressed;
+    };
+    const Case cases[] = {
+        {405, "dxPanelDir", "PushButton2",
+         [&f](QWidget &) { f.bearingPanel()->sectorClicked(2, Qt::NoModifier); },
+         [&turns] { return turns.count() == 1; }},
+        {406, "dxPanelInfo", "PushButton1",
+         [&e1](QWidget &panel) {
+             panel.findChild<QTabWidget *>(QStringLiteral("TabControl1"))->setCurrentIndex(4);
+             e1 = panel.findChild<QLineEdit *>(QStringLiteral("e1"));
+             e1->setText(QStringLiteral("k1ab"));
+         },
+         [&e1] { return e1 && e1->text() == QStringLiteral("K1AB"); }},
+    };
+    for (const Case &c : cases) {
+        ShowPanel(f, c.place);
+        auto *panel = f.findChild<QWidget *>(QLatin1String(c.panel));
+        ASSERT_TRUE(panel && panel->isVisible()) << c.panel;
+        c.before(*panel);
+        auto *button = panel->findChild<QPushButton *>(QLatin1String(c.button));
+        ASSERT_TRUE(button && button->isEnabled()) << c.button;
+        button->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([button] { return button->hasFocus(); }, 5000)) << c.button;
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor(c.pressed, 5000)) << c.button;
+    }
+}
 
 // Sequence on the DX tab over NA, EU and OC shows EU, OC, NA, EU in turn,
 // marked by the caption colour alone; hidden, the panel steps no more, and

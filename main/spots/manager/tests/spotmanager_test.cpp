@@ -15,6 +15,7 @@
 #include "main/spots/manager/spotshortcutbar.h"
 #include "main/spots/manager/spottuner.h"
 #include "main/spots/manager/tests/spotmanagerfixture.h"
+#include "main/spots/manager/watchpanel.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/spotintake.h"
 #include "main/spots/spotstore.h"
@@ -28,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
@@ -44,6 +46,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -2046,6 +2049,35 @@ TEST_F(Form6Test, TabLeavesTheWatchBox)
     QTest::keyClick(box, Qt::Key_Tab);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !box->hasFocus(); }, 5000));
     EXPECT_EQ(box->toPlainText(), QStringLiteral("K1AB"));
+}
+
+// Test Response reached from the keyboard takes Enter as it takes Space:
+// with nothing ticked it says so, with Popup ticked the test pop-up waits.
+// Enter on the Watch option presses nothing.
+TEST_F(Form6Test, EnterOnAFocusedTestResponseTestsTheResponses)
+{
+    Form6 &f = open();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(ChooseWatchPlace(f));
+    WatchPanel &watch = *f.watchPanel();
+    const auto enterOn = [](QWidget *w) {
+        w->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([w] { return w->hasFocus(); }, 5000));
+        QTest::keyClick(w, Qt::Key_Return);
+    };
+    watch.watchOption()->click();
+    ASSERT_TRUE(watch.testButton()->isEnabled());
+    messages.clear();
+    enterOn(watch.watchOption());
+    EXPECT_TRUE(messages.isEmpty());
+    enterOn(watch.testButton());
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Watch Response not specified.")});
+    watch.responseBox(1)->click();
+    enterOn(watch.testButton());
+    EXPECT_TRUE(queues.popups().endsWith(QStringLiteral("|Watch:|Test|")))
+        << queues.popups().toStdString();
+    EXPECT_EQ(messages.size(), 1);
 }
 
 // Outside the grid, Delete and Space belong to the box being typed in
