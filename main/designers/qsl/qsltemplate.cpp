@@ -69,9 +69,12 @@ ReadOptions ReadTemplateOptions(const QByteArray &content)
             continue;
         const auto key = [&](const char *k) { return line.startsWith(QLatin1String(k)); };
         if (key("'Background")) {
+            // The last line counts: one without a colour leaves the card white.
             const double v = LeadingDecimal(AfterKey(line, 11));
             if (v > 0)
                 r.background = qint32(RoundEven(std::min(v, 16777215.0)));
+            else
+                r.background.reset();
         }
         if (key("'RemoveLines")) {
             if (const auto b = ReadBoolean(line.section(QLatin1Char(':'), 1)))

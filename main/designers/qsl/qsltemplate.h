@@ -27,8 +27,9 @@ QStringList TemplateCommentLines(const QDate &created, const QString &myCall,
                                  const QString &makerUrl, const TemplateOptions &options);
 
 // What the apostrophe lines of a template set. Only the comment lines ahead
-// of and between the objects count, never an object's text. A value that
-// does not read leaves its member unset.
+// of and between the objects count, never an object's text. The last line
+// of a key counts; a flag's value that does not read changes nothing, a
+// background without a colour leaves none.
 struct ReadOptions
 {
     std::optional<qint32> background;

@@ -1612,6 +1612,8 @@ TEST(LabelPrintingService, OpenedTemplatePaintsItsBackgroundAndFindsBarePictures
     };
     const Case cases[] = {{"'Background:255\r\n", Qt::red},
                           {"'Background:0\r\n", Qt::white},
+                          {"'Background:255\r\n'Background:0\r\n", Qt::white},
+                          {"'Background:0\r\n'Background:255\r\n", Qt::red},
                           {"'Background:\r\n", Qt::white},
                           {"", Qt::white}};
     for (const Case &c : cases) {

@@ -1099,14 +1099,14 @@ TEST(QslTemplates, OnlyCommentLinesCountAndADamagedFileChangesNothing)
 }
 
 // The option lines of a template of the older program, in a one-byte code
-// page, read as its objects do; a background line without a colour leaves
-// the one before it; a save writes the call font back unchanged.
+// page, read as its objects do; the last background line counts; a save
+// writes the call font back unchanged.
 TEST(QslTemplates, OptionLinesOfAnOlderTemplate)
 {
     PrintingDesigner d;
     Form28 &w = d.openPrinting();
     d.folder.writeFile(QStringLiteral("qsl/old.qtt"),
-                       "'Velorin QSL Data\r\n'Background:255\r\n'Background:0\r\n"
+                       "'Velorin QSL Data\r\n'Background:0\r\n'Background:255\r\n"
                        "'Height:3.5\r\n'Width:5.5\r\n'Call font:Garamond It\xe1lica\r\n"
                        "'VelorinCanvas 1\r\n2 \"Call\" 10 10 100 20 \"W1AW\" \"FontSize=24\"\r\n");
     d.openPath = d.folder.file(QStringLiteral("qsl/old.qtt"));
@@ -2730,6 +2730,38 @@ TEST(QslTemplates, AnOpenedTemplateHighlightsNoField)
         EXPECT_EQ(d.notices, c.notices) << c.path.toStdString();
         EXPECT_EQ(w.List1->currentRow(), -1) << c.path.toStdString();
         EXPECT_TRUE(w.List1->selectedItems().isEmpty()) << c.path.toStdString();
+    }
+}
+
+// Open... of the canvas's pop-up: the last background line colours the card;
+// one without a colour leaves it white.
+TEST(QslTemplates, TheLastBackgroundLineColoursTheOpenedCard)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    const struct
+    {
+        const char *lines;
+        qint32 colour;
+        QColor corner;
+    } cases[] = {
+        {"'Background:255\r\n'Background:0\r\n", 16777215, Qt::white},
+        {"'Background:255\r\n'Background:none\r\n", 16777215, Qt::white},
+        {"'Background:0\r\n'Background:255\r\n", 255, Qt::red},
+        {"'Background:65280\r\n'Background:255\r\n", 255, Qt::red},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lines);
+        d.folder.writeFile(QStringLiteral("qsl/colour.qtt"),
+                           QByteArray("'Velorin QSL Data\r\n") + c.lines +
+                               "'Height:3.5\r\n'Width:5.5\r\n'VelorinCanvas 1\r\n"
+                               "2 \"Msg\" 300 200 100 20 \"Note\" \"FontSize=12\"\r\n");
+        d.openPath = d.folder.file(QStringLiteral("qsl/colour.qtt"));
+        w.bDesignChanged = false;
+        ASSERT_NO_FATAL_FAILURE(ChooseOnCanvasPopup(d, QStringLiteral("puOpen")));
+        ASSERT_EQ(w.sTemplateFile, d.openPath) << d.notices.join('|').toStdString();
+        EXPECT_EQ(w.lBackgroundColour, c.colour);
+        EXPECT_EQ(w.Pic1->bitmap(QStringLiteral("bitmap1")).pixelColor(1, 1), c.corner);
     }
 }
 
