@@ -10,6 +10,9 @@ namespace {
 
 constexpr int CellLeft = 480, CellWidth = 478, BandTop = 90, BandBottom = 510; // twips
 constexpr int Cells = 8;
+// The picker's picture, 290 by 39 pixels at 15 twips a pixel; its cells are
+// placed in twips, so the picture is too, or a denser screen cuts them off.
+constexpr int Width = 4350, Height = 585; // twips
 
 // One hatch sample: red lines of the style on white.
 class HatchSample : public QWidget
@@ -52,16 +55,16 @@ std::optional<int> FillStyleCellAt(double x, double y)
 FillStylePicker::FillStylePicker(double twipsPerPixel, QWidget *parent)
     : TwipsPicture(twipsPerPixel, QStringLiteral("Picture5"), parent)
 {
-    setFixedSize(290, 39);
+    setFixedSize(nearestPixel(Width), nearestPixel(Height));
     Picture6 = new QWidget(this);
     Picture6->setObjectName(QStringLiteral("Picture6"));
-    Picture6->setGeometry(4, 7, 24, 24);
+    Picture6->setGeometry(pixelRect(60, 105, 360, 360));
     Picture6->setAutoFillBackground(true);
     Picture6->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (int i = 0; i < 6; ++i) {
         auto *sample = new HatchSample(i + 2, this);
         sample->setObjectName(QStringLiteral("Picture%1").arg(i + 7));
-        sample->setGeometry(7, 10, 18, 18);
+        sample->setGeometry(pixelRect(105, 150, 270, 270));
         sample->setAttribute(Qt::WA_TransparentForMouseEvents);
         sample->hide();
         hatchSamples[size_t(i)] = sample;
@@ -99,7 +102,7 @@ void FillStylePicker::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Button));
     painter.setPen(Qt::black);
-    painter.drawRect(QRect(2, 5, 28, 28));
+    painter.drawRect(pixelRect(30, 75, 420, 420));
     for (int i = 0; i < Cells; ++i) {
         const QRect cell(
             QPoint(nearestPixel(CellLeft + CellWidth * i) + 1, nearestPixel(BandTop) + 1),

@@ -22,6 +22,12 @@ protected:
 
     double twipsPerPixel() const { return m_tpp; }
     int nearestPixel(double twips) const { return int(twips / m_tpp + 0.5); }
+    // A rectangle given in twips, in the nearest pixels.
+    QRect pixelRect(int left, int top, int width, int height) const
+    {
+        return QRect(nearestPixel(left), nearestPixel(top), nearestPixel(width),
+                     nearestPixel(height));
+    }
 
 private:
     double m_tpp;

@@ -21,11 +21,29 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace velorin::designers::testing {
+
+// Presses the centre of each cell of the pattern picker, the last first, where
+// the window shows it (the window system finds the widget under the press) on
+// a screen of `dpi`; the style `chosen` tells after each press.
+inline QStringList PressEveryPatternCell(QWidget &picker, double dpi,
+                                         const std::function<QString()> &chosen)
+{
+    QStringList styles;
+    QWidget *window = picker.window();
+    const double tpp = 1440 / dpi;
+    for (int cell = 7; cell >= 0; --cell) {
+        const QPoint at(int((480 + 478 * cell + 239) / tpp), int(300 / tpp));
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, picker.mapTo(window, at));
+        styles << chosen();
+    }
+    return styles;
+}
 
 // Presses `at` on `opener`, whose pop-up menu runs its own loop, and
 // clicks `item` in that menu once it shows. False when no menu offered it.
@@ -248,6 +266,7 @@ template <class Fixture> struct DesignerDriver
     QString picture;   // what the picture dialog gives
     bool printer = true;
     bool active = true;
+    double dpi = 96; // the screen's dots per inch
     QTime now{12, 0, 0};
     std::function<void()> onReportSettings; // what the Report Settings dialog chose
 
@@ -295,7 +314,7 @@ template <class Fixture> struct DesignerDriver
         };
         l.on.now = [this] { return now; };
         l.on.isActive = [this](const QWidget *) { return active; };
-        l.dpi = 96;
+        l.dpi = dpi;
     }
 
     // Opens the window on the fake printing, shown and activated as the

@@ -190,6 +190,21 @@ TEST(LabelPointer, ADragStartedWhileAnotherWindowIsActiveMovesNothing)
     EXPECT_NE(d.object("s1"), before);
 }
 
+// Laid out in twips, the pattern picker keeps all eight cells within reach
+// on a denser screen too.
+TEST(LabelPointer, EveryPatternCellTakesAPressAtAnyScreenDensity)
+{
+    for (const double dpi : {96.0, 120.0, 144.0}) {
+        SCOPED_TRACE(dpi);
+        LabelDesigner d;
+        d.dpi = dpi;
+        Form32 &w = d.open();
+        EXPECT_EQ(designers::testing::PressEveryPatternCell(*w.Picture5, dpi,
+                                                            [&w] { return w.CurrentFillStyle; }),
+                  (QStringList{"7", "6", "5", "4", "3", "2", "1", "0"}));
+    }
+}
+
 TEST(LabelPointer, ThePatternPickerTakesTheCellUnderThePointer)
 {
     Objects d;

@@ -215,6 +215,21 @@ TEST(QslTools, APictureIsScaledToTheDraggedWidth)
     EXPECT_FALSE(d.w->bPictureTool);
 }
 
+// The pattern picker is laid out in twips like the rest of the window: on a
+// screen of any density each of its eight cells is there to be pressed.
+TEST(QslTools, EveryPatternCellTakesAPressAtAnyScreenDensity)
+{
+    for (const double dpi : {96.0, 120.0, 144.0}) {
+        SCOPED_TRACE(dpi);
+        Designer d;
+        d.dpi = dpi;
+        Form28 &w = d.open();
+        EXPECT_EQ(designers::testing::PressEveryPatternCell(*w.Picture5, dpi,
+                                                            [&w] { return w.sFillStyle; }),
+                  (QStringList{"7", "6", "5", "4", "3", "2", "1", "0"}));
+    }
+}
+
 TEST(QslTools, FillAndColourPicker)
 {
     Designer d;
