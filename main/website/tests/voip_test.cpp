@@ -796,6 +796,49 @@ TEST(Voip, ConnectingAgainHangsUpTheCallAndTellsItAtOnce)
     EXPECT_EQ(f.link->agent()->sipPort(), f.ours);
 }
 
+// baresip puts the call on hold and takes it back (each a new offer inside
+// the call), whichever side called: the call stays up, nothing is shown,
+// and the audio flows again.
+TEST(Voip, BaresipHoldsAndResumesTheCall)
+{
+    for (const bool theyCall : {true, false}) {
+        SCOPED_TRACE(theyCall ? "they call" : "we call");
+        CallFixture f;
+        // Our call goes out from the extension on its domain; no registrar
+        // answers there.
+        f.link->startAndRegister("1234", "127.0.0.1", "");
+        Baresip peer(f.tmp, false, !theyCall);
+        ASSERT_TRUE(peer.ready()) << peer.log();
+        QSignalSpy incoming(f.link->agent(), &SipAgent::incomingCall);
+        QSignalSpy connected(f.link->agent(), &SipAgent::connected);
+        if (theyCall)
+            peer.command(QString("/dial sip:1234@127.0.0.1:%1").arg(f.ours));
+        else
+            ASSERT_TRUE(
+                f.link->agent()->dial(QString("sip:1235@127.0.0.1:%1").arg(peer.port), -1, -1));
+        ASSERT_TRUE(connected.wait(kCallWaitMs)) << peer.log();
+        ASSERT_TRUE(peer.sees("Call established")) << peer.log();
+        peer.command("/hold");
+        EXPECT_TRUE(peer.sees("call: hold")) << peer.log();
+        peer.command("/resume");
+        // Its stream takes our answer to the resume.
+        EXPECT_TRUE(peer.sees(QRegularExpression("call: resume[\\s\\S]*stream: update 'audio'")))
+            << peer.log();
+        const qint64 heard = f.audio()->packetsReceived();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return f.audio()->packetsReceived() > heard + 10; }, kCallWaitMs))
+            << peer.log();
+        EXPECT_EQ(incoming.size(), theyCall ? 1 : 0);
+        EXPECT_EQ(connected.size(), 1);
+        EXPECT_TRUE(f.up);
+        const QStringList shown =
+            f.messages.filter(QRegularExpression("^(?!Velorin VoIP: Failed to register)"));
+        EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
+        EXPECT_FALSE(peer.out.contains("session closed")) << peer.log();
+        ExpectHangUp(f, peer, true);
+    }
+}
+
 // A second caller while a call is up is turned away busy; the first call
 // goes on.
 TEST(Voip, SecondCallerGetsBusyAndTheCallStays)
@@ -1227,6 +1270,37 @@ TEST(Voip, AMessageInACallLeavesTheCallUp)
     ASSERT_EQ(message.size(), 1);
     EXPECT_EQ(message[0][0].toString().trimmed(), "in call text");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !f.link->lineBusy(); }, kCallWaitMs));
+}
+
+// The caller asks for its session again inside the call (a session
+// refresh, a hold taken back), with an offer or for ours: that is no second
+// call. It is answered with our description, the operator is shown nothing,
+// and the call goes on to its caller's BYE.
+TEST(Voip, ASessionAskedAgainInsideTheCallKeepsTheCall)
+{
+    for (const char *scenario : {"sipcallerreinvite.xml", "sipcallerreinvitenooffer.xml"}) {
+        SCOPED_TRACE(scenario);
+        CallFixture f;
+        f.link->startAndRegister("", "", "");
+        QSignalSpy incoming(f.link->agent(), &SipAgent::incomingCall);
+        QSignalSpy connected(f.link->agent(), &SipAgent::connected);
+        QSignalSpy ended(f.link->agent(), &SipAgent::callDisconnected);
+        QProcess sipp;
+        sipp.setWorkingDirectory(f.tmp.path());
+        sipp.start("sipp", {QString("127.0.0.1:%1").arg(f.ours), "-sf",
+                            QStringLiteral(VOIP_TEST_DATA "/") + QLatin1String(scenario), "-i",
+                            "127.0.0.1", "-p", QString::number(FreePort()), "-mp", FreeMediaPorts(),
+                            "-m", "1", "-nostdin", "-timeout", "20s", "-trace_err"});
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return sipp.state() == QProcess::NotRunning; }, kCallWaitMs));
+        EXPECT_EQ(sipp.exitCode(), 0) << sipp.readAllStandardError().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !f.link->lineBusy(); }, kCallWaitMs));
+        EXPECT_EQ(incoming.size(), 1);
+        EXPECT_EQ(connected.size(), 1);
+        EXPECT_EQ(ended.size(), 1);
+        EXPECT_TRUE(f.messages.isEmpty()) << f.messages.join('\n').toStdString();
+        EXPECT_FALSE(f.up);
+    }
 }
 
 // The call's media port is taken only on the address the agent listens on,

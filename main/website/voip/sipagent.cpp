@@ -37,6 +37,7 @@ struct SipAgent::Native
     bool hungUp = false;        // the operator ended the call
     bool answerRefused = false; // the peer's answer shares no audio law with us
     bool byeFromPeer = false;   // the far end ended the call
+    bool answerInAck = false;   // our offer again went out; its answer comes with the ACK
     QString ringingId;          // the call whose far end rings, while it does
     QString offer;              // the caller's session description
     QHostAddress callerSource;  // where the caller's INVITE came from
@@ -177,6 +178,12 @@ void SipAgent::Native::callback(nua_event_t event, int status, char const *phras
             nua_handle_destroy(nh);
             break;
         }
+        if (nh == n.call) {
+            // The call's own peer offers its session again (a refresh, a
+            // hold taken back): no second call, nothing for the operator.
+            agent->answerAgain(Body(sip), OverTcp(sip));
+            break;
+        }
         if (n.call && n.call != nh) {
             // One line: a second call is turned away and the first stays.
             DebugTrace(QStringLiteral("Incoming call ignored, line is busy."));
@@ -240,6 +247,13 @@ void SipAgent::Native::callback(nua_event_t event, int status, char const *phras
         break;
     }
     case nua_i_ack:
+        if (nh == n.call && std::exchange(n.answerInAck, false)) {
+            // The answer to the offer we made again: a law it settles moves
+            // the media, anything else leaves the call as it was.
+            const SdpMedia media = ParseSdp(Body(sip));
+            agent->retargetAudio(media, ChoiceFromAnswer(media));
+            break;
+        }
         // A caller that offered nothing answers our offer in its ACK.
         if (nh == n.call && n.incoming && agent->m_peerPort == 0) {
             // Not up yet: the call's coming up ends it, as for a refused
@@ -277,6 +291,7 @@ void SipAgent::Native::callback(nua_event_t event, int status, char const *phras
             n.callAuthTried = false;
             n.hungUp = false;
             n.answerRefused = false;
+            n.answerInAck = false;
             n.offer.clear();
             nua_handle_destroy(nh);
             if (end == CallEnd::Lost) {
@@ -641,13 +656,55 @@ bool SipAgent::answer(int inDevice, int outDevice)
     }
     m_audioPayload = choice.audioPayload;
     m_eventPayload = choice.eventPayload;
-    const QByteArray contact =
-        ContactHeader(m_extension, local, m_sipPort, m_n->callerTcp).toUtf8();
-    const QByteArray sdp = body.toUtf8();
-    nua_respond(m_n->call, SIP_200_OK, SIPTAG_CONTACT_STR(contact.constData()),
-                SIPTAG_CONTENT_TYPE_STR("application/sdp"), SIPTAG_PAYLOAD_STR(sdp.constData()),
-                TAG_END());
+    acceptWith(body, m_n->callerTcp);
     return true;
+}
+
+void SipAgent::acceptWith(const QString &sdp, bool overTcp)
+{
+    const QByteArray contact = ContactHeader(m_extension, m_bound, m_sipPort, overTcp).toUtf8();
+    const QByteArray body = sdp.toUtf8();
+    nua_respond(m_n->call, SIP_200_OK, SIPTAG_CONTACT_STR(contact.constData()),
+                SIPTAG_CONTENT_TYPE_STR("application/sdp"), SIPTAG_PAYLOAD_STR(body.constData()),
+                TAG_END());
+}
+
+void SipAgent::answerAgain(const QString &offerText, bool overTcp)
+{
+    if (!m_n->ready) {
+        // Our own offer is still open.
+        nua_respond(m_n->call, SIP_491_REQUEST_PENDING, TAG_END());
+        return;
+    }
+    if (offerText.trimmed().isEmpty()) {
+        m_n->answerInAck = true;
+        acceptWith(SdpOffer(m_bound, m_audio->port()), overTcp);
+        return;
+    }
+    const SdpMedia offer = ParseSdp(offerText);
+    SdpChoice choice;
+    const std::optional<QString> answer = SdpAnswer(offer, m_bound, m_audio->port(), &choice);
+    if (!answer) {
+        // The call goes on as it was agreed.
+        nua_respond(m_n->call, SIP_488_NOT_ACCEPTABLE, TAG_END());
+        return;
+    }
+    retargetAudio(offer, choice);
+    acceptWith(*answer, overTcp);
+}
+
+void SipAgent::retargetAudio(const SdpMedia &media, const std::optional<SdpChoice> &choice)
+{
+    if (!choice)
+        return;
+    if (media.address == m_peer && media.port == m_peerPort &&
+        choice->audioPayload == m_audioPayload && choice->eventPayload == m_eventPayload)
+        return;
+    m_peer = media.address;
+    m_peerPort = media.port;
+    m_audioPayload = choice->audioPayload;
+    m_eventPayload = choice->eventPayload;
+    startAudio();
 }
 
 void SipAgent::hangUp()

@@ -4,8 +4,10 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "main/website/voip/lineopener.h"
+#include "main/website/voip/sdpmedia.h"
 #include "main/website/voip/sipcallers.h"
 
 namespace velorin::voip {
@@ -116,6 +118,12 @@ private:
     // False when the answer settles no audio law: the call is then ended.
     bool takeAnswer(const QString &sdp);
     void refuseAnswer();
+    // The 200 that takes the call's INVITE, with our session description.
+    void acceptWith(const QString &sdp, bool overTcp);
+    // A new offer inside the call: answered with the media as it stands,
+    // moved where the offer says.
+    void answerAgain(const QString &offer, bool overTcp);
+    void retargetAudio(const SdpMedia &media, const std::optional<SdpChoice> &choice);
     void startAudio();
     friend struct Native;
 
