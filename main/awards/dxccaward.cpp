@@ -16,6 +16,7 @@
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/altmenukeys.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/printing/previewpane.h"
 #include "main/printing/printsurface.h"
 
@@ -104,6 +105,8 @@ Form70::Form70(Globals &g, std::unique_ptr<Form70Services> services, QWidget *pa
     installEventFilter(this);
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
+    // Return presses the focused button, as Space does.
+    LetReturnPressButtons(this);
     applyLayout();
 }
 

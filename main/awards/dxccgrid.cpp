@@ -11,6 +11,7 @@
 #include "main/core/tracelog.h"
 #include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/core/widgets/rowgrid.h"
 #include "main/printing/previewpane.h"
 #include "main/printing/printsurface.h"
@@ -185,6 +186,8 @@ Form54::Form54(Globals &g, std::unique_ptr<Form54Services> services, QWidget *pa
         PlaceSummaryWindow(this, m_frame->host(), kept.left, kept.top);
     });
     connect(m_frame, &AwardWindowFrame::activated, this, [this] { Form_Activate(); });
+    // Return presses the focused button, as Space does.
+    LetReturnPressButtons(this);
     m_timer->start();
 }
 

@@ -10,6 +10,7 @@
 #include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/logbook/modetable.h"
 #include "main/mainwindow/links/awardforms.h"
 #include "main/printing/previewpane.h"
@@ -204,6 +205,8 @@ Form87::Form87(Globals &g, std::unique_ptr<Form87Services> services, QWidget *pa
           120},
          {Qt::Key_C, m_tools.value(QStringLiteral("mnuClose")), nullptr}},
         m_grid, false);
+    // Return presses the focused button, as Space does.
+    LetReturnPressButtons(this);
 }
 
 Form87::~Form87() = default;

@@ -1178,3 +1178,18 @@ TEST(WasAwardWindow, ArrowKeysInTheBoxesSaveAndLoadTheSlots)
         EXPECT_TRUE(w.rows().at(texas).hasCall()) << next.toStdString();
     }
 }
+
+// Return on the focused Auto Select button selects, as Space and a click do.
+TEST(WasAwardWindow, ReturnOnTheFocusedAutoSelectButtonSelects)
+{
+    AwardWindow a;
+    a.f.addContact(StateQso("W5A", 291, "TX", "2021-01-01T10:00:00Z"));
+    Form87 &w = a.openActive();
+    QSignalSpy pressed(w.autoSelectButton(), &QPushButton::clicked);
+    w.autoSelectButton()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(w.autoSelectButton()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(pressed.size(), 1);
+    EXPECT_EQ(StateRow(w.rows(), "TX").call, QStringLiteral("W5A"));
+    EXPECT_EQ(w.panel(1)->text(), QStringLiteral("Confirmed: 1"));
+}

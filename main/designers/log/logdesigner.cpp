@@ -8,6 +8,7 @@
 #include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/designers/common/designerbar.h"
 #include "main/designers/log/logdocument.h"
 #include "main/designers/log/printedlogquery.h"
@@ -130,6 +131,8 @@ Form30::Form30(Globals &g, std::shared_ptr<LogDesignerState> state,
 {
     Q_ASSERT(m_links);
     setObjectName(QStringLiteral("Form30"));
+    // Return presses the focused button, as Space does.
+    LetReturnPressButtons(this);
     setWindowTitle(DesignerCaption);
     buildControls();
     load();

@@ -13,6 +13,7 @@
 #include "main/logbook/import/messagebox.h"
 
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "platform/privatefile.h"
 
 #include <QCloseEvent>
@@ -84,6 +85,8 @@ Form60::Form60(Globals &g, std::unique_ptr<ImportEditorServices> services, QWidg
     // Reading the check log and the entity grid holds the window.
     const BusyPointer busy;
     setObjectName(QStringLiteral("Form60"));
+    // Return presses the focused button, as Space does.
+    LetReturnPressButtons(this);
     setWindowTitle(QStringLiteral("Import Editor"));
     auto *layout = new QGridLayout(this);
     auto *Frame2 = NamedChild<QGroupBox>("Frame2", "Check Log", this);

@@ -8,6 +8,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/logbook/import/checklog.h"
 #include "main/logbook/import/logupdate.h"
 #include "main/logbook/import/messagebox.h"
@@ -54,6 +55,8 @@ Form91::Form91(Globals &g, LogViewState &view, QProgressBar *importProgress, QWi
     : QWidget(parent), m_g(g), m_logView(view)
 {
     setObjectName(QStringLiteral("Form91"));
+    // Return presses the focused button, as Space does.
+    LetReturnPressButtons(this);
     setWindowTitle(QStringLiteral("Log Update"));
     auto *layout = new QVBoxLayout(this);
     SSTab1 = NamedChild<QTabWidget>("SSTab1", this);
