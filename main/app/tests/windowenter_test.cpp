@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -36,22 +37,56 @@ QList<QWidget *> BoxesOf(QWidget *window)
     return boxes;
 }
 
+// A button of a window the opener opens.
+struct WindowButton
+{
+    const char *opener;
+    const char *form;
+    const char *button;
+    const char *clicked = nullptr; // pressed first, or nullptr
+};
+
+// The content of the opener's window, opened when it is not loaded, shown;
+// null when it does not come.
+QWidget *ShownContent(velorin::WindowOpener &opener, const char *openerName, const char *form,
+                      QPointer<QWidget> &host)
+{
+    if (!opener.loadedForm(QLatin1String(form)) && !opener.open(QLatin1String(openerName)))
+        return nullptr;
+    host = opener.loadedForm(QLatin1String(form));
+    if (!host || !QTest::qWaitForWindowExposed(host->window()))
+        return nullptr;
+    return ContentOf(host);
+}
+
+// The wired program, loaded with no window open; boxes a window asks are closed.
+class WindowEnter : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        REQUIRE_CLEAN_SESSION_BUS();
+        s.emplace();
+        ASSERT_TRUE(s->loadsReadyWithNoWindows());
+        closer.emplace();
+    }
+    void TearDown() override
+    {
+        if (closer)
+            closer->stop();
+    }
+
+    std::optional<WiredStart> s;
+    std::optional<velorin::testing::ModalDialogCloser> closer;
+};
+
 } // namespace
 
-TEST(WindowEnter, EnterInEachBoxPressesTheDefaultButtonOfAWindowThatIsNoDialog)
+TEST_F(WindowEnter, EnterInEachBoxPressesTheDefaultButtonOfAWindowThatIsNoDialog)
 {
-    REQUIRE_CLEAN_SESSION_BUS();
-    WiredStart s;
-    ASSERT_TRUE(s.loadsReadyWithNoWindows());
-    velorin::testing::ModalDialogCloser closer;
-    velorin::WindowOpener &opener = s.window->opener();
-    const struct
-    {
-        const char *opener;
-        const char *form;
-        const char *button;  // the default one
-        const char *clicked; // first, or nullptr
-    } windows[] = {
+    velorin::WindowOpener &opener = s->window->opener();
+    // The default button, after the one clicked first.
+    const WindowButton windows[] = {
         {"OpenWAZSummary", "Form90", "Command1", nullptr},
         // After All Logs, Refresh is the default.
         {"OpenWAZSummary", "Form90", "Command2", "Check1"},
@@ -68,13 +103,9 @@ TEST(WindowEnter, EnterInEachBoxPressesTheDefaultButtonOfAWindowThatIsNoDialog)
         int boxCount = 0;
         for (int box = 0; box == 0 || box < boxCount; ++box) {
             SCOPED_TRACE(box);
-            if (!opener.loadedForm(QLatin1String(w.form)))
-                ASSERT_TRUE(opener.open(QLatin1String(w.opener)));
-            QPointer<QWidget> host = opener.loadedForm(QLatin1String(w.form));
-            ASSERT_TRUE(host);
-            QWidget *content = ContentOf(host);
+            QPointer<QWidget> host;
+            QWidget *content = ShownContent(opener, w.opener, w.form, host);
             ASSERT_TRUE(content);
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(host->window()));
             if (w.clicked)
                 content->findChild<QPushButton *>(QLatin1String(w.clicked))->click();
             const QList<QWidget *> boxes = BoxesOf(content);
@@ -98,5 +129,34 @@ TEST(WindowEnter, EnterInEachBoxPressesTheDefaultButtonOfAWindowThatIsNoDialog)
             ASSERT_TRUE(QTest::qWaitFor([&] { return !host; }, kWaitMs));
         }
     }
-    closer.stop();
+}
+
+// A window without a default button: Return on its focused command button
+// presses that button, once, as Space does.
+TEST_F(WindowEnter, EnterOnAFocusedCommandButtonPressesItInAWindowWithoutADefault)
+{
+    velorin::WindowOpener &opener = s->window->opener();
+    const WindowButton windows[] = {
+        {"OpenWASAward", "Form87", "Command1"},    {"OpenDXCCAward", "Form70", "Command1"},
+        {"OpenDXCCAward", "Form70", "Command2"},   {"OpenDXCCGrid", "Form54", "Command2"},
+        {"Form91", "Form91", "Command3"},          {"Form60", "Form60", "Command4"},
+        {"OpenLogDesigner", "Form30", "Command1"},
+    };
+    for (const auto &w : windows) {
+        SCOPED_TRACE(std::string(w.form) + " " + w.button);
+        QPointer<QWidget> host;
+        QWidget *content = ShownContent(opener, w.opener, w.form, host);
+        ASSERT_TRUE(content);
+        auto *button = content->findChild<QPushButton *>(QLatin1String(w.button));
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }, kWaitMs));
+        QSignalSpy pressed(button, &QAbstractButton::clicked);
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return QApplication::focusWidget() == button; }, kWaitMs));
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_EQ(pressed.size(), 1);
+        host->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !host; }, kWaitMs));
+    }
 }
