@@ -176,10 +176,12 @@ LogWindowKeys::KeyDown LogWindowKeys::spaceDown(int shift)
     if (m_g.focus().workedBeforeOpen())
         return {false, true};
     // The look-up itself leaves the all-contacts view, noting it so the log
-    // command can bring it back.
+    // command can bring it back; without one Space still leaves it.
     if (shift == 0) {
         if (m_g.LogLookupType == 1)
             emit lookupAsked(trimmed.toUpper());
+        else
+            m_logView.setAllContacts(false);
         return {true};
     }
     m_logView.setAllContacts(false);

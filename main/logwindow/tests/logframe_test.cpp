@@ -830,6 +830,28 @@ TEST_F(LogFrameTest, TheGridsAltKeysComeBeforeTheCommentLabelsAccessKey)
     EXPECT_EQ(logView.allContacts(), !all) << "the entry's Alt+O is no grid command";
 }
 
+// Where Space is not the look-up moment it still ends the all-contacts
+// listing: the call is trimmed and nothing is typed or looked up.
+TEST_F(LogFrameTest, SpaceOutsideTheLookupMomentEndsTheAllContactsListing)
+{
+    for (const qint32 lookupType : {2, 4, 5}) {
+        SCOPED_TRACE(lookupType);
+        g.LogLookupType = lookupType;
+        logView.setAllContacts(true);
+        g.focus().setCall(QString());
+        Form23 &w = open();
+        w.Form_Activate();
+        w.setBoxText(QStringLiteral("Calltext"), QStringLiteral(" DL1ABC "));
+        w.entryBox(QStringLiteral("Calltext"))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(w.boxText(QStringLiteral("Calltext")), QStringLiteral("DL1ABC"));
+        EXPECT_FALSE(logView.allContacts());
+        EXPECT_TRUE(g.focus().call().isEmpty());
+        boxes.clear();
+        window.reset();
+    }
+}
+
 TEST_F(LogFrameTest, AKeyTheWindowWentThroughTakesBackAWaitPointer)
 {
     struct Case
