@@ -876,9 +876,9 @@ bool Form57::LoadScanFile(const QString &path, bool loadHere)
 
 // --- Radio server events -------------------------------------------------------------------
 
-void Form57::movePointer(RadioFrequency reported, RadioFrequency &last, int &row)
+void Form57::movePointer(RadioFrequency shown, RadioFrequency &last, int &row)
 {
-    last = m_links->shownFrequency(reported);
+    last = shown;
     row = PointerRow(last, lCenterFrequency, lSpan, vCenterPixel, chartHeight());
     ReDoChart(false);
     Pic1->Redraw();
@@ -897,17 +897,21 @@ void Form57::cmnTavrix_NewFrequency(RadioFrequency frequency)
     }
     if (bHoldFrequency)
         return;
+    // The chart and its pointer show the frequency as the station does, the
+    // RTTY offset on top.
+    const RadioFrequency shown = m_links->shownFrequency(frequency);
     if (!m_g.Rig().bSplitOn)
-        takeCentre(frequency);
-    movePointer(frequency, lLastMainFrequency, lMainPointerPixel);
+        takeCentre(shown);
+    movePointer(shown, lLastMainFrequency, lMainPointerPixel);
 }
 
 void Form57::cmnTavrix_NewSplitFrequency(RadioFrequency frequency)
 {
     if (bHoldFrequency || !m_g.Rig().bSplitOn)
         return;
-    takeCentre(frequency);
-    movePointer(frequency, lLastSplitFrequency, lSplitPointerPixel);
+    const RadioFrequency shown = m_links->shownFrequency(frequency);
+    takeCentre(shown);
+    movePointer(shown, lLastSplitFrequency, lSplitPointerPixel);
 }
 
 void Form57::cmnTavrix_RigSignalStrength(qint16 value)

@@ -206,7 +206,7 @@ private:
     void MarkSpanItem();
 
     // Scan and tuning.
-    void movePointer(RadioFrequency reported, RadioFrequency &last, int &row);
+    void movePointer(RadioFrequency shown, RadioFrequency &last, int &row);
     // The radio's frequency as the centre of a chart that has none yet.
     void takeCentre(RadioFrequency frequency);
     void tuneTo(int meter);

@@ -127,6 +127,8 @@ struct TrackerFixture : ::testing::Test
     QStringList fileDialogs; // titles of the file dialogs asked
     bool splitKeyTaken = false;
     int bells = 0;
+    // The radio's frequency as the station shows it (empty: as reported).
+    std::function<RadioFrequency(RadioFrequency)> shown;
 
     void SetUp() override
     {
@@ -169,6 +171,7 @@ struct TrackerFixture : ::testing::Test
             return saveAnswer;
         };
         l.on.bell = [this] { ++bells; };
+        l.on.shownFrequency = shown;
         w = std::make_unique<Form57>(g, std::make_unique<TestTrackerLinks>(l));
         w->resize(520, 420);
         w->show();
@@ -699,18 +702,40 @@ TEST_F(TrackerFixture, ReportsWaitForTheFirstActivation)
 // centre until the radio's frequency is known, then centres on it and says so.
 TEST_F(TrackerFixture, ATrackerOpenedBeforeTheRadioReportsCentresOnItsFirstFrequency)
 {
-    w.reset();
-    WritableRig(g).lFrequency = 0;
-    open();
-    EXPECT_EQ(w->lCenterFrequency, 0);
-    w->cmnTavrix_NewFrequency(1402500);
-    EXPECT_EQ(w->lCenterFrequency, 1402500);
-    EXPECT_EQ(w->panel2->text(),
-              QStringLiteral("Center Frequency: ") + FormatFrequency(1402500, g.FrequencyFormat));
-    EXPECT_EQ(w->lMainPointerPixel, int(std::nearbyint(w->vCenterPixel)));
-    // Once it has a centre, a report only moves the pointer.
-    w->cmnTavrix_NewFrequency(1402600);
-    EXPECT_EQ(w->lCenterFrequency, 1402500);
+    // In RTTY the station shows the report with the offset on top; the
+    // centre is that frequency, as the pointer's is.
+    const struct
+    {
+        const char *what;
+        bool split;
+        RadioFrequency offset;
+    } cases[] = {{"plain", false, 0}, {"RTTY", false, 212}, {"RTTY split", true, 212}};
+    for (const auto &c : cases) {
+        w.reset();
+        WritableRig(g).lFrequency = 0;
+        WritableRig(g).lSplitFrequency = 0;
+        WritableRig(g).bSplitOn = c.split;
+        shown = [offset = c.offset](RadioFrequency f) { return f + offset; };
+        open();
+        EXPECT_EQ(w->lCenterFrequency, 0) << c.what;
+        if (c.split)
+            w->cmnTavrix_NewSplitFrequency(1402500);
+        else
+            w->cmnTavrix_NewFrequency(1402500);
+        const RadioFrequency centre = 1402500 + c.offset;
+        EXPECT_EQ(w->lCenterFrequency, centre) << c.what;
+        EXPECT_EQ(w->panel2->text(),
+                  QStringLiteral("Center Frequency: ") + FormatFrequency(centre, g.FrequencyFormat))
+            << c.what;
+        EXPECT_EQ(c.split ? w->lSplitPointerPixel : w->lMainPointerPixel,
+                  int(std::nearbyint(w->vCenterPixel)))
+            << c.what;
+        // Once it has a centre, a report only moves the pointer.
+        w->cmnTavrix_NewFrequency(1402600);
+        EXPECT_EQ(w->lCenterFrequency, centre) << c.what;
+    }
+    WritableRig(g).bSplitOn = false;
+    shown = nullptr;
 
     // Known by the first activation: taken then.
     w.reset();
