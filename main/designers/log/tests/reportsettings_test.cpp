@@ -566,6 +566,38 @@ TEST_F(ReportSettingsTest, EnterAfterALayoutIsPickedConfirms)
     EXPECT_EQ(g.Reports.ReportGridFormat(), 2);
 }
 
+// Both layout pictures can be seen and pressed whatever layout is stored:
+// the frame marks the chosen one, it does not hold the picture.
+TEST_F(ReportSettingsTest, BothLayoutPicturesTakeAPressWhateverLayoutIsStored)
+{
+    struct Case
+    {
+        qint16 stored;
+        const char *press;
+        qint16 expected;
+    };
+    for (const Case c :
+         {Case{1, "Image2", 2}, Case{2, "Image1", 1}, Case{0, "Image2", 2}, Case{0, "Image1", 1}}) {
+        SCOPED_TRACE(::testing::Message() << "stored " << c.stored << " press " << c.press);
+        g.Reports.setReportGridFormat(c.stored);
+        auto d = open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+        child<QTabWidget>(*d, "SSTab1")->setCurrentIndex(4);
+        for (const char *name : {"Image1", "Image2"})
+            EXPECT_TRUE(child<QPushButton>(*d, name)->isVisible()) << name;
+        // Pressed where the window system hands the press on, not sent to
+        // the button itself.
+        auto *image = child<QPushButton>(*d, c.press);
+        QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {},
+                          image->mapTo(d.get(), image->rect().center()));
+        EXPECT_EQ(child<QFrame>(*d, "Shape1")->isVisibleTo(d.get()), c.expected == 2);
+        EXPECT_EQ(child<QFrame>(*d, "Shape2")->isVisibleTo(d.get()), c.expected == 1);
+        QTest::mouseClick(child<QPushButton>(*d, "Command1"), Qt::LeftButton);
+        ASSERT_EQ(d->result(), QDialog::Accepted);
+        EXPECT_EQ(g.Reports.ReportGridFormat(), c.expected);
+    }
+}
+
 // The chosen layout is stored whichever page is shown when OK is pressed.
 TEST_F(ReportSettingsTest, TheLayoutChosenIsStoredFromEveryPage)
 {
