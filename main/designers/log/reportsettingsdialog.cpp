@@ -647,18 +647,14 @@ void Form31::confirm()
         tell(dates.message, QMessageBox::Information);
         return;
     }
-    // Offsets above 30000 are cut with a word; a number outside the field's
-    // range leaves the field as it was.
-    auto offset = [this](QLineEdit *box, const QString &message) -> std::optional<qint64> {
-        std::optional<qint64> n = LeadingNumber(box->text(), 1LL << 40);
-        if (n && *n > 30000) {
+    // Offsets above 30000, as typed, are cut with a word; a number outside
+    // the field's range leaves the field as it was.
+    auto offset = [this](QLineEdit *box, const QString &message) {
+        if (LeadingValue(box->text()) > 30000) {
             tell(message, QMessageBox::Warning);
             box->setText(QStringLiteral("30000"));
-            n = 30000;
         }
-        if (n && *n < -32768)
-            n.reset();
-        return n;
+        return LeadingNumber(box->text(), 32767);
     };
     const std::optional<qint64> h =
         offset(Text5, QStringLiteral("Max Horizontal offset is 30000."));

@@ -295,6 +295,35 @@ TEST_F(ReportSettingsTest, OffsetsAreCappedAndBadOnesKeptOut)
     EXPECT_EQ(g.Reports.QSLIndexCardV(), 100);
 }
 
+// The cap is tested on the number as typed, before it is rounded: a
+// fraction above 30000 is over it too.
+TEST_F(ReportSettingsTest, AnOffsetJustOverTheCapIsCutWithAWord)
+{
+    const struct
+    {
+        const char *typed;
+        bool told;
+        const char *shown;
+        qint16 stored;
+    } cases[] = {{"30000.4", true, "30000", 30000}, {"30000.5", true, "30000", 30000},
+                 {"30000", false, "30000", 30000},  {"29999.6", false, "29999.6", 30000},
+                 {"250.5x", false, "250.5x", 250},  {"-32768.4", false, "-32768.4", -32768}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.clear();
+        g.Reports.setQSLIndexCardH(500);
+        auto d = open();
+        auto *box = child<QLineEdit>(*d, "Text5");
+        box->clear();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        QTest::mouseClick(child<QPushButton>(*d, "Command1"), Qt::LeftButton);
+        ASSERT_EQ(d->result(), QDialog::Accepted);
+        EXPECT_EQ(messages.contains(QStringLiteral("Max Horizontal offset is 30000.")), c.told);
+        EXPECT_EQ(box->text(), QLatin1String(c.shown));
+        EXPECT_EQ(g.Reports.QSLIndexCardH(), c.stored);
+    }
+}
+
 // The label start boxes take a whole 16-bit number, rounded halves to even;
 // a box that does not read as one leaves its field as it was.
 TEST_F(ReportSettingsTest, LabelStartBoxesThatAreNoNumberKeepTheField)
