@@ -110,7 +110,7 @@ DateCheck CheckReportDates(const QString &startText, const QString &endText, con
     return c;
 }
 
-std::optional<qint64> LeadingNumber(const QString &text, qint64 limit)
+double LeadingValue(const QString &text)
 {
     QString t = text;
     t.remove(QLatin1Char(','));
@@ -136,9 +136,12 @@ std::optional<qint64> LeadingNumber(const QString &text, qint64 limit)
         return 0;
     bool ok = false;
     const double value = digits.toDouble(&ok);
-    if (!ok)
-        return 0;
-    const double rounded = std::nearbyint(value); // halves to even
+    return ok ? value : 0;
+}
+
+std::optional<qint64> LeadingNumber(const QString &text, qint64 limit)
+{
+    const double rounded = std::nearbyint(LeadingValue(text)); // halves to even
     if (rounded > double(limit) || rounded < -double(limit) - 1)
         return std::nullopt;
     return qint64(rounded);

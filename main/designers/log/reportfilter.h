@@ -61,8 +61,10 @@ DateCheck CheckReportDates(const QString &startText, const QString &endText, con
                            const QLocale &desktop = QLocale());
 
 // A number box read as the filter reads it: commas dropped, its leading
-// numeric characters (0 when none), rounded halves to even. Nothing when
-// the number does not fit `limit` either way.
+// numeric characters (0 when none).
+double LeadingValue(const QString &text);
+// The same rounded, halves to even. Nothing when the number does not fit
+// `limit` either way.
 std::optional<qint64> LeadingNumber(const QString &text, qint64 limit = 2147483647);
 
 // The QSO range confirmed with the filter.

@@ -264,27 +264,26 @@ void Form31::build()
         shape = Named(new QFrame, shapeName);
         shape->setFrameShape(QFrame::Box);
         shape->setLineWidth(2);
-        auto *holder = new QVBoxLayout;
         image = Named(new QPushButton(text), imageName);
         image->setFlat(true);
         // A picture to pick, not a command: Enter stays with OK.
         image->setAutoDefault(false);
         image->setMinimumSize(140, 60);
-        auto *inner = new QVBoxLayout(shape);
-        inner->addWidget(image);
-        holder->addWidget(shape);
-        f5->addLayout(holder);
+        // The frame is drawn around the picture, behind it, and holds
+        // nothing: hiding it leaves the picture to be seen and pressed.
+        auto *inset = new QVBoxLayout;
+        inset->setContentsMargins(6, 6, 6, 6);
+        inset->addWidget(image);
+        auto *cell = new QGridLayout;
+        cell->addWidget(shape, 0, 0);
+        cell->addLayout(inset, 0, 0);
+        f5->addLayout(cell);
+        image->raise();
     };
     framed(Shape2, Image1, "Shape2", "Image1",
            QStringLiteral("Date | Time | Band | Mode | RST\nLayout 1"));
     framed(Shape1, Image2, "Shape1", "Image2",
            QStringLiteral("Date | UTC | MHz | 2-Way | RST\nLayout 2"));
-    // The frame stays in place when hidden, so the buttons do not move.
-    for (QFrame *s : {Shape1, Shape2}) {
-        QSizePolicy p = s->sizePolicy();
-        p.setRetainSizeWhenHidden(true);
-        s->setSizePolicy(p);
-    }
     gl->addWidget(frame5);
     gl->addStretch();
     SSTab1->addTab(gridPage, QStringLiteral("Report Grid"));
@@ -648,18 +647,14 @@ void Form31::confirm()
         tell(dates.message, QMessageBox::Information);
         return;
     }
-    // Offsets above 30000 are cut with a word; a number outside the field's
-    // range leaves the field as it was.
-    auto offset = [this](QLineEdit *box, const QString &message) -> std::optional<qint64> {
-        std::optional<qint64> n = LeadingNumber(box->text(), 1LL << 40);
-        if (n && *n > 30000) {
+    // Offsets above 30000, as typed, are cut with a word; a number outside
+    // the field's range leaves the field as it was.
+    auto offset = [this](QLineEdit *box, const QString &message) {
+        if (LeadingValue(box->text()) > 30000) {
             tell(message, QMessageBox::Warning);
             box->setText(QStringLiteral("30000"));
-            n = 30000;
         }
-        if (n && *n < -32768)
-            n.reset();
-        return n;
+        return LeadingNumber(box->text(), 32767);
     };
     const std::optional<qint64> h =
         offset(Text5, QStringLiteral("Max Horizontal offset is 30000."));

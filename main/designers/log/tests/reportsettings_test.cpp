@@ -295,6 +295,35 @@ TEST_F(ReportSettingsTest, OffsetsAreCappedAndBadOnesKeptOut)
     EXPECT_EQ(g.Reports.QSLIndexCardV(), 100);
 }
 
+// The cap is tested on the number as typed, before it is rounded: a
+// fraction above 30000 is over it too.
+TEST_F(ReportSettingsTest, AnOffsetJustOverTheCapIsCutWithAWord)
+{
+    const struct
+    {
+        const char *typed;
+        bool told;
+        const char *shown;
+        qint16 stored;
+    } cases[] = {{"30000.4", true, "30000", 30000}, {"30000.5", true, "30000", 30000},
+                 {"30000", false, "30000", 30000},  {"29999.6", false, "29999.6", 30000},
+                 {"250.5x", false, "250.5x", 250},  {"-32768.4", false, "-32768.4", -32768}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.clear();
+        g.Reports.setQSLIndexCardH(500);
+        auto d = open();
+        auto *box = child<QLineEdit>(*d, "Text5");
+        box->clear();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        QTest::mouseClick(child<QPushButton>(*d, "Command1"), Qt::LeftButton);
+        ASSERT_EQ(d->result(), QDialog::Accepted);
+        EXPECT_EQ(messages.contains(QStringLiteral("Max Horizontal offset is 30000.")), c.told);
+        EXPECT_EQ(box->text(), QLatin1String(c.shown));
+        EXPECT_EQ(g.Reports.QSLIndexCardH(), c.stored);
+    }
+}
+
 // The label start boxes take a whole 16-bit number, rounded halves to even;
 // a box that does not read as one leaves its field as it was.
 TEST_F(ReportSettingsTest, LabelStartBoxesThatAreNoNumberKeepTheField)
@@ -564,6 +593,38 @@ TEST_F(ReportSettingsTest, EnterAfterALayoutIsPickedConfirms)
     EXPECT_EQ(d->result(), int(QDialog::Accepted));
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(g.Reports.ReportGridFormat(), 2);
+}
+
+// Both layout pictures can be seen and pressed whatever layout is stored:
+// the frame marks the chosen one, it does not hold the picture.
+TEST_F(ReportSettingsTest, BothLayoutPicturesTakeAPressWhateverLayoutIsStored)
+{
+    struct Case
+    {
+        qint16 stored;
+        const char *press;
+        qint16 expected;
+    };
+    for (const Case c :
+         {Case{1, "Image2", 2}, Case{2, "Image1", 1}, Case{0, "Image2", 2}, Case{0, "Image1", 1}}) {
+        SCOPED_TRACE(::testing::Message() << "stored " << c.stored << " press " << c.press);
+        g.Reports.setReportGridFormat(c.stored);
+        auto d = open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+        child<QTabWidget>(*d, "SSTab1")->setCurrentIndex(4);
+        for (const char *name : {"Image1", "Image2"})
+            EXPECT_TRUE(child<QPushButton>(*d, name)->isVisible()) << name;
+        // Pressed where the window system hands the press on, not sent to
+        // the button itself.
+        auto *image = child<QPushButton>(*d, c.press);
+        QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {},
+                          image->mapTo(d.get(), image->rect().center()));
+        EXPECT_EQ(child<QFrame>(*d, "Shape1")->isVisibleTo(d.get()), c.expected == 2);
+        EXPECT_EQ(child<QFrame>(*d, "Shape2")->isVisibleTo(d.get()), c.expected == 1);
+        QTest::mouseClick(child<QPushButton>(*d, "Command1"), Qt::LeftButton);
+        ASSERT_EQ(d->result(), QDialog::Accepted);
+        EXPECT_EQ(g.Reports.ReportGridFormat(), c.expected);
+    }
 }
 
 // The chosen layout is stored whichever page is shown when OK is pressed.
