@@ -2,17 +2,23 @@
 // window's default button, as the window frame gives it, once.
 #include "wiredstart.h"
 
+#include "main/logwindow/panels/sidepanelhost.h"
 #include "main/mainwindow/windowopener.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -36,15 +42,145 @@ QList<QWidget *> BoxesOf(QWidget *window)
     return boxes;
 }
 
+// The window shown for `content` once it is up: `title` names one of its own.
+QWidget *ShownWindowTitled(const QString &title)
+{
+    QWidget *shown = nullptr;
+    QTest::qWaitFor(
+        [&] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->windowTitle() == title)
+                    shown = top;
+            return shown != nullptr;
+        },
+        kWaitMs);
+    return shown;
+}
+
+// The side pane's panel `id` of the log window, chosen on its shortcut bar.
+QWidget *SidePanel(QWidget *content, int id)
+{
+    auto *pane = content->findChild<velorin::SidePanelHost *>();
+    if (!pane || !pane->itemButton(id))
+        return nullptr;
+    pane->itemButton(id)->click();
+    return pane->panel(id);
+}
+
+// The tab `caption` of `panel`, picked.
+QWidget *TabOf(QWidget *panel, const QString &caption)
+{
+    auto *tabs = panel ? panel->findChild<QTabWidget *>() : nullptr;
+    for (int i = 0; tabs && i < tabs->count(); ++i)
+        if (tabs->tabText(i) == caption) {
+            tabs->setCurrentIndex(i);
+            return tabs->widget(i);
+        }
+    return nullptr;
+}
+
+QAction *ActionOf(QWidget *content, const char *name)
+{
+    return content->findChild<QAction *>(QLatin1String(name));
+}
+
+// The wired program, its windows opened through the frame's opener; modal
+// dialogs they bring up are closed.
+class WindowEnter : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        REQUIRE_CLEAN_SESSION_BUS();
+        s.emplace();
+        ASSERT_TRUE(s->loadsReadyWithNoWindows());
+        closer.emplace();
+    }
+
+    void TearDown() override
+    {
+        if (closer)
+            closer->stop();
+    }
+
+    // The content of `form` as `openerName` opens it (or as it is open), its
+    // window shown; none when it did not open.
+    QWidget *shownWindow(const char *openerName, const char *form, QPointer<QWidget> &host)
+    {
+        velorin::WindowOpener &opener = s->window->opener();
+        if (!opener.loadedForm(QLatin1String(form)) && !opener.open(QLatin1String(openerName)))
+            return nullptr;
+        host = opener.loadedForm(QLatin1String(form));
+        if (!host || !QTest::qWaitForWindowExposed(host->window()))
+            return nullptr;
+        return ContentOf(host);
+    }
+
+    std::optional<WiredStart> s;
+    std::optional<velorin::testing::ModalDialogCloser> closer;
+};
+
 } // namespace
 
-TEST(WindowEnter, EnterInEachBoxPressesTheDefaultButtonOfAWindowThatIsNoDialog)
+// A window with no default button: Return on a focused command button, in
+// the window, a panel built in it later, or a window it opens of its own,
+// presses that button once.
+TEST_F(WindowEnter, ReturnOnAFocusedButtonPressesItInAWindowWithoutADefaultButton)
 {
-    REQUIRE_CLEAN_SESSION_BUS();
-    WiredStart s;
-    ASSERT_TRUE(s.loadsReadyWithNoWindows());
-    velorin::testing::ModalDialogCloser closer;
-    velorin::WindowOpener &opener = s.window->opener();
+    const struct
+    {
+        const char *opener;
+        const char *form;
+        const char *button;
+        // Where the button is, reached as the operator reaches it; the
+        // window itself when empty.
+        std::function<QWidget *(QWidget *content)> reach;
+    } windows[] = {
+        {"OpenTuner", "Form4", "Command3", {}},
+        {"OpenListManager", "vlListManager", "Button5", {}},
+        {"OpenListManager", "vlListManager", "Button4", {}},
+        {"OpenDXCCGrid", "Form54", "Command2", {}},
+        {"OpenConnectionTest", "Form97", "Button3", {}},
+        {"OpenAdvancedLog", "Form23", "cmdToday",
+         [](QWidget *c) { return TabOf(SidePanel(c, 414), QStringLiteral("Dates")); }},
+        {"OpenAdvancedLog", "Form23", "PushButton1", [](QWidget *c) { return SidePanel(c, 411); }},
+        {"OpenDXCCGrid", "Form54", "PrintPreviewPrint",
+         [](QWidget *c) -> QWidget * {
+             QAction *print = ActionOf(c, "puPrint");
+             if (!print)
+                 return nullptr;
+             print->trigger();
+             return ShownWindowTitled(QStringLiteral("DXCC Entity Grid Print Preview"));
+         }},
+    };
+    for (const auto &w : windows) {
+        SCOPED_TRACE(std::string(w.form) + " " + w.button);
+        QPointer<QWidget> host;
+        QWidget *content = shownWindow(w.opener, w.form, host);
+        ASSERT_TRUE(content);
+        QWidget *where = w.reach ? w.reach(content) : content;
+        ASSERT_TRUE(where);
+        QPointer<QPushButton> button = where->findChild<QPushButton *>(QLatin1String(w.button));
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return button->isVisible(); }, kWaitMs));
+        ASSERT_TRUE(button->isEnabled() && !button->isCheckable() && !button->isDefault());
+        QSignalSpy pressed(button.data(), &QAbstractButton::clicked);
+        button->window()->activateWindow();
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return QApplication::focusWidget() == button; }, kWaitMs));
+        QTest::keyClick(button.data(), Qt::Key_Return);
+        EXPECT_EQ(pressed.size(), 1);
+        if (button && button->window() != host->window())
+            button->window()->close();
+        if (host)
+            host->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !host; }, kWaitMs));
+    }
+}
+
+TEST_F(WindowEnter, EnterInEachBoxPressesTheDefaultButtonOfAWindowThatIsNoDialog)
+{
     const struct
     {
         const char *opener;
@@ -68,13 +204,9 @@ TEST(WindowEnter, EnterInEachBoxPressesTheDefaultButtonOfAWindowThatIsNoDialog)
         int boxCount = 0;
         for (int box = 0; box == 0 || box < boxCount; ++box) {
             SCOPED_TRACE(box);
-            if (!opener.loadedForm(QLatin1String(w.form)))
-                ASSERT_TRUE(opener.open(QLatin1String(w.opener)));
-            QPointer<QWidget> host = opener.loadedForm(QLatin1String(w.form));
-            ASSERT_TRUE(host);
-            QWidget *content = ContentOf(host);
+            QPointer<QWidget> host;
+            QWidget *content = shownWindow(w.opener, w.form, host);
             ASSERT_TRUE(content);
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(host->window()));
             if (w.clicked)
                 content->findChild<QPushButton *>(QLatin1String(w.clicked))->click();
             const QList<QWidget *> boxes = BoxesOf(content);
@@ -98,5 +230,4 @@ TEST(WindowEnter, EnterInEachBoxPressesTheDefaultButtonOfAWindowThatIsNoDialog)
             ASSERT_TRUE(QTest::qWaitFor([&] { return !host; }, kWaitMs));
         }
     }
-    closer.stop();
 }
