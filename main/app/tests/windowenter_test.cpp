@@ -2,7 +2,7 @@
 // window's default button, as the window frame gives it, once.
 #include "wiredstart.h"
 
-#include "main/logwindow/panels/sidepanelhost.h"
+#include "main/core/widgets/shortcutbar.h"
 #include "main/mainwindow/windowopener.h"
 
 #include <QAbstractButton>
@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
@@ -57,14 +58,16 @@ QWidget *ShownWindowTitled(const QString &title)
     return shown;
 }
 
-// The side pane's panel `id` of the log window, chosen on its shortcut bar.
+// The side panel `id` of a window's shortcut bar, chosen there.
 QWidget *SidePanel(QWidget *content, int id)
 {
-    auto *pane = content->findChild<velorin::SidePanelHost *>();
-    if (!pane || !pane->itemButton(id))
-        return nullptr;
-    pane->itemButton(id)->click();
-    return pane->panel(id);
+    for (auto *bar : content->findChildren<velorin::ShortcutBar *>()) {
+        if (!bar->paneIds().contains(id) || !bar->paneButton(id))
+            continue;
+        bar->paneButton(id)->click();
+        return bar->content(id);
+    }
+    return nullptr;
 }
 
 // The tab `caption` of `panel`, picked.
@@ -82,6 +85,15 @@ QWidget *TabOf(QWidget *panel, const QString &caption)
 QAction *ActionOf(QWidget *content, const char *name)
 {
     return content->findChild<QAction *>(QLatin1String(name));
+}
+
+// The window's command `id` of its menu bar.
+QAction *CommandOf(QWidget *content, int id)
+{
+    for (QAction *a : content->findChildren<QAction *>())
+        if (a->data() == QVariant(id))
+            return a;
+    return nullptr;
 }
 
 // The wired program, its windows opened through the frame's opener; modal
@@ -144,6 +156,14 @@ TEST_F(WindowEnter, ReturnOnAFocusedButtonPressesItInAWindowWithoutADefaultButto
         {"OpenAdvancedLog", "Form23", "cmdToday",
          [](QWidget *c) { return TabOf(SidePanel(c, 414), QStringLiteral("Dates")); }},
         {"OpenAdvancedLog", "Form23", "PushButton1", [](QWidget *c) { return SidePanel(c, 411); }},
+        {"OpenSpotManager", "Form6", "PushButton1",
+         [](QWidget *c) -> QWidget * {
+             // Folder Bar shows the side panels.
+             auto *bar = c->findChild<velorin::ShortcutBar *>();
+             if (bar && !bar->isVisible() && CommandOf(c, 1035))
+                 CommandOf(c, 1035)->trigger();
+             return SidePanel(c, 411);
+         }},
         {"OpenDXCCGrid", "Form54", "PrintPreviewPrint",
          [](QWidget *c) -> QWidget * {
              QAction *print = ActionOf(c, "puPrint");
@@ -230,4 +250,22 @@ TEST_F(WindowEnter, EnterInEachBoxPressesTheDefaultButtonOfAWindowThatIsNoDialog
             ASSERT_TRUE(QTest::qWaitFor([&] { return !host; }, kWaitMs));
         }
     }
+}
+
+// A window with no default button keeps Enter of its box of several lines:
+// a new line.
+TEST_F(WindowEnter, EnterInABoxOfSeveralLinesOfAWindowWithoutADefaultButtonIsANewLine)
+{
+    QPointer<QWidget> host;
+    QWidget *content = shownWindow("OpenNotepad", "Form74", host);
+    ASSERT_TRUE(content);
+    auto *box = content->findChild<QTextEdit *>(QStringLiteral("RichTextBox1"));
+    ASSERT_TRUE(box);
+    box->clear();
+    box->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == box; }, kWaitMs));
+    QTest::keyClicks(box, QStringLiteral("CQ"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, QStringLiteral("DX"));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("CQ\nDX"));
 }
