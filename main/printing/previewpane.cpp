@@ -1,5 +1,6 @@
 #include "main/printing/previewpane.h"
 
+#include "main/core/widgets/defaultbuttonenter.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/printing/printsurface.h"
 
@@ -55,6 +56,8 @@ PreviewPane *MakePreviewWindow(const QString &caption, QWidget *parent)
         ShowProgramMessage(window, QMessageBox::Warning, reason, QMessageBox::Ok);
     });
     window->resize(900, 650);
+    // A window of its own, not opened by the window frame.
+    GiveEnterToDefaultButton(window);
     return pane;
 }
 

@@ -2,16 +2,22 @@
 // window's default button, as the window frame gives it, once.
 #include "wiredstart.h"
 
+#include "main/core/widgets/shortcutbar.h"
 #include "main/mainwindow/windowopener.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -37,29 +43,61 @@ QList<QWidget *> BoxesOf(QWidget *window)
     return boxes;
 }
 
-// A button of a window the opener opens.
-struct WindowButton
+// The window shown for `content` once it is up: `title` names one of its own.
+QWidget *ShownWindowTitled(const QString &title)
 {
-    const char *opener;
-    const char *form;
-    const char *button;
-    const char *clicked = nullptr; // pressed first, or nullptr
-};
-
-// The content of the opener's window, opened when it is not loaded, shown;
-// null when it does not come.
-QWidget *ShownContent(velorin::WindowOpener &opener, const char *openerName, const char *form,
-                      QPointer<QWidget> &host)
-{
-    if (!opener.loadedForm(QLatin1String(form)) && !opener.open(QLatin1String(openerName)))
-        return nullptr;
-    host = opener.loadedForm(QLatin1String(form));
-    if (!host || !QTest::qWaitForWindowExposed(host->window()))
-        return nullptr;
-    return ContentOf(host);
+    QWidget *shown = nullptr;
+    QTest::qWaitFor(
+        [&] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->windowTitle() == title)
+                    shown = top;
+            return shown != nullptr;
+        },
+        kWaitMs);
+    return shown;
 }
 
-// The wired program, loaded with no window open; boxes a window asks are closed.
+// The side panel `id` of a window's shortcut bar, chosen there.
+QWidget *SidePanel(QWidget *content, int id)
+{
+    for (auto *bar : content->findChildren<velorin::ShortcutBar *>()) {
+        if (!bar->paneIds().contains(id) || !bar->paneButton(id))
+            continue;
+        bar->paneButton(id)->click();
+        return bar->content(id);
+    }
+    return nullptr;
+}
+
+// The tab `caption` of `panel`, picked.
+QWidget *TabOf(QWidget *panel, const QString &caption)
+{
+    auto *tabs = panel ? panel->findChild<QTabWidget *>() : nullptr;
+    for (int i = 0; tabs && i < tabs->count(); ++i)
+        if (tabs->tabText(i) == caption) {
+            tabs->setCurrentIndex(i);
+            return tabs->widget(i);
+        }
+    return nullptr;
+}
+
+QAction *ActionOf(QWidget *content, const char *name)
+{
+    return content->findChild<QAction *>(QLatin1String(name));
+}
+
+// The window's command `id` of its menu bar.
+QAction *CommandOf(QWidget *content, int id)
+{
+    for (QAction *a : content->findChildren<QAction *>())
+        if (a->data() == QVariant(id))
+            return a;
+    return nullptr;
+}
+
+// The wired program, its windows opened through the frame's opener; modal
+// dialogs they bring up are closed.
 class WindowEnter : public ::testing::Test
 {
 protected:
@@ -70,10 +108,24 @@ protected:
         ASSERT_TRUE(s->loadsReadyWithNoWindows());
         closer.emplace();
     }
+
     void TearDown() override
     {
         if (closer)
             closer->stop();
+    }
+
+    // The content of `form` as `openerName` opens it (or as it is open), its
+    // window shown; none when it did not open.
+    QWidget *shownWindow(const char *openerName, const char *form, QPointer<QWidget> &host)
+    {
+        velorin::WindowOpener &opener = s->window->opener();
+        if (!opener.loadedForm(QLatin1String(form)) && !opener.open(QLatin1String(openerName)))
+            return nullptr;
+        host = opener.loadedForm(QLatin1String(form));
+        if (!host || !QTest::qWaitForWindowExposed(host->window()))
+            return nullptr;
+        return ContentOf(host);
     }
 
     std::optional<WiredStart> s;
@@ -82,11 +134,87 @@ protected:
 
 } // namespace
 
+// A window with no default button: Return on a focused command button, in
+// the window, a panel built in it later, or a window it opens of its own,
+// presses that button once.
+TEST_F(WindowEnter, ReturnOnAFocusedButtonPressesItInAWindowWithoutADefaultButton)
+{
+    const struct
+    {
+        const char *opener;
+        const char *form;
+        const char *button;
+        // Where the button is, reached as the operator reaches it; the
+        // window itself when empty.
+        std::function<QWidget *(QWidget *content)> reach;
+    } windows[] = {
+        {"OpenTuner", "Form4", "Command3", {}},
+        {"OpenWASAward", "Form87", "Command1", {}},
+        {"OpenDXCCAward", "Form70", "Command1", {}},
+        {"OpenDXCCAward", "Form70", "Command2", {}},
+        {"Form91", "Form91", "Command3", {}},
+        {"Form60", "Form60", "Command4", {}},
+        {"OpenLogDesigner", "Form30", "Command1", {}},
+        {"OpenListManager", "vlListManager", "Button5", {}},
+        {"OpenListManager", "vlListManager", "Button4", {}},
+        {"OpenDXCCGrid", "Form54", "Command2", {}},
+        {"OpenConnectionTest", "Form97", "Button3", {}},
+        {"OpenAdvancedLog", "Form23", "cmdToday",
+         [](QWidget *c) { return TabOf(SidePanel(c, 414), QStringLiteral("Dates")); }},
+        {"OpenAdvancedLog", "Form23", "PushButton1", [](QWidget *c) { return SidePanel(c, 411); }},
+        {"OpenSpotManager", "Form6", "PushButton1",
+         [](QWidget *c) -> QWidget * {
+             // Folder Bar shows the side panels.
+             auto *bar = c->findChild<velorin::ShortcutBar *>();
+             if (bar && !bar->isVisible() && CommandOf(c, 1035))
+                 CommandOf(c, 1035)->trigger();
+             return SidePanel(c, 411);
+         }},
+        {"OpenDXCCGrid", "Form54", "PrintPreviewPrint",
+         [](QWidget *c) -> QWidget * {
+             QAction *print = ActionOf(c, "puPrint");
+             if (!print)
+                 return nullptr;
+             print->trigger();
+             return ShownWindowTitled(QStringLiteral("DXCC Entity Grid Print Preview"));
+         }},
+    };
+    for (const auto &w : windows) {
+        SCOPED_TRACE(std::string(w.form) + " " + w.button);
+        QPointer<QWidget> host;
+        QWidget *content = shownWindow(w.opener, w.form, host);
+        ASSERT_TRUE(content);
+        QWidget *where = w.reach ? w.reach(content) : content;
+        ASSERT_TRUE(where);
+        QPointer<QPushButton> button = where->findChild<QPushButton *>(QLatin1String(w.button));
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return button->isVisible() && button->isEnabled(); }, kWaitMs));
+        ASSERT_TRUE(!button->isCheckable() && !button->isDefault());
+        QSignalSpy pressed(button.data(), &QAbstractButton::clicked);
+        button->window()->activateWindow();
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return QApplication::focusWidget() == button; }, kWaitMs));
+        QTest::keyClick(button.data(), Qt::Key_Return);
+        EXPECT_EQ(pressed.size(), 1);
+        if (button && button->window() != host->window())
+            button->window()->close();
+        if (host)
+            host->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !host; }, kWaitMs));
+    }
+}
+
 TEST_F(WindowEnter, EnterInEachBoxPressesTheDefaultButtonOfAWindowThatIsNoDialog)
 {
-    velorin::WindowOpener &opener = s->window->opener();
-    // The default button, after the one clicked first.
-    const WindowButton windows[] = {
+    const struct
+    {
+        const char *opener;
+        const char *form;
+        const char *button;  // the default one
+        const char *clicked; // first, or nullptr
+    } windows[] = {
         {"OpenWAZSummary", "Form90", "Command1", nullptr},
         // After All Logs, Refresh is the default.
         {"OpenWAZSummary", "Form90", "Command2", "Check1"},
@@ -104,7 +232,7 @@ TEST_F(WindowEnter, EnterInEachBoxPressesTheDefaultButtonOfAWindowThatIsNoDialog
         for (int box = 0; box == 0 || box < boxCount; ++box) {
             SCOPED_TRACE(box);
             QPointer<QWidget> host;
-            QWidget *content = ShownContent(opener, w.opener, w.form, host);
+            QWidget *content = shownWindow(w.opener, w.form, host);
             ASSERT_TRUE(content);
             if (w.clicked)
                 content->findChild<QPushButton *>(QLatin1String(w.clicked))->click();
@@ -131,32 +259,20 @@ TEST_F(WindowEnter, EnterInEachBoxPressesTheDefaultButtonOfAWindowThatIsNoDialog
     }
 }
 
-// A window without a default button: Return on its focused command button
-// presses that button, once, as Space does.
-TEST_F(WindowEnter, EnterOnAFocusedCommandButtonPressesItInAWindowWithoutADefault)
+// A window with no default button keeps Enter of its box of several lines:
+// a new line.
+TEST_F(WindowEnter, EnterInABoxOfSeveralLinesOfAWindowWithoutADefaultButtonIsANewLine)
 {
-    velorin::WindowOpener &opener = s->window->opener();
-    const WindowButton windows[] = {
-        {"OpenWASAward", "Form87", "Command1"},    {"OpenDXCCAward", "Form70", "Command1"},
-        {"OpenDXCCAward", "Form70", "Command2"},   {"OpenDXCCGrid", "Form54", "Command2"},
-        {"Form91", "Form91", "Command3"},          {"Form60", "Form60", "Command4"},
-        {"OpenLogDesigner", "Form30", "Command1"},
-    };
-    for (const auto &w : windows) {
-        SCOPED_TRACE(std::string(w.form) + " " + w.button);
-        QPointer<QWidget> host;
-        QWidget *content = ShownContent(opener, w.opener, w.form, host);
-        ASSERT_TRUE(content);
-        auto *button = content->findChild<QPushButton *>(QLatin1String(w.button));
-        ASSERT_TRUE(button);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }, kWaitMs));
-        QSignalSpy pressed(button, &QAbstractButton::clicked);
-        button->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return QApplication::focusWidget() == button; }, kWaitMs));
-        QTest::keyClick(button, Qt::Key_Return);
-        EXPECT_EQ(pressed.size(), 1);
-        host->close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !host; }, kWaitMs));
-    }
+    QPointer<QWidget> host;
+    QWidget *content = shownWindow("OpenNotepad", "Form74", host);
+    ASSERT_TRUE(content);
+    auto *box = content->findChild<QTextEdit *>(QStringLiteral("RichTextBox1"));
+    ASSERT_TRUE(box);
+    box->clear();
+    box->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == box; }, kWaitMs));
+    QTest::keyClicks(box, QStringLiteral("CQ"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, QStringLiteral("DX"));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("CQ\nDX"));
 }

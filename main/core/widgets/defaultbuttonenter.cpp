@@ -15,6 +15,13 @@ namespace {
 
 constexpr const char *kWatched = "velorinEnterWatched";
 
+// A command button: no switch, and one that can be pressed.
+QPushButton *PressableButton(QWidget *focus)
+{
+    auto *button = qobject_cast<QPushButton *>(focus);
+    return button && button->isEnabled() && !button->isCheckable() ? button : nullptr;
+}
+
 bool TakesEnterAsNewLine(const QWidget *focus)
 {
     if (const auto *plain = qobject_cast<const QPlainTextEdit *>(focus))
@@ -47,14 +54,16 @@ protected:
             (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
         QWidget *focus = QApplication::focusWidget();
+        // A list a combo box opened is a window of its own.
+        if (focus && focus->window() != m_window->window())
+            return false;
+        if (!defaultButton())
+            return pressFocusedButtonItLeft(watched, focus, event);
         const bool atFocus = watched == focus;
         const bool atWindow =
             watched == m_window &&
             (!focus || (m_window->isAncestorOf(focus) && !focus->property(kWatched).toBool()));
         if (!atFocus && !atWindow)
-            return false;
-        // A list a combo box opened is a window of its own.
-        if (focus && focus->window() != m_window->window())
             return false;
         // A box of several lines takes Enter as a new line, as in a dialog.
         if (TakesEnterAsNewLine(focus))
@@ -81,17 +90,34 @@ private:
         }
     }
 
-    // None when the window has no default button: it is left as it is.
+    QPushButton *defaultButton() const
+    {
+        for (QPushButton *b : m_window->findChildren<QPushButton *>())
+            if (b->isDefault() && b->isVisible())
+                return b;
+        return nullptr;
+    }
+
     QPushButton *pressedBy(QWidget *focus) const
     {
-        QPushButton *byDefault = nullptr;
-        for (QPushButton *b : m_window->findChildren<QPushButton *>())
-            if (!byDefault && b->isDefault() && b->isVisible())
-                byDefault = b;
-        if (auto *focused = qobject_cast<QPushButton *>(focus);
-            byDefault && focused && focused->isEnabled() && !focused->isCheckable())
+        if (auto *focused = PressableButton(focus))
             return focused;
-        return byDefault;
+        return defaultButton();
+    }
+
+    // Without a default button the focused command button is pressed, as the
+    // key comes back from it unused: one with keys of its own keeps them. The
+    // first control the key passes on its way up takes it, once.
+    bool pressFocusedButtonItLeft(QObject *watched, QWidget *focus, QEvent *event) const
+    {
+        QPushButton *button = PressableButton(focus);
+        if (!button || watched == focus || !watched->isWidgetType() ||
+            !static_cast<QWidget *>(watched)->isAncestorOf(button) ||
+            (watched != m_window && !m_window->isAncestorOf(static_cast<QWidget *>(watched))))
+            return false;
+        button->click();
+        event->accept();
+        return true;
     }
 
     QWidget *m_window;

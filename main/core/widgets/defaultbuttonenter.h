@@ -10,9 +10,10 @@ namespace velorin {
 // itself) before the control sees the key, as the key of a form with a
 // default button does; a push button that has the focus (one that is no
 // switch) is pressed itself. A control inside a list or grid being edited,
-// made after the window, keeps its Enter. A window without a default button
-// is left as it is. The window frame gives it every window it opens that is
-// not a dialog.
+// made after the window, keeps its Enter. In a window without a default
+// button Enter presses the focused command button only, once the button has
+// left the key unused (a button with keys of its own keeps them). The window
+// frame gives it every window it opens that is not a dialog.
 void GiveEnterToDefaultButton(QWidget *window);
 
 } // namespace velorin

@@ -1,15 +1,21 @@
 #include "main/core/widgets/defaultbuttonenter.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 // In a window that is no dialog, Enter in a one-line box presses the default
 // button; a box of several lines takes it as a new line, as a dialog lets it.
@@ -54,4 +60,132 @@ TEST(DefaultButtonEnter, EnterInABoxOfSeveralLinesIsANewLine)
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == plain; }));
     QTest::keyClick(plain, Qt::Key_Return);
     EXPECT_EQ(pressed.size(), 1);
+}
+
+namespace {
+
+// A button that does something of its own with Return and keeps the key.
+class OwnKeysButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+    int ownReturns = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Return) {
+            ++ownReturns;
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+} // namespace
+
+// In a window without a default button Return presses the focused command
+// button once, also one built after the window showed and one of a bar that
+// presses its buttons itself; a switch, a button with keys of its own, a box
+// of several lines, a grid cell being edited and a combo box's open list keep
+// their Return.
+TEST(DefaultButtonEnter, WithoutADefaultButtonReturnPressesTheFocusedCommandButtonOnly)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *command = new QPushButton(QStringLiteral("Refresh"));
+    auto *other = new QPushButton(QStringLiteral("Exit"));
+    auto *toggle = new QPushButton(QStringLiteral("Follow"));
+    toggle->setCheckable(true);
+    auto *own = new OwnKeysButton(QStringLiteral("Own"));
+    auto *plain = new QPlainTextEdit;
+    auto *grid = new QTableWidget(1, 1);
+    grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("old")));
+    auto *combo = new QComboBox;
+    combo->addItems({QStringLiteral("one"), QStringLiteral("two")});
+    auto *bar = new QWidget;
+    auto *barButton = new QPushButton(QStringLiteral("Go"), bar);
+    (new QVBoxLayout(bar))->addWidget(barButton);
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{command, other, toggle, own, plain, grid, combo, bar})
+        layout->addWidget(w);
+    velorin::LetReturnPressButtons(bar);
+    velorin::GiveEnterToDefaultButton(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // A panel the window builds later.
+    auto *late = new QPushButton(QStringLiteral("Today"));
+    layout->addWidget(late);
+    late->show();
+
+    QList<QPushButton *> buttons{command, other, toggle, own, barButton, late};
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (QPushButton *b : buttons)
+        spies.push_back(std::make_unique<QSignalSpy>(b, &QAbstractButton::clicked));
+    const auto presses = [&] {
+        QList<int> counts;
+        for (const auto &spy : spies)
+            counts << int(spy->size());
+        return counts;
+    };
+    const auto focusOn = [](QWidget *w) {
+        w->setFocus(Qt::TabFocusReason);
+        return QTest::qWaitFor([w] { return QApplication::focusWidget() == w; });
+    };
+
+    struct Case
+    {
+        QPushButton *button;
+        Qt::Key key;
+        QList<int> presses; // command, other, toggle, own, barButton, late
+    } cases[] = {
+        {command, Qt::Key_Return, {1, 0, 0, 0, 0, 0}},   {other, Qt::Key_Enter, {0, 1, 0, 0, 0, 0}},
+        {toggle, Qt::Key_Return, {0, 0, 0, 0, 0, 0}},    {own, Qt::Key_Return, {0, 0, 0, 0, 0, 0}},
+        {barButton, Qt::Key_Return, {0, 0, 0, 0, 1, 0}}, {late, Qt::Key_Return, {0, 0, 0, 0, 0, 1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.button->text().toStdString());
+        for (const auto &spy : spies)
+            spy->clear();
+        ASSERT_TRUE(focusOn(c.button));
+        QTest::keyClick(c.button, c.key,
+                        c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(presses(), c.presses);
+    }
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_EQ(own->ownReturns, 1);
+
+    for (const auto &spy : spies)
+        spy->clear();
+    ASSERT_TRUE(focusOn(plain));
+    QTest::keyClicks(plain, QStringLiteral("a"));
+    QTest::keyClick(plain, Qt::Key_Return);
+    EXPECT_EQ(plain->toPlainText(), QStringLiteral("a\n"));
+
+    grid->setCurrentCell(0, 0);
+    ASSERT_TRUE(focusOn(grid));
+    grid->editItem(grid->item(0, 0));
+    QWidget *editor = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        editor = QApplication::focusWidget();
+        return editor && editor != grid && grid->isAncestorOf(editor);
+    }));
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("new"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The item view commits the edit as the key's handling ends.
+    EXPECT_TRUE(
+        QTest::qWaitFor([grid] { return grid->item(0, 0)->text() == QLatin1String("new"); }));
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+
+    ASSERT_TRUE(focusOn(combo));
+    combo->showPopup();
+    QWidget *list = combo->view();
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); }));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("two"));
+    EXPECT_EQ(presses(), QList<int>({0, 0, 0, 0, 0, 0}));
 }
