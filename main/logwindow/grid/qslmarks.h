@@ -9,8 +9,8 @@ namespace velorin {
 // The five paper-QSL items of the "&QSL Status" menu, in display order.
 enum class QslItem { SentReceivedYY, SentReceivedPY, SentP, SentY, ReceivedY };
 
-// Which of the five items carry a check mark for a contact's flags (only
-// upper-case "Y" and "P" count).
+// Which of the five items carry a check mark for a contact's flags ("Y" and
+// "P" in either letter case, as the query's filters read them).
 struct QslChecks
 {
     bool yy = false, py = false, sentP = false, sentY = false, received = false;

@@ -11,13 +11,29 @@ namespace velorin::spots {
 bool MoveSpotToEndOfList(QSqlDatabase db, qint64 id, RadioFrequency frequency, qint32 style)
 {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT min(id) FROM spots")) || !q.next())
+    if (!q.exec(QStringLiteral("SELECT min(id), max(id) FROM spots")) || !q.next())
         return false;
     const qint64 lowest = q.value(0).toLongLong();
+    const qint64 highest = q.value(1).toLongLong();
     q.finish();
     // A spot already last keeps its key; its frequency text is written anew all the same.
+    qint64 key = id;
+    if (id != lowest || lowest < 1) {
+        if (lowest > 1) {
+            key = lowest - 1;
+        } else {
+            // No key above 0 is left below the lowest, and 0 stands for no spot: the
+            // others go past the highest in their order, the moved spot just below them.
+            key = std::max<qint64>(highest, 0) + 1;
+            q.prepare(QStringLiteral("UPDATE spots SET id = id + ? WHERE id <> ?"));
+            q.addBindValue(key + 1 - lowest);
+            q.addBindValue(id);
+            if (!q.exec())
+                return false;
+        }
+    }
     q.prepare(QStringLiteral("UPDATE spots SET id = ?, freqstr = ? WHERE id = ?"));
-    q.addBindValue(lowest == id ? id : lowest - 1);
+    q.addBindValue(key);
     q.addBindValue(FormatFrequency(frequency, style));
     q.addBindValue(id);
     return q.exec();

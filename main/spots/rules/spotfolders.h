@@ -9,6 +9,7 @@ namespace velorin::spots {
 
 // Gives the spot the key below the lowest, so it comes last in the newest-first
 // list while every other spot keeps its key; its frequency text is written anew.
+// Keys stay above 0: with none free below the lowest, the others move up first.
 bool MoveSpotToEndOfList(QSqlDatabase db, qint64 id, RadioFrequency frequency, qint32 style);
 
 // Raises the Inbox count by the pass's new Inbox spots, never beyond what the

@@ -1041,7 +1041,7 @@ bool Pass::endOfPass()
     if (!writeSaved())
         return false;
     // Moves to the end of the list: the spot alone gets a new key below the
-    // lowest, so every other spot keeps its key and the table stays whole.
+    // lowest, so every other spot keeps its key while keys above 0 are free there.
     for (const QString &key : std::as_const(m_endOfList)) {
         QSqlQuery seek(m_db);
         seek.prepare(QStringLiteral("SELECT id, frequency FROM spots WHERE \"index\" = ? "

@@ -394,38 +394,44 @@ TEST_F(RulesTest, ActionsAfterACopyAreStored)
 // The moved spot comes last with its frequency text written anew, whether
 // it was the newest, already the oldest or the only spot; every other spot
 // keeps its key.
-TEST_F(RulesTest, EndOfListGivesOnlyTheMovedSpotANewKeyBelowTheLowest)
+// A key of 0 or below stands for no spot in the grid, its drags and commands.
+TEST_F(RulesTest, EndOfListPutsTheMovedSpotLastWithKeysAboveNought)
 {
     struct Case
     {
         const char *name;
-        QStringList calls; // in the order received
+        QStringList calls;   // in the order received
+        QList<qint64> keys;  // their keys as stored
+        QList<qint64> after; // the keys newest first once LAST has moved
     };
     const QList<Case> cases = {
-        {"newest of three", {"A1A", "C1C", "LAST"}},
-        {"middle of three", {"A1A", "LAST", "C1C"}},
-        {"already the oldest", {"LAST", "A1A", "C1C"}},
-        {"the only spot", {"LAST"}},
+        {"newest of three", {"A1A", "C1C", "LAST"}, {7, 8, 9}, {8, 7, 6}},
+        {"middle of three", {"A1A", "LAST", "C1C"}, {7, 8, 9}, {9, 7, 6}},
+        {"already the oldest", {"LAST", "A1A", "C1C"}, {7, 8, 9}, {9, 8, 7}},
+        {"the only spot", {"LAST"}, {7}, {7}},
+        {"newest, the oldest keyed 1", {"A1A", "C1C", "LAST"}, {1, 2, 3}, {6, 5, 4}},
+        {"middle, the oldest keyed 1", {"A1A", "LAST", "C1C"}, {1, 5, 9}, {19, 11, 10}},
+        {"oldest keyed 0", {"LAST", "A1A"}, {0, 4}, {10, 5}},
+        {"only spot keyed 0", {"LAST"}, {0}, {1}},
     };
     addRule({{"Used0", 1}, {"Condition0", "LAST"}, {"Action11", 1}});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         exec(spotList(), QStringLiteral("DELETE FROM spots"));
-        QMap<QString, qint64> keys;
-        for (const QString &call : c.calls)
-            keys.insert(call,
-                        addSpot({{"dx", call},
-                                 {"frequency", call == QLatin1String("LAST") ? 702530 : 1402500},
-                                 {"freqstr", "stale"}}));
+        for (qsizetype i = 0; i < c.calls.size(); ++i) {
+            const QString &call = c.calls.at(i);
+            addSpot({{"id", c.keys.at(i)},
+                     {"dx", call},
+                     {"frequency", call == QLatin1String("LAST") ? 702530 : 1402500},
+                     {"freqstr", "stale"}});
+        }
         ASSERT_TRUE(fakes::RuleFixture::pass().completed);
         QStringList expected;
-        qint64 lowest = keys.value(QStringLiteral("LAST"));
+        qsizetype k = 0;
         for (auto it = c.calls.crbegin(); it != c.calls.crend(); ++it)
-            if (*it != QLatin1String("LAST")) {
-                expected << QStringLiteral("%1|%2|stale").arg(keys.value(*it)).arg(*it);
-                lowest = std::min(lowest, keys.value(*it) - 1);
-            }
-        expected << QStringLiteral("%1|LAST|7025.30").arg(lowest);
+            if (*it != QLatin1String("LAST"))
+                expected << QStringLiteral("%1|%2|stale").arg(c.after.at(k++)).arg(*it);
+        expected << QStringLiteral("%1|LAST|7025.30").arg(c.after.at(k));
         EXPECT_EQ(column(QStringLiteral("SELECT id, dx, freqstr FROM spots ORDER BY id DESC")),
                   expected);
     }
