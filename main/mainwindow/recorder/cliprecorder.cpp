@@ -152,6 +152,7 @@ void ClipRecorder::StartRecorder()
     m_input = input;
     connect(input, &QIODevice::readyRead, this, &ClipRecorder::readInput);
     m_ring.reset();
+    m_ringPending.clear();
     m_recording = true;
     emit recordingChanged(true);
     DebugTrace(QStringLiteral("Audio recorder started"));
@@ -176,7 +177,13 @@ void ClipRecorder::pcmBlock(const QByteArray &block)
         return;
     if (m_mp3 && !m_mp3->write(block))
         DebugTrace(QStringLiteral("The clip recorder could not write its recording"));
-    m_ring.addBlock(m_shaper.frames(block));
+    // The card's reads vary in length; the ring takes blocks of one size.
+    m_ringPending += m_shaper.frames(block);
+    const QByteArrayView frames(m_ringPending);
+    qsizetype used = 0;
+    for (; frames.size() - used >= RecordRing::kBlockBytes; used += RecordRing::kBlockBytes)
+        m_ring.addBlock(frames.sliced(used, RecordRing::kBlockBytes));
+    m_ringPending.remove(0, used);
     int peak = 0;
     const qsizetype samples = block.size() / 2;
     const auto *bytes = reinterpret_cast<const uchar *>(block.constData());

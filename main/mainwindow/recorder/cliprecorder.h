@@ -71,7 +71,7 @@ public:
     int leftLevel() const { return m_left; }
     int rightLevel() const { return m_right; }
 
-    // One block of 16-bit mono PCM at kSampleRate from the sound card (the
+    // One read of 16-bit mono PCM at kSampleRate from the sound card (the
     // source's data event); its peak is the level of both channels unless
     // the card's input tells them apart.
     void pcmBlock(const QByteArray &block);
@@ -104,6 +104,7 @@ private:
     QPointer<QIODevice> m_input;
     std::unique_ptr<platform::Mp3Encoder> m_mp3;
     FrameShaper m_shaper;
+    QByteArray m_ringPending; // frames short of a whole ring block
     bool m_recording = false;
     qint32 m_seconds = 0;
     int m_left = 0, m_right = 0;

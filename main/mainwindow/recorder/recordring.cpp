@@ -18,7 +18,7 @@ void RecordRing::clear()
     m_full = false;
 }
 
-void RecordRing::addBlock(const QByteArray &block)
+void RecordRing::addBlock(QByteArrayView block)
 {
     const qsizetype n = block.size();
     if (n == 0 || m_buffer.size() < kBufferBytes)
@@ -26,7 +26,7 @@ void RecordRing::addBlock(const QByteArray &block)
     const qsizetype start = qsizetype(m_blockCount) * n;
     if (start < kBufferBytes) {
         const qsizetype fits = std::min(n, kBufferBytes - start);
-        std::memcpy(m_buffer.data() + start, block.constData(), size_t(fits));
+        std::memcpy(m_buffer.data() + start, block.data(), size_t(fits));
     }
     m_position = qint32((qsizetype(m_blockCount) + 1) * n);
     if (++m_blockCount == kBlockSlots) {

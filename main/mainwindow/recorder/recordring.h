@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 namespace velorin::recorder {
 
@@ -11,12 +12,15 @@ class RecordRing
 public:
     static constexpr qsizetype kBufferBytes = 2650001;
     static constexpr int kBlockSlots = 1293;
+    // A slot is reckoned from the block's own size, so the recorder hands
+    // in blocks of one size: all slots of this size fit the buffer.
+    static constexpr qsizetype kBlockBytes = 2048;
 
     // A fresh, zero-filled buffer (each start of a recording).
     void reset();
     // Forgets the buffer (a start that failed).
     void clear();
-    void addBlock(const QByteArray &block);
+    void addBlock(QByteArrayView block);
 
     bool full() const { return m_full; }
     void clearFull() { m_full = false; }

@@ -117,6 +117,37 @@ TEST(ClipRecorder, RecordsTemprecInTheChosenFormat)
     }
 }
 
+// The card's reads come in any length of whole samples; the ring still holds the audio in
+// order, one 2048-byte block per slot, as when every read is one block.
+TEST(ClipRecorder, TheRingKeepsTheAudioInOrderWhateverTheReadsAre)
+{
+    const QList<QList<int>> cases = {{2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048},
+                                     {1000, 3096, 2048, 500, 3596, 6144},
+                                     {16384},
+                                     {2, 2046, 6, 14330}};
+    QByteArray tone;
+    for (int b = 0; b < 8; ++b)
+        tone += ToneBlock(b);
+    const QByteArray expected = FrameShaper(kInputRate, kRecordRate, 2).frames(tone);
+    ASSERT_EQ(expected.size(), 8 * 2048);
+    for (const QList<int> &reads : cases) {
+        SCOPED_TRACE(reads.size());
+        Recording t;
+        t.rec.StartRecorder();
+        ASSERT_TRUE(t.rec.RecordingNow());
+        qsizetype at = 0;
+        for (const int n : reads) {
+            t.card->push(tone.mid(at, n));
+            at += n;
+        }
+        ASSERT_EQ(at, tone.size());
+        EXPECT_EQ(t.rec.ring().blockCount(), 8);
+        EXPECT_EQ(t.rec.ring().position(), 8 * 2048);
+        EXPECT_TRUE(t.rec.ring().buffer().startsWith(expected));
+        t.rec.StopRecorder();
+    }
+}
+
 // The recording replaces the last one only when it stops; a new clip-mode
 // start drops the old one first.
 TEST(ClipRecorder, TheFileAppearsWhenTheRecordingStops)
