@@ -36,6 +36,10 @@ bool DdeLink::publish()
 
 void DdeLink::SetLinkText(const QString &text)
 {
+    // Only a changed text is news: a program that pokes the frequency it
+    // poked before does not take the radio's later tuning back.
+    if (text == m_text)
+        return;
     m_text = text;
     emit linkTextSet(text);
 }

@@ -1334,6 +1334,42 @@ TEST_F(RadioControlTest, LinkedProgramContactsAndTheTextLink)
     EXPECT_EQ(f.g.Rig().lFrequency, 0);
 }
 
+// The text link moves the frequency when another program pokes a new text;
+// the text it poked before, poked again, leaves the radio's later frequency.
+TEST_F(RadioControlTest, TheTextLinkTakesAChangedTextOnly)
+{
+    DdeLink link;
+    QObject::connect(&link, &DdeLink::linkTextSet,
+                     [this](const QString &text) { radio->SetLinkText(text); });
+    ASSERT_TRUE(link.publish());
+    EXPECT_EQ(link.LinkText(), QStringLiteral("xVL_CAT"));
+    const auto poke = [](const QString &text) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QDBusConnection::sessionBus().baseService(), QStringLiteral("/DDELink"),
+            QStringLiteral("org.quorvane.Velorin.DDELink"), QStringLiteral("SetLinkText"));
+        call << text;
+        return QDBusConnection::sessionBus().call(call).type() != QDBusMessage::ErrorMessage;
+    };
+    struct Step
+    {
+        const char *text;
+        qint32 radioBefore; // the frequency the radio has moved to first (0: none)
+        qint32 expected;
+    };
+    const Step steps[] = {
+        {"1402500", 0, 1402500},       {"1402500", 1403000, 1403000}, // the same text again
+        {"1402510", 0, 1402510},       {"xVL_CAT", 0, 0},
+        {"xVL_CAT", 2107400, 2107400},
+    };
+    for (const Step &s : steps) {
+        if (s.radioBefore > 0)
+            WritableRig(f.g).lFrequency = s.radioBefore;
+        ASSERT_TRUE(poke(QLatin1String(s.text))) << s.text;
+        EXPECT_EQ(f.g.Rig().lFrequency, s.expected) << s.text;
+        EXPECT_EQ(link.LinkText(), QLatin1String(s.text));
+    }
+}
+
 TEST_F(RadioControlTest, BarCommandsTuneSplitSwitchModesAndKeyTheRadio)
 {
     f.g.Rigs[0].PTTControl = 1;
