@@ -1294,3 +1294,43 @@ TEST(Form68, EnterOnAFocusedChoiceMakesTheChoice)
 }
 
 } // namespace
+
+// Return and the keypad's Enter press the focused button of a side panel as
+// Space does: the spot manager is no dialog, where buttons take Enter by
+// themselves.
+TEST_F(QuickFilterPanelsTest, EnterPressesTheFocusedButtonOfASidePanel)
+{
+    Form6 &f = open();
+    ShowPanel(f, 405); // DX Bearing
+    g.Antennas.useRxAntenna(2, 0, QString());
+    g.Antennas.rotorOpened(1, 9);
+    g.Antennas.enableRotor(true);
+    QTest::mouseClick(f.bearingPanel()->sectorButton(2), Qt::LeftButton);
+    auto *bar = f.findChild<QSplitter *>(QStringLiteral("Picture2"));
+    ASSERT_TRUE(bar);
+    auto *frame = qobject_cast<SidePanel *>(f.bearingPanel()->parentWidget());
+    ASSERT_TRUE(frame);
+    auto *close = frame->findChild<QToolButton *>(QStringLiteral("Button1"));
+    ASSERT_TRUE(close);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(int(key));
+        const Qt::KeyboardModifiers keypad =
+            key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        calls.clear();
+        QPushButton *rotate = f.bearingPanel()->rotateButton();
+        f.activateWindow();
+        rotate->setFocus();
+        QTRY_VERIFY(rotate->hasFocus());
+        QTest::keyClick(rotate, key, keypad);
+        EXPECT_EQ(calls, QStringList{QStringLiteral("TurnRotor(9,90)")});
+        // The frame's close button hides the side bar.
+        QTRY_VERIFY(close->isVisible());
+        close->setFocus();
+        QTRY_VERIFY(close->hasFocus());
+        QTest::keyClick(close, key, keypad);
+        QTRY_VERIFY(!frame->isVisible());
+        f.FolderView();
+        QTRY_VERIFY(frame->isVisible());
+    }
+}
+
