@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -1334,3 +1335,41 @@ TEST_F(QuickFilterPanelsTest, EnterPressesTheFocusedButtonOfASidePanel)
     }
 }
 
+// A right click opens the panel menu on the panel's background only; a
+// button or box of the panel keeps it (the window system hands the click
+// to the control under the mouse, and an unused one goes on to the panel).
+TEST_F(QuickFilterPanelsTest, PanelMenusOpenFromTheBackgroundOnly)
+{
+    Form6 &f = open();
+    struct Case
+    {
+        int pane;
+        const char *under;
+        bool menu;
+    };
+    const Case cases[] = {{405, "PushButton2", false},   // Rotate
+                          {405, "PushButton1_2", false}, // a sector
+                          {405, "Shape1", true},         // the compass circle
+                          {408, "PushButton1", false},   // Test Response
+                          {408, "CheckBox1", false},     // Popup
+                          {408, "RadioButton2", false},  // Watch
+                          {408, "Label1", true}};        // the caption "Call"
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.under);
+        ShowPanel(f, c.pane);
+        QWidget *panel = c.pane == 405 ? static_cast<QWidget *>(f.bearingPanel())
+                                       : static_cast<QWidget *>(f.watchPanel());
+        ASSERT_TRUE(panel);
+        auto *menu =
+            panel->findChild<QMenu *>(QStringLiteral("TreeContext"), Qt::FindDirectChildrenOnly);
+        auto *under = panel->findChild<QWidget *>(QLatin1String(c.under));
+        ASSERT_TRUE(menu && under);
+        ASSERT_TRUE(under->isVisible());
+        const QPoint at = under->rect().center();
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, under->mapToGlobal(at));
+        QApplication::sendEvent(under, &rightClick);
+        EXPECT_EQ(menu->isVisible(), c.menu);
+        menu->close();
+        QTRY_VERIFY(!menu->isVisible());
+    }
+}
