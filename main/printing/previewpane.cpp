@@ -1,6 +1,7 @@
 #include "main/printing/previewpane.h"
 
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/printing/printsurface.h"
 
 #include <QHBoxLayout>
@@ -29,6 +30,8 @@ PreviewPane::PreviewPane(const QString &surfaceName, QWidget *parent)
     layout->addLayout(row);
     layout->addWidget(m_surface, 1);
     connect(m_print, &QPushButton::clicked, this, &PreviewPane::printDocument);
+    // Its windows are no dialogs: the button would take only Space.
+    LetReturnPressButtons(this);
 }
 
 void PreviewPane::printDocument()
