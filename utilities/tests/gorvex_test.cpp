@@ -247,7 +247,7 @@ TEST(GorvexWindow, EnterPressesTheFocusedButton)
             auto *button = window.findChild<QPushButton *>(QLatin1String(name));
             ASSERT_TRUE(button);
             button->setFocus();
-            QTRY_VERIFY(button->hasFocus());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); }));
             QTest::keyClick(button, key, keypad);
         }
         EXPECT_EQ(asked, 1);

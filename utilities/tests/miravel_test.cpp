@@ -498,7 +498,7 @@ TEST_F(MiravelWindow, EnterPressesTheFocusedButton)
         auto *button = child<QPushButton>("cmdListen");
         window.activateWindow();
         button->setFocus();
-        QTRY_VERIFY(button->hasFocus());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); }));
         QTest::keyClick(button, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         EXPECT_TRUE(window.server()->isListening());
         EXPECT_EQ(button->text(), QStringLiteral("Pause"));

@@ -426,7 +426,7 @@ TEST_F(PlexaWindow, EnterPressesTheFocusedButton)
         ASSERT_TRUE(start->isEnabled());
         window.activateWindow();
         start->setFocus();
-        QTRY_VERIFY(start->hasFocus());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return start->hasFocus(); }));
         QTest::keyClick(start, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isCopying() && QFileInfo::exists(out); }))
             << status().toStdString();

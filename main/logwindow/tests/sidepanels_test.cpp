@@ -199,7 +199,7 @@ TEST_F(SidePanelsTest, EnterPressesTheFocusedButtonOfAPanel)
     const auto press = [this](QWidget *button, Qt::Key key) {
         window->activateWindow();
         button->setFocus();
-        QTRY_VERIFY(button->hasFocus());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); }));
         QTest::keyClick(button, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     };
     open();
@@ -208,7 +208,7 @@ TEST_F(SidePanelsTest, EnterPressesTheFocusedButtonOfAPanel)
         ASSERT_TRUE(pane().filter());
         auto *close = filter().findChild<QToolButton *>(QStringLiteral("cmdClose"));
         ASSERT_TRUE(close);
-        QTRY_VERIFY(close->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return close->isVisible(); }));
         press(close, key);
         EXPECT_FALSE(window->grid()->sidePanelsShown());
         window->grid()->Execute(1038);
@@ -222,7 +222,7 @@ TEST_F(SidePanelsTest, EnterPressesTheFocusedButtonOfAPanel)
         HistoryPanel *h = pane().history();
         ASSERT_TRUE(h);
         const bool partial = window->grid()->partialCheck();
-        QTRY_VERIFY(h->spcButton()->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return h->spcButton()->isVisible(); }));
         press(h->spcButton(), key);
         EXPECT_EQ(window->grid()->partialCheck(), !partial);
     }

@@ -400,7 +400,7 @@ TEST(PreviewPane, EnterPressesTheFocusedPrintButton)
         });
         window->activateWindow();
         print->setFocus();
-        QTRY_VERIFY(print->hasFocus());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return print->hasFocus(); }));
         QTest::keyClick(print, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         EXPECT_EQ(shown, 1);
     }

@@ -1321,17 +1321,17 @@ TEST_F(QuickFilterPanelsTest, EnterPressesTheFocusedButtonOfASidePanel)
         QPushButton *rotate = f.bearingPanel()->rotateButton();
         f.activateWindow();
         rotate->setFocus();
-        QTRY_VERIFY(rotate->hasFocus());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rotate->hasFocus(); }));
         QTest::keyClick(rotate, key, keypad);
         EXPECT_EQ(calls, QStringList{QStringLiteral("TurnRotor(9,90)")});
         // The frame's close button hides the side bar.
-        QTRY_VERIFY(close->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return close->isVisible(); }));
         close->setFocus();
-        QTRY_VERIFY(close->hasFocus());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return close->hasFocus(); }));
         QTest::keyClick(close, key, keypad);
-        QTRY_VERIFY(!frame->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->isVisible(); }));
         f.FolderView();
-        QTRY_VERIFY(frame->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->isVisible(); }));
     }
 }
 
@@ -1370,6 +1370,6 @@ TEST_F(QuickFilterPanelsTest, PanelMenusOpenFromTheBackgroundOnly)
         QApplication::sendEvent(under, &rightClick);
         EXPECT_EQ(menu->isVisible(), c.menu);
         menu->close();
-        QTRY_VERIFY(!menu->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }));
     }
 }
