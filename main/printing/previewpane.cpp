@@ -2,6 +2,7 @@
 
 #include "main/core/widgets/defaultbuttonenter.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/printing/printsurface.h"
 
 #include <QHBoxLayout>
@@ -30,6 +31,8 @@ PreviewPane::PreviewPane(const QString &surfaceName, QWidget *parent)
     layout->addLayout(row);
     layout->addWidget(m_surface, 1);
     connect(m_print, &QPushButton::clicked, this, &PreviewPane::printDocument);
+    // Its windows are no dialogs: the button would take only Space.
+    LetReturnPressButtons(this);
 }
 
 void PreviewPane::printDocument()

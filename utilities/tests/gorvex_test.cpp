@@ -224,3 +224,33 @@ TEST(GorvexWindow, AskFirstThenBothSteps)
     EXPECT_TRUE(messages[1].startsWith(QStringLiteral("The logbook was not changed: ")));
     EXPECT_NE(Tables(plan), before); // the band-plan step stays done
 }
+
+// Return and the keypad's Enter press the focused button as Space does: the
+// window is no dialog, where buttons take Enter by themselves.
+TEST(GorvexWindow, EnterPressesTheFocusedButton)
+{
+    TempFolder dir;
+    const QString plan = FixtureBandPlan(dir);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(int(key));
+        const Qt::KeyboardModifiers keypad =
+            key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        Form1 window(plan, dir.file(QStringLiteral("missing.db")));
+        int asked = 0;
+        window.ask = [&asked](const QString &) {
+            ++asked;
+            return Form1::Answer::No;
+        };
+        window.show();
+        window.activateWindow();
+        for (const char *name : {"Start", "Cancel"}) {
+            auto *button = window.findChild<QPushButton *>(QLatin1String(name));
+            ASSERT_TRUE(button);
+            button->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); }));
+            QTest::keyClick(button, key, keypad);
+        }
+        EXPECT_EQ(asked, 1);
+        EXPECT_FALSE(window.isVisible());
+    }
+}

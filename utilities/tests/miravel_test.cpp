@@ -485,3 +485,24 @@ TEST_F(MiravelWindow, AClickIntoABoxSelectsItsWholeText)
             << box->selectedText().toStdString();
     }
 }
+
+// Return and the keypad's Enter press the focused Listen as Space does: the
+// window is no dialog, where buttons take Enter by themselves.
+TEST_F(MiravelWindow, EnterPressesTheFocusedButton)
+{
+    window.show();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(int(key));
+        const quint16 port = velorin::testing::ClaimFreePorts(1, 20000, 32000);
+        child<QLineEdit>("editLocalPort")->setText(QString::number(port));
+        auto *button = child<QPushButton>("cmdListen");
+        window.activateWindow();
+        button->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); }));
+        QTest::keyClick(button, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_TRUE(window.server()->isListening());
+        EXPECT_EQ(button->text(), QStringLiteral("Pause"));
+        QTest::keyClick(button, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(button->text(), QStringLiteral("Listen"));
+    }
+}

@@ -411,3 +411,26 @@ TEST_F(PlexaWindow, TheCompletionLineGroupsTheSizeByThreesWithTheLocaleSeparator
             << c.locale;
     }
 }
+
+// Return and the keypad's Enter press the focused Start as Space does: the
+// window is no dialog, where buttons take Enter by themselves.
+TEST_F(PlexaWindow, EnterPressesTheFocusedButton)
+{
+    dir.writeFile(QStringLiteral("in.txt"), Bytes({'a', 0x1A}));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(int(key));
+        const QString out = dir.file(QStringLiteral("out%1.txt").arg(int(key)));
+        child<QLineEdit>("txtInput")->setText(dir.file(QStringLiteral("in.txt")));
+        child<QLineEdit>("txtOutput")->setText(out);
+        auto *start = child<QPushButton>("cmdStart");
+        ASSERT_TRUE(start->isEnabled());
+        window.activateWindow();
+        start->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return start->hasFocus(); }));
+        QTest::keyClick(start, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isCopying() && QFileInfo::exists(out); }))
+            << status().toStdString();
+        EXPECT_EQ(dir.readFile(QFileInfo(out).fileName()), Bytes({'a', 0}));
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+}

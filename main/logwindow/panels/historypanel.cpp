@@ -5,6 +5,7 @@
 #include "main/core/logviewstate.h"
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/logwindow/grid/calltree.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindowport.h"
@@ -64,6 +65,7 @@ HistoryPanel::HistoryPanel(LogWindowPort &window, Globals &g, QWidget *parent)
     m_pb1->setObjectName(QStringLiteral("pb1"));
     m_pb1->setCheckable(true);
     layout->addWidget(m_pb1);
+    LetReturnPressButtons(this); // as in the other panels
 
     // The tree belongs to the grid, which fills it; the panel shows it.
     LogGrid *grid = m_w.grid();

@@ -1,5 +1,7 @@
 #include "main/logwindow/panels/sidepanel.h"
 
+#include "main/core/widgets/returnpressesbuttons.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
@@ -40,6 +42,8 @@ SidePanel::SidePanel(const QString &objectName, const QString &caption, bool clo
     outer->addLayout(m_body, 1);
     // A pane collapsed to no width lays nothing out.
     setMinimumWidth(0);
+    // The log window is no dialog: its buttons would take only Space.
+    LetReturnPressButtons(this);
 }
 
 void SidePanel::setCaption(const QString &text)

@@ -191,6 +191,43 @@ TEST_F(SidePanelsTest, PanelCloseButtonClosesThePane)
     EXPECT_TRUE(pane().filter());
 }
 
+// Return and the keypad's Enter press a panel's focused button as Space
+// does: the partial check's toggle, and the close button.
+TEST_F(SidePanelsTest, EnterPressesTheFocusedButtonOfAPanel)
+{
+    const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space};
+    const auto press = [this](QWidget *button, Qt::Key key) {
+        window->activateWindow();
+        button->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); }));
+        QTest::keyClick(button, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    };
+    open();
+    for (const Qt::Key key : keys) {
+        SCOPED_TRACE(int(key));
+        ASSERT_TRUE(pane().filter());
+        auto *close = filter().findChild<QToolButton *>(QStringLiteral("cmdClose"));
+        ASSERT_TRUE(close);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return close->isVisible(); }));
+        press(close, key);
+        EXPECT_FALSE(window->grid()->sidePanelsShown());
+        window->grid()->Execute(1038);
+        ASSERT_TRUE(window->grid()->sidePanelsShown());
+    }
+    closeWindow();
+    logView.setSidePanel(0);
+    open();
+    for (const Qt::Key key : keys) {
+        SCOPED_TRACE(int(key));
+        HistoryPanel *h = pane().history();
+        ASSERT_TRUE(h);
+        const bool partial = window->grid()->partialCheck();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return h->spcButton()->isVisible(); }));
+        press(h->spcButton(), key);
+        EXPECT_EQ(window->grid()->partialCheck(), !partial);
+    }
+}
+
 // The operator drags the pane shut: the Sidebar command, shown unchecked,
 // opens it again at its first press, and a resize of the window leaves it
 // shut.

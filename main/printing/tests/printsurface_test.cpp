@@ -1,5 +1,7 @@
 #include "main/printing/labelstock.h"
+#include "main/printing/previewpane.h"
 #include "main/printing/printsurface.h"
+#include "testsupport/modalanswer.h"
 #include "testsupport/pdftools.h"
 #include "testsupport/tempfolder.h"
 
@@ -8,8 +10,10 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -370,4 +374,34 @@ TEST(PrintSurface, PreviewShowsPagesAndFollowsZoomModes)
     EXPECT_EQ(zooms.size(), 1) << "the operator's zoom does";
     EXPECT_GT(prt.ZoomPercent(), 200);
     EXPECT_EQ(prt.ZoomMode(), 0);
+}
+
+// Return and the keypad's Enter press the preview's focused Print button as
+// Space does (its window is no dialog): the print dialog comes up.
+TEST(PreviewPane, EnterPressesTheFocusedPrintButton)
+{
+    PreviewPane *pane = MakePreviewWindow(QStringLiteral("Preview"), nullptr);
+    const std::unique_ptr<QWidget> window(pane->window());
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    PrintSurface &prt = *pane->surface();
+    prt.setFont(TestFont(12));
+    prt.StartDocument();
+    prt.Print(QStringLiteral("K1ABC"));
+    ASSERT_TRUE(prt.EndDocument());
+    window->show();
+    auto *print = pane->findChild<QPushButton *>(QStringLiteral("PrintPreviewPrint"));
+    ASSERT_TRUE(print);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(int(key));
+        int shown = 0;
+        const velorin::testing::ModalAnswer<QPrintDialog> answer([&shown](QPrintDialog &dialog) {
+            ++shown;
+            dialog.reject();
+        });
+        window->activateWindow();
+        print->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return print->hasFocus(); }));
+        QTest::keyClick(print, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(shown, 1);
+    }
 }

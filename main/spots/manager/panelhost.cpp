@@ -2,6 +2,7 @@
 
 #include "main/core/widgets/busypointer.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -116,7 +117,14 @@ QMenu *AddPanelMenu(QWidget *area, PanelHost &host, const QString &resetThisCapt
     }
     area->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(area, &QWidget::customContextMenuRequested, menu,
-                     [area, menu](const QPoint &at) { menu->popup(area->mapToGlobal(at)); });
+                     [area, menu](const QPoint &at) {
+                         // The menu is the background's: a right click on a
+                         // button or box of the panel, which it passes on
+                         // unused, opens nothing.
+                         if (qobject_cast<QAbstractButton *>(area->childAt(at)))
+                             return;
+                         menu->popup(area->mapToGlobal(at));
+                     });
     return menu;
 }
 

@@ -1,6 +1,7 @@
 #include "main/spots/manager/sidepanel.h"
 
 #include "main/core/widgets/busypointer.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 
 #include "main/core/globals.h"
 #include "main/core/griddrag.h"
@@ -75,6 +76,8 @@ SidePanel::SidePanel(Globals &g, PanelHostFinder &finder, const QString &name, c
     m_body = new QVBoxLayout;
     m_body->setContentsMargins(2, 0, 2, 2);
     layout->addLayout(m_body, 1);
+    // The spot manager is no dialog: its buttons would take only Space.
+    LetReturnPressButtons(this);
 }
 
 void SidePanel::bindHost()

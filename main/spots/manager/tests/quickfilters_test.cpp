@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -1339,3 +1340,81 @@ TEST(Form68, EnterOnAFocusedChoiceMakesTheChoice)
 }
 
 } // namespace
+
+// Return and the keypad's Enter press the focused button of a side panel as
+// Space does: the spot manager is no dialog, where buttons take Enter by
+// themselves.
+TEST_F(QuickFilterPanelsTest, EnterPressesTheFocusedButtonOfASidePanel)
+{
+    Form6 &f = open();
+    ShowPanel(f, 405); // DX Bearing
+    g.Antennas.useRxAntenna(2, 0, QString());
+    g.Antennas.rotorOpened(1, 9);
+    g.Antennas.enableRotor(true);
+    QTest::mouseClick(f.bearingPanel()->sectorButton(2), Qt::LeftButton);
+    auto *bar = f.findChild<QSplitter *>(QStringLiteral("Picture2"));
+    ASSERT_TRUE(bar);
+    auto *frame = qobject_cast<SidePanel *>(f.bearingPanel()->parentWidget());
+    ASSERT_TRUE(frame);
+    auto *close = frame->findChild<QToolButton *>(QStringLiteral("Button1"));
+    ASSERT_TRUE(close);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(int(key));
+        const Qt::KeyboardModifiers keypad =
+            key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        calls.clear();
+        QPushButton *rotate = f.bearingPanel()->rotateButton();
+        f.activateWindow();
+        rotate->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rotate->hasFocus(); }));
+        QTest::keyClick(rotate, key, keypad);
+        EXPECT_EQ(calls, QStringList{QStringLiteral("TurnRotor(9,90)")});
+        // The frame's close button hides the side bar.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return close->isVisible(); }));
+        close->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return close->hasFocus(); }));
+        QTest::keyClick(close, key, keypad);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->isVisible(); }));
+        f.FolderView();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->isVisible(); }));
+    }
+}
+
+// A right click opens the panel menu on the panel's background only; a
+// button or box of the panel keeps it (the window system hands the click
+// to the control under the mouse, and an unused one goes on to the panel).
+TEST_F(QuickFilterPanelsTest, PanelMenusOpenFromTheBackgroundOnly)
+{
+    Form6 &f = open();
+    struct Case
+    {
+        int pane;
+        const char *under;
+        bool menu;
+    };
+    const Case cases[] = {{405, "PushButton2", false},   // Rotate
+                          {405, "PushButton1_2", false}, // a sector
+                          {405, "Shape1", true},         // the compass circle
+                          {408, "PushButton1", false},   // Test Response
+                          {408, "CheckBox1", false},     // Popup
+                          {408, "RadioButton2", false},  // Watch
+                          {408, "Label1", true}};        // the caption "Call"
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.under);
+        ShowPanel(f, c.pane);
+        QWidget *panel = c.pane == 405 ? static_cast<QWidget *>(f.bearingPanel())
+                                       : static_cast<QWidget *>(f.watchPanel());
+        ASSERT_TRUE(panel);
+        auto *menu =
+            panel->findChild<QMenu *>(QStringLiteral("TreeContext"), Qt::FindDirectChildrenOnly);
+        auto *under = panel->findChild<QWidget *>(QLatin1String(c.under));
+        ASSERT_TRUE(menu && under);
+        ASSERT_TRUE(under->isVisible());
+        const QPoint at = under->rect().center();
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, under->mapToGlobal(at));
+        QApplication::sendEvent(under, &rightClick);
+        EXPECT_EQ(menu->isVisible(), c.menu);
+        menu->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }));
+    }
+}
