@@ -226,9 +226,11 @@ void vlDupes::checkFound()
     m_worker = nullptr;
     const DupeSearch &s = *m_search;
     if (!s.ok) {
-        // The check ends here: the report keeps its opening lines and the
-        // status does not read as finished.
+        // The check ends here: the report keeps its opening lines and no
+        // status text says the log is being checked or is done.
         writeReport();
+        if (!bStopCheck)
+            Label5->clear();
         const QString text =
             s.failure.number.isEmpty()
                 ? QStringLiteral("Velorin can't proceed: ") + s.failure.text

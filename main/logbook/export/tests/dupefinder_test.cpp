@@ -333,7 +333,7 @@ TEST_F(Dupes, AnUnreadableLogEndsWithoutTheClosingStep)
     EXPECT_TRUE(report.endsWith("candidates for being deleted:\r\n")) << report.toStdString();
     EXPECT_EQ(report.count("\r\n"), 5) << report.toStdString();
     EXPECT_FALSE(said.contains("Duplication processing is finished."));
-    EXPECT_NE(w.findChild<QLabel *>("Label5")->text(), "Done");
+    EXPECT_EQ(w.findChild<QLabel *>("Label5")->text(), "");
     EXPECT_TRUE(button(w, "Button2")->isEnabled());
     EXPECT_FALSE(button(w, "Button3")->isEnabled());
     EXPECT_TRUE(button(w, "Button1")->isEnabled());
