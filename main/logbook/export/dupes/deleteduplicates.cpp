@@ -174,8 +174,7 @@ void vlDupes::startClicked()
                         : QStringLiteral("Creating report and deleting duplicate log entries."),
                     Option2->isChecked() ? QStringLiteral("Starting with newest record.")
                                          : QStringLiteral("Starting with oldest record."),
-                    QStringLiteral("The following log entries are candidates for being deleted:"),
-                    QString()};
+                    QStringLiteral("The following log entries are candidates for being deleted:")};
         Label5->setText(QStringLiteral("Checking log, preparing report..."));
         m_search = std::make_shared<DupeSearch>();
         m_search->logbook = m_g.Log.path();
@@ -226,19 +225,25 @@ void vlDupes::checkFound()
     m_worker->deleteLater();
     m_worker = nullptr;
     const DupeSearch &s = *m_search;
-    if (bStopCheck) {
-        m_report << QString() << QStringLiteral("User stopped duplication checking.");
-        closeCheck();
-        return;
-    }
     if (!s.ok) {
+        // The check ends here: the report keeps its opening lines and no
+        // status text says the log is being checked or is done.
+        writeReport();
+        if (!bStopCheck)
+            Label5->clear();
         const QString text =
             s.failure.number.isEmpty()
                 ? QStringLiteral("Velorin can't proceed: ") + s.failure.text
                 : QStringLiteral("Velorin can't proceed because of error number ") +
                       s.failure.number + QStringLiteral(" (") + s.failure.text +
                       QStringLiteral(").");
-        ask(text, QMessageBox::Warning, QMessageBox::Ok, [this](int) { closeCheck(); });
+        ask(text, QMessageBox::Warning, QMessageBox::Ok, [this](int) { checkReturned(); });
+        return;
+    }
+    m_report << QString();
+    if (bStopCheck) {
+        m_report << QString() << QStringLiteral("User stopped duplication checking.");
+        closeCheck();
         return;
     }
     Label3->setText(QString::number(s.tested));
@@ -285,29 +290,37 @@ void vlDupes::deleteStage()
         });
 }
 
+bool vlDupes::writeReport()
+{
+    QDir().mkpath(QFileInfo(reportPath()).absolutePath());
+    velorin::platform::PrivateSaveFile file(reportPath());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(m_report.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    return file.commit();
+}
+
 void vlDupes::closeCheck()
 {
     m_report << QString() << QStringLiteral("Duplication check ended ") + Now();
-    QDir().mkpath(QFileInfo(reportPath()).absolutePath());
-    velorin::platform::PrivateSaveFile file(reportPath());
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written) {
-        file.write(m_report.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
-        written = file.commit();
-    }
+    const bool written = writeReport();
     Label5->setText(QStringLiteral("Done"));
     Button3->setEnabled(false);
-    Button2->setEnabled(true);
-    Button1->setEnabled(QFileInfo::exists(reportPath()));
     const QString text = written
                              ? QStringLiteral("Duplication processing is finished.")
                              : QStringLiteral("Duplication processing is finished. The report ") +
                                    reportPath() + QStringLiteral(" could not be written.");
-    ask(text, QMessageBox::Information, QMessageBox::Ok, [this](int) {
-        emit checkEnded();
-        if (std::exchange(m_startAfterStop, false))
-            startClicked();
-    });
+    ask(text, QMessageBox::Information, QMessageBox::Ok, [this](int) { checkReturned(); });
+}
+
+void vlDupes::checkReturned()
+{
+    Button3->setEnabled(false);
+    Button2->setEnabled(true);
+    Button1->setEnabled(QFileInfo::exists(reportPath()));
+    emit checkEnded();
+    if (std::exchange(m_startAfterStop, false))
+        startClicked();
 }
 
 } // namespace velorin

@@ -49,6 +49,9 @@ private:
     void checkFound();
     void deleteStage();
     void closeCheck();
+    // The Start button's steps after a check, however it ended.
+    void checkReturned();
+    bool writeReport();
     void ask(const QString &text, int icon, int buttons, std::function<void(int)> then);
 
     Globals &m_g;

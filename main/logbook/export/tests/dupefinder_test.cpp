@@ -136,6 +136,13 @@ struct Dupes : ::testing::Test
         addContact(T1, "N", "N");
         addContact(T2, "N", "N");
     }
+    // One contact in a logbook whose MainLog the check cannot find.
+    void hideTheLog()
+    {
+        addContact(T1, "N", "N");
+        DbConnection c(g.Log.path());
+        ASSERT_TRUE(QSqlQuery(c.db()).exec("ALTER TABLE MainLog RENAME TO Kept"));
+    }
     static QPushButton *button(vlDupes &w, const char *name)
     {
         return w.findChild<QPushButton *>(name);
@@ -302,11 +309,7 @@ TEST_F(Dupes, StatisticsLinesShowWholeAtTheOpeningSize)
 // nothing is deleted and the report keeps its opening lines.
 TEST_F(Dupes, AnUnreadableLogIsToldByItsErrorNumber)
 {
-    addContact(T1, "N", "N");
-    {
-        DbConnection c(g.Log.path());
-        ASSERT_TRUE(QSqlQuery(c.db()).exec("ALTER TABLE MainLog RENAME TO Kept"));
-    }
+    hideTheLog();
     vlDupes w(g);
     answer(w);
     start(w);
@@ -316,6 +319,24 @@ TEST_F(Dupes, AnUnreadableLogIsToldByItsErrorNumber)
     EXPECT_FALSE(said.join('|').contains("Are you sure"));
     EXPECT_TRUE(ExportFolder::read(w.reportPath())
                     .contains("The following log entries are candidates for being deleted:"));
+}
+
+// A log that cannot be read ends the check before its closing step: the
+// report holds only its opening lines and nothing reads as finished.
+TEST_F(Dupes, AnUnreadableLogEndsWithoutTheClosingStep)
+{
+    hideTheLog();
+    vlDupes w(g);
+    answer(w);
+    start(w);
+    const QByteArray report = ExportFolder::read(w.reportPath());
+    EXPECT_TRUE(report.endsWith("candidates for being deleted:\r\n")) << report.toStdString();
+    EXPECT_EQ(report.count("\r\n"), 5) << report.toStdString();
+    EXPECT_FALSE(said.contains("Duplication processing is finished."));
+    EXPECT_EQ(w.findChild<QLabel *>("Label5")->text(), "");
+    EXPECT_TRUE(button(w, "Button2")->isEnabled());
+    EXPECT_FALSE(button(w, "Button3")->isEnabled());
+    EXPECT_TRUE(button(w, "Button1")->isEnabled());
 }
 
 // The window has no default button: Return on an option starts no check,
