@@ -615,7 +615,7 @@ int LabelPrintingService::QueryLabelSource(Form32 &w, bool fromLogSelection)
     qsl::ContactSourceRequest r;
     r.currentLog = g.Log.logName();
     r.allLogs = w.ActiveBar2->isChecked(QStringLiteral("miAllLogs"));
-    r.useSelection = fromLogSelection && !r.allLogs;
+    r.useSelection = fromLogSelection;
     // The selection stands alone: the filter narrows the log, not the
     // contacts the operator picked.
     if (!r.useSelection) {

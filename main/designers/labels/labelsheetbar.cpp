@@ -116,7 +116,8 @@ void Form32::openLabelSource()
     const bool selection = m_g.Report.useSelection();
     if (selection)
         m_printing->ImportLogSelection(*this);
-    labelSourceOrFallback(selection);
+    // All Logs widens this source past the copy; Filter keeps to the copy.
+    labelSourceOrFallback(selection && !ActiveBar2->isChecked(QStringLiteral("miAllLogs")));
 }
 
 void Form32::showQsoList()

@@ -2341,6 +2341,45 @@ TEST(LabelPrintingService, ThePreviewCopiesTheLogWindowsSelectionAnew)
     EXPECT_EQ(listed(), (QStringList{"K1ABC", "N1XX"}));
 }
 
+// With All Logs on, Filter still labels the contacts picked in the log
+// window; the source All Logs opens by itself is every log.
+TEST(LabelPrintingService, AllLogsWidensTheSourceButNotFiltersSelection)
+{
+    const struct
+    {
+        const char *road;
+        QStringList listed;
+    } cases[] = {
+        {"miFilter", {"W1AW"}},
+        {"miAllLogs", {"AA1AA", "K1ABC", "N1XX", "W1AW"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.road);
+        RealDesigner d;
+        d.logbook({QStringLiteral("K1ABC"), QStringLiteral("W1AW"), QStringLiteral("N1XX")});
+        AddContactTo(d.g.Log.path(), QStringLiteral("Other"), QStringLiteral("AA1AA"));
+        auto dialogs = std::make_unique<TestLabelPrintingDialogs>();
+        dialogs->on.logSelectionIds = [] { return QList<qint64>{2}; };
+        d.w = std::make_unique<Form32>(d.g, d.links(), MakeLabelPrinting(std::move(dialogs)));
+        d.w->show();
+        Form32 &w = *d.w;
+        ASSERT_TRUE(
+            designers::testing::ClickTool(w, *w.ActiveBar1, QStringLiteral("miPrintpreview")));
+        if (QLatin1String(c.road) == QLatin1String("miFilter")) {
+            d.sheetCommand("miAllLogs");
+            ASSERT_TRUE(
+                designers::testing::ClickTool(w, *w.ActiveBar2, QStringLiteral("miFilter")));
+            EXPECT_TRUE(d.sheet().isChecked(QStringLiteral("miFilter")));
+        } else {
+            d.g.Report.setUseSelection(true);
+            d.sheetCommand("miAllLogs");
+        }
+        EXPECT_TRUE(d.sheet().isChecked(QStringLiteral("miAllLogs")));
+        EXPECT_EQ(ListedCalls(w), c.listed);
+        EXPECT_FALSE(w.prt->isHidden());
+    }
+}
+
 } // namespace
 } // namespace velorin::designers::labels::testing
 
