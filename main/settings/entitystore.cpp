@@ -432,12 +432,12 @@ bool EntityStore::saveEntity(qint32 entityId, const EntityFields &f,
             if (!inOld && !l.current)
                 ok = d->run(
                     QStringLiteral("INSERT INTO plinkold (prefix, plink, Before) VALUES (?,?,?)"),
-                    {l.prefix, entityId, l.before});
+                    {l.prefix, entityId, l.before.trimmed()});
             else if (inOld && l.current)
                 ok = d->run(QStringLiteral("DELETE FROM plinkold WHERE id = ?"), {l.id});
             else if (inOld)
                 ok = d->run(QStringLiteral("UPDATE plinkold SET Before = ? WHERE id = ?"),
-                            {l.before, l.id});
+                            {l.before.trimmed(), l.id});
             if (!ok)
                 return false;
         }

@@ -101,6 +101,35 @@ TEST_F(Editor, RetireAndRestoreALinkWithItsYearAndSpecialMark)
     EXPECT_EQ(resolved("VA"), 1);
 }
 
+// Only the length of an "In use before" text counts, blanks included.
+TEST_F(Editor, InUseYearIsCheckedByLengthAsTyped)
+{
+    const char *const refusal = "VA Prefix 'In use before' year must be four digits.";
+    struct Case
+    {
+        const char *typed;
+        bool saved;
+        const char *stored;
+    } cases[] = {{"1999", true, "VA|1999"},
+                 {"99", false, "VA|1999"},
+                 {"    ", true, "VA|"},
+                 {" 999", true, "VA|999"},
+                 {"19995", false, "VA|999"}};
+    for (const Case &c : cases) {
+        auto w = open();
+        op.shown.clear();
+        clickItem(child<QTreeWidget>(*w, "TreeView3"), QStringLiteral("VA"));
+        if (!child<QCheckBox>(*w, "Check2")->isChecked())
+            child<QCheckBox>(*w, "Check2")->click();
+        child<QLineEdit>(*w, "Text12")->setText(QLatin1String(c.typed));
+        child<QPushButton>(*w, "Command4")->click();
+        EXPECT_EQ(op.shown.contains(QLatin1String(refusal)), !c.saved) << c.typed;
+        EXPECT_EQ(rows("SELECT prefix, Before FROM plinkold WHERE prefix = 'VA'"),
+                  QStringList{QLatin1String(c.stored)})
+            << c.typed;
+    }
+}
+
 // A button the keyboard reached takes Enter as it takes Space; Enter in a
 // box presses none.
 TEST_F(Editor, EnterPressesTheFocusedButtonOnly)
