@@ -376,13 +376,18 @@ bool EntityStore::saveEntity(qint32 entityId, const EntityFields &f,
                              const QList<EditedLink> &edited)
 {
     d->error.clear();
-    if (const QString problem = CheckEntityNumbers(f, true); !problem.isEmpty()) {
-        d->error = problem;
-        return false;
-    }
     const auto number = [](const QString &t) {
         return t.trimmed().isEmpty() ? 0.0 : LeadingNumber(t);
     };
+    // These three store the number their text begins with, so only that
+    // number is held against its range.
+    EntityFields read = f;
+    for (QString *t : {&read.timeOffset, &read.latitude, &read.longitude})
+        *t = QString::number(number(*t), 'g', 17);
+    if (const QString problem = CheckEntityNumbers(read, true); !problem.isEmpty()) {
+        d->error = problem;
+        return false;
+    }
     return d->transaction([&] {
         // A date box that holds no date leaves the stored one.
         const std::optional<EntityRow> before = entity(entityId);
