@@ -67,9 +67,8 @@ QString CheckEntityNumbers(const EntityFields &f, bool withDxcc)
 
 bool IsInUseYear(const QString &text)
 {
-    static const QRegularExpression year(QStringLiteral("^\\d{4}$"));
-    const QString t = text.trimmed();
-    return t.isEmpty() || year.match(t).hasMatch();
+    // Only the length counts, blanks included: " 999" is taken as typed.
+    return text.trimmed().isEmpty() || text.size() == 4;
 }
 
 } // namespace velorin::settings

@@ -21,7 +21,7 @@ bool IsEntityDate(const QString &text);
 // when every field can be written. Empty fields pass.
 QString CheckEntityNumbers(const EntityFields &f, bool withDxcc);
 
-// An "In use before" year: empty or four digits.
+// An "In use before" year: blank, or exactly four characters as typed.
 bool IsInUseYear(const QString &text);
 
 } // namespace velorin::settings

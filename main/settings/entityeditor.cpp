@@ -318,7 +318,7 @@ QList<EditedLink> Form48::editedLinks() const
         l.prefix = item->text(0);
         l.current = item->font(0).bold();
         l.special = item->data(0, SpecialRole).toBool();
-        l.before = item->data(0, BeforeRole).toString().trimmed();
+        l.before = item->data(0, BeforeRole).toString();
         out << l;
     }
     return out;
@@ -338,7 +338,7 @@ bool Form48::SaveEntity()
                       QMessageBox::Information);
     const QList<EditedLink> links = editedLinks();
     for (const EditedLink &l : links)
-        if (!l.current && !IsInUseYear(l.before))
+        if (!IsInUseYear(l.before))
             return refuse(l.prefix +
                               QStringLiteral(" Prefix 'In use before' year must be four digits."),
                           QMessageBox::Warning);

@@ -376,13 +376,18 @@ bool EntityStore::saveEntity(qint32 entityId, const EntityFields &f,
                              const QList<EditedLink> &edited)
 {
     d->error.clear();
-    if (const QString problem = CheckEntityNumbers(f, true); !problem.isEmpty()) {
-        d->error = problem;
-        return false;
-    }
     const auto number = [](const QString &t) {
         return t.trimmed().isEmpty() ? 0.0 : LeadingNumber(t);
     };
+    // These three store the number their text begins with, so only that
+    // number is held against its range.
+    EntityFields read = f;
+    for (QString *t : {&read.timeOffset, &read.latitude, &read.longitude})
+        *t = QString::number(number(*t), 'g', 17);
+    if (const QString problem = CheckEntityNumbers(read, true); !problem.isEmpty()) {
+        d->error = problem;
+        return false;
+    }
     return d->transaction([&] {
         // A date box that holds no date leaves the stored one.
         const std::optional<EntityRow> before = entity(entityId);
@@ -432,12 +437,12 @@ bool EntityStore::saveEntity(qint32 entityId, const EntityFields &f,
             if (!inOld && !l.current)
                 ok = d->run(
                     QStringLiteral("INSERT INTO plinkold (prefix, plink, Before) VALUES (?,?,?)"),
-                    {l.prefix, entityId, l.before});
+                    {l.prefix, entityId, l.before.trimmed()});
             else if (inOld && l.current)
                 ok = d->run(QStringLiteral("DELETE FROM plinkold WHERE id = ?"), {l.id});
             else if (inOld)
                 ok = d->run(QStringLiteral("UPDATE plinkold SET Before = ? WHERE id = ?"),
-                            {l.before, l.id});
+                            {l.before.trimmed(), l.id});
             if (!ok)
                 return false;
         }

@@ -101,6 +101,35 @@ TEST_F(Editor, RetireAndRestoreALinkWithItsYearAndSpecialMark)
     EXPECT_EQ(resolved("VA"), 1);
 }
 
+// Only the length of an "In use before" text counts, blanks included.
+TEST_F(Editor, InUseYearIsCheckedByLengthAsTyped)
+{
+    const char *const refusal = "VA Prefix 'In use before' year must be four digits.";
+    struct Case
+    {
+        const char *typed;
+        bool saved;
+        const char *stored;
+    } cases[] = {{"1999", true, "VA|1999"},
+                 {"99", false, "VA|1999"},
+                 {"    ", true, "VA|"},
+                 {" 999", true, "VA|999"},
+                 {"19995", false, "VA|999"}};
+    for (const Case &c : cases) {
+        auto w = open();
+        op.shown.clear();
+        clickItem(child<QTreeWidget>(*w, "TreeView3"), QStringLiteral("VA"));
+        if (!child<QCheckBox>(*w, "Check2")->isChecked())
+            child<QCheckBox>(*w, "Check2")->click();
+        child<QLineEdit>(*w, "Text12")->setText(QLatin1String(c.typed));
+        child<QPushButton>(*w, "Command4")->click();
+        EXPECT_EQ(op.shown.contains(QLatin1String(refusal)), !c.saved) << c.typed;
+        EXPECT_EQ(rows("SELECT prefix, Before FROM plinkold WHERE prefix = 'VA'"),
+                  QStringList{QLatin1String(c.stored)})
+            << c.typed;
+    }
+}
+
 // A button the keyboard reached takes Enter as it takes Space; Enter in a
 // box presses none.
 TEST_F(Editor, EnterPressesTheFocusedButtonOnly)
@@ -213,7 +242,6 @@ TEST_F(Editor, FieldsAreCheckedBeforeWriting)
                  {"Text2", "", "Main prefix must be entered."},
                  {"Text3", "five", "CQ Zone"},
                  {"Text7", "95", "Latitude"},
-                 {"Text7", "nan", "Latitude"},
                  {"Text5", "1x", "DXCC Num"}};
     for (const Case &c : cases) {
         auto fresh = open();
@@ -226,6 +254,28 @@ TEST_F(Editor, FieldsAreCheckedBeforeWriting)
     child<QLineEdit>(*w, "Text1")->setText(QStringLiteral("Dominion of Canada"));
     EXPECT_TRUE(w->SaveEntity());
     EXPECT_EQ(rows("SELECT country FROM prefixes WHERE ID = 1"), QStringList{"Dominion of Canada"});
+}
+
+// Time offset, latitude and longitude store the number their text begins
+// with, 0 for none.
+TEST_F(Editor, LeadingNumbersOfTheOffsetAndPlaceAreStored)
+{
+    struct Case
+    {
+        const char *box, *typed, *column, *stored;
+    } cases[] = {
+        {"Text6", "-5.5", "time_offset", "-5.5"}, {"Text6", "abc", "time_offset", "0"},
+        {"Text6", "", "time_offset", "0"},        {"Text6", "3.5 h", "time_offset", "3.5"},
+        {"Text7", "nan", "latitude", "0"},        {"Text8", "-75.7W", "longitude", "-75.7"}};
+    for (const Case &c : cases) {
+        auto w = open();
+        child<QLineEdit>(*w, c.box)->setText(QLatin1String(c.typed));
+        child<QPushButton>(*w, "Command4")->click();
+        EXPECT_EQ(rows(qPrintable(QStringLiteral("SELECT %1 + 0 FROM prefixes WHERE ID = 1")
+                                      .arg(QLatin1String(c.column)))),
+                  QStringList{QLatin1String(c.stored)})
+            << c.box << " " << c.typed;
+    }
 }
 
 // The continent is stored as typed: "A" is not completed to the listed "AF".
