@@ -105,7 +105,10 @@ LateCallData GatherInstantWebData(IwpCallData &d, const QString &call, const Gat
 
     d.Activity = ActivityFromLastSeen(get("GetLast"), in.nowLocal, in.utcOffsetHours);
     if (!d.Activity.isEmpty() && !d.Activity.contains(QStringLiteral("Not"))) {
-        const double f = get("GetFrequency").trimmed().toDouble();
+        double f = get("GetFrequency").trimmed().toDouble();
+        // Rounding "nan" or "inf" gives no frequency at all.
+        if (!std::isfinite(f))
+            f = 0;
         d.Activity += QStringLiteral(" on ") +
                       FormatFrequency(RadioFrequency(std::llround(f)), in.frequencyStyle) +
                       QLatin1Char(' ') + get("GetMode");

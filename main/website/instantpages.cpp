@@ -269,7 +269,8 @@ double Number(const QString &text)
 {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    return ok ? v : 0.0;
+    // "inf" and "nan" read as numbers here, but are no decimal numbers.
+    return ok && std::isfinite(v) ? v : 0.0;
 }
 
 } // namespace

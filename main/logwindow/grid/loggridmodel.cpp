@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -125,8 +126,10 @@ QString GridCellText(const GridColumn &c, const QVariantMap &row, const GridDisp
         text.remove(QLatin1Char('.'));
         bool ok = false;
         const double n = text.toDouble(&ok);
-        // Letters stay as they are: the row shows what it holds.
-        return ok ? FormatFrequency(RadioFrequency(qRound64(n)), d.frequencyStyle) : v.toString();
+        // Letters stay as they are ("inf" and "nan" too): the row shows what it holds.
+        return ok && std::isfinite(n)
+                   ? FormatFrequency(RadioFrequency(qRound64(n)), d.frequencyStyle)
+                   : v.toString();
     }
     return v.toString();
 }

@@ -1595,6 +1595,28 @@ TEST_F(LogGridTest, BadRowsShowSortAndPositionWithoutHarm)
     EXPECT_EQ(Count(g.Log.path(), "SELECT COUNT(*) FROM MainLog"), 3);
 }
 
+// A frequency another program stored as a word shows as that word, "inf"
+// and "nan" alike: they are no number to round.
+TEST_F(LogGridTest, AFrequencyStoredAsAWordShowsAsStored)
+{
+    const QStringList words = {"abc", "inf", "-inf", "nan", "INF", "NaN"};
+    for (const QString &word : words) {
+        const qint64 id = add({"K1ABC", "Main"});
+        exec(g.Log.path(), "UPDATE MainLog SET rx_frequency = ? WHERE id = ?", {word, id});
+    }
+    open();
+    query("K1ABC");
+    LogGridModel &m = grid().model();
+    ASSERT_EQ(m.rowCount(), words.size());
+    QStringList shown;
+    for (int r = 0; r < m.rowCount(); ++r)
+        shown << m.index(r, captionColumn("Frequency R")).data().toString();
+    shown.sort();
+    QStringList expected = words;
+    expected.sort();
+    EXPECT_EQ(shown, expected);
+}
+
 TEST_F(LogGridTest, CellsTypedInTheGridAreWrittenButAnEmptyCallIsRefused)
 {
     const qint64 id = add({"K1ABC", "Main"});

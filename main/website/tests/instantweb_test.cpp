@@ -565,6 +565,50 @@ TEST(InstantCallData, GatherAndNewsCache)
                             "Callbook International to configure.");
 }
 
+// A callsign control answering "inf" or "nan" gives no number: the page
+// reads them as it reads any other text that is none.
+TEST(InstantCallData, InfAndNanAnswersAreNoNumbers)
+{
+    TempFolder tmp;
+    tmp.makeFolder("html");
+    GatherInputs in;
+    in.focusCall = QStringLiteral("K1ABC");
+    in.dataFolder = tmp.path();
+    in.nowLocal = QDateTime(QDate(2024, 1, 2), QTime(12, 0));
+    const auto gathered = [&](const QString &distance, const QString &frequency, bool km) {
+        FakeControl c;
+        c.answers = {
+            {"GetLast",
+             QString::number(
+                 QDateTime(QDate(2024, 1, 2), QTime(12, 0), Qt::UTC).toSecsSinceEpoch() - 300)},
+            {"GetFrequency", frequency},
+            {"GetMode", "CW"},
+            {"GetDXDistance", distance},
+            {"GetDXBearing", "45"}};
+        in.km = km;
+        IwpCallData d;
+        GatherInstantWebData(d, QStringLiteral("K1ABC"), in, c.source());
+        return d;
+    };
+    const QString noFrequency = gathered("10", "abc", false).Activity;
+    for (const char *word : {"inf", "-inf", "nan", "INF", "NaN"})
+        for (const bool km : {false, true}) {
+            SCOPED_TRACE(std::string(word) + (km ? " km" : " miles"));
+            IwpCallData d = gathered(QLatin1String(word), QLatin1String(word), km);
+            EXPECT_EQ(d.Activity, noFrequency);
+            PersonalInputs p;
+            p.km = km;
+            QStringList spoken;
+            const QStringList l = PersonalPage(d, Frame(), p, &spoken);
+            EXPECT_FALSE(l.contains("<b>Relative location:</b>"));
+            EXPECT_TRUE(spoken.filter("distance:").isEmpty());
+        }
+    // A number still gives the row.
+    IwpCallData d = gathered("10", "1402500", false);
+    EXPECT_TRUE(
+        PersonalPage(d, Frame(), PersonalInputs(), nullptr).contains("<b>Relative location:</b>"));
+}
+
 TEST(InstantCallData, FactbookTableMadeWhenMissing)
 {
     TempFolder tmp;
