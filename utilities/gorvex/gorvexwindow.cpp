@@ -1,5 +1,6 @@
 #include "utilities/gorvex/gorvexwindow.h"
 
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "utilities/gorvex/entitymigration.h"
 
 #include <QApplication>
@@ -65,6 +66,8 @@ Form1::Form1(const QString &bandPlanPath, const QString &logbookPath, QWidget *p
 
     connect(startButton, &QPushButton::clicked, this, &Form1::start);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+    // Enter on a focused button presses it, as Space does.
+    LetReturnPressButtons(this);
 }
 
 void Form1::start()

@@ -1,5 +1,6 @@
 #include "utilities/miravel/miravelwindow.h"
 
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/core/widgets/typedlist.h"
 #include "utilities/miravel/echoserver.h"
 
@@ -138,6 +139,8 @@ formMain::formMain(const QString &certificateFolder, const QStringList &addresse
     m_address->addItems(addresses);
     m_address->setCurrentIndex(int(addresses.size()) - 1);
     updateControls();
+    // Enter on a focused button presses it, as Space does.
+    LetReturnPressButtons(this);
 }
 
 void formMain::updateControls()

@@ -1,5 +1,6 @@
 #include "utilities/plexa/plexawindow.h"
 
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "utilities/plexa/ctrlzcopy.h"
 #include "utilities/plexa/progressbar.h"
 
@@ -126,6 +127,8 @@ MainForm::MainForm(QWidget *parent) : QWidget(parent)
     connect(browseOut, &QPushButton::clicked, this, &MainForm::browseOutput);
     connect(m_start, &QPushButton::clicked, this, &MainForm::start);
     connect(m_quantum, &QTimer::timeout, this, &MainForm::copySlice);
+    // Enter on a focused button presses it, as Space does.
+    LetReturnPressButtons(this);
 }
 
 MainForm::~MainForm() = default;

@@ -5,6 +5,7 @@
 #include "utilities/gorvex/entitymigration.h"
 #include "utilities/gorvex/gorvexwindow.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QSqlError>
@@ -223,4 +224,28 @@ TEST(GorvexWindow, AskFirstThenBothSteps)
               QStringLiteral("PJ Entities have been checked and changed where necessary."));
     EXPECT_TRUE(messages[1].startsWith(QStringLiteral("The logbook was not changed: ")));
     EXPECT_NE(Tables(plan), before); // the band-plan step stays done
+}
+
+TEST(GorvexWindow, ReturnOrEnterPressesTheFocusedButton)
+{
+    TempFolder dir;
+    const QString plan = FixtureBandPlan(dir);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        Form1 window(plan, dir.file(QStringLiteral("missing.db")));
+        int asked = 0;
+        window.ask = [&](const QString &) {
+            ++asked;
+            return Form1::Answer::No;
+        };
+        window.show();
+        QApplication::setActiveWindow(&window);
+        auto *start = window.findChild<QPushButton *>(QStringLiteral("Start"));
+        start->setFocus();
+        QTest::keyClick(start, key);
+        EXPECT_EQ(asked, 1) << key;
+        auto *cancel = window.findChild<QPushButton *>(QStringLiteral("Cancel"));
+        cancel->setFocus();
+        QTest::keyClick(cancel, key);
+        EXPECT_FALSE(window.isVisible()) << key;
+    }
 }

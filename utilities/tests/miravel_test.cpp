@@ -5,6 +5,7 @@
 #include "utilities/miravel/echoserver.h"
 #include "utilities/miravel/miravelwindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -484,4 +485,18 @@ TEST_F(MiravelWindow, AClickIntoABoxSelectsItsWholeText)
         EXPECT_TRUE(QTest::qWaitFor([&] { return box->selectedText() == box->text(); }, 2000))
             << box->selectedText().toStdString();
     }
+}
+
+TEST_F(MiravelWindow, ReturnOrEnterPressesTheFocusedButton)
+{
+    const quint16 port = velorin::testing::ClaimFreePorts(1, 20000, 32000);
+    child<QLineEdit>("editLocalPort")->setText(QString::number(port));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto *listenButton = child<QPushButton>("cmdListen");
+    listenButton->setFocus();
+    QTest::keyClick(listenButton, Qt::Key_Return);
+    EXPECT_EQ(listenButton->text(), QStringLiteral("Pause"));
+    QTest::keyClick(listenButton, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(listenButton->text(), QStringLiteral("Listen"));
 }

@@ -411,3 +411,27 @@ TEST_F(PlexaWindow, TheCompletionLineGroupsTheSizeByThreesWithTheLocaleSeparator
             << c.locale;
     }
 }
+
+TEST_F(PlexaWindow, ReturnOrEnterOnTheFocusedStartButtonStartsTheCopy)
+{
+    dir.writeFile(QStringLiteral("in.txt"), Bytes({'a', 0x1A}));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        child<QLineEdit>("txtInput")->setText(dir.file(QStringLiteral("in.txt")));
+        child<QLineEdit>("txtOutput")->setText(dir.file(QStringLiteral("out.txt")));
+        child<QComboBox>("cboReplaceBy")->setCurrentIndex(33);
+        auto *start = child<QPushButton>("cmdStart");
+        start->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), start);
+        QTest::keyClick(start, key);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return status().startsWith(QStringLiteral("Complete"));
+        })) << key
+            << " " << status().toStdString();
+        EXPECT_EQ(dir.readFile(QStringLiteral("out.txt")), QByteArray("a!"));
+        EXPECT_EQ(status(), QStringLiteral("Complete: 1 Ctrl-Zs replaced in 2 bytes"));
+        QFile::remove(dir.file(QStringLiteral("out.txt")));
+        child<QLineEdit>("txtOutput")->clear();
+    }
+}
