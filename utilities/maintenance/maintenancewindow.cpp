@@ -5,6 +5,7 @@
 #include "main/core/programstart.h"
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "utilities/common/dataroot.h"
 #include "utilities/maintenance/logbackup.h"
 #include "utilities/maintenance/logbookchecks.h"
@@ -236,6 +237,8 @@ vlmuMain::vlmuMain(const MaintenancePlaces &places, QWidget *parent)
                 // The dated archive stays in the data root as the backup
                 // the upload was made of, whatever the server did with it.
             });
+    // Enter on a focused button presses it, as Space does.
+    LetReturnPressButtons(this);
 }
 
 vlmuMain::~vlmuMain()

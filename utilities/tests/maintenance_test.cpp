@@ -974,3 +974,17 @@ TEST(MaintenanceBrowse, OpensOnTheDatabasesFolderAndTakesTheChosenLogbook)
 
 } // namespace
 } // namespace velorin::maintenance
+
+TEST_F(MaintenanceWindow, ReturnOrEnterPressesTheFocusedButton)
+{
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    auto *clear = window->findChild<QPushButton *>(QStringLiteral("Command50"));
+    clear->setFocus();
+    QTest::keyClick(clear, Qt::Key_Return);
+    EXPECT_EQ(window->statusText(), QString());
+    auto *ok = window->findChild<QPushButton *>(QStringLiteral("Command1"));
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(window->isVisible());
+}
