@@ -176,16 +176,21 @@ QString Form26::targetLog() const
     return Combo1->currentText().trimmed();
 }
 
+void Form26::showCurrentLog()
+{
+    Combo1->setEditText(m_g.Log.logName());
+}
+
 void Form26::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    Combo1->setEditText(m_g.Log.logName());
+    showCurrentLog();
 }
 
 void Form26::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isImporting())
-        Combo1->setEditText(m_g.Log.logName());
+        showCurrentLog();
     QDialog::changeEvent(event);
 }
 
@@ -258,6 +263,9 @@ void Form26::startImport()
         startTrx();
     } else if (sImportType == QLatin1String("lod")) {
         const QString saved = downloadLotw ? downloadLotw() : QString();
+        // Back from the download window the window is active again; the
+        // window system says so only after the import has read the log box.
+        showCurrentLog();
         if (!saved.isEmpty()) {
             sImportFileName = saved;
             startLotw(true);

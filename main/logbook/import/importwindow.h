@@ -114,6 +114,8 @@ private:
     void beginProgress();
     void closeProgress();
     void idle();
+    // The window's activation step: the log box names the current log.
+    void showCurrentLog();
     int ask(const QString &text, int icon, int buttons);
     QString targetLog() const;
 
