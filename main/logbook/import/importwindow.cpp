@@ -2,6 +2,7 @@
 
 #include "main/core/contactchanges.h"
 #include "main/core/globals.h"
+#include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/returnpressesbuttons.h"
 #include "main/core/widgets/typedlist.h"
@@ -121,6 +122,15 @@ Form26::Form26(Globals &g, ImportEntitySource &entities, QWidget *parent)
     }
     QFile::remove(g.DataPath + QStringLiteral("/Logs/LoTW_DL_Session.txt"));
 
+    // The window's own messages and file dialog are steps of it: coming back
+    // from one is no activation, and a log name typed before it stays.
+    auto *watch = new ActivationWatch(this);
+    watch->setModalDialogsLeave(false);
+    connect(watch, &ActivationWatch::activated, this, [this] {
+        if (!isImporting())
+            showCurrentLog();
+    });
+
     m_slice = new QTimer(this);
     m_slice->setSingleShot(true);
     m_slice->setInterval(0);
@@ -185,13 +195,6 @@ void Form26::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     showCurrentLog();
-}
-
-void Form26::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isImporting())
-        showCurrentLog();
-    QDialog::changeEvent(event);
 }
 
 void Form26::formatClicked()

@@ -769,6 +769,44 @@ TEST_F(Windows, ImportBeforeAFormatIsChosenAsksForOne)
     EXPECT_TRUE(w.findChild<QPushButton *>("Command1")->isEnabled());
 }
 
+// A message of the window's own is no activation of it: a log name typed
+// before the message is still the one the import goes into. Coming back
+// from another window is one.
+TEST_F(Windows, ALogNameTypedStaysAfterTheWindowsOwnMessage)
+{
+    Form26 w(g, entities);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.findChild<QLineEdit *>("Text1")->setText(f.write("in.adi", File));
+    auto *log = w.findChild<QComboBox *>("Combo1");
+    log->setFocus();
+    log->lineEdit()->selectAll();
+    QTest::keyClicks(log->lineEdit(), QStringLiteral("Other"));
+    QString shown;
+    {
+        const velorin::testing::ModalAnswer<QMessageBox> ok([&](QMessageBox &box) {
+            shown = box.text();
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+    }
+    EXPECT_EQ(shown, QStringLiteral("Please specify conversion file type."));
+    // The window system gives the window back its activation.
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(log->currentText(), QStringLiteral("Other"));
+
+    // Back from another window the box names the current log.
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(log->currentText(), QStringLiteral("Main"));
+}
+
 // The next opening in the same run starts with empty controls but keeps the
 // format chosen before: a path typed into the box imports as ADIF again.
 TEST_F(Windows, TheNextOpeningImportsATypedPathInTheFormatChosenBefore)
