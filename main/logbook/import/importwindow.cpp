@@ -2,6 +2,7 @@
 
 #include "main/core/contactchanges.h"
 #include "main/core/globals.h"
+#include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/returnpressesbuttons.h"
 #include "main/core/widgets/typedlist.h"
@@ -121,6 +122,15 @@ Form26::Form26(Globals &g, ImportEntitySource &entities, QWidget *parent)
     }
     QFile::remove(g.DataPath + QStringLiteral("/Logs/LoTW_DL_Session.txt"));
 
+    // The window's own messages and file dialog are steps of it: coming back
+    // from one is no activation, and a log name typed before it stays.
+    auto *watch = new ActivationWatch(this);
+    watch->setModalDialogsLeave(false);
+    connect(watch, &ActivationWatch::activated, this, [this] {
+        if (!isImporting())
+            showCurrentLog();
+    });
+
     m_slice = new QTimer(this);
     m_slice->setSingleShot(true);
     m_slice->setInterval(0);
@@ -176,17 +186,15 @@ QString Form26::targetLog() const
     return Combo1->currentText().trimmed();
 }
 
-void Form26::showEvent(QShowEvent *event)
+void Form26::showCurrentLog()
 {
-    QDialog::showEvent(event);
     Combo1->setEditText(m_g.Log.logName());
 }
 
-void Form26::changeEvent(QEvent *event)
+void Form26::showEvent(QShowEvent *event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isImporting())
-        Combo1->setEditText(m_g.Log.logName());
-    QDialog::changeEvent(event);
+    QDialog::showEvent(event);
+    showCurrentLog();
 }
 
 void Form26::formatClicked()
@@ -258,6 +266,9 @@ void Form26::startImport()
         startTrx();
     } else if (sImportType == QLatin1String("lod")) {
         const QString saved = downloadLotw ? downloadLotw() : QString();
+        // Back from the download window the window is active again; the
+        // window system says so only after the import has read the log box.
+        showCurrentLog();
         if (!saved.isEmpty()) {
             sImportFileName = saved;
             startLotw(true);

@@ -89,7 +89,6 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     void formatClicked();
@@ -114,6 +113,8 @@ private:
     void beginProgress();
     void closeProgress();
     void idle();
+    // The window's activation step: the log box names the current log.
+    void showCurrentLog();
     int ask(const QString &text, int icon, int buttons);
     QString targetLog() const;
 

@@ -112,8 +112,11 @@ Form40::Form40(const QString &spotListPath, const dxPanelSpots *panel, QWidget *
     connect(m_tree, &QTreeWidget::currentItemChanged, this, picked);
     fillFolderTree();
     preselect();
-    // The operator may have picked another folder in the panel meanwhile.
-    connect(new ActivationWatch(this), &ActivationWatch::activated, this, &Form40::preselect);
+    // The operator may have picked another folder in the panel meanwhile;
+    // back from one of the dialog's own messages the node picked stays.
+    auto *watch = new ActivationWatch(this);
+    watch->setModalDialogsLeave(false);
+    connect(watch, &ActivationWatch::activated, this, &Form40::preselect);
 }
 
 void Form40::fillFolderTree()

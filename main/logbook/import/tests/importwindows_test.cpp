@@ -769,6 +769,44 @@ TEST_F(Windows, ImportBeforeAFormatIsChosenAsksForOne)
     EXPECT_TRUE(w.findChild<QPushButton *>("Command1")->isEnabled());
 }
 
+// A message of the window's own is no activation of it: a log name typed
+// before the message is still the one the import goes into. Coming back
+// from another window is one.
+TEST_F(Windows, ALogNameTypedStaysAfterTheWindowsOwnMessage)
+{
+    Form26 w(g, entities);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.findChild<QLineEdit *>("Text1")->setText(f.write("in.adi", File));
+    auto *log = w.findChild<QComboBox *>("Combo1");
+    log->setFocus();
+    log->lineEdit()->selectAll();
+    QTest::keyClicks(log->lineEdit(), QStringLiteral("Other"));
+    QString shown;
+    {
+        const velorin::testing::ModalAnswer<QMessageBox> ok([&](QMessageBox &box) {
+            shown = box.text();
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+    }
+    EXPECT_EQ(shown, QStringLiteral("Please specify conversion file type."));
+    // The window system gives the window back its activation.
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(log->currentText(), QStringLiteral("Other"));
+
+    // Back from another window the box names the current log.
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(log->currentText(), QStringLiteral("Main"));
+}
+
 // The next opening in the same run starts with empty controls but keeps the
 // format chosen before: a path typed into the box imports as ADIF again.
 TEST_F(Windows, TheNextOpeningImportsATypedPathInTheFormatChosenBefore)
@@ -940,6 +978,44 @@ TEST_F(Windows, ACancelledLotwImportClaimsNoRecordsImported)
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE qsl_received = 'Y'"), 0);
     EXPECT_TRUE(w.windowTitle().startsWith("Import: ")) << w.windowTitle().toStdString();
     EXPECT_FALSE(w.windowTitle().contains("imported")) << w.windowTitle().toStdString();
+}
+
+// Back from the LoTW download window the log box names the current log
+// again, whatever was typed into it before: the report confirms the
+// contacts of the current log.
+TEST_F(Windows, ADownloadedReportConfirmsTheContactsOfTheCurrentLog)
+{
+    addContacts("INSERT INTO MainLog (log_name, call, time_start, band, mode, qsl_received) "
+                "VALUES ('Main', 'K9ZZ', '2024-01-15 14:00:00', '20M', 'CW', 'N')");
+    const QString report = f.write(
+        "LoTWK1AB.adi", "ARRL Logbook of the World Status Report\r\n"
+                        "<APP_LoTW_LASTQSL:19>2024-02-01 20:59:55\r\n<eoh>\r\n"
+                        "<CALL:4>K9ZZ<BAND:3>20M<MODE:2>CW<QSO_DATE:8>20240115<TIME_ON:4>1400"
+                        "<QSL_RCVD:1>Y<eor>\r\n");
+    Form26 w(g, entities);
+    answer(w);
+    int downloads = 0;
+    w.downloadLotw = [&] {
+        ++downloads;
+        return report;
+    };
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.findChild<QListWidget *>("List1")->setCurrentRow(0);
+    auto *log = w.findChild<QComboBox *>("Combo1");
+    log->setFocus();
+    log->lineEdit()->selectAll();
+    QTest::keyClicks(log->lineEdit(), QStringLiteral("Other"));
+    QSignalSpy finished(&w, &Form26::importFinished);
+    QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+    ASSERT_TRUE(!finished.isEmpty() || finished.wait(20000));
+    EXPECT_EQ(downloads, 1);
+    EXPECT_EQ(g.Log.logName(), QStringLiteral("Main"));
+    EXPECT_EQ(log->currentText(), QStringLiteral("Main"));
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE log_name = 'Main' AND "
+                      "qsl_received = 'Y'"),
+              1);
 }
 
 // Escape closes the window as its Close button does: the closing steps

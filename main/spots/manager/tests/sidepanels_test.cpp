@@ -22,8 +22,8 @@
 #include "testsupport/modalanswer.h"
 
 #include <QAction>
-#include <QCalendarWidget>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -68,6 +68,14 @@ void Click(QWidget *root, const char *name)
     auto *b = root->findChild<QAbstractButton *>(QLatin1String(name));
     ASSERT_TRUE(b) << name;
     b->click();
+}
+
+// Select Folder, opened by the panel's Add Folder tool over its node `node`.
+QPointer<Form40> OpenAddFolder(dxPanelSpots &p, int node)
+{
+    p.selectNode(node);
+    p.toolClicked(QStringLiteral("cmSpotsAddFolder"));
+    return p.findChild<Form40 *>();
 }
 
 // The spot list's folders with user folders beside the standard six:
@@ -524,9 +532,7 @@ TEST_F(SidePanelTest, SelectFolderShowsThePanelsFolderAtEachActivation)
 {
     open();
     dxPanelSpots &p = folders();
-    p.selectNode(8); // O'Brien
-    p.toolClicked(QStringLiteral("cmSpotsAddFolder"));
-    QPointer<Form40> add = p.findChild<Form40 *>();
+    QPointer<Form40> add = OpenAddFolder(p, 8); // O'Brien
     ASSERT_TRUE(add);
     QStringList said;
     add->message = [&said](const QString &t, QMessageBox::Icon) { said << t; };
@@ -572,6 +578,42 @@ TEST_F(SidePanelTest, SelectFolderShowsThePanelsFolderAtEachActivation)
     EXPECT_TRUE(folderRows().contains(QStringLiteral("DXpedition|Sub|0")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return add.isNull(); }, 5000)) << "closed after the add";
     EXPECT_EQ(p.nodeCount(), 11);
+}
+
+// A message of Select Folder is no leaving of it: back from the message the
+// node the operator picked is still the one the new folder goes under.
+TEST_F(SidePanelTest, SelectFolderKeepsThePickedNodeAfterItsOwnMessage)
+{
+    open();
+    dxPanelSpots &p = folders();
+    QPointer<Form40> add = OpenAddFolder(p, 8); // O'Brien
+    ASSERT_TRUE(add);
+    QApplication::setActiveWindow(add);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(add));
+    QTreeWidget *tree = add->findChild<QTreeWidget *>(QStringLiteral("TreeV"));
+    QTreeWidgetItem *sub = tree->findItems(QStringLiteral("Sub"), Qt::MatchRecursive).value(0);
+    ASSERT_TRUE(sub);
+    tree->scrollToItem(sub);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(sub).center());
+    ASSERT_EQ(tree->currentItem(), sub);
+    auto *name = add->findChild<QLineEdit *>(QStringLiteral("Text1"));
+    name->setText(QStringLiteral("Inbox"));
+    QString shown;
+    {
+        const velorin::testing::ModalAnswer<QMessageBox> ok([&](QMessageBox &box) {
+            shown = box.text();
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        Click(add, "Command1");
+    }
+    EXPECT_EQ(shown, QStringLiteral("Folder Inbox already exists. Please use another name."));
+    // The window system gives the dialog back its activation.
+    QApplication::setActiveWindow(add);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(add));
+    EXPECT_EQ(tree->currentItem(), sub);
+    name->setText(QStringLiteral("DXpedition"));
+    Click(add, "Command1");
+    EXPECT_TRUE(folderRows().contains(QStringLiteral("DXpedition|Sub|0")));
 }
 
 // Entering the name box of Enter Folder Name selects all of the name but
