@@ -160,7 +160,9 @@ public:
 
 private:
     QString qslFolder(const Form32 &w) const { return platform::SuiteQslFolder(w.dataFolder()); }
-    bool writeDesign(Form32 &w, const QString &path, bool searchPictures);
+    // `searched` (with `searchPictures`) tells whether a picture's stored
+    // path had to be searched for.
+    bool writeDesign(Form32 &w, const QString &path, bool searchPictures, bool *searched = nullptr);
     bool loadDesign(Form32 &w, const QString &path, int filter);
     void stationRefresh(Form32 &w);
     void tickFields(Form32 &w);
@@ -254,7 +256,8 @@ void LabelPrintingService::SizeLabelCanvas(Form32 &w)
 
 // --- Templates ------------------------------------------------------------------------
 
-bool LabelPrintingService::writeDesign(Form32 &w, const QString &path, bool searchPictures)
+bool LabelPrintingService::writeDesign(Form32 &w, const QString &path, bool searchPictures,
+                                       bool *searched)
 {
     Globals &g = w.globals();
     LabelTemplateOptions o;
@@ -264,9 +267,9 @@ bool LabelPrintingService::writeDesign(Form32 &w, const QString &path, bool sear
                            : !name.startsWith(QLatin1String("bmp")))
             continue;
         const QString stored = w.Pic1->ObjectText(i);
-        const QString file = searchPictures
-                                 ? FindDesignPicture(stored, w.dataFolder(), w.sTemplateFile)
-                                 : (canvas::Pic::FileExists(stored) ? stored : QString());
+        const QString file =
+            searchPictures ? FindDesignPicture(stored, w.dataFolder(), w.sTemplateFile, searched)
+                           : (canvas::Pic::FileExists(stored) ? stored : QString());
         if (!file.isEmpty())
             o.externalFiles << file;
     }
@@ -342,10 +345,13 @@ void LabelPrintingService::SaveAsQslScript(Form32 &w)
         bool written = false;
         {
             const BusyPointer busy;
-            written = writeDesign(w, path, true);
+            bool searched = false;
+            written = writeDesign(w, path, true, &searched);
             if (written) {
                 w.sTemplateFile = path;
-                w.bDesignChanged = false;
+                // A picture found elsewhere than its stored path leaves the
+                // canvas naming the old place: the design still differs.
+                w.bDesignChanged = searched;
                 SetDesignerCaption(w);
             }
         }

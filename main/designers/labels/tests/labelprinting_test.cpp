@@ -645,6 +645,46 @@ TEST(LabelPrintingService, SaveAsOverAFileAsksUnderItsKindsTitle)
     EXPECT_EQ(d.folder.readFile(QStringLiteral("label.lbt")), QByteArray("kept"));
 }
 
+// Save As names each picture where it is found; one that had to be searched
+// for leaves the design changed, so that closing still asks to save it.
+TEST(LabelPrintingService, SaveAsMarksTheDesignChangedWhenAPictureWasSearchedFor)
+{
+    QImage logo(8, 8, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    struct Case
+    {
+        const char *stored; // the picture's stored path; "*" stands for the qsl folder
+        bool changed;
+    };
+    const Case cases[] = {{"*/logo.png", false},
+                          {"C:\\old\\pics\\logo.png", true},
+                          {"/gone/pics/logo.png", true},
+                          {"logo.png", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored);
+        RealDesigner d;
+        Form32 &w = d.openReal();
+        const QString qsl = platform::SuiteQslFolder(w.dataFolder());
+        ASSERT_TRUE(QDir().mkpath(qsl));
+        const QString found = QDir(qsl).filePath(QStringLiteral("logo.png"));
+        ASSERT_TRUE(logo.save(found));
+        QString stored = QString::fromLatin1(c.stored);
+        stored.replace(QLatin1Char('*'), qsl);
+        d.pic().AddObject(QStringLiteral("bmp5"), 7, 10, 10, 8, 8, stored, QString());
+        w.DesignChanged = true;
+        d.saveRow = 1;
+        d.saveAnswer = d.folder.file(QStringLiteral("club.lbt"));
+        w.SaveAsQslScript();
+        ASSERT_EQ(w.TemplateFile, d.saveAnswer);
+        EXPECT_TRUE(d.folder.readFile(QStringLiteral("club.lbt"))
+                        .contains(("'External file: " + found + "\r\n").toUtf8()));
+        EXPECT_EQ(w.DesignChanged, c.changed);
+        d.answer = QMessageBox::No;
+        w.close();
+        EXPECT_EQ(d.questions.size(), c.changed ? 1 : 0) << d.questions.join('|').toStdString();
+    }
+}
+
 // Save As writes the template under the busy pointer and gives it back after.
 TEST(LabelPrintingService, SaveAsWritesUnderTheBusyPointer)
 {
