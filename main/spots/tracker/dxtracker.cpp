@@ -115,6 +115,13 @@ Form57::Form57(Globals &g, std::unique_ptr<TrackerLinks> links, QWidget *parent)
         Wave1 = NamedChild<QMediaPlayer>("Wave1", this);
         m_audio = new QAudioOutput(this);
         Wave1->setAudioOutput(m_audio);
+        // A file the player cannot take leaves the alarm to the bell, not silent.
+        connect(Wave1, &QMediaPlayer::errorOccurred, this, [this] { bAlarmWave = false; });
+        connect(Wave1, &QMediaPlayer::mediaStatusChanged, this,
+                [this](QMediaPlayer::MediaStatus s) {
+                    if (s == QMediaPlayer::InvalidMedia)
+                        bAlarmWave = false;
+                });
         Wave1->setSource(QUrl::fromLocalFile(audio + QStringLiteral("xcomb3.wav")));
         // Plays from 40 s to 40.7 s of the file, then the player is stopped.
         connect(Wave1, &QMediaPlayer::positionChanged, this, [this](qint64 at) {

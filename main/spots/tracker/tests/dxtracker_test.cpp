@@ -194,6 +194,14 @@ struct TrackerFixture : ::testing::Test
         w->SetMe(255, 0, 0, false, f, label, split);
         WritableRig(g).bSplitOn = was;
     }
+    // A bin whose reading passes the threshold, with the alarm tone on.
+    void soundedAlarm()
+    {
+        add(1402500, QStringLiteral("K1AA"));
+        w->bAlarmSound = true;
+        w->iScanPosition = 1;
+        w->cmnTavrix_RigSignalStrength(250);
+    }
     void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
         QTest::keyClick(w.get(), Qt::Key(k), m);
@@ -527,10 +535,7 @@ TEST_F(TrackerFixture, AReadingAfterTheRadioLeftTheBinIsNotTheBinsAlarm)
 TEST_F(TrackerFixture, AnAlarmPlaysTheShippedToneNotTheBell)
 {
     // Without sound files the bell rings.
-    add(1402500, QStringLiteral("K1AA"));
-    w->bAlarmSound = true;
-    w->iScanPosition = 1;
-    w->cmnTavrix_RigSignalStrength(250);
+    soundedAlarm();
     ASSERT_TRUE(w->meters()[0].alarm);
     EXPECT_EQ(bells, 1);
 
@@ -542,10 +547,7 @@ TEST_F(TrackerFixture, AnAlarmPlaysTheShippedToneNotTheBell)
                                 folder.file(QStringLiteral("audio/")) + QLatin1String(name)));
     w.reset();
     open();
-    add(1402500, QStringLiteral("K1AA"));
-    w->bAlarmSound = true;
-    w->iScanPosition = 1;
-    w->cmnTavrix_RigSignalStrength(250);
+    soundedAlarm();
     ASSERT_TRUE(w->meters()[0].alarm);
     EXPECT_EQ(bells, 1) << "no second bell";
     auto *player = w->findChild<QMediaPlayer *>(QStringLiteral("Wave1"));
@@ -1246,4 +1248,55 @@ TEST(TrackerCapacity, AMinimisedTrackerStillDropsTheOldestMeter)
     EXPECT_EQ(w->iSigMeters, fit);
     host->close();
     Settle();
+}
+
+// A scan file opened and then a new size: Save writes nowhere, whatever
+// changed the size (the window's frame or the divider).
+TEST_F(TrackerFixture, ANewSizeForgetsTheOpenedScanFile)
+{
+    folder.makeFolder(QStringLiteral("scans"));
+    add(1402500, QStringLiteral("K1AA"));
+    saveAnswer = folder.file(QStringLiteral("scans/kept"));
+    w->SaveMeAs();
+    const QString file = saveAnswer + QStringLiteral(".sca");
+    ASSERT_TRUE(QFile::exists(file));
+    const std::function<void()> changes[] = {
+        [this] { w->resize(w->width() + 40, w->height() + 30); },
+        [this] {
+            const int total = w->Splitter1->height() - w->Splitter1->handleWidth();
+            w->Splitter1->setSizes({total - w->Pic2->height() - 25, w->Pic2->height() + 25});
+        },
+    };
+    for (const auto &change : changes) {
+        openAnswer = file;
+        w->LoadMe(false);
+        ASSERT_EQ(w->sScanFile, file);
+        Settle();
+        ASSERT_EQ(w->sScanFile, file) << "opening alone keeps the name";
+        change();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->sScanFile.isEmpty(); }, 5000));
+        ASSERT_TRUE(QFile::remove(file));
+        w->toolClick(QStringLiteral("puSave"));
+        EXPECT_FALSE(QFile::exists(file));
+        w->SaveMeAs();
+        ASSERT_TRUE(QFile::exists(file));
+    }
+}
+
+// A tone file the player cannot play leaves the alarm to the bell, not silent.
+TEST_F(TrackerFixture, AnUnplayableToneFileLeavesTheAlarmToTheBell)
+{
+    QDir().mkpath(folder.file(QStringLiteral("audio")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SHIPPED_AUDIO "/comb3.wav"),
+                            folder.file(QStringLiteral("audio/comb3.wav"))));
+    QFile broken(folder.file(QStringLiteral("audio/xcomb3.wav")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(QByteArray(4096, 'x'));
+    broken.close();
+    w.reset();
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->bAlarmWave; }, 10000));
+    soundedAlarm();
+    ASSERT_TRUE(w->meters()[0].alarm);
+    EXPECT_EQ(bells, 1);
 }
