@@ -3,7 +3,6 @@
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QItemSelectionModel>
-#include <utility>
 
 namespace velorin {
 
@@ -26,32 +25,16 @@ ItemChoice::ItemChoice(QAbstractItemView *view) : QObject(view), m_view(view)
             });
 }
 
-namespace {
-
-class MouseReleaseWatch : public QObject
+MouseReleaseWatch::MouseReleaseWatch(QAbstractItemView *view) : QObject(view)
 {
-public:
-    MouseReleaseWatch(QAbstractItemView *view, std::function<void()> act)
-        : QObject(view), m_act(std::move(act))
-    {
-        view->viewport()->installEventFilter(this);
-    }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease)
-            m_act();
-        return false;
-    }
+    view->viewport()->installEventFilter(this);
+}
 
-private:
-    std::function<void()> m_act;
-};
-
-} // namespace
-
-void OnMouseReleaseOver(QAbstractItemView *view, std::function<void()> act)
+bool MouseReleaseWatch::eventFilter(QObject *, QEvent *event)
 {
-    new MouseReleaseWatch(view, std::move(act));
+    if (event->type() == QEvent::MouseButtonRelease)
+        emit released();
+    return false;
 }
 
 bool ItemChoice::eventFilter(QObject *watched, QEvent *event)

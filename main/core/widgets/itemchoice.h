@@ -4,7 +4,6 @@
 #include <QModelIndex>
 #include <QObject>
 #include <QTreeWidget>
-#include <functional>
 
 class QAbstractItemView;
 
@@ -32,10 +31,20 @@ private:
     bool m_pressed = false;
 };
 
-// `act` runs at every release of a mouse button over the view's entries,
-// as the window system delivers it: also after a press slid from one entry
-// to another, or let go below the last entry, which make no click.
-void OnMouseReleaseOver(QAbstractItemView *view, std::function<void()> act);
+// Tells every release of a mouse button over the view's entries, as the
+// window system delivers it: also after a press slid from one entry to
+// another, or let go below the last entry, which make no click.
+class MouseReleaseWatch : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MouseReleaseWatch(QAbstractItemView *view);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+signals:
+    void released();
+};
 
 // The node of `tree` under the pointer at `viewportPos`, as a click picks
 // it: none over a node's branch area (its expand arrow), which opens or

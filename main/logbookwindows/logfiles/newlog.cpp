@@ -56,7 +56,7 @@ Form24::Form24(Globals &g, LogFileServices &services, const QString &layoutFile,
         setOkReady(!text.trimmed().isEmpty());
     });
     connect(m_logs, &QListWidget::itemSelectionChanged, this, &Form24::logSelected);
-    OnMouseReleaseOver(m_logs, [this] { logClicked(); });
+    connect(new MouseReleaseWatch(m_logs), &MouseReleaseWatch::released, this, &Form24::logClicked);
     connect(m_styles, &QListWidget::itemSelectionChanged, this, [this] {
         if (!m_styles->selectedItems().isEmpty())
             m_pickedStyle.clear();

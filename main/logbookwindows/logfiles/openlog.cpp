@@ -54,7 +54,8 @@ Form25::Form25(Globals &g, LogFileServices &services, QWidget *parent)
         setOkReady(!text.trimmed().isEmpty());
     });
     connect(m_comment, &QPlainTextEdit::textChanged, this, [this] { setOkReady(true); });
-    OnMouseReleaseOver(m_list, [this] { pickLog(); });
+    connect(new MouseReleaseWatch(m_list), &MouseReleaseWatch::released, this,
+            [this] { pickLog(); });
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] {
         pickLog();
         okClicked();
