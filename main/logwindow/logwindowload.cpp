@@ -108,9 +108,10 @@ void Form23::Form_Load()
         m_grid->styleChooser()->setToolTip(QStringLiteral("Available log styles"));
     }
     setWindowTitle(QStringLiteral("Log: ") + m_g.Log.logName());
-    // The callsign control keeps the eQSL account for all its users.
+    // The callsign control keeps the eQSL account for all its users. A text
+    // without the bar names no account: the one the control holds stays.
     const QString eqsl = OpenSecret(m_g, QStringLiteral("EQSLParms"), m_g.EQSLParms);
-    if (m_s->pellum())
+    if (m_s->pellum() && eqsl.contains(QLatin1Char('|')))
         m_s->pellum()->SetEQSLParms(station::EqslUser(eqsl), station::EqslPassword(eqsl));
     m_grid->historyTree()->setPalette([this] {
         QPalette p = m_grid->historyTree()->palette();

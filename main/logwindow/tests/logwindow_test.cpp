@@ -1130,6 +1130,34 @@ TEST_F(Form23Test, EachEqslReplyMarksItsOwnContact)
 
 // The start/stop command stamps a contact only in the window the operator
 // works in: from another window nothing starts.
+// The opening hands the eQSL account to the callsign control: the name up to
+// the first bar, the rest as password; a text without a bar hands nothing.
+TEST_F(Form23Test, TheOpeningHandsOverTheEqslAccountOnlyWithABar)
+{
+    const struct
+    {
+        const char *parms;
+        const char *user;
+        const char *password;
+    } cases[] = {
+        {"K1ZZZ|secret", "K1ZZZ", "secret"},
+        {"K1ZZZ|se|cret", "K1ZZZ", "se|cret"},
+        {"K1ZZZ|", "K1ZZZ", ""},
+        {"K1ZZZsecret", "HELD", "held"},
+        {"", "HELD", "held"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.parms);
+        calldata::pellumShared().EQSLUser = QStringLiteral("HELD");
+        calldata::pellumShared().EQSLPassword = QStringLiteral("held");
+        g.EQSLParms = QString::fromLatin1(c.parms);
+        open();
+        EXPECT_EQ(calldata::pellumShared().EQSLUser, QString::fromLatin1(c.user));
+        EXPECT_EQ(calldata::pellumShared().EQSLPassword, QString::fromLatin1(c.password));
+        closeWindow();
+    }
+}
+
 TEST_F(Form23Test, TheTimingCommandStampsOnlyInTheActiveWindow)
 {
     internet.setLiveStatus(3);
