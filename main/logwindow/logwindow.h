@@ -49,7 +49,8 @@ namespace velorin {
 
 namespace radio {
 class RigConnector;
-}
+class WebConnector;
+} // namespace radio
 
 class CallComments;
 class SavedContactPosts;
@@ -416,6 +417,7 @@ private:
     SightClock *m_clock = nullptr;
     QTimer *m_timer = nullptr; // the clock's timer
     std::unique_ptr<radio::RigConnector> m_rig;
+    std::unique_ptr<radio::WebConnector> m_web;
 
     bool bStartNow = false;
     bool bCallSetByCode = false;

@@ -397,6 +397,12 @@ TEST(WiredStartup, MissingServerProgramsAreShownAndTheStartupCompletes)
         EXPECT_TRUE(boxes.texts[0].endsWith(QStringLiteral(" (Tavrix)")));
         EXPECT_TRUE(boxes.texts[1].endsWith(QStringLiteral(" (Nimbrel)")));
         EXPECT_TRUE(start.window->opener().loadedForm(QStringLiteral("Form4")));
+        // So does the log window, for both of its servers.
+        boxes.texts.clear();
+        ASSERT_TRUE(start.window->OpenAdvancedLog());
+        ASSERT_EQ(boxes.texts.size(), 2) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(boxes.texts[0].endsWith(QStringLiteral(" (Tavrix)")));
+        EXPECT_TRUE(boxes.texts[1].endsWith(QStringLiteral(" (Nimbrel)")));
         start.window->close();
     }
     qunsetenv("VELORIN_SERVER_FOLDER");
