@@ -88,6 +88,18 @@ QString SpeechPause()
     return QStringLiteral("<SILENCE MSEC=\"75\"/>");
 }
 
+QString TakeClipFileMarker(QString &queue)
+{
+    const qsizetype star = queue.indexOf(QLatin1Char('*'));
+    const QString file = star < 0 ? queue : queue.left(star);
+    if (!file.isEmpty())
+        queue.remove(file);
+    queue.remove(QLatin1String("**"));
+    const qsizetype first = queue.indexOf(QLatin1Char('*'));
+    queue = first < 0 ? QString() : queue.mid(first + 1);
+    return file;
+}
+
 QString PlainSpeechText(const QString &markup)
 {
     return QString(markup).replace(SpeechPause(), QStringLiteral(", "));

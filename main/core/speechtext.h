@@ -29,6 +29,11 @@ QString SpeechPause();
 // markup, so each pause is said as the pause of a comma.
 QString PlainSpeechText(const QString &markup);
 
+// A sound file marker of an announcement queue whose leading "*" is taken
+// off ("name*rest"): the name; every occurrence of it and every "**" leave
+// the queue, then everything up to and through the next "*".
+QString TakeClipFileMarker(QString &queue);
+
 // The voice flags named by the tokens of "SpeakControl" ("|dxsm|al|h|").
 VoiceFlags ParseSpeakControl(const QString &speakControl);
 

@@ -1240,6 +1240,38 @@ TEST(FrameWiring, PhoneAnnouncementsPlayTheirClipsOneAtATime)
     EXPECT_EQ(wave->file(), note);
 }
 
+// A sound file marker takes its name off the queue wherever it stands, then
+// every doubled marker, then the rest up to and through the next marker: a
+// file straight after another is not heard, as in the DX Spot Manager.
+TEST(FrameWiring, APhoneAnnouncementsSoundFileTakesItsMarkersOffTheQueue)
+{
+    LoadedFrame f;
+    StretchPlayer *wave = PhoneWave(f);
+    ASSERT_TRUE(wave);
+    MakeClipFile(f);
+    const QString a = f.home.file(QStringLiteral("a.wav"));
+    const QString b = f.home.file(QStringLiteral("b.wav"));
+    QFile(a).open(QIODevice::WriteOnly);
+    QFile(b).open(QIODevice::WriteOnly);
+    const struct
+    {
+        QString queue, left;
+    } cases[] = {
+        {u'*' + a + QStringLiteral("*K"), QStringLiteral("K")},
+        {u'*' + a + QStringLiteral("**") + b + QStringLiteral("*K"), QStringLiteral("K")},
+        {u'*' + a + QStringLiteral("*K*") + a + QStringLiteral("*L"), QStringLiteral("KL")},
+        {u'*' + a + QStringLiteral("*K*") + b + QStringLiteral("*L"),
+         QStringLiteral("K*") + b + QStringLiteral("*L")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.queue.toStdString());
+        SetAnnouncements(f.window->alertQueues(), c.queue);
+        f.window->hooks.speech->playPhoneAnnouncement();
+        EXPECT_EQ(wave->file(), a);
+        EXPECT_EQ(f.window->alertQueues().announcements(), c.left);
+    }
+}
+
 // The frame's own player spells a letter from its place in the clip file,
 // also as the first clip it plays: none of the letters before it is heard.
 TEST(FrameWiring, ThePhoneAnnouncementsFirstClipPlaysFromItsPlace)

@@ -69,12 +69,8 @@ AnnouncementClip TakeAnnouncementClip(QString &queue, bool &stopAfterFile)
     } else if (c == QLatin1Char('~')) {
         stopAfterFile = true;
     } else if (c == QLatin1Char('*')) {
-        const QString name = takeFile(queue);
-        if (!name.isEmpty())
-            queue.remove(name);
-        queue.remove(QStringLiteral("**"));
         out.kind = AnnouncementClip::Kind::File;
-        out.file = name;
+        out.file = TakeClipFileMarker(queue);
     }
     return out;
 }

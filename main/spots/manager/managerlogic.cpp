@@ -395,13 +395,7 @@ ClipStep NextClip(QString &queue)
     if (ch == QLatin1Char('*')) {
         step.start = 1;
         step.end = 1000;
-        const qsizetype star = queue.indexOf(QLatin1Char('*'));
-        step.file = star < 0 ? queue : queue.left(star);
-        if (!step.file.isEmpty())
-            queue.remove(step.file);
-        queue.remove(QLatin1String("**"));
-        const qsizetype first = queue.indexOf(QLatin1Char('*'));
-        queue = first < 0 ? QString() : queue.mid(first + 1);
+        step.file = TakeClipFileMarker(queue);
         return step;
     }
     if (c >= 'A' && c <= 'Z' + 6) {
