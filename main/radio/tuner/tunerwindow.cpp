@@ -503,9 +503,10 @@ void TunerWindow::coverageMouse(int action, int x, int y)
         m_links->setFrequencyDirect(marker->frequency);
     } else {
         Pic2->SetObjectLeft(PointerName, x - 2);
+        Pic2->Redraw();
+        // The segment clicked is highlighted by the next repaint, not this one.
         const int segment = CoverageSegmentOfRow(y);
         iDialSegment = segment;
-        Pic2->Redraw();
         if (segment != 0) {
             TuneCoverageDial(segment, x);
             iPointerOffset = x - 2;

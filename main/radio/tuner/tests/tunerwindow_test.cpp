@@ -136,6 +136,15 @@ struct TunerFixture : ::testing::Test
         return w->Pic3->ObjectLeft(w->Pic3->ObjectIndex(QStringLiteral("bmpPointer")));
     }
     bool checked(const char *tool) const { return w->tool(QLatin1String(tool))->isChecked(); }
+    // A shown Tuner whose coverage dial has no overlay or marker.
+    bool showPlainDial()
+    {
+        SessionOverlays() = {};
+        g.Tuner.setForm4HamBands(false);
+        open();
+        w->show();
+        return QTest::qWaitForWindowExposed(w.get());
+    }
 };
 
 } // namespace
@@ -880,11 +889,7 @@ TEST_F(TunerFixture, OnlyAPressOnTheWindowsOwnSurfaceOpensItsMenu)
 // focus box and the band steps.
 TEST_F(TunerFixture, EveryDialToolIsShownAndActsOnItsClick)
 {
-    SessionOverlays() = {};
-    g.Tuner.setForm4HamBands(false);
-    open();
-    w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(showPlainDial());
     const auto button = [this](const char *name) -> QToolButton * {
         for (QToolButton *b : w->findChildren<QToolButton *>())
             if (b->defaultAction() == w->tool(QLatin1String(name)) && b->isVisible())
@@ -946,4 +951,37 @@ TEST_F(TunerFixture, EveryDialToolIsShownAndActsOnItsClick)
         EXPECT_EQ(w->focusWidget(), w->Text1);
     }
     SessionOverlays() = {};
+}
+
+// A click on the coverage dial repaints it without a highlight; the segment
+// clicked is lit by the repaint that follows, such as the radio's report.
+TEST_F(TunerFixture, ACoverageClickLightsItsSegmentAtTheNextRepaint)
+{
+    ASSERT_TRUE(showPlainDial());
+    // Red label pixels of a segment's strip, away from the pointer at x.
+    const auto litPixels = [this](int segment, int pointerX) {
+        const CoverageScale &s = CoverageScales()[size_t(segment - 1)];
+        const QImage shown = w->Pic2->RenderImage();
+        int n = 0;
+        const QRect strip =
+            QRect(s.stripX, s.stripY, s.stripWidth, s.stripHeight).intersected(shown.rect());
+        for (int y = strip.top(); y <= strip.bottom(); ++y)
+            for (int x = strip.left(); x <= strip.right(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                n += std::abs(x - pointerX) > 10 && c.red() > c.green() + 60;
+            }
+        return n;
+    };
+    w->PlaceCoveragePointer(1402500);
+    ASSERT_GT(litPixels(5, 186), 0) << "the segment of the frequency is lit";
+
+    QTest::mouseClick(w->Pic2->viewport(), Qt::LeftButton, {}, QPoint(200, 60));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.back(), 84600);
+    EXPECT_EQ(w->iDialSegment, 2);
+    EXPECT_EQ(litPixels(5, 200), 0);
+    EXPECT_EQ(litPixels(2, 200), 0) << "the click's own repaint lights nothing";
+
+    w->PlaceCoveragePointer(84600);
+    EXPECT_GT(litPixels(2, 200), 0);
 }
