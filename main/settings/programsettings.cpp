@@ -133,6 +133,13 @@ const char *const ToolbarKeys[11][3] = {
     {"Live Status", "Check55", "ShowLiveControl"},
 };
 
+// A stored point size as a 16-bit whole number ("10.0" and " 9" too); no
+// number, or one beyond that range, is no size.
+qint16 StoredFontSize(const QString &text)
+{
+    return qint16(SettingToWhole(text, INT16_MIN, INT16_MAX).value_or(0));
+}
+
 QString PathBeforeBar(const QString &value)
 {
     const qsizetype bar = value.indexOf(QLatin1Char('|'));
@@ -602,9 +609,8 @@ void ProgramSettingsDialog::load(const QString &showThisPanel)
         FontChoice &f = m_fonts[size_t(row)];
         f.name = GlobalSettingText(m_g, prefix + QStringLiteral("Name"),
                                    QString::fromLatin1(FontRows[row].defName));
-        f.size = qint16(GlobalSettingText(m_g, prefix + QStringLiteral("Size"),
-                                          QString::number(FontRows[row].defSize))
-                            .toInt());
+        f.size = StoredFontSize(GlobalSettingText(m_g, prefix + QStringLiteral("Size"),
+                                                  QString::number(FontRows[row].defSize)));
         f.bold = GlobalSettingFlag(m_g, prefix + QStringLiteral("Bold"));
         f.italic = GlobalSettingFlag(m_g, prefix + QStringLiteral("Italic"));
         f.changed = false;

@@ -147,10 +147,8 @@ CodeFont CodeFontFrom(const QString &name, const QString &size, const QString &b
     auto yes = [](const QString &t) { return SettingToBool(t).value_or(false); };
     CodeFont f;
     f.name = name.trimmed();
-    bool ok = false;
-    f.size = size.trimmed().toInt(&ok);
-    if (!ok || f.size < 0 || f.size > 200)
-        f.size = 0;
+    // A whole number of points as stored ("12.0" too); beyond that, none.
+    f.size = int(SettingToWhole(size, 0, 200).value_or(0));
     f.bold = yes(bold);
     f.italic = yes(italic);
     if (corrected) {

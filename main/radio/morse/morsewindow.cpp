@@ -191,7 +191,9 @@ MorseWindow::MorseWindow(Globals &g, std::unique_ptr<MorseLinks> links, QWidget 
     iCWDotInterval = qint16(DotInterval(speed));
     ToneLabel->setVisible(m_g.ToneOn);
     readCodeFont(true);
-    iWindowState = qint16(setting("CodeWindowState", QStringLiteral("0")).toInt());
+    iWindowState =
+        qint16(SettingToWhole(setting("CodeWindowState", QStringLiteral("0")), INT16_MIN, INT16_MAX)
+                   .value_or(0));
     SetMessageCaptions();
     m_timer = new QTimer(this);
     m_timer->setInterval(100);

@@ -809,6 +809,26 @@ TEST(ProgramSettings, AFontSizeTypedInHalfPointsGoesToTheEvenSize)
     }
 }
 
+// A stored size is read as a 16-bit whole number: one written with a
+// fraction or blanks is that number, one beyond the range or no number at
+// all is no size.
+TEST(ProgramSettings, FontPageShowsAStoredSizeOnlyWhenItFitsAWholePointSize)
+{
+    Station st;
+    const std::pair<const char *, const char *> cases[] = {
+        {"12", "Arial 12 "},   {"10.0", "Arial 10 "}, {" 9 ", "Arial 9 "}, {"10.5", "Arial 10 "},
+        {"70000", "Arial 0 "}, {"65546", "Arial 0 "}, {"abc", "Arial 0 "}, {"nan", "Arial 0 "}};
+    for (const auto &[stored, shown] : cases) {
+        SCOPED_TRACE(stored);
+        st.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("CodeFontSize"),
+                            QLatin1String(stored));
+        ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>());
+        EXPECT_EQ(Named<QLineEdit>(&d, "Text58")->text(), QLatin1String(shown));
+        EXPECT_EQ(d.font(1).size,
+                  QString::fromLatin1(shown).section(QLatin1Char(' '), 1, 1).toInt());
+    }
+}
+
 // Counts the font changes a widget is sent.
 struct FontChangeCount : QObject
 {

@@ -195,8 +195,10 @@ QFont PaneFontFromSettings(const Globals &g, const QString &prefix)
     QFont f(WindowSetting(g, prefix + QStringLiteral("FontName"), QStringLiteral("Courier New")));
     if (f.family().size() < 3)
         f.setFamily(QStringLiteral("Courier New"));
-    f.setPointSize(qMax(
-        1, WindowSetting(g, prefix + QStringLiteral("FontSize"), QStringLiteral("8")).toInt()));
+    // A whole number of points as stored ("12.0" too); no number, or one
+    // beyond the 16-bit range, keeps the panes' own 8 points.
+    const QString size = WindowSetting(g, prefix + QStringLiteral("FontSize"), QStringLiteral("8"));
+    f.setPointSize(qMax(1, int(SettingToWhole(size, INT16_MIN, INT16_MAX).value_or(8))));
     // Read as Program Settings' font page reads them: "1.0" is on as well.
     const auto flag = [&](const char *key) {
         return g.Settings && StoredFlag(*g.Settings, prefix + QLatin1String(key), false);

@@ -437,6 +437,36 @@ TEST(MorseWindowSettings, CodeFontWindowStateAndTheMessageEditor)
               QStringLiteral("0"));
 }
 
+// The font size and the window state are stored as 16-bit whole numbers: a
+// text with a fraction is its number, one beyond the range is none.
+TEST(MorseWindowSettings, StoredSizeAndStateAreReadAsWholeNumbers)
+{
+    velorin::testing::TempFolder folder;
+    Globals g;
+    g.Settings = std::make_shared<SettingsStore>(folder.file(QStringLiteral("Velorin.ini")),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    const struct
+    {
+        const char *size;
+        int pointSize;
+        const char *state;
+        int windowState;
+    } cases[] = {{"12.0", 12, "1.0", 1},
+                 {" 14 ", 14, " 2 ", 2},
+                 {"70000", 10, "65538", 0},
+                 {"nan", 10, "65537", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.size);
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("CodeFontSize"),
+                         QLatin1String(c.size));
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("CodeWindowState"),
+                         QLatin1String(c.state));
+        MorseWindow w(g, std::make_unique<TestMorseLinks>());
+        EXPECT_EQ(w.sendmex->font().pointSize(), c.pointSize);
+        EXPECT_EQ(w.iWindowState, c.windowState);
+    }
+}
+
 TEST(MorseWindowSettings, LeavingOrClosingTheWindowGivesTheRadioBack)
 {
     Globals g;

@@ -751,6 +751,32 @@ TEST(ClusterPanes, TheTypingPanesKeepTheirFormsHeight)
     }
 }
 
+// A stored pane font size is a whole number of points ("12.0" too); one that
+// is no number, or beyond the 16-bit range, leaves the panes at 8 points.
+TEST(ClusterPanes, TheStoredFontSizeIsReadAsAWholeNumber)
+{
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    Globals g;
+    g.Settings = velorin::testing::ScratchSettings(home);
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    const std::pair<const char *, int> cases[] = {
+        {"12.0", 12}, {" 14 ", 14}, {"70000", 8}, {"abc", 8}, {"0", 1}};
+    for (const auto &[stored, points] : cases) {
+        SCOPED_TRACE(stored);
+        for (const char *key : {"PacketFontSize", "TelnetFontSize"})
+            StoreSetting(*g.Settings, QLatin1String(key), QLatin1String(stored));
+        Form3 packet(g, {});
+        Form64 telnet(g, {});
+        for (QWidget *window : {static_cast<QWidget *>(&packet), static_cast<QWidget *>(&telnet)}) {
+            auto *local = window->findChild<QTextEdit *>(QStringLiteral("LocalText"));
+            ASSERT_TRUE(local);
+            EXPECT_EQ(local->font().pointSize(), points) << window->objectName().toStdString();
+        }
+    }
+}
+
 // A tool with no tip of its own shows none, not its caption, even while
 // tool tips are shown and after its state changes; the others keep theirs.
 TEST(ClusterBars, AToolWithoutATipShowsNone)
