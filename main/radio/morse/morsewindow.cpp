@@ -96,7 +96,8 @@ MorseWindow::MorseWindow(Globals &g, std::unique_ptr<MorseLinks> links, QWidget 
 
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Shape1"));
-    panel->setStyleSheet(QStringLiteral("background: black;"));
+    // Selectors keep the colours off the boxes' scroll bars and menus.
+    panel->setStyleSheet(QStringLiteral("#Shape1 { background: black; }"));
     auto *status = new QHBoxLayout(panel);
     ToneLabel = StatusLabel(QStringLiteral("Tone On"), panel);
     PausedLabel = StatusLabel(QStringLiteral("Paused"), panel);
@@ -110,7 +111,8 @@ MorseWindow::MorseWindow(Globals &g, std::unique_ptr<MorseLinks> links, QWidget 
     Text1->setReadOnly(true);
     Text1->setFocusPolicy(Qt::NoFocus);
     Text1->setMaximumWidth(975 / 15);
-    Text1->setStyleSheet(QStringLiteral("color: rgb(255,255,128); background: black;"));
+    Text1->setStyleSheet(
+        QStringLiteral("QLineEdit { color: rgb(255,255,128); background: black; }"));
     Label4 = StatusLabel(QStringLiteral("30"), panel, 18);
     Label4->setObjectName(QStringLiteral("Label4"));
     status->addWidget(ToneLabel);
@@ -169,7 +171,7 @@ MorseWindow::MorseWindow(Globals &g, std::unique_ptr<MorseLinks> links, QWidget 
     sendmex2 = new QPlainTextEdit(Splitter1);
     sendmex2->setObjectName(QStringLiteral("sendmex2"));
     sendmex2->setReadOnly(true);
-    sendmex2->setStyleSheet(QStringLiteral("background: rgb(192,192,192);"));
+    sendmex2->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgb(192,192,192); }"));
     sendmex = new QPlainTextEdit(Splitter1);
     sendmex->setObjectName(QStringLiteral("sendmex"));
     sendmex->installEventFilter(this);

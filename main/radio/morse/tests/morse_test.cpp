@@ -18,11 +18,13 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
 #include <QToolBar>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <utility>
 
 using namespace velorin;
@@ -315,6 +317,41 @@ TEST_F(MorseFixture, TheStatusPanelHasItsWhiteRulesAboveAndBelow)
             << line->objectName().toStdString();
     EXPECT_EQ(shown.pixelColor(panel->geometry().left() + 1, panel->geometry().center().y()),
               QColor(Qt::black));
+}
+
+// The echo box's grey and the status panel's black colour those boxes only:
+// the echo box's scroll bar looks like the type-ahead box's, and the counter's
+// right-button menu like any read-only box's.
+TEST_F(MorseFixture, TheGreyAndBlackStayOnTheBoxesTheyColour)
+{
+    w->resize(600, 700);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    const QString lines = QStringLiteral("E\n").repeated(200);
+    for (QPlainTextEdit *box : {w->sendmex, w->sendmex2}) {
+        box->setPlainText(lines);
+        box->verticalScrollBar()->setValue(0);
+    }
+    QScrollBar *typed = w->sendmex->verticalScrollBar();
+    QScrollBar *echo = w->sendmex2->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return typed->isVisible() && echo->isVisible(); }, 5000));
+    const auto groove = [](QScrollBar *bar) {
+        const QImage shown = bar->grab().toImage();
+        return shown.pixelColor(shown.width() / 2, shown.height() * 3 / 4);
+    };
+    EXPECT_EQ(groove(echo), groove(typed));
+    const QImage echoArea = w->sendmex2->viewport()->grab().toImage();
+    EXPECT_EQ(echoArea.pixelColor(echoArea.width() - 3, echoArea.height() - 3),
+              QColor(192, 192, 192));
+
+    QLineEdit plain(w->Text1->text());
+    plain.setReadOnly(true);
+    const std::unique_ptr<QMenu> reference(plain.createStandardContextMenu());
+    const std::unique_ptr<QMenu> counter(w->Text1->createStandardContextMenu());
+    EXPECT_EQ(counter->grab().toImage(), reference->grab().toImage());
+    // The counter itself stays yellow on black.
+    const QImage shownCounter = w->Text1->grab().toImage();
+    EXPECT_EQ(shownCounter.pixelColor(2, shownCounter.height() / 2), QColor(Qt::black));
 }
 
 // The echo and type-ahead boxes start half and half; the divider stays
