@@ -2,6 +2,7 @@
 
 #include "main/core/filecopy.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/localpage.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/website/editingtools.h"
 #include "main/website/htmleditor.h"
@@ -330,7 +331,7 @@ void BannerPage::useGif()
     const QString msg = m_ctx.paths.htmlFile(QStringLiteral("msg.htm"));
     if (!QFileInfo::exists(msg))
         WriteWholeFile(msg, (GifInstructionPage() + QStringLiteral("\r\n")).toUtf8());
-    m_preview->setSource(QUrl::fromLocalFile(msg));
+    ShowLocalPage(*m_preview, msg);
     m_editor->hide();
     m_preview->show();
 }
@@ -347,7 +348,7 @@ void BannerPage::getCall()
             return;
         m_callImagePath = gif;
         if (WriteWholeFile(callPage, (GifPreviewPage(gif) + QStringLiteral("\r\n")).toUtf8()))
-            m_preview->setSource(QUrl::fromLocalFile(callPage));
+            ShowLocalPage(*m_preview, callPage);
         return;
     }
     if (!m_ctx.begin())

@@ -47,6 +47,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
@@ -1161,6 +1162,30 @@ TEST(LiveSettings, GetCallReadsAColourThatEndsThePage)
     EXPECT_TRUE(html.contains(QStringLiteral("#ff0000"), Qt::CaseInsensitive))
         << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("W1AW")));
+}
+
+// Get Call in GIF mode shows each GIF chosen, the second one too: call.htm
+// is written again under the same name.
+TEST(LiveSettings, EachGifChosenIsPreviewed)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.show(QStringLiteral("Banner"));
+    QTest::mouseClick(t.get<QRadioButton>("Option11"), Qt::LeftButton);
+    auto *preview = t.get<QTextBrowser>("WebBrowser2");
+    for (const char *name : {"first.gif", "second.gif", "first.gif"}) {
+        SCOPED_TRACE(name);
+        QImage gif(395, 60, QImage::Format_RGB32);
+        gif.fill(Qt::blue);
+        const QString path = t.home.file(QLatin1String(name));
+        ASSERT_TRUE(gif.save(path, "GIF") || gif.save(path, "PNG"));
+        t.files = {path};
+        ASSERT_TRUE(t.click("Button12"));
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return preview->toHtml().contains(QLatin1String(name));
+        })) << preview->toHtml().toStdString();
+    }
 }
 
 // Biography: the BODY wrapper, the picture's source rewritten and the
