@@ -2,6 +2,7 @@
 
 #include "main/core/filecopy.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/localpage.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/website/editingtools.h"
 #include "main/website/htmleditor.h"
@@ -330,7 +331,7 @@ void BannerPage::useGif()
     const QString msg = m_ctx.paths.htmlFile(QStringLiteral("msg.htm"));
     if (!QFileInfo::exists(msg))
         WriteWholeFile(msg, (GifInstructionPage() + QStringLiteral("\r\n")).toUtf8());
-    m_preview->setSource(QUrl::fromLocalFile(msg));
+    ShowLocalPage(*m_preview, msg);
     m_editor->hide();
     m_preview->show();
 }
@@ -346,8 +347,11 @@ void BannerPage::getCall()
         if (gif.isEmpty())
             return;
         m_callImagePath = gif;
-        if (WriteWholeFile(callPage, (GifPreviewPage(gif) + QStringLiteral("\r\n")).toUtf8()))
-            m_preview->setSource(QUrl::fromLocalFile(callPage));
+        if (!WriteWholeFile(callPage, (GifPreviewPage(gif) + QStringLiteral("\r\n")).toUtf8())) {
+            getCallFailed(QStringLiteral("the preview page cannot be written: ") + callPage);
+            return;
+        }
+        ShowLocalPage(*m_preview, callPage);
         return;
     }
     if (!m_ctx.begin())
@@ -362,16 +366,21 @@ void BannerPage::getCall()
         m_ctx.end();
         const std::optional<BannerStyle> style = ReadBannerPage(text);
         if (!style) {
-            DebugTrace(QStringLiteral("Get Call: no banner page: ") + text.left(200));
-            m_ctx.tell(QStringLiteral("Velorin has encountered an error.  Please contact "
-                                      "Velorin tech support."),
-                       QMessageBox::Warning);
+            getCallFailed(QStringLiteral("no banner page: ") + text.left(200));
             return;
         }
         if (style->background.trimmed().toLower() == QLatin1String("transparent"))
             m_transparent->setChecked(true);
         m_editor->setDocumentHtml(BannerEditorHtml(*style));
     });
+}
+
+void BannerPage::getCallFailed(const QString &reason)
+{
+    DebugTrace(QStringLiteral("Get Call: ") + reason);
+    m_ctx.tell(QStringLiteral("Velorin has encountered an error.  Please contact "
+                              "Velorin tech support."),
+               QMessageBox::Warning);
 }
 
 void BannerPage::saveCall()

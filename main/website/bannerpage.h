@@ -71,6 +71,8 @@ private:
     void saveTextBanner();
     void saveGifBanner();
     void failed(const QString &what);
+    // Get Call's one message for whatever went wrong; the reason is traced.
+    void getCallFailed(const QString &reason);
     void writeLayout(const QString &kind, bool createMissing);
 
     LiveSettingsContext &m_ctx;

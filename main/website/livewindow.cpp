@@ -10,6 +10,7 @@
 #include "main/core/storedtables.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/itemchoice.h"
+#include "main/core/widgets/localpage.h"
 #include "main/spots/tracker/windowhost.h"
 #include "main/website/dialogcontrols.h"
 #include "main/website/frameplacement.h"
@@ -304,11 +305,7 @@ void Form20::showChatPane()
     // Stage 2: the window is bound to the web server and online, the chat page comes next.
     if (!written)
         DebugTrace(QStringLiteral("Live load error at 2.  Descr: ") + chat.errorString());
-    const QUrl source = QUrl::fromLocalFile(chatPage);
-    if (WebBrowser2->source() == source)
-        WebBrowser2->reload();
-    else
-        WebBrowser2->setSource(source);
+    ShowLocalPage(*WebBrowser2, chatPage);
 }
 
 void Form20::showEvent(QShowEvent *event)

@@ -47,6 +47,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
@@ -356,6 +357,25 @@ struct Live
     {
         QFile f(site.siteFile(QStringLiteral("w1aw"), relative));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // The Banner page in GIF mode, the window open on a running site.
+    bool openOnGifBanner()
+    {
+        if (!site.up() || !open())
+            return false;
+        show(QStringLiteral("Banner"));
+        QTest::mouseClick(get<QRadioButton>("Option11"), Qt::LeftButton);
+        return true;
+    }
+    // A banner-sized picture in the home folder, the file dialog's next answer.
+    bool chooseGif(const QString &name)
+    {
+        QImage gif(395, 60, QImage::Format_RGB32);
+        gif.fill(Qt::blue);
+        const QString path = home.file(name);
+        files = {path};
+        return gif.save(path, "GIF") || gif.save(path, "PNG");
     }
 
     bool open()
@@ -1161,6 +1181,42 @@ TEST(LiveSettings, GetCallReadsAColourThatEndsThePage)
     EXPECT_TRUE(html.contains(QStringLiteral("#ff0000"), Qt::CaseInsensitive))
         << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("W1AW")));
+}
+
+// Get Call in GIF mode shows each GIF chosen, the second one too: call.htm
+// is written again under the same name.
+TEST(LiveSettings, EachGifChosenIsPreviewed)
+{
+    Live t;
+    ASSERT_TRUE(t.openOnGifBanner());
+    auto *preview = t.get<QTextBrowser>("WebBrowser2");
+    for (const char *name : {"first.gif", "second.gif", "first.gif"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(t.chooseGif(QLatin1String(name)));
+        ASSERT_TRUE(t.click("Button12"));
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return preview->toHtml().contains(QLatin1String(name));
+        })) << preview->toHtml().toStdString();
+    }
+}
+
+// Get Call in GIF mode whose preview page cannot be written says so.
+TEST(LiveSettings, AGifPreviewThatCannotBeWrittenIsTold)
+{
+    Live t;
+    ASSERT_TRUE(t.openOnGifBanner());
+    // A folder where the page goes: no file can take its name.
+    ASSERT_TRUE(QDir().mkpath(t.home.file(QStringLiteral("html/call.htm/x"))));
+    ASSERT_TRUE(t.chooseGif(QStringLiteral("call.gif")));
+    t.told.clear();
+    t.toldIcons.clear();
+    const velorin::testing::TraceCapture trace;
+    ASSERT_TRUE(t.click("Button12"));
+    EXPECT_EQ(t.told,
+              QStringList{QStringLiteral(
+                  "Velorin has encountered an error.  Please contact Velorin tech support.")});
+    EXPECT_EQ(t.toldIcons.value(0), int(QMessageBox::Warning));
+    EXPECT_EQ(trace.linesStartingWith({QLatin1String("Get Call: the preview page")}).size(), 1);
 }
 
 // Biography: the BODY wrapper, the picture's source rewritten and the
