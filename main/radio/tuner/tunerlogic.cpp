@@ -17,14 +17,6 @@ qint64 RoundEven(double value)
     return static_cast<qint64>(std::nearbyint(value));
 }
 
-bool DigitsOnly(QStringView text)
-{
-    for (QChar c : text)
-        if (!c.isDigit())
-            return false;
-    return true;
-}
-
 std::optional<qint32> Accept(double value)
 {
     if (!std::isfinite(value) || value > MaxFrequency)
@@ -33,6 +25,41 @@ std::optional<qint32> Accept(double value)
     if (rounded <= 0)
         return std::nullopt;
     return static_cast<qint32>(rounded);
+}
+
+// The sum the typed rule works out, before it is stored as a target; none
+// where the rule gives no target. Each part's value is LeadingValue's, so
+// signs and stray characters count as the rule counts them.
+std::optional<double> TypedRuleSum(const QString &s)
+{
+    const auto val = [](QStringView x) { return LeadingValue(x.toString()); };
+    const qsizetype points = s.count(u'.');
+    if (points == 0)
+        return s.size() <= 2 ? std::optional<double>(val(s) * 100000.0) : std::nullopt;
+    const qsizetype p = s.indexOf(u'.') + 1; // the point's position, from 1
+    const QStringView head = QStringView(s).left(p);
+    const QStringView rest = QStringView(s).mid(p);
+    if (points == 1) {
+        switch (rest.size()) {
+        case 0:
+            return val(head) * 100.0;
+        case 1:
+            return val(head) * 100.0 + val(rest) * 10.0;
+        case 2:
+            return val(head) * 100.0 + val(rest);
+        default:
+            return std::nullopt;
+        }
+    }
+    if (points != 2 || rest.size() < 4 || rest.size() > 6)
+        return std::nullopt;
+    double sum = val(head) * 100000.0 + val(rest.left(3)) * 100.0;
+    const QStringView fraction = QStringView(s).mid(s.indexOf(u'.', p) + 1);
+    if (rest.size() == 5)
+        sum += val(fraction) * 10.0;
+    else if (rest.size() == 6)
+        sum += val(fraction);
+    return sum;
 }
 
 } // namespace
@@ -59,40 +86,25 @@ std::optional<qint32> ParseFrequencyText(const QString &text)
     for (QChar c : s)
         if (!c.isDigit() && c != u'.')
             return std::nullopt; // letters, signs, inner blanks
-    const qsizetype points = s.count(u'.');
-    if (points == 0) {
-        if (s.isEmpty() || s.size() > 2)
-            return std::nullopt;
-        return Accept(LeadingValue(s) * 100000.0);
-    }
+    // Whole digits before the first point; a second point only after three
+    // kilohertz digits.
     const qsizetype p = s.indexOf(u'.');
-    const QStringView head = QStringView(s).left(p);
-    if (head.isEmpty() || !DigitsOnly(head))
+    if (p == 0 || (s.count(u'.') == 2 && s.indexOf(u'.', p + 1) != p + 4))
         return std::nullopt;
-    const double whole = head.toDouble();
-    const QStringView rest = QStringView(s).mid(p + 1);
-    if (points == 1) {
-        switch (rest.size()) {
-        case 0:
-            return Accept(whole * 100.0);
-        case 1:
-            return Accept(whole * 100.0 + rest.toDouble() * 10.0);
-        case 2:
-            return Accept(whole * 100.0 + rest.toDouble());
-        default:
-            return std::nullopt;
-        }
-    }
-    if (points != 2 || rest.size() < 4 || rest.size() > 6 || rest[3] != u'.')
-        return std::nullopt;
-    const QStringView khz = rest.left(3);
-    const QStringView fraction = rest.mid(4);
-    double value = whole * 100000.0 + khz.toDouble() * 100.0;
-    if (fraction.size() == 1)
-        value += fraction.toDouble() * 10.0;
-    else if (fraction.size() == 2)
-        value += fraction.toDouble();
-    return Accept(value);
+    const std::optional<double> sum = TypedRuleSum(s);
+    return sum ? Accept(*sum) : std::nullopt;
+}
+
+FrequencyEntry ReadFrequencyEntry(const QString &text)
+{
+    if (const std::optional<qint32> target = ParseFrequencyText(text))
+        return {FrequencyEntry::Kind::Tune, *target};
+    // A sum too large for the 32-bit target stores nothing.
+    const std::optional<double> sum = TypedRuleSum(text.trimmed());
+    if (sum && std::isfinite(*sum) && *sum >= std::numeric_limits<qint32>::min() &&
+        RoundEven(*sum) <= 0)
+        return {FrequencyEntry::Kind::Drop, 0};
+    return {};
 }
 
 const std::array<CoverageScale, 7> &CoverageScales()

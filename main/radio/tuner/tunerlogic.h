@@ -14,6 +14,18 @@ namespace velorin::radio::tuner {
 // bits or one of 0 and below.
 std::optional<qint32> ParseFrequencyText(const QString &text);
 
+// What an entry box asks of the radio when its text is taken: a frequency to
+// tune to; nothing, so that a target still waiting stays; or a frequency of 0
+// or below (an empty box, "0", a lone point, "-1"), which takes back a target
+// still waiting.
+struct FrequencyEntry
+{
+    enum class Kind { Tune, Keep, Drop };
+    Kind kind = Kind::Keep;
+    qint32 target = 0; // Tune only
+};
+FrequencyEntry ReadFrequencyEntry(const QString &text);
+
 // The leading decimal number of a text (blanks skipped, 0 without one).
 double LeadingValue(const QString &text);
 

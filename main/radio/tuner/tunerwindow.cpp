@@ -659,30 +659,36 @@ void TunerWindow::overlayTool(const QString &name)
 void TunerWindow::mainEntry()
 {
     CurrentRadio &r = WritableRig(m_g);
-    const std::optional<qint32> target = ParseFrequencyText(FreqLabel->text());
-    if (!target) {
+    const FrequencyEntry entry = ReadFrequencyEntry(FreqLabel->text());
+    if (entry.kind != FrequencyEntry::Kind::Tune) {
         // Nothing to tune: the box shows the radio again and no older
-        // request is sent in its place.
+        // request is sent in its place; a frequency of 0 or below takes the
+        // older one back, or the key's release and the next report would
+        // still tune to it.
+        if (entry.kind == FrequencyEntry::Kind::Drop)
+            r.lPendingFrequency = 0;
         FreqLabel->setText(lLastFrequency > 0 ? FormatFrequency(lLastFrequency, m_g.FrequencyFormat)
                                               : QString());
         return;
     }
-    r.lPendingFrequency = *target;
-    m_links->setFrequencyDirect(*target);
+    r.lPendingFrequency = entry.target;
+    m_links->setFrequencyDirect(entry.target);
 }
 
 void TunerWindow::subEntry()
 {
     CurrentRadio &r = WritableRig(m_g);
-    const std::optional<qint32> target = ParseFrequencyText(SplitFrequencyLabel->text());
-    if (!target) {
+    const FrequencyEntry entry = ReadFrequencyEntry(SplitFrequencyLabel->text());
+    if (entry.kind != FrequencyEntry::Kind::Tune) {
+        if (entry.kind == FrequencyEntry::Kind::Drop)
+            r.lPendingSplit = 0;
         SplitFrequencyLabel->setText(lLastSplitFrequency > 0
                                          ? FormatFrequency(lLastSplitFrequency, m_g.FrequencyFormat)
                                          : QString());
         return;
     }
-    r.lPendingSplit = *target;
-    m_links->setSplitFrequencyDirect(*target);
+    r.lPendingSplit = entry.target;
+    m_links->setSplitFrequencyDirect(entry.target);
     r.lPendingSplit = 0;
 }
 

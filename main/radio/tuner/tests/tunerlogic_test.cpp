@@ -46,6 +46,43 @@ TEST(FrequencyText, TheTypedRule)
         EXPECT_EQ(ParseFrequencyText(QString::fromLatin1(c.text)), c.target) << c.text;
 }
 
+// The rule's sum decides what a refused text does to a target still waiting:
+// 0 or below takes it back, anything else leaves it.
+TEST(FrequencyText, WhatAnEntryAsksOfTheRadio)
+{
+    using Kind = FrequencyEntry::Kind;
+    const struct
+    {
+        const char *text;
+        Kind kind;
+        qint32 target;
+    } cases[] = {
+        {"14025.", Kind::Tune, 1402500},
+        {"14.025.55", Kind::Tune, 1402555},
+        {"", Kind::Drop, 0},
+        {"0", Kind::Drop, 0},
+        {".", Kind::Drop, 0},
+        {"-1", Kind::Drop, 0},
+        {"00", Kind::Drop, 0},
+        {"0.000.", Kind::Drop, 0},
+        {"-14025.", Kind::Drop, 0},
+        {" 0 ", Kind::Drop, 0},
+        {"146", Kind::Keep, 0},
+        {"14.025", Kind::Keep, 0},
+        {"abc", Kind::Keep, 0},
+        {"14o25.", Kind::Keep, 0},
+        {"1.2.3.4", Kind::Keep, 0},
+        {"99999999999.", Kind::Keep, 0},
+        {"-99999999999.", Kind::Keep, 0},
+        {"-0.5", Kind::Keep, 0},
+    };
+    for (const auto &c : cases) {
+        const FrequencyEntry e = ReadFrequencyEntry(QString::fromLatin1(c.text));
+        EXPECT_EQ(e.kind, c.kind) << c.text;
+        EXPECT_EQ(e.target, c.target) << c.text;
+    }
+}
+
 struct CoverageCase
 {
     qint32 frequency;

@@ -183,15 +183,25 @@ TEST_F(TunerFixture, TypedFrequenciesAndRefusedTexts)
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), 1402500);
 
-    // An older waiting target is not sent for a text the rule refuses.
+    // An older waiting target is not sent for a text the rule refuses, and
+    // it stays waiting.
     WritableRig(g).lPendingFrequency = 700000;
     sent.clear();
-    for (const char *bad : {"14.025", "abc", "1.2.3.4", "-1", "99999999999."}) {
+    for (const char *bad : {"14.025", "abc", "1.2.3.4", "99999999999."}) {
         w->FreqLabel->setText(QLatin1String(bad));
         w->mainEntry();
     }
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(g.Rig().lPendingFrequency, 700000);
+    // A frequency of 0 or below takes it back.
+    for (const char *none : {"", "0", ".", "-1"}) {
+        SCOPED_TRACE(none);
+        WritableRig(g).lPendingFrequency = 700000;
+        w->FreqLabel->setText(QLatin1String(none));
+        w->mainEntry();
+        EXPECT_TRUE(sent.empty());
+        EXPECT_EQ(g.Rig().lPendingFrequency, 0);
+    }
 
     w->SplitFrequencyLabel->setText(QStringLiteral("14.026."));
     w->subEntry();
@@ -703,6 +713,55 @@ TEST_F(TunerFixture, TypedFrequenciesTuneOnEnterOrAMoveWithinTheTuner)
         ASSERT_EQ(to.size(), 2u);
         EXPECT_EQ(to.back(), b.frequency);
         QTest::keyRelease(box, Qt::Key_Return);
+    }
+}
+
+// Enter on a box whose text is 0 or below (or empty) while a target still
+// waits: the target is taken back, so neither the key's release nor the
+// radio's next report tunes to it; a refused text leaves it waiting.
+TEST_F(TunerFixture, EnterOnAFrequencyOfNoughtTakesBackTheWaitingTarget)
+{
+    struct Case
+    {
+        QLineEdit *TunerWindow::*box;
+        qint32 CurrentRadio::*pending;
+        const char *text;
+        qint32 left; // what waits afterwards
+    };
+    const Case cases[] = {
+        {&TunerWindow::FreqLabel, &CurrentRadio::lPendingFrequency, "0", 0},
+        {&TunerWindow::FreqLabel, &CurrentRadio::lPendingFrequency, "-1", 0},
+        {&TunerWindow::FreqLabel, &CurrentRadio::lPendingFrequency, "", 0},
+        {&TunerWindow::FreqLabel, &CurrentRadio::lPendingFrequency, "14.025", 700000},
+        {&TunerWindow::SplitFrequencyLabel, &CurrentRadio::lPendingSplit, ".", 0},
+        {&TunerWindow::SplitFrequencyLabel, &CurrentRadio::lPendingSplit, "abc", 700000}};
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    // The poll has shown the radio: it leaves the boxes alone from now on.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return w->FreqLabel->text() == FormatFrequency(1402500, g.FrequencyFormat); }));
+    for (const Case &c : cases) {
+        QLineEdit *box = w.get()->*c.box;
+        SCOPED_TRACE(box->objectName().toStdString() + " " + c.text);
+        box->setFocus(); // leaving the other box may tune: that is not this case
+        box->clear();
+        QTest::keyClicks(box, QLatin1String(c.text));
+        WritableRig(g).lPendingFrequency = 0;
+        WritableRig(g).lPendingSplit = 0;
+        WritableRig(g).*c.pending = 700000;
+        sent.clear();
+        splitSent.clear();
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(g.Rig().*c.pending, c.left);
+        // The main box's release sends what still waits, as every key's does.
+        const std::vector<qint32> expected =
+            c.pending == &CurrentRadio::lPendingFrequency && c.left > 0
+                ? std::vector<qint32>{c.left}
+                : std::vector<qint32>{};
+        EXPECT_EQ(sent, expected);
+        EXPECT_TRUE(splitSent.empty());
+        WritableRig(g).*c.pending = 0;
     }
 }
 
