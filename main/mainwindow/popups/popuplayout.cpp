@@ -230,7 +230,8 @@ std::optional<qint32> PopupClickFrequency(const QString &itemText, qint32 freque
                            (frequencyFormat == 0 || frequencyFormat == 2);
     bool ok = false;
     const double n = onePoint ? t.toDouble(&ok) : QString(t).remove(QLatin1Char('.')).toDouble(&ok);
-    if (!ok)
+    // "nan" and "inf" read as numbers but name no frequency.
+    if (!ok || !std::isfinite(n))
         return std::nullopt;
     const double f = !onePoint ? n : kiloHertz ? n * 100 : n * 100000;
     if (f <= 0 || f > std::numeric_limits<qint32>::max())

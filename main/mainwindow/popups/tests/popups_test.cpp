@@ -16,6 +16,22 @@ int FixedHeight(const QString &text, int)
 
 const QString Sample = QStringLiteral("|CALLA|14.025|CALLB|7.012|");
 
+// The main window's pop-ups in a look, and what clicks on them asked for.
+struct ClickedPopups
+{
+    explicit ClickedPopups(const QString &look)
+    {
+        g.Popup.restyle(look);
+        QObject::connect(&popups, &AlertPopups::tune, [this](qint32 f) { tuned.append(f); });
+        QObject::connect(&popups, &AlertPopups::callsClicked,
+                         [this](const QString &calls) { clickedCalls.append(calls); });
+    }
+    Globals g;
+    AlertPopups popups{g};
+    QList<qint32> tuned;
+    QStringList clickedCalls;
+};
+
 TEST(PopupLayout, ItemsPerStyle)
 {
     struct Case
@@ -108,14 +124,8 @@ TEST(PopupLayout, PositionAndClicks)
 
 TEST(AlertPopups, ClicksTuneOrWatchAndAMoveIsRemembered)
 {
-    Globals g;
-    g.Popup.restyle(QStringLiteral("||black|255|Y|5|"));
-    AlertPopups popups(g);
-    QList<qint32> tuned;
-    QStringList clickedCalls;
-    QObject::connect(&popups, &AlertPopups::tune, [&](qint32 f) { tuned.append(f); });
-    QObject::connect(&popups, &AlertPopups::callsClicked,
-                     [&](const QString &calls) { clickedCalls.append(calls); });
+    ClickedPopups clicked(QStringLiteral("||black|255|Y|5|"));
+    auto &[g, popups, tuned, clickedCalls] = clicked;
     popups.PopMessage(QStringLiteral("|CALLA|14.025|CALLB|7.012|"));
     PopupWindow *w = popups.current();
     ASSERT_TRUE(w);
@@ -180,6 +190,26 @@ TEST(AlertPopups, AClickOnAFrequencyTunesToItInEveryStyle)
         ASSERT_EQ(frequencies.role, PopupItem::Role::Frequencies);
         QTest::mouseClick(w, Qt::LeftButton, {}, frequencies.rect.center());
         EXPECT_EQ(tuned, QList<qint32>{c.tuned});
+    }
+}
+
+// A text with points is a frequency only when it reads as a number: calls
+// that spell "nan" once their points are dropped tune nothing and become
+// the watch list like any other calls.
+TEST(AlertPopups, CallsThatOnlySpellANumberTuneNothing)
+{
+    for (const char *call : {"N.A.N", "n.a.n.", "I.N.F"}) {
+        SCOPED_TRACE(call);
+        ClickedPopups clicked(QStringLiteral("||black|255|N|5|"));
+        auto &[g, popups, tuned, clickedCalls] = clicked;
+        popups.PopMessage(QStringLiteral("|%1|14.025|").arg(QLatin1String(call)));
+        PopupWindow *w = popups.current();
+        ASSERT_TRUE(w);
+        const PopupItem &calls = w->layout().items.at(2);
+        ASSERT_EQ(calls.role, PopupItem::Role::Calls);
+        QTest::mouseClick(w, Qt::LeftButton, {}, calls.rect.center());
+        EXPECT_TRUE(tuned.isEmpty());
+        EXPECT_EQ(clickedCalls, QStringList{QLatin1String(call) + QLatin1Char(',')});
     }
 }
 
