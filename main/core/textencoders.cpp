@@ -50,6 +50,22 @@ QByteArray EncodeWindows1252(const QString &text, bool *ok)
     return out;
 }
 
+QByteArray EncodeWindows1252Html(const QString &html)
+{
+    bool ok = true;
+    const QByteArray bytes = EncodeWindows1252(html, &ok);
+    if (ok)
+        return bytes;
+    QString referenced;
+    for (const char32_t c : html.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        bool fits = true;
+        EncodeWindows1252(one, &fits);
+        referenced += fits ? one : QStringLiteral("&#%1;").arg(quint32(c));
+    }
+    return EncodeWindows1252(referenced);
+}
+
 QString DecodeWindows1252(const QByteArray &bytes, bool *ok)
 {
     QString out;

@@ -14,6 +14,10 @@ namespace velorin {
 QByteArray EncodeWindows1252(const QString &text, bool *ok = nullptr);
 QString DecodeWindows1252(const QByteArray &bytes, bool *ok = nullptr);
 
+// HTML text for a page that declares Windows-1252: characters it cannot
+// carry become numeric character references, so none turns into "?".
+QByteArray EncodeWindows1252Html(const QString &html);
+
 // Replaces &gt; &lt; &amp; and &quot; (also without their "&"); a quote
 // entity becomes a blank.
 QString DecodeHtmlEntities(QString text);

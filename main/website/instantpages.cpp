@@ -3,7 +3,6 @@
 #include "main/core/conversions.h"
 #include "main/core/speechtext.h"
 #include "main/core/textencoders.h"
-#include "main/spots/notifyrules/profileexchange.h"
 #include "main/website/safehtml.h"
 #include "platform/filecase.h"
 
@@ -868,19 +867,7 @@ bool WritePageFile(const QString &path, const QStringList &lines)
     QString text;
     for (const QString &line : lines)
         text += line + QStringLiteral("\r\n");
-    bool ok = true;
-    QByteArray bytes = spots::notifyrules::EncodeWindows1252(text, &ok);
-    if (!ok) {
-        // Characters Windows-1252 cannot carry become character references.
-        QString referenced;
-        for (const char32_t c : text.toUcs4()) {
-            const QString one = QString::fromUcs4(&c, 1);
-            bool fits = true;
-            spots::notifyrules::EncodeWindows1252(one, &fits);
-            referenced += fits ? one : QStringLiteral("&#%1;").arg(quint32(c));
-        }
-        bytes = spots::notifyrules::EncodeWindows1252(referenced, &ok);
-    }
+    const QByteArray bytes = EncodeWindows1252Html(text);
     velorin::platform::PrivateSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

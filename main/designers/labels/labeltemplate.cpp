@@ -1,5 +1,6 @@
 #include "main/designers/labels/labeltemplate.h"
 
+#include "main/core/textencoders.h"
 #include "main/designers/common/designerformat.h"
 #include "main/designers/common/templatefiles.h"
 #include "main/printing/labelstock.h"
@@ -72,16 +73,19 @@ QString FreeLabelPictureName(const QString &call, const QString &extension, cons
 
 QByteArray LabelWebPage(const QStringList &pictures)
 {
-    QByteArray page = "<HTML>\r\n<HEAD>\r\n"
-                      "<meta http-equiv=Content-Type content=\"Text / html Charset = windows - "
-                      "1252\"> \r\n"
-                      "<META NAME=\" GENERATOR\" Content=\"Quorvane Velorin 1#\" >\r\n"
-                      "<TITLE>Velorin Instant Web Page</TITLE>\r\n</HEAD>\r\n"
-                      "<BODY bgcolor=\"#EBEAE0\">\r\n<center>\r\n";
+    QString page = QStringLiteral(
+        "<HTML>\r\n<HEAD>\r\n"
+        "<meta http-equiv=Content-Type content=\"Text / html Charset = windows - 1252\"> \r\n"
+        "<META NAME=\" GENERATOR\" Content=\"Quorvane Velorin 1#\" >\r\n"
+        "<TITLE>Velorin Instant Web Page</TITLE>\r\n</HEAD>\r\n"
+        "<BODY bgcolor=\"#EBEAE0\">\r\n<center>\r\n");
     for (const QString &p : pictures)
-        page += "<img src=\"" + p.toHtmlEscaped().toUtf8() + "\">\r\n<br>\r\n<hr>\r\n";
-    page += "</center>\r\n</BODY>\r\n</HEAD>\r\n</HTML>\r\n";
-    return page;
+        page += QStringLiteral("<img src=\"") + p.toHtmlEscaped() +
+                QStringLiteral("\">\r\n<br>\r\n<hr>\r\n");
+    page += QStringLiteral("</center>\r\n</BODY>\r\n</HEAD>\r\n</HTML>\r\n");
+    // The page says Windows-1252: a picture named after a call with letters
+    // beyond ASCII must still be found.
+    return EncodeWindows1252Html(page);
 }
 
 } // namespace velorin::designers::labels

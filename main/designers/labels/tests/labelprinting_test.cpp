@@ -1214,6 +1214,41 @@ TEST(LabelPrintingService, PreviewSavesTheLabelAsPictureAndPage)
     EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('\n').toStdString();
 }
 
+// The page says Windows-1252: a call with letters beyond ASCII names its
+// picture in that code page, or by character reference where it has none.
+TEST(LabelPrintingService, ThePageNamesItsPictureInItsOwnCodePage)
+{
+    const struct
+    {
+        QString call;
+        QByteArray source;
+    } cases[] = {
+        {QStringLiteral("OZ/S\u00d81X"), "<img src=\"OZ-S\xd8"
+                                         "1X.jpg\">"},
+        {QStringLiteral("SP\u01411X"), "<img src=\"SP&#321;1X.jpg\">"},
+        {QStringLiteral("DL1ABC"), "<img src=\"DL1ABC.jpg\">"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.call.toStdString());
+        RealDesigner d;
+        d.logbook({c.call});
+        Form32 &w = d.openReal();
+        ASSERT_EQ(w.printing().QueryLabelSource(w, false), 1);
+        w.PreviewRequested = true;
+        w.PrintPreview();
+        d.saveRow = 1;
+        d.saveAnswer = d.folder.file(QStringLiteral("page.htm"));
+        w.SaveAsQslScript();
+        const QByteArray page = d.folder.readFile(QStringLiteral("page.htm"));
+        EXPECT_TRUE(page.contains(c.source)) << page.toStdString();
+        QString picture = c.call;
+        picture.replace(QLatin1Char('/'), QLatin1Char('-'));
+        EXPECT_FALSE(QImage(QDir(d.g.DataPath).filePath(QStringLiteral("QSL/") + picture + ".jpg"))
+                         .isNull());
+        EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('\n').toStdString();
+    }
+}
+
 // The preview and the print run keep the enlarged label as temp.bmp, twice
 // and three times the design; a copy that cannot be kept is told.
 TEST(LabelPrintingService, TheEnlargedLabelIsKeptOrItsLossIsTold)
