@@ -47,7 +47,6 @@
 #include "main/radio/radiorules.h"
 #include "main/radio/rigconnector.h"
 #include "main/radio/rigdesk.h"
-#include "main/radio/webconnector.h"
 #include "platform/mediaplayback.h"
 #include "tavrixproxy.h"
 
@@ -204,10 +203,6 @@ Form23::Form23(Globals &g, LogViewState &view, std::unique_ptr<LogWindowServices
         if (auto server = m_rig->server())
             m_rigReports->bindRigServer(server.get());
     }
-    // None of the web server's events concern this window; the connector keeps
-    // the server up while the window is open, and one that failed at start is
-    // tried again, its box shown again, when the window opens.
-    m_web = std::make_unique<radio::WebConnector>();
     if (m_s->pellum()) {
         connect(m_s->pellum(), &calldata::PellumControl::WebStatus, this,
                 &Form23::PellumControl1_WebStatus);

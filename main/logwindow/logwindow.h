@@ -49,8 +49,7 @@ namespace velorin {
 
 namespace radio {
 class RigConnector;
-class WebConnector;
-} // namespace radio
+}
 
 class CallComments;
 class SavedContactPosts;
@@ -417,7 +416,6 @@ private:
     SightClock *m_clock = nullptr;
     QTimer *m_timer = nullptr; // the clock's timer
     std::unique_ptr<radio::RigConnector> m_rig;
-    std::unique_ptr<radio::WebConnector> m_web;
 
     bool bStartNow = false;
     bool bCallSetByCode = false;

@@ -5,6 +5,7 @@
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
+#include "main/radio/windowconnectors.h"
 
 #include <QPointer>
 
@@ -57,8 +58,13 @@ void RegisterLogWindow(MDIForm1 &main, Globals &g,
     WindowKind k = LogWindowKind(g, main.logView(), std::move(services));
     k.create = [create = std::move(k.create), &main]() -> QWidget * {
         QWidget *w = create();
-        if (auto *log = qobject_cast<Form23 *>(w))
+        if (auto *log = qobject_cast<Form23 *>(w)) {
             LinkToMainWindow(*log, main);
+            // None of the web server's events concern the log window; its
+            // connector keeps the server up while the window is open, and one
+            // that failed at start is tried again, its box shown again.
+            radio::HoldServers(*log, radio::SharedServer::Nimbrel);
+        }
         return w;
     };
     main.opener().registerWindow(k);
