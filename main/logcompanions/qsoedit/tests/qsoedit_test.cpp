@@ -156,6 +156,22 @@ protected:
     }
 
     int fieldRow(const QString &caption) const { return QsoRowOf(form->aQSOData, caption); }
+    // The operator clicks a Data cell, then the button that appears in it.
+    ::testing::AssertionResult pressCellButton(const QString &caption)
+    {
+        QTableView *fields = form->grid();
+        auto *button = form->findChild<QToolButton *>(QStringLiteral("CellButton"));
+        const QModelIndex cell = fields->model()->index(fieldRow(caption), 1);
+        fields->scrollTo(cell);
+        QTest::mouseClick(fields->viewport(), Qt::LeftButton, {},
+                          fields->visualRect(cell).center());
+        if (fields->currentIndex().row() != cell.row())
+            return ::testing::AssertionFailure() << "the click missed " << caption.toStdString();
+        if (!QTest::qWaitFor([button] { return button->isVisible(); }, 2000))
+            return ::testing::AssertionFailure() << "no cell button on " << caption.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        return ::testing::AssertionSuccess();
+    }
     QString data(const QString &caption) const
     {
         return form->aQSOData.value(fieldRow(caption)).value.toString();
@@ -963,20 +979,11 @@ TEST_F(QsoEditTest, APickerLeftWithoutAChoiceLeavesTheCell)
     auto *modes = form->findChild<QListWidget *>(QStringLiteral("List1"));
     auto *counties = form->findChild<QListWidget *>(QStringLiteral("List3"));
     ASSERT_TRUE(button && comment && modes && counties);
-    const auto clickCell = [&](const QString &caption) {
-        const QModelIndex cell = fields->model()->index(fieldRow(caption), 1);
-        fields->scrollTo(cell);
-        QTest::mouseClick(fields->viewport(), Qt::LeftButton, {},
-                          fields->visualRect(cell).center());
-        ASSERT_EQ(fields->currentIndex().row(), cell.row());
-        ASSERT_TRUE(QTest::qWaitFor([button] { return button->isVisible(); }, 2000));
-        QTest::mouseClick(button, Qt::LeftButton);
-    };
     // A first opening: the list takes the focus and nothing is chosen.
     for (const auto &[caption, list] : {std::pair{"Mode", modes}, std::pair{"County", counties}}) {
         SCOPED_TRACE(caption);
         const QString before = data(caption);
-        clickCell(caption);
+        ASSERT_TRUE(pressCellButton(caption));
         ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }, 2000));
         QTest::mouseClick(comment, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); }, 2000));
@@ -985,7 +992,7 @@ TEST_F(QsoEditTest, APickerLeftWithoutAChoiceLeavesTheCell)
     }
     // A pick on this contact, then the next contact: its mode stays its own
     // when the list is opened and the grid scrolled.
-    clickCell("Mode");
+    ASSERT_TRUE(pressCellButton("Mode"));
     ASSERT_TRUE(QTest::qWaitFor([modes] { return modes->isVisible(); }, 2000));
     const QList<QListWidgetItem *> fm = modes->findItems("FM", Qt::MatchExactly);
     ASSERT_FALSE(fm.isEmpty());
@@ -1000,7 +1007,7 @@ TEST_F(QsoEditTest, APickerLeftWithoutAChoiceLeavesTheCell)
     ASSERT_FALSE(form->bQSOChanged);
     const QString own = data("Mode");
     ASSERT_NE(own, "FM");
-    clickCell("Mode");
+    ASSERT_TRUE(pressCellButton("Mode"));
     ASSERT_TRUE(QTest::qWaitFor([modes] { return modes->isVisible(); }, 2000));
     // A window the operator made short: the grid scrolls.
     form->resize(form->width(), 300);
@@ -1054,6 +1061,48 @@ TEST_F(QsoEditTest, AnOpenPickerCommitsIntoItsOwnRowWhenAnotherCellIsEdited)
     EXPECT_EQ(data("Call"), "N0XYZ");
     EXPECT_EQ(data("Mode"), "FM");
     EXPECT_TRUE(form->bQSOChanged);
+}
+
+// A pop-up left open while the operator opens another under the next row:
+// each choice goes into its own row, none over the other's, and OK saves them.
+TEST_F(QsoEditTest, APickerLeftOpenKeepsItsChoiceInItsOwnRowWhenAnotherOpens)
+{
+    Contact contact = W1aw();
+    contact.mode = "SSB";
+    const qint64 id = add(contact);
+    showLog();
+    for (int i = 0; i < grid().model().columns().size(); ++i)
+        if (grid().model().columns().at(i).caption == QLatin1String("County"))
+            grid().view()->setColumnHidden(i, false);
+    edit();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    auto *modes = form->findChild<QListWidget *>(QStringLiteral("List1"));
+    auto *counties = form->findChild<QListWidget *>(QStringLiteral("List3"));
+    ASSERT_TRUE(modes && counties);
+    ASSERT_TRUE(pressCellButton("Mode"));
+    ASSERT_TRUE(QTest::qWaitFor([modes] { return modes->isVisible(); }, 2000));
+    const QList<QListWidgetItem *> fm = modes->findItems("FM", Qt::MatchExactly);
+    ASSERT_FALSE(fm.isEmpty());
+    modes->scrollToItem(fm.first());
+    QTest::mouseClick(modes->viewport(), Qt::LeftButton, {},
+                      modes->visualItemRect(fm.first()).center());
+
+    ASSERT_TRUE(pressCellButton("County"));
+    ASSERT_TRUE(QTest::qWaitFor([counties] { return counties->isVisible(); }, 2000));
+    ASSERT_GT(counties->count(), 1) << "Connecticut's counties";
+    QListWidgetItem *county = counties->item(1);
+    counties->scrollToItem(county);
+    const QPoint at = counties->visualItemRect(county).center();
+    QTest::mouseClick(counties->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(counties->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(data("County"), county->text());
+    EXPECT_EQ(data("Mode"), "FM");
+
+    QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isVisible(); }, 2000));
+    const QVariantMap row = Row(g.Log.path(), id);
+    EXPECT_EQ(row.value("mode").toString(), "FM");
+    EXPECT_EQ(row.value("county").toString(), county->text());
 }
 
 TEST_F(QsoEditTest, PrefixGridChoiceFillsNumberAndCountry)
