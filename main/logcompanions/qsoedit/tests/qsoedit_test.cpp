@@ -156,6 +156,29 @@ protected:
     }
 
     int fieldRow(const QString &caption) const { return QsoRowOf(form->aQSOData, caption); }
+    // As showLog, with a log style that shows the county.
+    void showLogWithCounty()
+    {
+        showLog();
+        for (int i = 0; i < grid().model().columns().size(); ++i)
+            if (grid().model().columns().at(i).caption == QLatin1String("County"))
+                grid().view()->setColumnHidden(i, false);
+    }
+    // The operator clicks an item of a pop-up list (and clicks it again: a
+    // double click).
+    static ::testing::AssertionResult clickItem(QListWidget *list, const QString &text,
+                                                bool twice = false)
+    {
+        const QList<QListWidgetItem *> found = list->findItems(text, Qt::MatchExactly);
+        if (found.isEmpty())
+            return ::testing::AssertionFailure() << "no item " << text.toStdString();
+        list->scrollToItem(found.first());
+        const QPoint at = list->visualItemRect(found.first()).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        if (twice)
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        return ::testing::AssertionSuccess();
+    }
     // The operator clicks a Data cell, then the button that appears in it.
     ::testing::AssertionResult pressCellButton(const QString &caption)
     {
@@ -966,11 +989,7 @@ TEST_F(QsoEditTest, APickerLeftWithoutAChoiceLeavesTheCell)
     second.state = "CT";
     second.mode = "RTTY";
     add(second);
-    showLog();
-    // The log style shows the county.
-    for (int i = 0; i < grid().model().columns().size(); ++i)
-        if (grid().model().columns().at(i).caption == QLatin1String("County"))
-            grid().view()->setColumnHidden(i, false);
+    showLogWithCounty();
     edit();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     QTableView *fields = form->grid();
@@ -994,12 +1013,7 @@ TEST_F(QsoEditTest, APickerLeftWithoutAChoiceLeavesTheCell)
     // when the list is opened and the grid scrolled.
     ASSERT_TRUE(pressCellButton("Mode"));
     ASSERT_TRUE(QTest::qWaitFor([modes] { return modes->isVisible(); }, 2000));
-    const QList<QListWidgetItem *> fm = modes->findItems("FM", Qt::MatchExactly);
-    ASSERT_FALSE(fm.isEmpty());
-    modes->scrollToItem(fm.first());
-    const QPoint at = modes->visualItemRect(fm.first()).center();
-    QTest::mouseClick(modes->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(modes->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(clickItem(modes, "FM", true));
     ASSERT_EQ(data("Mode"), "FM");
     const QString firstCall = data("Call");
     altKey(Qt::Key_N);
@@ -1043,11 +1057,7 @@ TEST_F(QsoEditTest, AnOpenPickerCommitsIntoItsOwnRowWhenAnotherCellIsEdited)
     ASSERT_TRUE(QTest::qWaitFor([button] { return button->isVisible(); }, 2000));
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([modes] { return modes->isVisible(); }, 2000));
-    const QList<QListWidgetItem *> fm = modes->findItems("FM", Qt::MatchExactly);
-    ASSERT_FALSE(fm.isEmpty());
-    modes->scrollToItem(fm.first());
-    QTest::mouseClick(modes->viewport(), Qt::LeftButton, {},
-                      modes->visualItemRect(fm.first()).center());
+    ASSERT_TRUE(clickItem(modes, "FM"));
     ASSERT_TRUE(modes->isVisible());
     // The operator goes on in the Call row, the list still open.
     QTest::mouseClick(fields->viewport(), Qt::LeftButton, {}, cellCentre("Call"));
@@ -1070,10 +1080,7 @@ TEST_F(QsoEditTest, APickerLeftOpenKeepsItsChoiceInItsOwnRowWhenAnotherOpens)
     Contact contact = W1aw();
     contact.mode = "SSB";
     const qint64 id = add(contact);
-    showLog();
-    for (int i = 0; i < grid().model().columns().size(); ++i)
-        if (grid().model().columns().at(i).caption == QLatin1String("County"))
-            grid().view()->setColumnHidden(i, false);
+    showLogWithCounty();
     edit();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     auto *modes = form->findChild<QListWidget *>(QStringLiteral("List1"));
@@ -1081,20 +1088,13 @@ TEST_F(QsoEditTest, APickerLeftOpenKeepsItsChoiceInItsOwnRowWhenAnotherOpens)
     ASSERT_TRUE(modes && counties);
     ASSERT_TRUE(pressCellButton("Mode"));
     ASSERT_TRUE(QTest::qWaitFor([modes] { return modes->isVisible(); }, 2000));
-    const QList<QListWidgetItem *> fm = modes->findItems("FM", Qt::MatchExactly);
-    ASSERT_FALSE(fm.isEmpty());
-    modes->scrollToItem(fm.first());
-    QTest::mouseClick(modes->viewport(), Qt::LeftButton, {},
-                      modes->visualItemRect(fm.first()).center());
+    ASSERT_TRUE(clickItem(modes, "FM"));
 
     ASSERT_TRUE(pressCellButton("County"));
     ASSERT_TRUE(QTest::qWaitFor([counties] { return counties->isVisible(); }, 2000));
     ASSERT_GT(counties->count(), 1) << "Connecticut's counties";
     QListWidgetItem *county = counties->item(1);
-    counties->scrollToItem(county);
-    const QPoint at = counties->visualItemRect(county).center();
-    QTest::mouseClick(counties->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(counties->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(clickItem(counties, county->text(), true));
     EXPECT_EQ(data("County"), county->text());
     EXPECT_EQ(data("Mode"), "FM");
 
