@@ -156,12 +156,12 @@ protected:
     }
 
     int fieldRow(const QString &caption) const { return QsoRowOf(form->aQSOData, caption); }
-    // As showLog, with a log style that shows the county.
-    void showLogWithCounty()
+    // As showLog, with a log style that shows these columns too.
+    void showLogWith(const QStringList &captions)
     {
         showLog();
         for (int i = 0; i < grid().model().columns().size(); ++i)
-            if (grid().model().columns().at(i).caption == QLatin1String("County"))
+            if (captions.contains(grid().model().columns().at(i).caption))
                 grid().view()->setColumnHidden(i, false);
     }
     // The operator clicks an item of a pop-up list (and clicks it again: a
@@ -989,7 +989,7 @@ TEST_F(QsoEditTest, APickerLeftWithoutAChoiceLeavesTheCell)
     second.state = "CT";
     second.mode = "RTTY";
     add(second);
-    showLogWithCounty();
+    showLogWith({"County"});
     edit();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     QTableView *fields = form->grid();
@@ -1080,7 +1080,7 @@ TEST_F(QsoEditTest, APickerLeftOpenKeepsItsChoiceInItsOwnRowWhenAnotherOpens)
     Contact contact = W1aw();
     contact.mode = "SSB";
     const qint64 id = add(contact);
-    showLogWithCounty();
+    showLogWith({"County"});
     edit();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     auto *modes = form->findChild<QListWidget *>(QStringLiteral("List1"));
@@ -1103,6 +1103,35 @@ TEST_F(QsoEditTest, APickerLeftOpenKeepsItsChoiceInItsOwnRowWhenAnotherOpens)
     const QVariantMap row = Row(g.Log.path(), id);
     EXPECT_EQ(row.value("mode").toString(), "FM");
     EXPECT_EQ(row.value("county").toString(), county->text());
+}
+
+// The QSL address box keeps Enter for its lines; Escape there takes its text
+// into the cell and leaves the window open, and OK saves it.
+TEST_F(QsoEditTest, TheAddressBoxKeepsEnterAndEscapeHandsItsTextToTheCell)
+{
+    const qint64 id = add(W1aw());
+    showLogWith({"QSL Address"});
+    edit();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto *box = form->findChild<QPlainTextEdit *>(QStringLiteral("Text2"));
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(pressCellButton("QSL Address"));
+    ASSERT_TRUE(QTest::qWaitFor([box] { return box->hasFocus(); }, 2000));
+    QTest::keyClicks(box, "Box 1");
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, "Newington");
+    ASSERT_TRUE(form->isVisible()) << "Enter in the box is no OK";
+    EXPECT_TRUE(data("QSL Address").isEmpty());
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_TRUE(form->isVisible()) << "Escape in the box is no Cancel";
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(data("QSL Address"), "Box 1\nNewington");
+    EXPECT_TRUE(form->bQSOChanged);
+
+    QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isVisible(); }, 2000));
+    EXPECT_EQ(Row(g.Log.path(), id).value("qsl_address").toString(), "Box 1\nNewington");
 }
 
 TEST_F(QsoEditTest, PrefixGridChoiceFillsNumberAndCountry)
