@@ -41,6 +41,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <tuple>
 
@@ -434,16 +435,24 @@ void Form34::openPicker()
         return;
     const QString which = PickerOf(aQSOData.at(row).caption);
     QWidget *picker = nullptr;
-    if (which == QLatin1String("Text2")) {
-        m_address->setPlainText(aQSOData.at(row).value.toString());
+    if (which == QLatin1String("Text2"))
         picker = m_address;
-    } else if (which == QLatin1String("List1")) {
+    else if (which == QLatin1String("List1"))
         picker = m_modes;
-    } else if (which == QLatin1String("List2")) {
+    else if (which == QLatin1String("List2"))
         picker = m_flags;
-    } else if (which == QLatin1String("List3")) {
+    else if (which == QLatin1String("List3"))
         picker = m_counties;
-    }
+    // A pop-up still open under another row, or another pop-up, first puts
+    // its value into its own row: the commit of two open at once would put
+    // both into one.
+    const std::array<const QWidget *, 4> pickers{m_address, m_modes, m_flags, m_counties};
+    if (std::any_of(pickers.begin(), pickers.end(), [&](const QWidget *open) {
+            return open->isVisible() && (open != picker || m_pickerRow != row);
+        }))
+        commitPicker();
+    if (picker == m_address)
+        m_address->setPlainText(aQSOData.at(row).value.toString());
     // A list opens on the cell's own value (none when it offers no such
     // item): leaving it without a choice then takes nothing over.
     if (auto *list = qobject_cast<QListWidget *>(picker)) {

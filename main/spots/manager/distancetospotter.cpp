@@ -58,7 +58,9 @@ Form73::Form73(Globals &g, const QString &carry, QWidget *parent)
         tip("Maximum distance to spotter (mi or km)");
     } else if (v.contains(QLatin1Char('>')) || v.contains(QLatin1Char('<'))) {
         const bool min = v.contains(QLatin1Char('>'));
-        m_text1->setText(QString::number(LeadingValue(v.mid(1))));
+        // Every digit the value holds: the default six would turn 1234567
+        // into 1.23457e+06 and 12.3456789 into 12.3457.
+        m_text1->setText(QString::number(LeadingValue(v.mid(1)), 'g', 15));
         m_carry.clear();
         (min ? m_option2 : m_option1)->setChecked(true);
         tip(min ? "Minimum distance to spotter (mi or km)"

@@ -156,6 +156,45 @@ protected:
     }
 
     int fieldRow(const QString &caption) const { return QsoRowOf(form->aQSOData, caption); }
+    // As showLog, with a log style that shows these columns too.
+    void showLogWith(const QStringList &captions)
+    {
+        showLog();
+        for (int i = 0; i < grid().model().columns().size(); ++i)
+            if (captions.contains(grid().model().columns().at(i).caption))
+                grid().view()->setColumnHidden(i, false);
+    }
+    // The operator clicks an item of a pop-up list (and clicks it again: a
+    // double click).
+    static ::testing::AssertionResult clickItem(QListWidget *list, const QString &text,
+                                                bool twice = false)
+    {
+        const QList<QListWidgetItem *> found = list->findItems(text, Qt::MatchExactly);
+        if (found.isEmpty())
+            return ::testing::AssertionFailure() << "no item " << text.toStdString();
+        list->scrollToItem(found.first());
+        const QPoint at = list->visualItemRect(found.first()).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        if (twice)
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        return ::testing::AssertionSuccess();
+    }
+    // The operator clicks a Data cell, then the button that appears in it.
+    ::testing::AssertionResult pressCellButton(const QString &caption)
+    {
+        QTableView *fields = form->grid();
+        auto *button = form->findChild<QToolButton *>(QStringLiteral("CellButton"));
+        const QModelIndex cell = fields->model()->index(fieldRow(caption), 1);
+        fields->scrollTo(cell);
+        QTest::mouseClick(fields->viewport(), Qt::LeftButton, {},
+                          fields->visualRect(cell).center());
+        if (fields->currentIndex().row() != cell.row())
+            return ::testing::AssertionFailure() << "the click missed " << caption.toStdString();
+        if (!QTest::qWaitFor([button] { return button->isVisible(); }, 2000))
+            return ::testing::AssertionFailure() << "no cell button on " << caption.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        return ::testing::AssertionSuccess();
+    }
     QString data(const QString &caption) const
     {
         return form->aQSOData.value(fieldRow(caption)).value.toString();
@@ -950,11 +989,7 @@ TEST_F(QsoEditTest, APickerLeftWithoutAChoiceLeavesTheCell)
     second.state = "CT";
     second.mode = "RTTY";
     add(second);
-    showLog();
-    // The log style shows the county.
-    for (int i = 0; i < grid().model().columns().size(); ++i)
-        if (grid().model().columns().at(i).caption == QLatin1String("County"))
-            grid().view()->setColumnHidden(i, false);
+    showLogWith({"County"});
     edit();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     QTableView *fields = form->grid();
@@ -963,20 +998,11 @@ TEST_F(QsoEditTest, APickerLeftWithoutAChoiceLeavesTheCell)
     auto *modes = form->findChild<QListWidget *>(QStringLiteral("List1"));
     auto *counties = form->findChild<QListWidget *>(QStringLiteral("List3"));
     ASSERT_TRUE(button && comment && modes && counties);
-    const auto clickCell = [&](const QString &caption) {
-        const QModelIndex cell = fields->model()->index(fieldRow(caption), 1);
-        fields->scrollTo(cell);
-        QTest::mouseClick(fields->viewport(), Qt::LeftButton, {},
-                          fields->visualRect(cell).center());
-        ASSERT_EQ(fields->currentIndex().row(), cell.row());
-        ASSERT_TRUE(QTest::qWaitFor([button] { return button->isVisible(); }, 2000));
-        QTest::mouseClick(button, Qt::LeftButton);
-    };
     // A first opening: the list takes the focus and nothing is chosen.
     for (const auto &[caption, list] : {std::pair{"Mode", modes}, std::pair{"County", counties}}) {
         SCOPED_TRACE(caption);
         const QString before = data(caption);
-        clickCell(caption);
+        ASSERT_TRUE(pressCellButton(caption));
         ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }, 2000));
         QTest::mouseClick(comment, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); }, 2000));
@@ -985,14 +1011,9 @@ TEST_F(QsoEditTest, APickerLeftWithoutAChoiceLeavesTheCell)
     }
     // A pick on this contact, then the next contact: its mode stays its own
     // when the list is opened and the grid scrolled.
-    clickCell("Mode");
+    ASSERT_TRUE(pressCellButton("Mode"));
     ASSERT_TRUE(QTest::qWaitFor([modes] { return modes->isVisible(); }, 2000));
-    const QList<QListWidgetItem *> fm = modes->findItems("FM", Qt::MatchExactly);
-    ASSERT_FALSE(fm.isEmpty());
-    modes->scrollToItem(fm.first());
-    const QPoint at = modes->visualItemRect(fm.first()).center();
-    QTest::mouseClick(modes->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(modes->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(clickItem(modes, "FM", true));
     ASSERT_EQ(data("Mode"), "FM");
     const QString firstCall = data("Call");
     altKey(Qt::Key_N);
@@ -1000,7 +1021,7 @@ TEST_F(QsoEditTest, APickerLeftWithoutAChoiceLeavesTheCell)
     ASSERT_FALSE(form->bQSOChanged);
     const QString own = data("Mode");
     ASSERT_NE(own, "FM");
-    clickCell("Mode");
+    ASSERT_TRUE(pressCellButton("Mode"));
     ASSERT_TRUE(QTest::qWaitFor([modes] { return modes->isVisible(); }, 2000));
     // A window the operator made short: the grid scrolls.
     form->resize(form->width(), 300);
@@ -1036,11 +1057,7 @@ TEST_F(QsoEditTest, AnOpenPickerCommitsIntoItsOwnRowWhenAnotherCellIsEdited)
     ASSERT_TRUE(QTest::qWaitFor([button] { return button->isVisible(); }, 2000));
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([modes] { return modes->isVisible(); }, 2000));
-    const QList<QListWidgetItem *> fm = modes->findItems("FM", Qt::MatchExactly);
-    ASSERT_FALSE(fm.isEmpty());
-    modes->scrollToItem(fm.first());
-    QTest::mouseClick(modes->viewport(), Qt::LeftButton, {},
-                      modes->visualItemRect(fm.first()).center());
+    ASSERT_TRUE(clickItem(modes, "FM"));
     ASSERT_TRUE(modes->isVisible());
     // The operator goes on in the Call row, the list still open.
     QTest::mouseClick(fields->viewport(), Qt::LeftButton, {}, cellCentre("Call"));
@@ -1054,6 +1071,67 @@ TEST_F(QsoEditTest, AnOpenPickerCommitsIntoItsOwnRowWhenAnotherCellIsEdited)
     EXPECT_EQ(data("Call"), "N0XYZ");
     EXPECT_EQ(data("Mode"), "FM");
     EXPECT_TRUE(form->bQSOChanged);
+}
+
+// A pop-up left open while the operator opens another under the next row:
+// each choice goes into its own row, none over the other's, and OK saves them.
+TEST_F(QsoEditTest, APickerLeftOpenKeepsItsChoiceInItsOwnRowWhenAnotherOpens)
+{
+    Contact contact = W1aw();
+    contact.mode = "SSB";
+    const qint64 id = add(contact);
+    showLogWith({"County"});
+    edit();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    auto *modes = form->findChild<QListWidget *>(QStringLiteral("List1"));
+    auto *counties = form->findChild<QListWidget *>(QStringLiteral("List3"));
+    ASSERT_TRUE(modes && counties);
+    ASSERT_TRUE(pressCellButton("Mode"));
+    ASSERT_TRUE(QTest::qWaitFor([modes] { return modes->isVisible(); }, 2000));
+    ASSERT_TRUE(clickItem(modes, "FM"));
+
+    ASSERT_TRUE(pressCellButton("County"));
+    ASSERT_TRUE(QTest::qWaitFor([counties] { return counties->isVisible(); }, 2000));
+    ASSERT_GT(counties->count(), 1) << "Connecticut's counties";
+    QListWidgetItem *county = counties->item(1);
+    ASSERT_TRUE(clickItem(counties, county->text(), true));
+    EXPECT_EQ(data("County"), county->text());
+    EXPECT_EQ(data("Mode"), "FM");
+
+    QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isVisible(); }, 2000));
+    const QVariantMap row = Row(g.Log.path(), id);
+    EXPECT_EQ(row.value("mode").toString(), "FM");
+    EXPECT_EQ(row.value("county").toString(), county->text());
+}
+
+// The QSL address box keeps Enter for its lines; Escape there takes its text
+// into the cell and leaves the window open, and OK saves it.
+TEST_F(QsoEditTest, TheAddressBoxKeepsEnterAndEscapeHandsItsTextToTheCell)
+{
+    const qint64 id = add(W1aw());
+    showLogWith({"QSL Address"});
+    edit();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto *box = form->findChild<QPlainTextEdit *>(QStringLiteral("Text2"));
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(pressCellButton("QSL Address"));
+    ASSERT_TRUE(QTest::qWaitFor([box] { return box->hasFocus(); }, 2000));
+    QTest::keyClicks(box, "Box 1");
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, "Newington");
+    ASSERT_TRUE(form->isVisible()) << "Enter in the box is no OK";
+    EXPECT_TRUE(data("QSL Address").isEmpty());
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_TRUE(form->isVisible()) << "Escape in the box is no Cancel";
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(data("QSL Address"), "Box 1\nNewington");
+    EXPECT_TRUE(form->bQSOChanged);
+
+    QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isVisible(); }, 2000));
+    EXPECT_EQ(Row(g.Log.path(), id).value("qsl_address").toString(), "Box 1\nNewington");
 }
 
 TEST_F(QsoEditTest, PrefixGridChoiceFillsNumberAndCountry)

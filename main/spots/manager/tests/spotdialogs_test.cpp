@@ -609,3 +609,24 @@ TEST(Form73, DistanceToSpotter)
 }
 
 } // namespace
+
+// A value opens with every digit it holds and Enter in the distance box is
+// OK: what goes back is the value the operator saw.
+TEST(Form73, AValueComesBackWithEveryDigitItHeld)
+{
+    Globals g;
+    g.LookupSwitches.setLookupSpotter(true);
+    for (const char *value : {">1234567", "<12.3456789", ">0.000125"}) {
+        SCOPED_TRACE(value);
+        const QString given = QLatin1String(value);
+        Form73 d(g, given);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        EXPECT_EQ(d.distance()->text(), given.mid(1));
+        ASSERT_TRUE(velorin::testing::PressAtFocus(d.distance()));
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.result(), int(QDialog::Accepted));
+        EXPECT_EQ(d.carry(), given);
+    }
+}
