@@ -345,6 +345,8 @@ void LogStatsPages::bindGrid()
     colors->setSourceModel(m);
     ShowColumns(m_grid, colors, m,
                 {{"Description", "Item"}, {"count", "Percent"}, {"distance", "Distance"}});
+    if (m->rowCount() > 0)
+        MoveGridToRow(m_grid, 0);
 }
 
 void LogStatsPages::showAppearance(const QString &page)

@@ -126,6 +126,10 @@ void PhotosPage::bindGrid()
     });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { m_transitions->hide(); });
+    // The album kept here stands on its first photo also when the site's
+    // album never comes (a stopped load, a new station's site).
+    if (m->rowCount() > 0)
+        MoveGridToRow(m_grid, 0);
 }
 
 void PhotosPage::showAlbumOption(bool shown)

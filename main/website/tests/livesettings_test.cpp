@@ -1488,20 +1488,34 @@ TEST(LiveSettings, DeleteActsWhereverTheFocusIs)
     }
 }
 
-// The load, a playlist read and a save move the clip and photo grids to
+// The load (also one stopped at the option record or without one), a
+// playlist read and a save move the clip, photo and statistics grids to
 // their first row without selecting it: Delete then asks about no row the
 // operator did not pick, and the page's own Delete says none is selected.
 TEST(LiveSettings, GridsOpenOnTheirFirstRowWithNothingSelected)
 {
+    // How the load ends: the album read from the site, the stop at a site
+    // that does not answer, or a new station's site without option record
+    // (the last two show the album kept on this machine).
+    enum class Load { Site, Stopped, NewSite };
     const struct
     {
         const char *name, *page, *grid, *button, *none;
         bool saveFirst; // Save Playlist first: its end and the read after it
+        Load load;
     } cases[] = {
-        {"photos of the load", "Photos", "TDBGrid2", "Button32", "No photos selected.", false},
-        {"clips of the load", "Audio Clips", "TDBGrid1", "Button25", "No clips selected.", false},
+        {"photos of the load", "Photos", "TDBGrid2", "Button32", "No photos selected.", false,
+         Load::Site},
+        {"photos of a stopped load", "Photos", "TDBGrid2", "Button32", "No photos selected.", false,
+         Load::Stopped},
+        {"photos of a new station's load", "Photos", "TDBGrid2", "Button32", "No photos selected.",
+         false, Load::NewSite},
+        {"clips of the load", "Audio Clips", "TDBGrid1", "Button25", "No clips selected.", false,
+         Load::Site},
         {"clips read back after a save", "Audio Clips", "TDBGrid1", "Button25",
-         "No clips selected.", true},
+         "No clips selected.", true, Load::Site},
+        {"statistics of the load", "Log Stats Data", "TDBGrid3", "Button38", "No stats selected.",
+         false, Load::Site},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1519,8 +1533,22 @@ TEST(LiveSettings, GridsOpenOnTheirFirstRowWithNothingSelected)
                   t.site.webHost(), QStringLiteral("audio/old.mp3")},
                  {QStringLiteral("K1ABC"), QStringLiteral("W1AW"), QStringLiteral("Contest"),
                   t.site.webHost(), QStringLiteral("audio/new.mp3")}}));
+            ASSERT_TRUE(db.replaceSlides(
+                {{QStringLiteral("photos/a.jpg"), QStringLiteral("Mast"), QString(), 0},
+                 {QStringLiteral("photos/b.jpg"), QStringLiteral("Shack"), QString(), 1}}));
+            ASSERT_TRUE(db.replaceStats(
+                {LogStatRow{0, QStringLiteral("20M"), StatsRow{QStringLiteral("20M"), 50, 0, 3}},
+                 LogStatRow{0, QStringLiteral("40M"), StatsRow{QStringLiteral("40M"), 50, 0, 3}}}));
         }
-        ASSERT_TRUE(t.open());
+        if (c.load == Load::Stopped) {
+            SilenceTheOptionRecord(t);
+            ASSERT_FALSE(t.open());
+        } else {
+            if (c.load == Load::NewSite)
+                ASSERT_TRUE(QFile::remove(t.site.siteFile(QStringLiteral("w1aw"),
+                                                          QStringLiteral("templates/layout.txt"))));
+            ASSERT_TRUE(t.open());
+        }
         QApplication::setActiveWindow(t.w.get());
         t.show(QLatin1String(c.page));
         auto *grid = t.get<QTableView>(c.grid);
