@@ -412,13 +412,16 @@ void Form33::writeExport()
             warn(QStringLiteral("The logbook could not be read: ") + error);
             return finishCommand();
         }
-        if (set.size() == 0) {
+        m_set = std::move(set);
+        m_setBuilt = true;
+        if (m_set.size() == 0) {
             warn(QStringLiteral("No log records found to export."));
             return finishCommand();
         }
-        m_set = std::move(set);
     } else if (const auto ids = selectedIds ? selectedIds() : std::nullopt) {
         if (ids->isEmpty()) {
+            m_set = ExportSet{};
+            m_setBuilt = true;
             warn(QStringLiteral("No log records selected in Advanced Log window."));
             return finishCommand();
         }
@@ -427,15 +430,17 @@ void Form33::writeExport()
             return finishCommand();
         }
         m_set = std::move(set);
-    }
-    if (m_g.Report.useSelection() && m_set.size() == 0 && !(selectedIds && selectedIds())) {
+        m_setBuilt = true;
+    } else if (!m_setBuilt) {
         // Log window closed: the set the window opened on, the current log.
         ExportChoice c;
         c.currentLog = m_g.Log.logName();
         c.contents = 0;
         c.databaseOrder = true;
-        if (LoadExportSet(m_g.Log.path(), BuildExportQuery(c), &set, &error))
+        if (LoadExportSet(m_g.Log.path(), BuildExportQuery(c), &set, &error)) {
             m_set = std::move(set);
+            m_setBuilt = true;
+        }
     }
     if (m_set.size() == 0) {
         warn(QStringLiteral("No log records selected in Advanced Log window."));

@@ -121,6 +121,9 @@ private:
     bool m_omitFrequencies = false;
     qint32 m_errorCounter = 0;
     ExportSet m_set;
+    // A query or a selection has replaced the set the window opened on, even
+    // with no rows: that empty set is what a later export finds.
+    bool m_setBuilt = false;
     std::unique_ptr<AdifExportRun> m_run;
     std::unique_ptr<SigningRun> m_signing;
     QString m_signingProgram;

@@ -588,6 +588,55 @@ TEST_F(Window, SelectionWithTheLogWindowClosedTakesTheCurrentLog)
         << said.join('|').toStdString();
 }
 
+// An export that found no contact, or an empty selection, leaves the window
+// with an empty set: the selection asked for with the log window closed then
+// finds nothing to export, neither the current log nor an older set.
+TEST_F(Window, AnEmptyResultIsTheSetALaterSelectionFinds)
+{
+    const struct
+    {
+        const char *name;
+        bool exportedBefore;
+        bool emptySelection; // else a start date no contact is after
+        const char *firstTold;
+    } cases[] = {
+        {"no contact after the date", false, false, "No log records found to export."},
+        {"after an export, no contact", true, false, "No log records found to export."},
+        {"an empty selection", false, true, "No log records selected in Advanced Log window."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        said.clear();
+        Form33 w(g);
+        answer(w);
+        w.findChild<QRadioButton *>("Option4")->click();
+        if (c.exportedBefore) {
+            w.findChild<QRadioButton *>("Option7")->click();
+            exportTo(w, f.dir.filePath("ADIF/first.txt"));
+            ASSERT_TRUE(said.contains("Tab-delimited export completed: 2 records."))
+                << said.join('|').toStdString();
+        }
+        if (c.emptySelection) {
+            g.Report.setUseSelection(true);
+            w.selectedIds = [] { return std::optional<QList<qint64>>(QList<qint64>{}); };
+        } else {
+            g.Report.setUseSelection(false);
+            w.findChild<QRadioButton *>("Option8")->click();
+            w.findChild<QLineEdit *>("Text2")->setText("1-Jan-2100");
+        }
+        exportTo(w, f.dir.filePath("ADIF/empty.txt"));
+        ASSERT_EQ(said.last(), c.firstTold) << said.join('|').toStdString();
+        said.clear();
+        g.Report.setUseSelection(true);
+        w.selectedIds = nullptr; // the log window closed
+        exportTo(w, f.dir.filePath("ADIF/empty.txt"));
+        EXPECT_EQ(said.join('|'),
+                  QStringLiteral("No log records selected in Advanced Log window."));
+        EXPECT_FALSE(QFileInfo::exists(f.dir.filePath("ADIF/empty.txt")));
+    }
+    g.Report.setUseSelection(false);
+}
+
 // The start date box takes a time of day after the date; the contacts
 // after that moment go, one logged at it does not.
 TEST_F(Window, TheStartDateBoxTakesATimeOfDay)
