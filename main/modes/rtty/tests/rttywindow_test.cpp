@@ -1183,6 +1183,34 @@ TEST(RttyWindow, AWindowTooNarrowForTheSpectrumKeepsItsWidth)
     EXPECT_GT(f.child<QGroupBox>("GroupBox1")->y(), groupTop);
 }
 
+// Below the panes the clear buttons move to the left edge; the hidden
+// Throttle and Wrap buttons follow them down but keep their own left edge.
+TEST(RttyWindow, TheButtonsBelowThePanesFollowTheSplitter)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    for (const int height : {600, 700}) {
+        f.w->resize(13380 / 15, height);
+        ASSERT_TRUE(QTest::qWaitFor([&f, height] { return f.w->height() == height; }, 5000));
+        const int top = f.child<QGroupBox>("GroupBox1")->y();
+        struct Case
+        {
+            const char *name;
+            int left, top;
+        };
+        const Case cases[] = {
+            {"Btn1CLR", 3, top},           // 50 twips
+            {"Btn1ClearAll", 3, top + 26}, // 375 + 20 twips below
+            {"PushButton2", 8, top},       // 120 twips, as designed
+            {"Btn1PRE", 8, top},
+        };
+        for (const Case &c : cases) {
+            const auto *b = f.child<QPushButton>(c.name);
+            EXPECT_EQ(b->pos(), QPoint(c.left, c.top)) << c.name << " at height " << height;
+        }
+    }
+}
+
 // The engine's files are copied before fldigi is stopped and put back after;
 // a copy the closing could not take puts no older copy back over them.
 TEST(RttyWindow, ClosingPutsBackOnlyTheCopiesItTook)
