@@ -228,7 +228,7 @@ void Form400::buildControls()
         return c;
     };
     ComboBox1 = combo("ComboBox1");
-    ComboBox1->setToolTip(QStringLiteral("Grab List"));
+    nameGrabList();
     ComboBox2 = combo("ComboBox2");
     ComboBox3 = combo("ComboBox3");
     // A report of three figures stays whole beside the arrow.

@@ -517,6 +517,18 @@ TEST(RttyWindow, ReportsAreLoggedAsTyped)
     EXPECT_EQ(velorin::modes::testing::LoggedReports(f.logbook), QStringList{"57 44"});
 }
 
+// Before a call is heard the grab box shows its name; Grab then takes nothing.
+TEST(RttyWindow, TheGrabBoxShowsItsNameWithoutHoldingIt)
+{
+    RttyWindowOnPeer f;
+    auto *grab = f.child<QComboBox>("ComboBox1");
+    EXPECT_EQ(grab->lineEdit()->placeholderText(), QStringLiteral("Grab List"));
+    EXPECT_TRUE(grab->currentText().isEmpty());
+    f.g.focus().choose(QStringLiteral("W1AW"));
+    f.child<QPushButton>("PushButton1")->click();
+    EXPECT_EQ(f.g.focus().call(), QStringLiteral("W1AW"));
+}
+
 // Grab takes the call typed into the grab box, not a heard call it begins.
 TEST(RttyWindow, GrabTakesTheCallAsTyped)
 {
