@@ -160,6 +160,11 @@ ModemMacroValues ModemWindow::macroValues(const QLineEdit &name, const QLineEdit
     return v;
 }
 
+void ModemWindow::nameGrabList()
+{
+    ComboBox1->lineEdit()->setPlaceholderText(QStringLiteral("Grab List"));
+}
+
 void ModemWindow::grabCall()
 {
     takeFocusCall(ComboBox1->currentText());

@@ -120,6 +120,9 @@ protected:
     void runCommandRow(int id) { RunOrReportCommand(*this, m_commandTable, id); }
     // The keywords' values from the station and the boxes.
     ModemMacroValues macroValues(const QLineEdit &name, const QLineEdit &qth) const;
+    // The grab box shows its name until a call is heard; the name is not its
+    // text, so Grab before then takes no "GRAB LIST".
+    void nameGrabList();
     // The call in the grab list as the focus call.
     void grabCall();
     void takeFocusCall(const QString &call);

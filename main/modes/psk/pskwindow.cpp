@@ -286,8 +286,7 @@ void Form401::buildControls()
     m_contact = new QWidget(this);
     const auto [form, form2] = TwoRows(m_contact);
     ComboBox1 = combo(m_contact, QStringLiteral("ComboBox1"), {});
-    // Shown, not held: Grab before a call is heard takes no "GRAB LIST".
-    ComboBox1->lineEdit()->setPlaceholderText(QStringLiteral("Grab List"));
+    nameGrabList();
     PushButton3 = button(m_contact, QStringLiteral("PushButton3"), QStringLiteral("Grab"), false);
     FlatEdit2 = new QLineEdit(m_contact);
     FlatEdit2->setObjectName(QStringLiteral("FlatEdit2"));

@@ -228,7 +228,7 @@ void Form400::buildControls()
         return c;
     };
     ComboBox1 = combo("ComboBox1");
-    ComboBox1->setToolTip(QStringLiteral("Grab List"));
+    nameGrabList();
     ComboBox2 = combo("ComboBox2");
     ComboBox3 = combo("ComboBox3");
     // A report of three figures stays whole beside the arrow.
@@ -601,8 +601,9 @@ void Form400::placeControls()
     const double groupTop = splitterTop + splitterHeight + 100;
     Place(Btn1CLR, 50, groupTop, 855, 375);
     Place(Btn1ClearAll, 50, groupTop + 375 + 20, 855, 375);
-    Place(PushButton2, 50, groupTop, 855, 375);
-    Place(Btn1PRE, 50, groupTop, 855, 375);
+    // The hidden Throttle and Wrap buttons follow in height only.
+    Place(PushButton2, 120, groupTop, 855, 375);
+    Place(Btn1PRE, 120, groupTop, 855, 375);
     Place(GroupBox1, 50 + 855 + 100, groupTop, MacroGroupWidth(w), 855);
     Place(Picture1, 3000, 480, m_xyScope != 0 ? w - 4800 : w - 3300, 1024);
     Place(Pic2, 3000, 480 + 1024, Picture1->widthTwips() - 30, 1024 / 2.0);

@@ -517,6 +517,18 @@ TEST(RttyWindow, ReportsAreLoggedAsTyped)
     EXPECT_EQ(velorin::modes::testing::LoggedReports(f.logbook), QStringList{"57 44"});
 }
 
+// Before a call is heard the grab box shows its name; Grab then takes nothing.
+TEST(RttyWindow, TheGrabBoxShowsItsNameWithoutHoldingIt)
+{
+    RttyWindowOnPeer f;
+    auto *grab = f.child<QComboBox>("ComboBox1");
+    EXPECT_EQ(grab->lineEdit()->placeholderText(), QStringLiteral("Grab List"));
+    EXPECT_TRUE(grab->currentText().isEmpty());
+    f.g.focus().choose(QStringLiteral("W1AW"));
+    f.child<QPushButton>("PushButton1")->click();
+    EXPECT_EQ(f.g.focus().call(), QStringLiteral("W1AW"));
+}
+
 // Grab takes the call typed into the grab box, not a heard call it begins.
 TEST(RttyWindow, GrabTakesTheCallAsTyped)
 {
@@ -1181,6 +1193,34 @@ TEST(RttyWindow, AWindowTooNarrowForTheSpectrumKeepsItsWidth)
     // The other rules still ran: the macros follow the new size.
     EXPECT_EQ(f.child<QPushButton>("Btn1M1")->width(), 22); // 1445 x 3000 / 13380 twips
     EXPECT_GT(f.child<QGroupBox>("GroupBox1")->y(), groupTop);
+}
+
+// Below the panes the clear buttons move to the left edge; the hidden
+// Throttle and Wrap buttons follow them down but keep their own left edge.
+TEST(RttyWindow, TheButtonsBelowThePanesFollowTheSplitter)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    for (const int height : {600, 700}) {
+        f.w->resize(13380 / 15, height);
+        ASSERT_TRUE(QTest::qWaitFor([&f, height] { return f.w->height() == height; }, 5000));
+        const int top = f.child<QGroupBox>("GroupBox1")->y();
+        struct Case
+        {
+            const char *name;
+            int left, top;
+        };
+        const Case cases[] = {
+            {"Btn1CLR", 3, top},           // 50 twips
+            {"Btn1ClearAll", 3, top + 26}, // 375 + 20 twips below
+            {"PushButton2", 8, top},       // 120 twips, as designed
+            {"Btn1PRE", 8, top},
+        };
+        for (const Case &c : cases) {
+            const auto *b = f.child<QPushButton>(c.name);
+            EXPECT_EQ(b->pos(), QPoint(c.left, c.top)) << c.name << " at height " << height;
+        }
+    }
 }
 
 // The engine's files are copied before fldigi is stopped and put back after;
