@@ -722,8 +722,9 @@ void MainTick::clockStep(const QDateTime &t)
         s.bSpokeHour = false;
     }
     // Web-spot poll.
-    const int interval = m_g.WebClusterUpdateIntervalMins;
-    if (m_g.SpotList->lastUpdate().secsTo(t) / 60 > interval) {
+    // More minutes than the interval: 7 minutes and a second is due, not only 8.
+    const qint64 interval = m_g.WebClusterUpdateIntervalMins;
+    if (m_g.SpotList->lastUpdate().secsTo(t) > interval * 60) {
         if (m_g.SpotList->windowHold()) {
             m_g.SpotList->setLastUpdate(t);
         } else {

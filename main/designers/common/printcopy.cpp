@@ -82,9 +82,11 @@ void CaptureObjectAttributes(const canvas::Pic &design, canvas::Pic &print,
                          fore + QStringLiteral(";FillStyle=") + copyFill +
                          QStringLiteral(";FillColor=") + fillColour;
 
+        // A size beyond 16 bits fails the stretch alone: the picture stays
+        // loaded at its own size.
         const bool fits = FitsShortValue(width) && FitsShortValue(height);
         const auto prepareBitmap = [&] {
-            if (fits && print.LoadBitmap(text, name))
+            if (print.LoadBitmap(text, name) && fits)
                 print.ResizeBitmap(name, Short(width), Short(height));
         };
         if (kind == 1) {
@@ -112,13 +114,16 @@ void CaptureObjectAttributes(const canvas::Pic &design, canvas::Pic &print,
             // Number by number as the text stands: a missing part reads 0.
             if (const auto colour = canvas::ColourNumberOfText(fillColour))
                 print.setForeColor(*colour);
-            if (!FitsShortValue(left) || !FitsShortValue(top) || !FitsShortValue(width) ||
-                !FitsShortValue(height))
-                continue;
+            // Hatched over the enlarged box even when the shape itself did not
+            // fit: each line that fits is drawn.
             const QString lineAttributes = QStringLiteral("PenWidth=1;ForeColor=") + fillColour;
+            // All at once: the canvas lays itself out again after each addition.
+            QList<canvas::CanvasObject> lines;
             for (const HatchLine &l :
-                 HatchLines(Short(left), Short(top), Short(width), Short(height), kind, fillStyle))
-                print.AddObject(l.name, 3, l.x1, l.y1, l.dx, l.dy, QString(), lineAttributes);
+                 HatchLines(int(left), int(top), int(width), int(height), kind, fillStyle))
+                lines.append({l.name, 3, l.x1, l.y1, l.dx, l.dy, QString(), lineAttributes});
+            if (!lines.isEmpty())
+                print.AddObjects(lines);
         }
     }
 }

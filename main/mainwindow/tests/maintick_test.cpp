@@ -4,6 +4,7 @@
 #include "main/core/clusterlinkstate.h"
 #include "main/core/internetstate.h"
 #include "main/core/rigwrite.h"
+#include "main/core/spotliststate.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/openwindows.h"
@@ -741,6 +742,37 @@ TEST(MainTick, HourlyBackupOfferAndQsoStatusPostedEveryFourthSecond)
     clock = clock.addSecs(1);
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(offers, 1);
+}
+
+// The web spots are due as soon as more minutes than the interval have
+// passed, not a whole minute later; while the window hold is on the poll is
+// only put off.
+TEST(MainTick, WebSpotsAreDueOnceTheIntervalHasPassed)
+{
+    Started s;
+    s.f.g.WebClusterUpdateIntervalMins = 7;
+    s.f.g.AutoWebUpdate = true;
+    QDateTime clock = s.w->tick().s.LastBackupOffer;
+    TestClockOf(s.w->tick()).on.now = [&clock] { return clock; };
+    QSignalSpy due(s.f.g.SpotList.get(), &SpotListState::spotsDue);
+    const QDateTime last = clock.addSecs(1);
+    s.f.g.SpotList->setLastUpdate(last);
+    const auto tickAt = [&](int secondsAfterLast) {
+        clock = last.addSecs(secondsAfterLast);
+        s.w->tick().Timer1_Timer();
+    };
+    tickAt(420);
+    EXPECT_EQ(due.size(), 0) << "seven minutes are not more than seven";
+    tickAt(421);
+    ASSERT_EQ(due.size(), 1);
+    EXPECT_EQ(s.f.g.SpotList->lastUpdate(), clock);
+
+    s.f.g.SpotList->setWindowHold(true);
+    const QDateTime held = clock;
+    clock = held.addSecs(421);
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(due.size(), 1);
+    EXPECT_EQ(s.f.g.SpotList->lastUpdate(), clock);
 }
 
 // A click of the mouse on a pane, sent through the window system to the

@@ -146,6 +146,31 @@ TEST(PrintCopy, WidthsAreCutAndBoxesBeyondSixteenBitsLeftOut)
     EXPECT_EQ(empty.print.ObjectCount(), 0);
 }
 
+// A shape too big for the print canvas once enlarged is not copied, but the
+// lines of its pattern that fit are; a picture too big to stretch stays loaded.
+TEST(PrintCopy, BeyondSixteenBitsOnlyTheStepThatFailsIsSkipped)
+{
+    Design d;
+    d.design.AddObject("tall", 4, 10, 10, 20, 12000, "",
+                       "FillStyle=6;PenWidth=1;ForeColor=RGB(0,0,0);FillColor=RGB(255,0,0)");
+    d.design.AddObject("far", 4, 20000, 0, 10, 10, "", "FillStyle=6;FillColor=RGB(0,0,255)");
+    d.copy(3);
+    // 36000 high: lines 30 apart from y 60 down to the last that fits, 32760.
+    ASSERT_EQ(d.print.ObjectCount(), 1091);
+    EXPECT_EQ(d.print.ObjectIndex(QStringLiteral("tall")), 0);
+    EXPECT_EQ(Line(d.print, 1),
+              QStringLiteral("x 3 30 60 60 0 [PenWidth=1;ForeColor=RGB(255,0,0)]"));
+    EXPECT_EQ(d.print.ObjectTop(1091), 32760);
+
+    // A picture too wide to stretch is copied 32000 wide with its image as loaded.
+    Design wide;
+    wide.design.AddObject("wideflag", 1, 0, 0, 9000, 20, wide.picture, "");
+    wide.copy(4);
+    ASSERT_EQ(wide.print.ObjectCount(), 1);
+    EXPECT_EQ(wide.print.ObjectWidth(1), 32000);
+    EXPECT_EQ(wide.print.bitmap(QStringLiteral("wideflag")).size(), QSize(40, 20));
+}
+
 // The enlarged copy hatches a rectangle up to the last line of each family
 // and an ellipse only across the band of its longer half axis.
 TEST(PrintCopy, HatchesEndAtEachFamilysLastLine)

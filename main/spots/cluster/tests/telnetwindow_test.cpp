@@ -16,6 +16,7 @@
 #include "main/core/fontchanges.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tests/settingsfilefixture.h"
 #include "main/core/tests/tracecapture.h"
@@ -462,6 +463,97 @@ TEST_F(TelnetWindowTest, ANodeThatClosesIsReconnectedByTheKeepAlive)
     w.tick();
     QTest::qWait(300);
     EXPECT_EQ(nodeA.connections(), 2);
+}
+
+// Closing the window ends the link unless it is never to be disconnected;
+// then a window opened again finds it: no second connection, Disconnect
+// usable, and the text the node sends shows in the new window.
+TEST_F(TelnetWindowTest, ALinkKeptAtTheCloseIsFoundByTheNextWindow)
+{
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "never disconnect" : "disconnect at the close");
+        velorin::testing::TestClusterNode node;
+        g.TelnetURL = QStringLiteral("127.0.0.1|%1@NODEA^").arg(node.port());
+        g.TelnetNeverDisconnect = keep;
+        g.TelnetAutoStart = true;
+        auto first = std::make_unique<Form64>(g, services());
+        first->connectTelnetNode(1);
+        ASSERT_TRUE(connectedTo(*first, node));
+        first->close();
+        first.reset();
+        if (!keep) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !node.hasClient(); }, kWaitMs));
+            EXPECT_FALSE(g.Cluster->telnetConnected());
+            continue;
+        }
+        ASSERT_TRUE(g.Cluster->telnetConnected());
+        Form64::Services s = services();
+        s.telnetPaneText = [] { return QStringLiteral("Telnet On"); };
+        Form64 again(g, std::move(s));
+        again.show();
+        node.send("Still here\r\n");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pane(again).contains("Still here"); }, kWaitMs));
+        EXPECT_EQ(node.connections(), 1);
+        EXPECT_TRUE(node.hasClient());
+        EXPECT_TRUE(again.findChild<QAction *>(QStringLiteral("tbTelnetDisconnect"))->isEnabled());
+        EXPECT_FALSE(
+            again.findChild<QToolButton *>(QStringLiteral("tbTelnetConnect"))->isEnabled());
+        EXPECT_EQ(again.windowTitle(), QStringLiteral("Telnet (NODEA)"));
+        EXPECT_FALSE(g.Cluster->telnetConnected());
+        g.TelnetNeverDisconnect = false;
+        again.close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !node.hasClient(); }, kWaitMs));
+    }
+}
+
+// What each report of the server's link does to a window connected to node A.
+TEST_F(TelnetWindowTest, EachLinkReportSetsTheCaptionBarAndFlag)
+{
+    const struct
+    {
+        const char *report;
+        const char *caption;
+        bool connectUsable, windowConnected;
+    } cases[] = {
+        {"Connecting", "Telnet (no connection)", false, true},
+        {"connected", "Telnet (no connection)", false, true},
+        {"Peer is closing the connection", "Telnet (no connection)", true, true},
+        {"Error", "Telnet (NODEA)", true, false},
+        {"Socket error 10061", "Telnet (NODEA)", true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.report);
+        Form64 w(g, services());
+        w.connectTelnetNode(1);
+        ASSERT_TRUE(connectedTo(w, nodeA));
+        w.telnetError(QLatin1String(c.report));
+        EXPECT_EQ(w.findChild<QStatusBar *>(QStringLiteral("StatusBar1"))->currentMessage(),
+                  QLatin1String(c.report));
+        EXPECT_EQ(w.windowTitle(), QLatin1String(c.caption));
+        EXPECT_FALSE(g.Cluster->telnetConnected());
+        EXPECT_EQ(w.findChild<QToolButton *>(QStringLiteral("tbTelnetConnect"))->isEnabled(),
+                  c.connectUsable);
+        EXPECT_EQ(w.findChild<QAction *>(QStringLiteral("tbTelnetDisconnect"))->isEnabled(),
+                  !c.connectUsable);
+        EXPECT_EQ(w.isConnected(), c.windowConnected);
+        w.disconnectTelnet();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !nodeA.hasClient(); }, kWaitMs));
+    }
+}
+
+// Only a window closed in its normal state stores its state and view.
+TEST_F(TelnetWindowTest, AMaximisedWindowClosedStoresNoView)
+{
+    g.Settings = velorin::testing::ScratchSettings(home);
+    for (const bool maximised : {true, false}) {
+        SCOPED_TRACE(maximised ? "maximised" : "normal");
+        Form64 w(g, services());
+        maximised ? w.showMaximized() : w.show();
+        w.findChild<QAction *>(QStringLiteral("mnuInfoPanel"))->trigger();
+        w.close();
+        EXPECT_EQ(StoredSetting(*g.Settings, QStringLiteral("TelnetView")),
+                  maximised ? QString() : QStringLiteral("NY"));
+    }
 }
 
 // A node the operator disconnected stays closed when the spot manager's Stop
