@@ -1006,6 +1006,27 @@ TEST_F(QuickFilterPanelsTest, AnEmptyAwardValueConfirmsNoSpot)
     EXPECT_EQ(shown(), Calls("DL1XX K1AB VK0EK ZS6XY"));
 }
 
+// A prefix an import stored in small letters confirms the spots of that
+// prefix on the Awards panel's list.
+TEST_F(QuickFilterPanelsTest, AnAwardValueInSmallLettersConfirmsItsSpots)
+{
+    fakes::RuleFixture::exec(
+        db.logbook(), QStringLiteral("INSERT INTO MainLog (call, dxcc, wpx_prefix, qsl_received, "
+                                     "log_name, mode, band) VALUES "
+                                     "('JA1XYZ', 339, 'ja1', 'Y', 'Main', 'CW', '20M')"));
+    fakes::RuleFixture::exec(db.spotList(), QStringLiteral("UPDATE spots SET prefix = "
+                                                           "CASE dx WHEN 'JA1ABC' THEN 'JA1' "
+                                                           "ELSE dx END"));
+    Form6 &f = open();
+    AwardsPanel &awards = *f.awardsPanel();
+    g.SpotManager.selectShortcut(5);
+    awards.tabs()->setCurrentIndex(1);                          // WPX
+    QTest::mouseClick(awards.modeButton(1, 0), Qt::LeftButton); // Mixed
+    ASSERT_TRUE(filter.filter().awards[1].mixed);
+    EXPECT_EQ(shown(), Calls("DL1XX K1AB VK0EK ZS6XY"));
+    EXPECT_TRUE(awards.countLabel(1)->text().startsWith(QStringLiteral("1 confirmed")));
+}
+
 // "Ignore ambiguous zones" is the WAZ page's own box: each opening of the
 // spot manager starts with it clear, and so does the list under WAZ.
 TEST_F(QuickFilterPanelsTest, IgnoreAmbiguousZonesStartsClearAtEveryOpening)
