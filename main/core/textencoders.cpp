@@ -339,7 +339,9 @@ QString AddModeIfMissing(QString &mode, const QString &bandPlanDbPath, bool *add
         // Opening a missing file would create an empty database.
         if (QFileInfo::exists(bandPlanDbPath) && db.open()) {
             QSqlQuery query(db);
-            query.prepare(QStringLiteral("SELECT 1 FROM Modes WHERE short = ? LIMIT 1"));
+            // A mode the table spells in small letters is the same mode.
+            query.prepare(
+                QStringLiteral("SELECT 1 FROM Modes WHERE short = ? COLLATE NOCASE LIMIT 1"));
             query.addBindValue(mode);
             if (query.exec() && !query.next()) {
                 QSqlQuery insert(db);

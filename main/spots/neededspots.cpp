@@ -22,15 +22,21 @@ struct AwardSql
     const char *logExtra;  // further condition on MainLog
     const char *spotExtra; // further condition on the spots
     const char *suffix;    // of the count label
+    // Text keys match as the log's other text does, letter case aside.
+    const char *collate = " COLLATE NOCASE";
 };
 
 AwardSql SqlFor(Award award)
 {
     switch (award) {
     case Award::DXCC:
-        return {"work",       "dxcc",
-                "dxccnumber", " AND dxcc > 0 AND dxcc < 600",
-                "",           " confirmed (active + deleted)"};
+        return {"work",
+                "dxcc",
+                "dxccnumber",
+                " AND dxcc > 0 AND dxcc < 600",
+                "",
+                " confirmed (active + deleted)",
+                ""};
     case Award::WPX:
         return {"works", "wpx_prefix", "prefix", "", "", " confirmed"};
     case Award::WAZ:
@@ -146,10 +152,10 @@ NeededSpotQuery CheckSpotsNeeded(QSqlDatabase spotDb, Award award,
 
     const QString column = QLatin1String(a.logColumn);
     q.prepare(QStringLiteral(
-                  "CREATE TEMP TABLE %1 AS SELECT DISTINCT %2 AS %2 FROM lb.MainLog "
+                  "CREATE TEMP TABLE %1 AS SELECT DISTINCT %2%6 AS %2 FROM lb.MainLog "
                   "WHERE %3%4log_name = ? COLLATE NOCASE AND qsl_received = 'Y' COLLATE NOCASE%5")
                   .arg(QLatin1String(a.table), column, logBandCondition, logModeCondition,
-                       QLatin1String(a.logExtra)));
+                       QLatin1String(a.logExtra), QLatin1String(a.collate)));
     for (const QString &m : modes)
         q.addBindValue(m);
     q.addBindValue(context.logName);
@@ -170,11 +176,11 @@ NeededSpotQuery CheckSpotsNeeded(QSqlDatabase spotDb, Award award,
             "latitude, longitude, freqstr, spots.\"from\", usecolor, spots.source, spots.mode, "
             "band, note, webdate, tested, forecolor, pinstyle, color, spots.id, spots.dxcc, "
             "dxccnumber, spots.\"index\", dow, dxdistance, prefix, zone, DXGrid, DXBearing, "
-            "spots.continent, spots.lotwok FROM spots LEFT JOIN %1 ON spots.%2 = %1.%3 "
+            "spots.continent, spots.lotwok FROM spots LEFT JOIN %1 ON spots.%2 = %1.%3%7 "
             "AND %1.%3 <> '' "
             "WHERE %4%5spots.foldername = ? AND %1.%3 IS NULL%6")
             .arg(table, QLatin1String(a.spotColumn), column, spotBandCondition, spotModeCondition,
-                 QLatin1String(a.spotExtra));
+                 QLatin1String(a.spotExtra), QLatin1String(a.collate));
     if (award == Award::WAZ && options.ignoreAmbiguousZones)
         out.sql += QStringLiteral(" AND length(spots.zone) = 2");
     for (const QString &m : modes)

@@ -155,6 +155,27 @@ TEST_F(CreateLogRecordTest, EdgeCases)
         0);
 }
 
+// A mode the table holds in other letters is known: the contact takes it in
+// capitals and the table gets no second spelling.
+TEST_F(CreateLogRecordTest, AModeTheTableSpellsInSmallLettersIsNotAddedAgain)
+{
+    ASSERT_TRUE(Exec(bandPlan, {QStringLiteral("INSERT INTO modes VALUES "
+                                               "('Hell','HELL','','','RTTY')")}));
+    LogRecordRequest r;
+    r.call = QStringLiteral("W1AW");
+    r.rxFrequencyHz = QStringLiteral("14063000");
+    r.mode = QStringLiteral("hell");
+    r.timeHhmm = QStringLiteral("14:05");
+    r.date = QStringLiteral("17 Dec 2026");
+    QString failure;
+    ASSERT_EQ(CreateLogRecord(r, context(), &failure), LogRecordStored) << failure.toStdString();
+    EXPECT_EQ(lastRow().value(QStringLiteral("mode")).toString(), QStringLiteral("HELL"));
+    EXPECT_EQ(Scalar(bandPlan, QStringLiteral("SELECT count(*) FROM modes WHERE short = 'Hell' "
+                                              "COLLATE NOCASE"))
+                  .toInt(),
+              1);
+}
+
 TEST_F(CreateLogRecordTest, ShortCallsAndFailuresStoreNothingAndSaySo)
 {
     g.focus().setContactInProgress(true);

@@ -173,3 +173,22 @@ TEST_F(NeededSpotsTest, AFailureIsReportedAndLeavesNoStaleWorkTable)
     EXPECT_EQ(FolderFromNodeText(QStringLiteral("My (DX)")), QStringLiteral("My (DX)"));
     EXPECT_EQ(FolderFromNodeText(QStringLiteral("My (DX) (3)")), QStringLiteral("My (DX)"));
 }
+
+// A state an import stored in small letters confirms the spot's state, and
+// counts once however many spellings the log holds.
+TEST_F(NeededSpotsTest, KeyValuesMatchLetterCaseAside)
+{
+    for (const char *state : {"ct", "Ct"})
+        exec(logbook(),
+             QStringLiteral("INSERT INTO MainLog (log_name, band, mode, dxcc, state, cqzone, "
+                            "qsl_received) VALUES ('Joe''s', '20M', 'CW', 291, ?, '05', 'Y')"),
+             {QLatin1String(state)});
+    DbConnection spots(spotList());
+    const NeededSpotContext context{logbook(), QStringLiteral("Joe's"), QStringLiteral("Inbox"),
+                                    bandPlan()};
+    const NeededSpotQuery q =
+        CheckSpotsNeeded(spots.db(), Award::WAS, Options(true, false, false), context);
+    ASSERT_TRUE(q.ok) << q.error.toStdString();
+    EXPECT_EQ(needed(q, spots.db()), QStringList());
+    EXPECT_EQ(q.countText, QStringLiteral("2 confirmed"));
+}

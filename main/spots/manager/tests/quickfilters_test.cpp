@@ -152,6 +152,17 @@ protected:
         return out;
     }
 
+    // The spot manager opened with the Awards panel on WPX, Mixed pressed.
+    AwardsPanel &openOnWpxMixed()
+    {
+        AwardsPanel &awards = *open().awardsPanel();
+        g.SpotManager.selectShortcut(5);
+        awards.tabs()->setCurrentIndex(1);                          // WPX
+        QTest::mouseClick(awards.modeButton(1, 0), Qt::LeftButton); // Mixed
+        EXPECT_TRUE(filter.filter().awards[1].mixed);
+        return awards;
+    }
+
     fakes::RuleFixture db;
     velorin::testing::TempFolder home;
     Globals g;
@@ -997,13 +1008,24 @@ TEST_F(QuickFilterPanelsTest, AnEmptyAwardValueConfirmsNoSpot)
     fakes::RuleFixture::exec(db.spotList(), QStringLiteral("UPDATE spots SET prefix = "
                                                            "CASE dx WHEN 'JA1ABC' THEN 'JA1' "
                                                            "ELSE '' END"));
-    Form6 &f = open();
-    AwardsPanel &awards = *f.awardsPanel();
-    g.SpotManager.selectShortcut(5);
-    awards.tabs()->setCurrentIndex(1);                          // WPX
-    QTest::mouseClick(awards.modeButton(1, 0), Qt::LeftButton); // Mixed
-    ASSERT_TRUE(filter.filter().awards[1].mixed);
+    openOnWpxMixed();
     EXPECT_EQ(shown(), Calls("DL1XX K1AB VK0EK ZS6XY"));
+}
+
+// A prefix an import stored in small letters confirms the spots of that
+// prefix on the Awards panel's list.
+TEST_F(QuickFilterPanelsTest, AnAwardValueInSmallLettersConfirmsItsSpots)
+{
+    fakes::RuleFixture::exec(
+        db.logbook(), QStringLiteral("INSERT INTO MainLog (call, dxcc, wpx_prefix, qsl_received, "
+                                     "log_name, mode, band) VALUES "
+                                     "('JA1XYZ', 339, 'ja1', 'Y', 'Main', 'CW', '20M')"));
+    fakes::RuleFixture::exec(db.spotList(), QStringLiteral("UPDATE spots SET prefix = "
+                                                           "CASE dx WHEN 'JA1ABC' THEN 'JA1' "
+                                                           "ELSE dx END"));
+    AwardsPanel &awards = openOnWpxMixed();
+    EXPECT_EQ(shown(), Calls("DL1XX K1AB VK0EK ZS6XY"));
+    EXPECT_TRUE(awards.countLabel(1)->text().startsWith(QStringLiteral("1 confirmed")));
 }
 
 // "Ignore ambiguous zones" is the WAZ page's own box: each opening of the
