@@ -30,13 +30,17 @@ MailSettings MailSettingsFromStore(const QString &mailHost, const QString &myAdd
     s.host = mailHost.trimmed();
     s.from = myAddress.trimmed();
     s.port = GetSetting(QStringLiteral("eMailPort"), 0).toInt();
-    // The station settings store -1 or 0; older files "True" or "False".
-    const QString ssl = GetSetting(QStringLiteral("eMailSSL"), true).trimmed();
-    s.ssl =
-        ssl.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0 && ssl != QLatin1String("0");
+    s.ssl = MailSslSwitch(GetSetting(QStringLiteral("eMailSSL"), true));
     s.userName = GetSetting(QStringLiteral("eMailUserName"), QString());
     s.password = GetSetting(QStringLiteral("eMailPassword"), QString());
     return s;
+}
+
+bool MailSslSwitch(const QString &stored)
+{
+    const QString ssl = stored.trimmed();
+    return ssl.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0 &&
+           ssl != QLatin1String("0");
 }
 
 namespace {

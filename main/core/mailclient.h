@@ -22,6 +22,9 @@ struct MailSettings
 // "MailHost" and "MailMyAddress" come from the global state; port, SSL,
 // user name and the protected password are read from the store each time.
 MailSettings MailSettingsFromStore(const QString &mailHost, const QString &myAddress);
+// The stored encryption switch ("eMailSSL"): on unless it reads "False" or 0
+// (the station settings store -1 or 0, older files "True" or "False").
+bool MailSslSwitch(const QString &stored);
 
 struct MailMessage
 {

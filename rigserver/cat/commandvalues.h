@@ -93,6 +93,9 @@ struct RigReading
     qint32 frequency = 0; // VFO A, 10 Hz units; 0 = none
     std::optional<qint32> splitFrequency;
     std::optional<int> modeCode; // the common mode numbering (0 lsb, 1 usb, 2 cw, ...)
+    // The reply held a mode value, also one the family's table does not
+    // list: the radio's mode is then reported under the code read last.
+    bool modeRead = false;
     std::optional<int> splitState;
 };
 

@@ -6,7 +6,8 @@ namespace tavrix::cat {
 
 bool readsAnything(const RigReading &r)
 {
-    return r.usable && (r.frequency > 0 || r.splitFrequency || r.modeCode || r.splitState);
+    return r.usable &&
+           (r.frequency > 0 || r.splitFrequency || r.modeCode || r.modeRead || r.splitState);
 }
 
 RigReading parseFrequencyReply(const RigContext &rig, const QByteArray &reply)

@@ -899,6 +899,16 @@ void RigCatEngine::reportMode(int code)
     server().ReportRigMode(name);
 }
 
+// A mode value the family's table does not list keeps the code read last,
+// which is reported again.
+void RigCatEngine::reportModeOf(const RigReading &r)
+{
+    if (r.modeCode)
+        reportMode(*r.modeCode);
+    else if (r.modeRead)
+        reportMode(m_rigModeCode);
+}
+
 void RigCatEngine::reportSplitFrequency(qint32 frequency)
 {
     if (frequency > 0 && frequency != m_lastSplitFrequency) {
@@ -989,8 +999,7 @@ void RigCatEngine::ParseFrequencyReply(const QByteArray &reply)
     }
     if (t.frequencyReplyHoldsSplit)
         reportSplitFrequency(m_splitFrequency);
-    if (r.modeCode)
-        reportMode(*r.modeCode);
+    reportModeOf(r);
     // Radios whose one status reply holds everything.
     if (r.splitState && *r.splitState != m_rigSplitState) {
         m_rigSplitState = *r.splitState;
@@ -1019,8 +1028,7 @@ void RigCatEngine::AfterStatusRead(const QByteArray &reply)
         server().ReportSplitFrequency(*r.splitFrequency);
         trace(QStringLiteral("Got split freq: ") + QString::number(*r.splitFrequency));
     }
-    if (r.modeCode)
-        reportMode(*r.modeCode);
+    reportModeOf(r);
     if (tracing())
         for (const QString &line : p.replyTrace(PollStage::Status, reply, r))
             trace(line);
@@ -1060,8 +1068,7 @@ void RigCatEngine::AfterSplitStatusRead(const QByteArray &reply)
         state().SplitActive = *r.splitState == 1;
         server().ReportSplitState(qint16(*r.splitState));
     }
-    if (r.modeCode)
-        reportMode(*r.modeCode);
+    reportModeOf(r);
     continueExchange(PollStage::SplitStatus, rig);
 }
 
@@ -1071,8 +1078,7 @@ void RigCatEngine::AfterModeRead(const QByteArray &reply)
     const RigReading r = parseModeReply(rig, reply);
     if (!acceptReading(PollStage::Mode, rig, r, reply))
         return;
-    if (r.modeCode)
-        reportMode(*r.modeCode);
+    reportModeOf(r);
     // A mode reply that carries the split state.
     if (r.splitState) {
         server().ReportSplitState(qint16(*r.splitState));

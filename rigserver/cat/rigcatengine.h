@@ -178,6 +178,7 @@ private:
     bool goOnOrApply();
     void applyPendingFrequency(bool modeFirst);
     void reportMode(int code);
+    void reportModeOf(const RigReading &r);
     void reportSplitFrequency(qint32 frequency);
     void runAcknowledgedSequence(const QList<CatWrite> &writes, Job job);
     struct UnansweredSequence

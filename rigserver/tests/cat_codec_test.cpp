@@ -491,6 +491,55 @@ TEST(CatReplies, StatusSplitAndModeReplies)
     EXPECT_EQ(parseModeReply(rig(23, "Orion"), "@RMM0\r").modeCode, 1);
 }
 
+// A reply that holds a mode value reads it, also one its table does not
+// list (no code then: the engine keeps the code read last); the character
+// after "FT" or "MD" is read as a number, so a letter reads as 0.
+TEST(CatReplies, ModeValuesReadWithOrWithoutAName)
+{
+    enum Stage { Status, Split, Mode };
+    const struct
+    {
+        int family;
+        const char *model;
+        Stage stage;
+        QByteArray reply;
+        bool read;
+        std::optional<int> code;
+        std::optional<int> split;
+    } cases[] = {
+        {7, "IC7300", Status, hx("FE FE E0 94 04 12 01 FD"), true, 18, {}},
+        {7, "IC7300", Status, hx("FE FE E0 94 04 09 01 FD"), true, {}, {}},
+        {9, "TS-2000", Split, "IF00014250000     +000000000020010000;", true, 1, 1},
+        {9, "TS-2000", Split, "IF;", false, {}, {}},
+        {8, "K3", Mode, "MD3;", true, 2, {}},
+        {8, "K3", Mode, "MDA;", true, 0, {}},
+        {8, "K3", Mode, "?;", false, {}, {}},
+        {8, "K3", Split, "FT1;", false, {}, 1},
+        {8, "K3", Split, "FT;", false, {}, 0},
+        {8, "K3", Split, "?;", false, {}, {}},
+        {21, "FT950", Split, "FTx;", false, {}, 0},
+        {21, "FT950", Mode, "MD0A;", true, 0, {}},
+        {21, "FT950", Mode, "MD0;", false, {}, {}},
+        {25, "PowerSDR", Split, "ZZIF00000000000000000000000000001001000;", true, 1, 1},
+        {25, "PowerSDR", Split, "ZZIF00000000000000000000000000042000000;", true, {}, 0},
+        {23, "Orion", Mode, "@RMM9\r", true, {}, {}},
+        {26, "Omni VII", Mode, "M88\r", true, {}, {}},
+        {26, "Omni VII", Mode, "M11\r", true, 1, {}},
+        {27, "DX-SR8", Split, "AL~RR_RFM__09\r\n", true, {}, {}},
+        {27, "DX-SR8", Split, "AL~RR_RFM__04\r\n", true, 4, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + c.reply.toHex(' ').toStdString());
+        const RigContext r = rig(c.family, c.model, 0x94);
+        const RigReading reading = c.stage == Status  ? parseStatusReply(r, c.reply)
+                                   : c.stage == Split ? parseSplitStatusReply(r, c.reply)
+                                                      : parseModeReply(r, c.reply);
+        EXPECT_EQ(reading.modeRead, c.read);
+        EXPECT_EQ(reading.modeCode, c.code);
+        EXPECT_EQ(reading.splitState, c.split);
+    }
+}
+
 TEST(CatReplies, ModeNames)
 {
     EXPECT_EQ(decodeRigMode(rig(9, "TS-2000"), 12, {}, 0), QStringLiteral("cwr"));

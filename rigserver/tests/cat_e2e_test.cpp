@@ -1120,6 +1120,32 @@ TEST_F(CatEndToEnd, AnIcomModeWithAnUnknownFilterRuleIsReportedButNotSent)
     EXPECT_TRUE(trace.contains(QStringLiteral("Mode error, stemp len=0")));
 }
 
+// A mode byte the Icom table does not list leaves the mode code as it was:
+// each poll reports the mode read last again, as it reports a listed one.
+TEST_F(CatEndToEnd, AnIcomModeByteWithoutANameReportsTheModeReadLast)
+{
+    IcomSimulator radio(&far, 0x94);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy modes(server.get(), &clsTavrix::RigMode);
+    startIcom(0x94, "IC7300", "9600,N,8,1", frequencies);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("usb")); }, Wait));
+    radio.modeByte = 0x09;
+    const qsizetype before = m_folder.readFile("rclog.txt").size();
+    const QByteArray raw("Icom raw mode 9");
+    QByteArray trace;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            trace = m_folder.readFile("rclog.txt").mid(before);
+            return trace.count(raw) >= 2;
+        },
+        Wait));
+    // One whole poll between two readings of the byte.
+    const qsizetype first = trace.indexOf(raw);
+    const QByteArray poll = trace.mid(first, trace.indexOf(raw, first + 1) - first);
+    EXPECT_TRUE(poll.contains("Got mode:usb")) << poll.constData();
+    EXPECT_EQ(modes.constLast().value(0), QVariant(QStringLiteral("usb")));
+}
+
 // The FT-1000MP's DSP cut-off goes out in 20 Hz steps.
 TEST_F(CatEndToEnd, TheFt1000mpDspCutOffIsSentIn20HzSteps)
 {

@@ -78,10 +78,8 @@ HistoryPanel::HistoryPanel(LogWindowPort &window, Globals &g, QWidget *parent)
         m_tree->viewport()->installEventFilter(this);
     }
 
-    bool spc = false;
-    if (m_g.Settings)
-        spc = StoredSetting(*m_g.Settings, QStringLiteral("ALUseSPC"), false)
-                  .compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    // Read as every stored flag is: "-1" and "1" are on as well as "True".
+    const bool spc = m_g.Settings && StoredFlag(*m_g.Settings, QStringLiteral("ALUseSPC"), false);
     if (grid)
         grid->setPartialCheck(spc);
     m_pb1->setChecked(spc);

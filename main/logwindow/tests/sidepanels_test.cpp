@@ -610,6 +610,29 @@ TEST_F(SidePanelsTest, HistoryPartialCheckAndPressTakesTheCall)
     EXPECT_TRUE(pane().history()->spcButton()->isChecked());
 }
 
+// The stored choice is read as the program reads every flag; a text that is
+// no flag leaves partial checking off.
+TEST_F(SidePanelsTest, HistoryPartialCheckStartsFromTheStoredFlag)
+{
+    const struct
+    {
+        const char *stored;
+        bool on;
+    } cases[] = {{"True", true},   {"true", true}, {"-1", true},     {"1", true},
+                 {"False", false}, {"0", false},   {"maybe", false}, {"", false}};
+    logView.setSidePanel(0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        g.Settings->save("Settings", "ALUseSPC", QString::fromLatin1(c.stored));
+        open();
+        HistoryPanel *h = pane().history();
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h->spcButton()->isChecked(), c.on);
+        EXPECT_EQ(window->grid()->partialCheck(), c.on);
+        closeWindow();
+    }
+}
+
 // The operator's own road into the tree: a mouse press on a node takes its
 // call into the entry, and hovering a node shows how it was worked.
 TEST_F(SidePanelsTest, HistoryNodePressedAndHoveredByTheMouse)

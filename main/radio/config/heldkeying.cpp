@@ -20,6 +20,13 @@ HeldKeying::HeldKeying(QAbstractButton *button) : QObject(button), m_button(butt
 
 bool HeldKeying::eventFilter(QObject *watched, QEvent *event)
 {
+    // Return and Enter cannot hold the key: the window's click on them would
+    // key the radio for an instant.
+    if (watched == m_button && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+    }
     if (watched == m_button && m_keyed) {
         switch (event->type()) {
         case QEvent::KeyRelease:

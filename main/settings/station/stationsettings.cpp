@@ -823,9 +823,8 @@ void frmOptions::load(const QString &showThisPanel)
 
     // Station E-mail: the keys the dialog keeps itself.
     const QString ssl = stored(QStringLiteral("eMailSSL"), true);
-    c<QCheckBox>("Check200")
-        ->setChecked(ssl == QLatin1String("-1") ||
-                     ssl.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0);
+    // Ticked exactly when the mail goes out encrypted.
+    c<QCheckBox>("Check200")->setChecked(MailSslSwitch(ssl));
     DebugTrace(QStringLiteral("SSL in load from registry: ") +
                QString::number(c<QCheckBox>("Check200")->isChecked() ? 1 : 0));
     c<QLineEdit>("Text200")->setText(stored(QStringLiteral("eMailUserName"), QString()));

@@ -371,18 +371,20 @@ void Form6::loadSettings()
         setting(QStringLiteral("SelectedSpotSource"), QStringLiteral("1049")).toInt(&ok);
     m_selectedSpotSource = ok && source >= 1048 && source <= 1061 ? source : 1049;
     m_reverse = setting(QStringLiteral("Reverse"), QStringLiteral("0"));
-    m_gridMerge = setting(QStringLiteral("GridMerge"), QStringLiteral("False"))
-                      .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+    // A flag reads as every stored flag does ("-1" and "1" are on as well);
+    // a text that is no flag is off.
+    auto flag = [this](const char *key, bool def) {
+        const QString text =
+            setting(QLatin1String(key), def ? QStringLiteral("True") : QStringLiteral("False"));
+        return SettingToBool(text).value_or(false);
+    };
+    m_gridMerge = flag("GridMerge", false);
     const SpotDupeRule rule = ValidSpotDupeRule(setting(QStringLiteral("SpotDupeRule")));
     m_dupeRule = rule.toSetting();
     if (m_s->intake())
         m_s->intake()->setDupeRule(rule);
-    auto flag = [this](const char *key, const char *def) {
-        return setting(QLatin1String(key), QLatin1String(def))
-                   .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
-    };
-    m_shortcutBar->setShown(flag("FolderShows", "False"));
-    m_header->setVisible(flag("StatusShows", "True"));
+    m_shortcutBar->setShown(flag("FolderShows", false));
+    m_header->setVisible(flag("StatusShows", true));
     const QString text = setting(QStringLiteral("DXSMText"), QStringLiteral("50:80:50:Y:N"));
     const PaneLayout panes = ParseDXSMText(text);
     m_panes->restore(panes.splits, ParseDXSMHeight(setting(QStringLiteral("DXSMHeight"),

@@ -118,14 +118,16 @@ Form62::Form62(Globals &g, std::unique_ptr<SpotterLinks> links, bool outside, QW
             FontSizeFromText(setting(QStringLiteral("BandSpotterFontSize"), QStringLiteral("10"))))
         m_g.BandSpotterDrawing.setFontSize(*size);
     lLabelHeight = m_g.BandSpotterDrawing.fontSize() + 2;
-    m_g.BandSpotterDrawing.setFontBold(
-        setting(QStringLiteral("BandSpotterFontBold"), QStringLiteral("True")).toLower() !=
-        QLatin1String("false"));
+    // Flags read as every stored flag is ("0" is off); a text that is no
+    // flag leaves them on.
+    const auto flag = [this](const char *key) {
+        return SettingToBool(setting(QLatin1String(key), QStringLiteral("True"))).value_or(true);
+    };
+    m_g.BandSpotterDrawing.setFontBold(flag("BandSpotterFontBold"));
     // Labels of spots close together lie apart unless the operator chose
     // otherwise.
     lStack = setting(QStringLiteral("BandSpotterStack"), QStringLiteral("1")).toInt() == 1 ? 1 : 0;
-    bShowTools = setting(QStringLiteral("BandSpotterTools"), QStringLiteral("True")).toLower() !=
-                 QLatin1String("false");
+    bShowTools = flag("BandSpotterTools");
     buildControls();
     buildCommands();
     RestoreBarArrangement(*m_barFrame, m_g.Settings.get(), QStringLiteral("BandSpotter"));

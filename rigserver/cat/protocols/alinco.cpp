@@ -159,6 +159,7 @@ public:
             return CatProtocol::parseSplitStatusReply(rig, r);
         static const int t[] = {0, 1, 2, 3, 4, 5};
         RigReading out;
+        out.modeRead = true;
         if (auto code = codeFrom(t, 6, int(leadingNumber(r.mid(11)))))
             out.modeCode = *code;
         return out;

@@ -335,6 +335,7 @@ public:
         if (r.size() < 7 || quint8(r[4]) != 0x04)
             return unusable();
         RigReading out;
+        out.modeRead = true;
         if (auto code = icomModeCode(quint8(r[5])))
             out.modeCode = *code;
         return out;

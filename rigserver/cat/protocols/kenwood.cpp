@@ -278,11 +278,10 @@ public:
         RigReading out;
         const int n = int(r.size());
         if (elecraft()) {
-            const int i = int(r.indexOf("FT"));
-            if (i >= 0 && i + 2 < n && isDigit(r[i + 2]))
-                out.splitState = r[i + 2] - '0';
+            out.splitState = splitAfterFT(r);
         } else if (n > 32 && r.startsWith("IF")) {
             out.splitState = int(leadingNumber(r.mid(32, 1)));
+            out.modeRead = true;
             if (auto code = kenwoodModeCode(int(leadingNumber(r.mid(29, 1)))))
                 out.modeCode = *code;
         }
@@ -294,10 +293,13 @@ public:
         if (!elecraft())
             return CatProtocol::parseModeReply(rig, r);
         RigReading out;
-        const int i = int(r.indexOf("MD"));
-        if (i >= 0 && i + 2 < r.size() && isDigit(r[i + 2]))
-            if (auto code = kenwoodModeCode(r[i + 2] - '0'))
-                out.modeCode = *code;
+        // The character after "MD" read as a number: a letter reads as 0.
+        const qsizetype i = r.indexOf("MD");
+        if (i < 0)
+            return out;
+        out.modeRead = true;
+        if (auto code = kenwoodModeCode(int(leadingNumber(r.mid(i + 2, 1)))))
+            out.modeCode = *code;
         return out;
     }
 

@@ -115,6 +115,7 @@ public:
         RigReading out;
         if (r.size() >= 36 && r.startsWith("ZZIF")) {
             out.splitState = int(leadingNumber(r.mid(35, 1)));
+            out.modeRead = true;
             if (auto code = powerSdrModeCode(int(leadingNumber(r.mid(31, 2)))))
                 out.modeCode = *code;
         }

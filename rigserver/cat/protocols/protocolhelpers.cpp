@@ -163,4 +163,12 @@ std::optional<int> textAnswerNumber(const QByteArray &reply, const char *prefix)
     return digits.toInt();
 }
 
+std::optional<int> splitAfterFT(const QByteArray &reply)
+{
+    const qsizetype i = reply.indexOf("FT");
+    if (i < 0)
+        return std::nullopt;
+    return int(leadingNumber(reply.mid(i + 2, 1)));
+}
+
 } // namespace tavrix::cat::protocols

@@ -105,5 +105,8 @@ bool isDigit(char c);
 // The number of a text answer made of `prefix`, digits only and ";" ("CW60;"
 // with "CW" gives 60); nothing for any other answer.
 std::optional<int> textAnswerNumber(const QByteArray &reply, const char *prefix);
+// The split state of an answer to "FT;": the character after "FT" read as a
+// number (a letter reads as 0); nothing for an answer without "FT".
+std::optional<int> splitAfterFT(const QByteArray &reply);
 
 } // namespace tavrix::cat::protocols

@@ -177,14 +177,18 @@ public:
         RigReading out;
         if (orion()) {
             static const int t[] = {1, 0, 2, 12, 3, 4, 5};
-            if (r.size() >= 5 && r.startsWith("@RMM"))
+            if (r.size() >= 5 && r.startsWith("@RMM")) {
+                out.modeRead = true;
                 if (auto code = codeFrom(t, 7, r[4] - '0'))
                     out.modeCode = *code;
+            }
         } else {
             static const int t[] = {3, 1, 0, 2, 4, 12, 5};
-            if (r.size() >= 2 && r[0] == 'M')
+            if (r.size() >= 2 && r[0] == 'M') {
+                out.modeRead = true;
                 if (auto code = codeFrom(t, 7, int(leadingNumber(r.mid(1, 1)))))
                     out.modeCode = *code;
+            }
         }
         return out;
     }

@@ -177,9 +177,7 @@ public:
     RigReading parseSplitStatusReply(const RigContext &, const QByteArray &r) const override
     {
         RigReading out;
-        const int i = int(r.indexOf("FT"));
-        if (i >= 0 && i + 2 < r.size() && isDigit(r[i + 2]))
-            out.splitState = r[i + 2] - '0';
+        out.splitState = splitAfterFT(r);
         return out;
     }
 
@@ -188,9 +186,11 @@ public:
         RigReading out;
         // The mode character read as a number: a letter (the data modes)
         // reads as 0.
-        if (r.size() >= 5 && r.startsWith("MD"))
+        if (r.size() >= 5 && r.startsWith("MD")) {
+            out.modeRead = true;
             if (auto code = kenwoodModeCode(int(leadingNumber(r.mid(3, 1)))))
                 out.modeCode = *code;
+        }
         return out;
     }
 

@@ -987,6 +987,31 @@ TEST(Form61, EveryRoadThatEndsATestPressUnkeysTheRadio)
     }
 }
 
+// Return and Enter cannot hold the key down: on a focused test button they
+// neither key the radio for an instant nor set its keying up.
+TEST(Form61, ReturnOnAFocusedTestButtonKeysNothing)
+{
+    for (const char *button : {"Command2A", "Command2B", "Command4"})
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            SCOPED_TRACE(std::string(button) + (key == Qt::Key_Return ? " Return" : " Enter"));
+            Station s;
+            const QString radio = QLatin1String(button) == QLatin1String("Command4")
+                                      ? QStringLiteral("D")
+                                      : QString(QLatin1Char(button[8]));
+            auto w = s.openActive(QStringLiteral("Radio %1 CW").arg(radio));
+            s.server.calls.clear();
+            ASSERT_TRUE(
+                velorin::testing::PressAtFocus(Station::find<QPushButton>(*w, button), key));
+            EXPECT_TRUE(s.server.calls.isEmpty()) << s.server.calls.join(u',').toStdString();
+            EXPECT_TRUE(w->isVisible());
+            // The mouse still keys it.
+            QTest::mousePress(Station::find<QPushButton>(*w, button), Qt::LeftButton);
+            EXPECT_EQ(s.server.calls.count(QStringLiteral("KeyDown")), 1);
+            QTest::mouseRelease(Station::find<QPushButton>(*w, button), Qt::LeftButton);
+            EXPECT_EQ(s.server.calls.constLast(), QStringLiteral("KeyUp"));
+        }
+}
+
 TEST(Dialog3, ShowsAndStoresThePortParametersAndFilters)
 {
     const struct

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/mailclient.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tests/tinysmtpserver.h"
 #include "main/core/tests/tlssmtpserver.h"
@@ -729,6 +730,31 @@ TEST_F(StationSettings, TheEqslBoxShowsTheStoredChoiceAsTheLogWindowActsOnIt)
         find<QPushButton>(d, "Button2")->click();
         ASSERT_EQ(d.result(), QDialog::Accepted);
         EXPECT_EQ(store->get(section, key), c.ticked ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+}
+
+// "SSL" shows whether the mail goes out encrypted: a stored "1" or any word
+// but "False" is on as the mail client takes it, and OK keeps it on.
+TEST_F(StationSettings, TheSslBoxShowsWhatTheMailClientDoes)
+{
+    Globals &g = globals();
+    const struct
+    {
+        const char *stored;
+        bool ticked;
+    } cases[] = {{"-1", true}, {"1", true},      {"True", true},
+                 {"0", false}, {"False", false}, {"false", false}};
+    const QString section = QStringLiteral("Settings"), key = QStringLiteral("eMailSSL");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        store->save(section, key, QLatin1String(c.stored));
+        EXPECT_EQ(MailSslSwitch(store->get(section, key)), c.ticked);
+        frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
+        EXPECT_EQ(find<QCheckBox>(d, "Check200")->isChecked(), c.ticked);
+        find<QListWidget>(d, "List2")->item(0)->setSelected(true);
+        find<QPushButton>(d, "Button2")->click();
+        ASSERT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(store->get(section, key), c.ticked ? QStringLiteral("-1") : QStringLiteral("0"));
     }
 }
 

@@ -670,6 +670,33 @@ TEST_F(Form6Test, AHeaderPageThatCannotBeWrittenIsToldWithoutHoldingTheOpening)
     EXPECT_EQ(loopLevelWhileShown, 0);
 }
 
+// The window's flags are read as every stored flag is: "-1" and "1" are on
+// as well as "True"; a text that is no flag is off.
+TEST_F(Form6Test, StoredFlagsOfTheWindowReadAsEveryFlag)
+{
+    SettingsStore &st = *g.Settings;
+    const QString S = QStringLiteral("Settings");
+    const struct
+    {
+        const char *stored;
+        bool on;
+    } cases[] = {{"True", true},   {"-1", true}, {"1", true},
+                 {"False", false}, {"0", false}, {"x", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        for (const char *key : {"FolderShows", "StatusShows", "GridMerge"})
+            st.save(S, QLatin1String(key), QLatin1String(c.stored));
+        Form6 &f = open();
+        EXPECT_EQ(f.shortcutBar().isVisible(), c.on);
+        QWidget *header = f.findChild<QWidget *>(QStringLiteral("Picture1"));
+        ASSERT_TRUE(header);
+        EXPECT_EQ(header->isVisible(), c.on);
+        EXPECT_EQ(f.gridMerge(), c.on);
+        ASSERT_TRUE(f.close());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !w; }, 5000));
+    }
+}
+
 // A main window sent to the system tray is hidden with the spot manager in
 // it; the exit from the tray closes the window unseen. What it showed is
 // kept all the same: the side bar, the header strip and the panes.

@@ -326,6 +326,32 @@ TEST_F(SpotterFixture, TheFirstWindowFollowsTheRadioAndLaterOnesStartHeld)
     EXPECT_TRUE(velorin::testing::IsNamedToolBarMenu(w.get(), "mnuFont", QStringLiteral("Font")));
 }
 
+// The bold and Tools flags are read as every stored flag is: "0" is off as
+// well as "False"; a text that is no flag leaves them on.
+TEST_F(SpotterFixture, StoredBoldAndToolsFlagsReadAsEveryFlag)
+{
+    g.Settings = std::make_shared<SettingsStore>(folder.file(QStringLiteral("Velorin.ini")),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    const struct
+    {
+        const char *stored;
+        bool on;
+    } cases[] = {{"True", true},   {"-1", true}, {"1", true},
+                 {"False", false}, {"0", false}, {"x", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        w->close();
+        w.reset();
+        for (const char *key : {"BandSpotterFontBold", "BandSpotterTools"})
+            g.Settings->save(QStringLiteral("Settings"), QLatin1String(key),
+                             QLatin1String(c.stored));
+        w = open();
+        EXPECT_EQ(g.BandSpotterDrawing.fontBold(), c.on);
+        EXPECT_EQ(w->bShowTools, c.on);
+        EXPECT_EQ(w->TabControl1->isVisible(), c.on);
+    }
+}
+
 TEST_F(SpotterFixture, SpotsOfTheListFilterShowAsLabelsInFrequencyOrder)
 {
     spot(QStringLiteral("DL1ABC"), 1402100);
