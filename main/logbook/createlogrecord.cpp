@@ -131,8 +131,12 @@ qint32 CreateLogRecord(LogRecordRequest &r, const LogRecordContext &c, QString *
         {QStringLiteral("source"), QStringLiteral("External")},
         {QStringLiteral("comment"), r.comment},
     };
-    const InsertResult stored =
-        InsertContact(c.logbookPath, row, {QStringLiteral("cqzone"), QStringLiteral("ituzone")});
+    // The callsign control's country is the entity's whole name; only a
+    // country given by the caller is cut to the column.
+    QStringList uncut{QStringLiteral("cqzone"), QStringLiteral("ituzone")};
+    if (r.country.isEmpty())
+        uncut << QStringLiteral("country");
+    const InsertResult stored = InsertContact(c.logbookPath, row, uncut);
     if (!stored.ok()) {
         Trace(g, QStringLiteral("Error CreateLogRecord: ") + stored.error +
                      QStringLiteral(" tag: ") + stored.column);

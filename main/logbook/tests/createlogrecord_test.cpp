@@ -129,6 +129,16 @@ TEST_F(CreateLogRecordTest, EdgeCases)
     given.secondQth = QStringLiteral("Newington");
     cases.append(
         {"given country, second qth", given, usa, {{"country", "Navassa"}, {"qth", "Newington"}}});
+    const QString longName(70, QLatin1Char('N'));
+    PrefixFacts longCountry = facts;
+    longCountry.country = longName;
+    cases.append({"control's country whole",
+                  req("W1AW", "0", "14025000", "", "CW"),
+                  longCountry,
+                  {{"country", longName}}});
+    LogRecordRequest givenLong = req("W1AW", "0", "14025000", "", "CW");
+    givenLong.country = longName;
+    cases.append({"given country cut", givenLong, usa, {{"country", longName.left(60)}}});
     for (Case &c : cases) {
         SCOPED_TRACE(c.name);
         facts = c.facts;

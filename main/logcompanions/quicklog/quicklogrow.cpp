@@ -51,7 +51,9 @@ ContactRow QuickLogRow(const Globals &g, const QuickLogEntry &e, const QuickLogR
 
 QStringList QuickLogUncutColumns()
 {
-    return {QStringLiteral("cqzone"), QStringLiteral("ituzone")};
+    // Reports and the style's QSL defaults are stored as typed or set.
+    return {QStringLiteral("cqzone"), QStringLiteral("ituzone"),  QStringLiteral("his_rst"),
+            QStringLiteral("my_rst"), QStringLiteral("qsl_sent"), QStringLiteral("qsl_received")};
 }
 
 } // namespace velorin::quicklog

@@ -42,9 +42,9 @@ struct QuickLogRowContext
     QString prefixCountry;
 };
 
-// The new MainLog row of a Quick Log contact. The zones go uncut (a zone
-// too long for its column is "See Grid"); every other text is cut to its
-// column by the insert.
+// The new MainLog row of a Quick Log contact. The zones (a zone too long
+// for its column is "See Grid"), the reports and the QSL defaults go uncut;
+// every other text is cut to its column by the insert.
 ContactRow QuickLogRow(const Globals &g, const QuickLogEntry &e, const QuickLogRowContext &c);
 
 // The columns the insert must not cut.

@@ -390,6 +390,23 @@ TEST_F(QuickLogTest, SaveWritesTheRowAndAsksBeforeASecondEntry)
     EXPECT_EQ(rows().size(), 3);
 }
 
+TEST_F(QuickLogTest, ReportsAndQslDefaultsAreStoredWholePastTheirColumns)
+{
+    // The columns hold 10 characters; these texts are kept as typed.
+    g.Log.setQslDefaults(QStringLiteral("Requested!!"), QStringLiteral("Not yet sent"));
+    Form65 &w = openTwin();
+    fill(w, QStringLiteral("DL1ABC"));
+    line(w, "His_RSTtext")->setText(QStringLiteral("599 TU 73 GL"));
+    line(w, "My_RSTtext")->setText(QStringLiteral("5NN 5NN 5NN"));
+    save(w);
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0]["his_rst"].toString(), QStringLiteral("599 TU 73 GL"));
+    EXPECT_EQ(r[0]["my_rst"].toString(), QStringLiteral("5NN 5NN 5NN"));
+    EXPECT_EQ(r[0]["qsl_sent"].toString(), QStringLiteral("Requested!!"));
+    EXPECT_EQ(r[0]["qsl_received"].toString(), QStringLiteral("Not yet sent"));
+}
+
 // Enter held down in the call box saves the contact once: its repeats ask
 // for no second entry (whose OK button the next repeat would press).
 TEST_F(QuickLogTest, AHeldEnterSavesTheContactOnce)
