@@ -31,6 +31,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <limits>
 
 namespace velorin {
 
@@ -213,7 +214,11 @@ public:
     }
     QString countryFromDxcc(int dxcc) override
     {
-        return m_l.pellum() ? m_l.pellum()->GetCountryFromDXCC(qint16(dxcc)) : QString();
+        // A stored number beyond the look-up's range is no entity's; cut to
+        // 16 bits it would name another.
+        if (!m_l.pellum() || dxcc < 1 || dxcc > std::numeric_limits<qint16>::max())
+            return {};
+        return m_l.pellum()->GetCountryFromDXCC(qint16(dxcc));
     }
     void clearQuickCheck() override
     {

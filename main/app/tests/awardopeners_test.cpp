@@ -2,12 +2,16 @@
 // from their Awards menu commands in the wired program.
 #include "wiredstart.h"
 
+#include "main/awards/entitystatuswindow.h"
+#include "main/logbook/dbconnection.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/windowopener.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -62,6 +66,49 @@ TEST(AwardOpeners, WindowsThatCountAsTheyOpenShowTheWaitPointer)
             << row.form;
     }
     closer.stop();
+    velorin::testing::CloseFrameWindows(s.window.get());
+    s.window->close();
+}
+
+// A DXCC number stored in the log beyond the 16-bit range names no entity:
+// it is not taken for the entity whose number its low bits happen to spell.
+TEST(AwardOpeners, EntityStatusOfAStoredDxccBeyondTheShortRangeNamesNoEntity)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart s;
+    ASSERT_TRUE(s.loadsReadyWithNoWindows());
+    const struct
+    {
+        const char *call;
+        int dxcc;
+        const char *caption;
+    } rows[] = {{"ZZ1AA", 291, "United States (DXCC: 291)"},
+                // 65827 spells 291 in its low 16 bits.
+                {"ZZ2AA", 65827, "DXCC Entity Status:  (DXCC: 65827)"}};
+    {
+        velorin::DbConnection c(s.g.Log.path());
+        QSqlQuery q(c.db());
+        q.prepare(
+            QStringLiteral("INSERT INTO MainLog (log_name, call, band, mode, time_start, "
+                           "dxcc) VALUES ('Main', ?, '20M', 'CW', '2026-05-01T12:00:00Z', ?)"));
+        for (const auto &row : rows) {
+            q.addBindValue(QString::fromLatin1(row.call));
+            q.addBindValue(row.dxcc);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
+    }
+    s.window->executeCommand(1185);
+    auto *w = s.window->findChild<velorin::awards::Form49 *>();
+    ASSERT_TRUE(w);
+    w->Timer1_Timer(); // first display: the station's own call
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.call);
+        s.g.focus().setCall(QString::fromLatin1(row.call));
+        w->Timer1_Timer();
+        EXPECT_EQ(w->currentEntity(), row.dxcc);
+        EXPECT_TRUE(w->windowTitle().endsWith(QLatin1String(row.caption)))
+            << w->windowTitle().toStdString();
+    }
     velorin::testing::CloseFrameWindows(s.window.get());
     s.window->close();
 }
