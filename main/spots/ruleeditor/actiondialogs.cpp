@@ -376,21 +376,25 @@ Form39::Form39(QString &dialogValueText, const QString &spotListPath, const QStr
     layout->addWidget(m_tree);
     addButtons(layout, true);
 
-    // The folders in table order; a parent not met before puts its folder at
-    // the top rather than losing it.
+    // The folders in table order, nested as the Folders panel nests them: an
+    // empty parent is the top even beside a folder without a name, a name met
+    // twice keeps its first node, and a parent not met before puts its folder
+    // at the top rather than losing it.
     QHash<QString, QTreeWidgetItem *> nodes;
     ForEachRow(
         spotListPath,
         QStringLiteral("SELECT foldername, parent, fresh, count FROM folders ORDER BY rowid"), {},
         [&](const QSqlQuery &q) {
             const QString name = q.value(0).toString();
-            QTreeWidgetItem *parentNode = nodes.value(q.value(1).toString());
+            const QString parent = q.value(1).toString();
+            QTreeWidgetItem *parentNode = parent.isEmpty() ? nullptr : nodes.value(parent);
             auto *item = parentNode ? new QTreeWidgetItem(parentNode, {name})
                                     : new QTreeWidgetItem(m_tree, {name});
             item->setExpanded(q.value(2).toInt() != 0);
             if (parentNode && q.value(3).toInt() > 0)
                 parentNode->setExpanded(true);
-            nodes.insert(name, item);
+            if (!nodes.contains(name))
+                nodes.insert(name, item);
         });
     // "Spot Folders" only holds folders: choosing it by mouse or by key greys
     // OK; the choice made on opening leaves OK as it is.

@@ -428,6 +428,36 @@ TEST_F(ActionDialogTest, AnnounceOptions)
     }
 }
 
+// A folder without a name and a name met twice change nothing of where the
+// other folders sit: the tree nests them as the Folders panel does.
+TEST_F(ActionDialogTest, SelectFolderNestsByTheFirstNodeOfAParent)
+{
+    exec(spotList(), u"INSERT INTO folders (foldername, parent, fresh, count) VALUES "
+                     "('', '', 0, 0), ('Top After Blank', '', 0, 0), ('Null Parent', NULL, 0, 0), "
+                     "('Twice', '', 0, 0), ('Twice', '', 0, 0), "
+                     "('Under Twice', 'Twice', 0, 0)"_qs);
+    QString text = u"Inbox"_qs;
+    Form39 d(text, spotList(), QString(), nullptr);
+    d.show();
+    auto *tree = Child<QTreeWidget>(d, "TreeV");
+    const auto node = [tree](const QString &name) {
+        const auto found = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.first();
+    };
+    for (const QString &top : {u"Top After Blank"_qs, u"Null Parent"_qs}) {
+        ASSERT_NE(node(top), nullptr) << top.toStdString();
+        EXPECT_EQ(node(top)->parent(), nullptr) << top.toStdString();
+    }
+    // "Twice" sits at the top twice; its sub-folder goes under the first one.
+    const auto twice = tree->findItems(u"Twice"_qs, Qt::MatchExactly);
+    ASSERT_EQ(twice.size(), 2);
+    QTreeWidgetItem *first =
+        tree->indexOfTopLevelItem(twice[0]) < tree->indexOfTopLevelItem(twice[1]) ? twice[0]
+                                                                                  : twice[1];
+    ASSERT_NE(node(u"Under Twice"_qs), nullptr);
+    EXPECT_EQ(node(u"Under Twice"_qs)->parent(), first);
+}
+
 TEST_F(ActionDialogTest, SelectFolder)
 {
     exec(spotList(), u"INSERT INTO folders (foldername, parent, fresh, count) VALUES "
