@@ -1,9 +1,25 @@
 #include "main/mainwindow/background.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace velorin {
+
+namespace {
+
+// A stored text read as "nan" or "inf" is no number; one far beyond the area
+// is as far off it as any farther, and must not wrap back into it.
+int PercentOffset(int extent, double percent)
+{
+    const double offset = extent * 0.01 * percent;
+    if (!std::isfinite(offset))
+        return 0;
+    constexpr double far = 1 << 30;
+    return int(std::lround(std::clamp(offset, -far, far)));
+}
+
+} // namespace
 
 QImage ComposeBackground(const QImage &picture, const QSize &area, qint32 scale,
                          const QString &position)
@@ -28,9 +44,8 @@ QImage ComposeBackground(const QImage &picture, const QSize &area, qint32 scale,
         rest.remove(QLatin1Char('y'));
         down = rest.toDouble();
     }
-    const int left = int(std::lround(area.width() * 0.01 * across));
-    const int top = int(std::lround(area.height() * 0.01 * down));
-    p.drawImage(QPoint(left, top), picture);
+    p.drawImage(QPoint(PercentOffset(area.width(), across), PercentOffset(area.height(), down)),
+                picture);
     return out;
 }
 

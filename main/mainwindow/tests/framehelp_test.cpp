@@ -30,6 +30,26 @@ TEST(Background, StretchedOrPlacedByPercent)
     EXPECT_EQ(placed.pixelColor(60, 35), QColor(Qt::white));
     const QImage corner = ComposeBackground(picture, {100, 50}, 0, QStringLiteral("garbage"));
     EXPECT_EQ(corner.pixelColor(0, 0), QColor(Qt::red));
+    // A stored text that is no number counts as 0; one far beyond the area
+    // keeps the picture off it.
+    const struct
+    {
+        const char *position;
+        QPoint red;
+    } stored[] = {{"nanx50y", {0, 25}}, {"50xinfy", {50, 0}}, {"-infx-nany", {0, 0}}};
+    for (const auto &c : stored) {
+        const QImage shown =
+            ComposeBackground(picture, {100, 50}, 0, QString::fromLatin1(c.position));
+        EXPECT_EQ(shown.pixelColor(c.red), QColor(Qt::red)) << c.position;
+    }
+    for (const char *far : {"4294967306x0y", "0x8589934612y", "1e300x1e300y", "-4294967306x0y"}) {
+        const QImage shown = ComposeBackground(picture, {100, 50}, 0, QString::fromLatin1(far));
+        bool blank = true;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                blank = blank && shown.pixelColor(x, y) == QColor(Qt::white);
+        EXPECT_TRUE(blank) << far;
+    }
     // Not a picture: a blank area, no crash.
     const QImage blank = ComposeBackground(QImage(), {100, 50}, 1, QString());
     EXPECT_EQ(blank.pixelColor(10, 10), QColor(Qt::white));
