@@ -22,8 +22,8 @@ class EqslAccountCheck
 {
 public:
     explicit EqslAccountCheck(const Globals &g) : m_g(g) {}
-    // With `userNeeded`, the account must name its user too.
-    bool passwordSet(bool userNeeded);
+    // A password alone, without a user, counts: the upload sends it as both.
+    bool passwordSet();
 
 private:
     const Globals &m_g;
