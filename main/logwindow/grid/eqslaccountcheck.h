@@ -22,7 +22,7 @@ class EqslAccountCheck
 {
 public:
     explicit EqslAccountCheck(const Globals &g) : m_g(g) {}
-    // A password alone, without a user, counts: the upload sends it as both.
+    // A password stored without a user counts, as the upload reads it.
     bool passwordSet();
 
 private:
