@@ -22,8 +22,8 @@ class EqslAccountCheck
 {
 public:
     explicit EqslAccountCheck(const Globals &g) : m_g(g) {}
-    // With `userNeeded`, the account must name its user too.
-    bool passwordSet(bool userNeeded);
+    // A password stored without a user counts, as the upload reads it.
+    bool passwordSet();
 
 private:
     const Globals &m_g;

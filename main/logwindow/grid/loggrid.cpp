@@ -378,7 +378,7 @@ void LogGrid::refreshPopup()
                 QslChecksFor(m_model->value(row, QStringLiteral("qsl_sent")).toString(),
                              m_model->value(row, QStringLiteral("qsl_received")).toString());
         }
-        state.eqslReady = eqslPasswordSet(false);
+        state.eqslReady = eqslPasswordSet();
     }
     m_menus->showPopupState(state);
     if (m_entryAreaPopup)
@@ -589,7 +589,7 @@ void LogGrid::updateCommands()
     state.allContacts = m_host.logView.allContacts();
     state.fromRadio = m_g.LogFromRadio;
     state.inProgress = m_g.focus().contactInProgress();
-    state.eqslReady = eqslPasswordSet(true) && m_model->rowCount() > 0;
+    state.eqslReady = eqslPasswordSet() && m_model->rowCount() > 0;
     state.dymoReady = m_g.labelPrinters().dymoReady();
     state.brotherReady = m_output->brotherReady();
     state.sidePaneShows = m_w.sidePaneShows();

@@ -162,8 +162,8 @@ public:
     // Each column as wide as its caption's sample in the window's font.
     void SetGridColumnWidths();
     void popupChosen(const QString &item);
-    // Whether the eQSL account has a password (and, when asked, a user).
-    bool eqslPasswordSet(bool userNeeded) { return m_eqsl.passwordSet(userNeeded); }
+    // Whether the eQSL account has a password.
+    bool eqslPasswordSet() { return m_eqsl.passwordSet(); }
     void Execute(int id);
     bool knowsCommand(int id) const { return m_commandTable.routes(id); }
     bool knowsTool(const QString &name) const override;

@@ -1021,6 +1021,33 @@ TEST_F(LogGridTest, AQslMarkTheLogbookRefusesIsTold)
                 r.value("qsl_received_via").toString().isEmpty());
 }
 
+// The bar's eQSL Now and the menu's eQSL Send read the account alike: a
+// password stored without a user is a password.
+TEST_F(LogGridTest, EqslNowAndEqslSendAgreeOnTheAccount)
+{
+    add({"K1ABC", "Main"});
+    open();
+    query("K1ABC");
+    LogGrid &lg = grid();
+    const struct
+    {
+        const char *stored;
+        bool ready;
+    } cases[] = {{"K1ZZZ|secret", true},
+                 {"secret", true},
+                 {"|secret", true},
+                 {"K1ZZZ|", false},
+                 {"", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        g.EQSLParms = QString::fromUtf8(c.stored);
+        lg.updateCommands();
+        emit grid().popup()->aboutToShow();
+        EXPECT_EQ(lg.command(1031)->isEnabled(), c.ready);
+        EXPECT_EQ(grid().popupItem("pueQSLSend")->isEnabled(), c.ready);
+    }
+}
+
 TEST_F(LogGridTest, CommandStatesFollowTheWindow)
 {
     add({"K1ABC", "Main"});
