@@ -17,6 +17,7 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace velorin {
@@ -355,7 +356,12 @@ void Form66::pickCurrent()
     const QModelIndex current = m_grid->currentIndex();
     if (!current.isValid())
         return;
-    iNewDXCC = qint16(m_grid->rows()->index(current.row(), 1).data().toInt());
+    // A stored number beyond 16 bits names no entity; cut, it would name another.
+    const qint64 dxcc = m_grid->rows()->index(current.row(), 1).data().toLongLong();
+    iNewDXCC =
+        dxcc < std::numeric_limits<qint16>::min() || dxcc > std::numeric_limits<qint16>::max()
+            ? qint16(0)
+            : qint16(dxcc);
     sNewCountry = m_grid->rows()->index(current.row(), 2).data().toString();
     accept();
 }
