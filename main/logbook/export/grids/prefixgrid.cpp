@@ -1,5 +1,6 @@
 #include "main/logbook/export/grids/prefixgrid.h"
 
+#include "main/core/conversions.h"
 #include "main/core/widgets/programmessage.h"
 
 #include <QAtomicInt>
@@ -17,7 +18,6 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 namespace velorin {
@@ -356,12 +356,7 @@ void Form66::pickCurrent()
     const QModelIndex current = m_grid->currentIndex();
     if (!current.isValid())
         return;
-    // A stored number beyond 16 bits names no entity; cut, it would name another.
-    const qint64 dxcc = m_grid->rows()->index(current.row(), 1).data().toLongLong();
-    iNewDXCC =
-        dxcc < std::numeric_limits<qint16>::min() || dxcc > std::numeric_limits<qint16>::max()
-            ? qint16(0)
-            : qint16(dxcc);
+    iNewDXCC = DxccOrNone(m_grid->rows()->index(current.row(), 1).data().toLongLong());
     sNewCountry = m_grid->rows()->index(current.row(), 2).data().toString();
     accept();
 }
