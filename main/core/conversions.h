@@ -18,6 +18,13 @@ inline qint16 LoWordSigned(qint32 value)
     return static_cast<qint16>(static_cast<quint16>(static_cast<quint32>(value) & 0xFFFF));
 }
 
+// A stored DXCC number for the 16-bit look-ups; 0 (no entity) beyond their
+// range, where cutting it would name another entity.
+inline qint16 DxccOrNone(qint64 value)
+{
+    return value < -32768 || value > 32767 ? qint16(0) : qint16(value);
+}
+
 // Bits 16..31 of a non-negative value.
 inline qint16 HiWord(qint32 value)
 {

@@ -1,6 +1,7 @@
 #include "main/logbook/import/importeditor.h"
 
 #include "main/core/contactchanges.h"
+#include "main/core/conversions.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
@@ -437,7 +438,10 @@ void Form60::UpdateLogEntries()
     }
     if (!logName.isEmpty()) {
         const QString country = m_model->index(current.row(), 4).data().toString().left(30);
-        const qint16 dxcc = qint16(m_model->index(current.row(), 3).data().toInt());
+        // Stored as the band plan writes it; the look-ups name no entity for a
+        // number beyond their range.
+        const qint64 dxcc = m_model->index(current.row(), 3).data().toLongLong();
+        const qint16 lookUp = DxccOrNone(dxcc);
         ImportTransaction t(m_g.Log.path());
         QSqlQuery q(t.db());
         // The continent follows the entity with its zones: a contact moved
@@ -448,9 +452,9 @@ void Form60::UpdateLogEntries()
             "continent), cqzone = ?, ituzone = ? WHERE log_name = ? COLLATE NOCASE AND call = ?"));
         q.addBindValue(country);
         q.addBindValue(dxcc);
-        q.addBindValue(m_services->continentFromDxcc(dxcc));
-        q.addBindValue(m_services->cqZoneFromDxcc(dxcc));
-        q.addBindValue(m_services->ituZoneFromDxcc(dxcc));
+        q.addBindValue(m_services->continentFromDxcc(lookUp));
+        q.addBindValue(m_services->cqZoneFromDxcc(lookUp));
+        q.addBindValue(m_services->ituZoneFromDxcc(lookUp));
         q.addBindValue(logName);
         q.addBindValue(call);
         const bool ok = t.isOpen() && q.exec();

@@ -1,5 +1,6 @@
 #include "main/logbook/export/grids/prefixgrid.h"
 
+#include "main/core/conversions.h"
 #include "main/core/widgets/programmessage.h"
 
 #include <QAtomicInt>
@@ -355,7 +356,7 @@ void Form66::pickCurrent()
     const QModelIndex current = m_grid->currentIndex();
     if (!current.isValid())
         return;
-    iNewDXCC = qint16(m_grid->rows()->index(current.row(), 1).data().toInt());
+    iNewDXCC = DxccOrNone(m_grid->rows()->index(current.row(), 1).data().toLongLong());
     sNewCountry = m_grid->rows()->index(current.row(), 2).data().toString();
     accept();
 }

@@ -206,6 +206,35 @@ TEST_F(Grids, PickerFindsThePrefixAndPicks)
     EXPECT_EQ(escaped.result(), QDialog::Rejected);
 }
 
+// A double-click on a row whose DXCC number lies beyond 16 bits picks no
+// entity: the QSO Edit is not handed the one its low bits spell.
+TEST_F(Grids, PickerDoubleClickOnANumberBeyondTheShortRange)
+{
+    {
+        DbConnection c(bandPlan);
+        QSqlQuery q(c.db());
+        // 65827 spells 291 in its low 16 bits.
+        for (const char *sql : {"INSERT INTO prefixes VALUES (4, 'XX9', 65827, 'Nowhere'), "
+                                "(5, 'XY9', -40000, 'Below')",
+                                "INSERT INTO plink VALUES ('XX9', 4, ''), ('XY9', 5, '')"})
+            ASSERT_TRUE(q.exec(sql)) << sql;
+    }
+    const std::pair<const char *, int> cases[] = {{"XX9", 0}, {"XY9", 0}, {"DL", 230}};
+    for (const auto &[wpx, dxcc] : cases) {
+        Form66 picker(bandPlan, wpx);
+        picker.editorLoaded = [] { return true; };
+        picker.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+        PrefixGridView *g = picker.grid();
+        ASSERT_EQ(g->rows()->index(g->currentIndex().row(), 0).data().toString(), wpx);
+        const QPoint at = g->visualRect(g->currentIndex()).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_EQ(picker.iNewDXCC, dxcc) << wpx;
+        EXPECT_EQ(picker.result(), QDialog::Accepted) << wpx;
+    }
+}
+
 class FakeGoList : public GoListLibrary
 {
 public:

@@ -1385,6 +1385,41 @@ TEST_F(Windows, ImportEditorShowLogbookChoosesTheFocusCallAsEveryWindowDoes)
     g.focus().setContactInProgress(false);
 }
 
+// Update Log Entries stores the chosen entity's DXCC number as the band plan
+// writes it: one beyond 16 bits is not cut to the number of another entity,
+// and the zone look-ups name none for it.
+TEST_F(Windows, ImportEditorUpdateKeepsADxccBeyondTheShortRange)
+{
+    {
+        DbConnection c(f.bandPlan);
+        QSqlQuery q(c.db());
+        // 65827 spells 291 in its low 16 bits.
+        ASSERT_TRUE(q.exec("UPDATE prefixes SET DXCC = 65827 WHERE ID = 1"));
+    }
+    importAdif(File, "Main");
+    said.clear();
+    auto services = usAndGermany();
+    services->on.showLogbook = [](const QString &) {};
+    QList<qint16> asked;
+    services->on.cqZoneFromDxcc = [&asked](qint16 d) {
+        asked << d;
+        return d == 0 ? QString() : QStringLiteral("05");
+    };
+    Form60 w(g, std::move(services));
+    answer(w);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.findChild<QPushButton *>("Command4")->click(); // K1A: the grid on K
+    auto *grid = w.findChild<QTableView *>("TDBGrid1");
+    ASSERT_EQ(grid->model()->index(grid->currentIndex().row(), 2).data().toString(), "K");
+    w.findChild<QPushButton *>("Command8")->click();
+    EXPECT_EQ(said.takeLast(), "1 records updated with selected entity.");
+    const QVariantMap k1a = f.rows("call = 'K1A'")[0];
+    EXPECT_EQ(k1a["dxcc"].toLongLong(), 65827);
+    EXPECT_EQ(k1a["cqzone"].toString(), "");
+    EXPECT_EQ(asked, QList<qint16>{0});
+}
+
 // The entity grid names its columns and orders its rows by the heading
 // clicked: prefix, DXCC number or country, each then by prefix.
 TEST_F(Windows, ImportEditorGridOrdersByTheHeadingClicked)
