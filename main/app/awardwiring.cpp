@@ -13,6 +13,7 @@
 #include "main/awards/wasawardwindow.h"
 #include "main/awards/wasstatus.h"
 #include "main/awards/wazsummary.h"
+#include "main/core/conversions.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
@@ -216,9 +217,10 @@ public:
     {
         // A stored number beyond the look-up's range is no entity's; cut to
         // 16 bits it would name another.
-        if (!m_l.pellum() || dxcc < 1 || dxcc > std::numeric_limits<qint16>::max())
+        const qint16 number = DxccOrNone(dxcc);
+        if (!m_l.pellum() || number < 1)
             return {};
-        return m_l.pellum()->GetCountryFromDXCC(qint16(dxcc));
+        return m_l.pellum()->GetCountryFromDXCC(number);
     }
     void clearQuickCheck() override
     {
