@@ -28,9 +28,9 @@ qint32 StoredNumber(const Globals &g, const char *key, qint32 def, qint32 low, q
 {
     if (!g.Settings)
         return def;
-    bool ok = false;
-    const qint32 v = StoredSetting(*g.Settings, QLatin1String(key), def).trimmed().toInt(&ok);
-    return ok && v >= low && v <= high ? v : def;
+    // Read as the settings loader reads a number: a stored "9000.0" is 9000.
+    const auto v = StoredWhole(*g.Settings, QLatin1String(key), def);
+    return v && *v >= low && *v <= high ? *v : def;
 }
 
 QString StoredText(const Globals &g, const char *key)

@@ -325,8 +325,9 @@ void Form35::showSwatch(QLabel *swatch, qint32 colour)
 
 void Form35::Form_Load()
 {
+    // A number as the log window reads it: "1.0" is on.
     const auto setting = [this](const char *key) {
-        return m_g.Settings && StoredSetting(*m_g.Settings, QLatin1String(key), 0).toInt();
+        return m_g.Settings && StoredWhole(*m_g.Settings, QLatin1String(key), 0).value_or(0) != 0;
     };
     // Ticked as the log window reads it: it shows the history only at 1.
     m_check[3]->setChecked(m_g.Settings &&

@@ -543,6 +543,24 @@ TEST_F(LogFrameTest, JunkSettingsAndLayoutFileGiveDefaults)
     EXPECT_EQ(layouts().names(), QStringList{"All Fields"});
 }
 
+// Numbers written with a fraction or spaces (by hand, or by another version)
+// are read as the settings loader reads them, not dropped for the defaults.
+TEST_F(LogFrameTest, StoredNumbersWithAFractionAreRead)
+{
+    set("ALSplitterPos", "70.0");
+    set("ALNotesSplitter", " 60 ");
+    set("LogWidth", "9000.4");
+    set("ALShortcutCount", "2.0");
+    set("TreeOrder", "2.0");
+    Form23 &w = open();
+    EXPECT_EQ(w.frame().lSplitterPos(), 70);
+    EXPECT_EQ(w.frame().lNotesSplitterPos(), 60);
+    EXPECT_EQ(w.frame().lLogWidth(), 9000);
+    EXPECT_EQ(w.frame().lShortcutCount(), 2);
+    EXPECT_EQ(w.frame().iorder(), 2);
+    closeWindow();
+}
+
 TEST_F(LogFrameTest, CloseKeepsCutContactsInTheHoldingLog)
 {
     exec(g.Log.path(),

@@ -41,11 +41,11 @@ vlExternalSidebar::vlExternalSidebar(Globals &g, LogViewState &view,
         menu->deleteLater();
     });
     CreateShortcutBar();
-    bool ok = false;
+    // Read as the log window reads it: a stored "2.0" is two.
     const int count =
-        m_g.Settings ? StoredSetting(*m_g.Settings, QStringLiteral("ALShortcutCount"), 1).toInt(&ok)
+        m_g.Settings ? StoredWhole(*m_g.Settings, QStringLiteral("ALShortcutCount"), 1).value_or(1)
                      : 1;
-    m_bar->setLargeButtons(ok ? std::clamp(count, 1, 6) : 1);
+    m_bar->setLargeButtons(std::clamp(count, 1, 6));
     m_logView.setOutsideBarOpen(true);
 }
 

@@ -140,7 +140,7 @@ Dialog13::Dialog13(RigSetup &record, std::function<void(const QString &)> applyT
     m_lsb->setObjectName(QStringLiteral("Option2"));
     sl->addWidget(m_usb);
     sl->addWidget(m_lsb);
-    // The default "cus" means USB to the server; only "lsb" shows LSB.
+    // Only an exact "usb" shows USB; the default "cus" shows LSB.
     (SidebandShowsLsb(record.CWSideband) ? m_lsb : m_usb)->setChecked(true);
     auto *buttons =
         new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);

@@ -93,7 +93,7 @@ QString BandRelayText(bool topTen, bool none, const QString &port)
 
 bool SidebandShowsLsb(const QString &stored)
 {
-    return stored.compare(QLatin1String("lsb"), Qt::CaseInsensitive) == 0;
+    return stored != QLatin1String("usb");
 }
 
 AdvancedDialog AdvancedDialogFor(const QString &name)

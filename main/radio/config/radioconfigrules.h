@@ -33,7 +33,7 @@ QString RefreshFactorText(const QString &typed);
 // The band-relay text of the "LPT" page.
 QString BandRelayText(bool topTen, bool none, const QString &port);
 
-// The CW sideband shown by the Yaesu dialog: "LSB" only for "lsb" in any case.
+// The CW sideband shown by the Yaesu dialog: "USB" only for an exact "usb".
 bool SidebandShowsLsb(const QString &stored);
 
 // Which advanced dialog fits a catalogue model name (lower case).

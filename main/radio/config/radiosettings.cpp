@@ -958,14 +958,14 @@ void Form61::advancedClicked(int r)
         return;
     }
     if (AdvancedDialogFor(sRigNameBeingSet) == AdvancedDialog::Elecraft) {
-        std::function<void(const QString &, const QString &)> apply;
-        if (m_g.Rig().sRadioLetter == letter(r))
-            apply = [this](const QString &filters, const QString &sideband) {
-                WritableRig(m_g).sBWFilterChoices = filters;
-                m_server.setBWChoices(filters);
-                WritableRig(m_g).sCWSideband = sideband;
-                m_server.setCWSideband(sideband);
-            };
+        // The server takes the new values at once whichever radio is set;
+        // the next radio set-up puts the current radio's back.
+        const auto apply = [this](const QString &filters, const QString &sideband) {
+            WritableRig(m_g).sBWFilterChoices = filters;
+            m_server.setBWChoices(filters);
+            WritableRig(m_g).sCWSideband = sideband;
+            m_server.setCWSideband(sideband);
+        };
         Dialog12 elecraft(working, sRigNameBeingSet.contains(QLatin1String("k3")), apply, this);
         if (elecraft.exec() == QDialog::Accepted) {
             m_g.Rigs[r] = working;
@@ -974,13 +974,10 @@ void Form61::advancedClicked(int r)
         return;
     }
     if (AdvancedDialogFor(sRigNameBeingSet) == AdvancedDialog::Yaesu) {
-        // Only the current radio's sideband reaches the server at once.
-        std::function<void(const QString &)> apply;
-        if (m_g.Rig().sRadioLetter == letter(r))
-            apply = [this](const QString &sideband) {
-                WritableRig(m_g).sCWSideband = sideband;
-                m_server.setCWSideband(sideband);
-            };
+        const auto apply = [this](const QString &sideband) {
+            WritableRig(m_g).sCWSideband = sideband;
+            m_server.setCWSideband(sideband);
+        };
         Dialog13 yaesu(working, apply, this);
         if (yaesu.exec() == QDialog::Accepted) {
             m_g.Rigs[r] = working;

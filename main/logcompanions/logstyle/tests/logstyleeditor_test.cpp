@@ -402,6 +402,27 @@ TEST_F(LogStyleEditorTest, TheHistoryBoxShowsTheStoredChoiceAsTheLogWindowActsOn
     }
 }
 
+// The hot-tracking box shows what the log window's history tree does with
+// the stored choice: any number but 0 tracks.
+TEST_F(LogStyleEditorTest, TheHotTrackingBoxShowsTheStoredChoiceAsTheLogWindowActsOnIt)
+{
+    const struct
+    {
+        const char *stored;
+        bool shown;
+    } cases[] = {{"0", false}, {"1", true}, {"1.0", true}, {" 2 ", true}, {"abc", false}};
+    const QString section = QStringLiteral("Settings"), key = QStringLiteral("ALHotTracking");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        g.Settings->save(section, key, QLatin1String(c.stored));
+        closeWindow();
+        open().Form_Activate();
+        EXPECT_EQ(window->frame().historyHotTracking(), c.shown);
+        auto e = editor();
+        EXPECT_EQ(e->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->isChecked(), c.shown);
+    }
+}
+
 // "Labels to Left" clicked and confirmed, on the style in effect with Apply
 // or OK and on a new style saved under its name: the style keeps it, the
 // log window's labels stand beside their boxes, and the editor opens on it

@@ -8,6 +8,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
+#include "main/core/tests/settingsfilefixture.h"
 #include "main/core/widgets/shortcutbar.h"
 #include "main/mainwindow/sidebar/outsidesidebar.h"
 #include "main/mainwindow/sidebar/sidebarpanes.h"
@@ -157,6 +158,26 @@ TEST(LogSidebar, LargeAndSmallButtonsAndPanesWithoutRoom)
     bar.runOptionsCommand(missing.last());
     EXPECT_EQ(box->selectedPane(), missing.last());
     EXPECT_EQ(view.sidePanel(), SidebarPaneIndex(missing.last()));
+}
+
+// The bar opens with as many large buttons as the log window last left.
+TEST(LogSidebar, OpensWithTheStoredNumberOfLargeButtons)
+{
+    const struct
+    {
+        const char *stored;
+        int large;
+    } cases[] = {{"3", 3}, {"2.0", 2}, {" 4 ", 4}, {"many", 1}, {"9", 6}};
+    for (const auto &c : cases) {
+        const testing::TempFolder home;
+        Globals g;
+        g.Settings = testing::ScratchSettings(home);
+        g.Settings->save(testing::kSettingsSection, QStringLiteral("ALShortcutCount"),
+                         QLatin1String(c.stored));
+        LogViewState view;
+        vlExternalSidebar bar(g, view, [](const QString &) { return nullptr; });
+        EXPECT_EQ(bar.bar()->largeButtons(), c.large) << c.stored;
+    }
 }
 
 TEST(LogSidebar, StatusText)

@@ -57,9 +57,9 @@ TEST(RadioConfigRules, RefreshFactorBandRelayAndSideband)
     EXPECT_EQ(BandRelayText(true, false, QStringLiteral("LPT1:")), QStringLiteral("ON|1|LPT1:"));
     EXPECT_EQ(BandRelayText(true, false, QStringLiteral("none")), QStringLiteral("OFF|1|none"));
     EXPECT_EQ(BandRelayText(false, true, QStringLiteral("LPT1:")), QStringLiteral("OFF|1|LPT1:"));
-    for (const char *upper : {"cus", "CUS", "usb", "USB"})
-        EXPECT_FALSE(SidebandShowsLsb(QString::fromLatin1(upper))) << upper;
-    EXPECT_TRUE(SidebandShowsLsb(QStringLiteral("LSB")));
+    for (const char *other : {"cus", "CUS", "USB", "Usb", "lsb", "LSB", ""})
+        EXPECT_TRUE(SidebandShowsLsb(QString::fromLatin1(other))) << other;
+    EXPECT_FALSE(SidebandShowsLsb(QStringLiteral("usb")));
 }
 
 TEST(RadioConfigRules, AdvancedDialogByCatalogueName)

@@ -1385,27 +1385,25 @@ TEST(Form61, PstRotatorBoxesShowEachInstancesStoredValues)
               QStringLiteral("192.0.2.9"));
 }
 
-TEST(Dialog13, SidebandShowsUsbForCusAndReachesTheServerOnlyForTheCurrentRadio)
+TEST(Dialog13, SidebandShowsUsbOnlyForAnExactUsbAndOkHandsItOn)
 {
     const struct
     {
         const char *stored;
-        bool current;
         const char *storedBack;
-        int sent;
-    } cases[] = {{"cus", true, "usb", 1}, {"USB", false, "usb", 0}, {"lsb", false, "lsb", 0}};
+    } cases[] = {{"cus", "lsb"}, {"USB", "lsb"}, {"usb", "usb"}, {"lsb", "lsb"}};
     for (const auto &c : cases) {
         RigSetup record;
         record.CWSideband = QLatin1String(c.stored);
         record.RigHandshaking = QStringLiteral("11");
-        int sent = 0;
-        std::function<void(const QString &)> apply;
-        if (c.current)
-            apply = [&sent](const QString &) { ++sent; };
-        Dialog13 dialog(record, apply);
+        QStringList sent;
+        Dialog13 dialog(record, [&sent](const QString &s) { sent << s; });
+        EXPECT_EQ(dialog.findChild<QRadioButton *>(QStringLiteral("Option1"))->isChecked(),
+                  QLatin1String(c.storedBack) == QLatin1String("usb"))
+            << c.stored;
         dialog.findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
         EXPECT_EQ(record.CWSideband, QLatin1String(c.storedBack)) << c.stored;
-        EXPECT_EQ(sent, c.sent) << c.stored;
+        EXPECT_EQ(sent, QStringList{QLatin1String(c.storedBack)}) << c.stored;
     }
 }
 
@@ -1806,6 +1804,47 @@ TEST(Form61, TheAdvancedButtonOpensTheModelsDialogOnACopyOfTheRecord)
             EXPECT_EQ(s.g.Rigs[0].RigParity, c.ok ? QStringLiteral("E") : QStringLiteral("N"));
         else
             EXPECT_EQ(s.g.Rigs[0].RigParity, QStringLiteral("N"));
+    }
+}
+
+// OK in the Yaesu or Elecraft dialog of a radio that is not the current one
+// still hands its CW sideband (and the Elecraft filters) to the server.
+TEST(Form61, AdvancedOkOfAnotherRadioReachesTheServer)
+{
+    const struct
+    {
+        qint16 maker;
+        const char *model;
+        const char *stored, *sent;
+    } cases[] = {
+        {1, "FT1000mp", "cus", "lsb"}, {1, "FT1000mp", "usb", "usb"}, {4, "K2", "lsb", "lsb"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.model);
+        Station s;
+        RigSetup &b = s.g.Rigs[1];
+        b.CurrentRigManufacturer = c.maker;
+        b.CurrentRig = QLatin1String(c.model);
+        b.RigPort = QStringLiteral("COM4:");
+        b.CWSideband = QLatin1String(c.stored);
+        b.BWFilterChoices = QStringLiteral("1212");
+        WritableRig(s.g).sCWSideband = QStringLiteral("cus");
+        auto w = s.openActive(QStringLiteral("Radio B Port"));
+        auto *advanced = Station::find<QPushButton>(*w, "Command3B");
+        ASSERT_TRUE(advanced && advanced->isEnabled());
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (d && d != w.get())
+                d->findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+        });
+        closer.start(10);
+        advanced->click();
+        closer.stop();
+        EXPECT_EQ(s.g.Rig().sRadioLetter, QStringLiteral("A"));
+        EXPECT_EQ(s.g.Rigs[1].CWSideband, QLatin1String(c.sent));
+        EXPECT_EQ(s.g.Rig().sCWSideband, QLatin1String(c.sent));
+        EXPECT_TRUE(s.server.calls.contains(QStringLiteral("SetCWSideband ") + c.sent))
+            << s.server.calls.join(QLatin1Char(',')).toStdString();
     }
 }
 
