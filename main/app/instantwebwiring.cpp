@@ -112,7 +112,7 @@ public:
         f.programFolder = QCoreApplication::applicationDirPath();
         f.serviceHost = m_site.siteAccess().host;
         f.factbookHost = QStringLiteral("www.cia.gov");
-        f.mapsHost = QStringLiteral("www.quorvane.com");
+        f.mapsHost = m_site.makerHost; // the maps and flags live on the maker's site
         f.liveActive = m_g.Live.enabled();
         f.orlimbActive = false; // the Orlimb window does not exist on Linux
         f.localFactbookMaps = !m_g.FactbookMapsMissing;

@@ -20,10 +20,23 @@
 namespace velorin::testing {
 namespace {
 
-QString PersonalPageText(const Globals &g)
+QString PageText(const Globals &g, const QString &name = QStringLiteral("iPersonal.htm"))
 {
-    QFile page(g.DataPath + QStringLiteral("/html/iPersonal.htm"));
+    QFile page(g.DataPath + QStringLiteral("/html/") + name);
     return page.open(QIODevice::ReadOnly) ? QString::fromLatin1(page.readAll()) : QString();
+}
+
+// Waits until the page set has been built for `call`.
+bool BuiltFor(const QSignalSpy &built, const QString &call)
+{
+    return QTest::qWaitFor(
+        [&] {
+            for (const QList<QVariant> &b : built)
+                if (b.value(0).toString() == call)
+                    return true;
+            return false;
+        },
+        kStationWaitMs);
 }
 
 // The e-mail link of the personal page carries the thanks for the contact
@@ -85,21 +98,46 @@ TEST(InstantWebWiring, TheMailLinkThanksForTheContactChosenInTheLogWindowInsideO
         auto *page = station.window->findChild<website::Form7 *>();
         ASSERT_TRUE(page);
         QSignalSpy built(page, &website::Form7::pagesBuilt);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                for (const QList<QVariant> &b : built)
-                    if (b.value(0).toString() == QLatin1String("K1AAA"))
-                        return true;
-                return false;
-            },
-            kStationWaitMs));
-        const QString text = PersonalPageText(g);
+        ASSERT_TRUE(BuiltFor(built, QStringLiteral("K1AAA")));
+        const QString text = PageText(g);
         EXPECT_TRUE(text.contains(QStringLiteral("mailto:ann@example.org?subject=Tnx for QSO")))
             << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("\r\nThanks for the 20M CW QSO on ")))
             << text.toStdString();
         station.window->close();
     }
+}
+
+// The maps page links to the files on the host the program's site setting
+// names, not on a host of its own.
+TEST(InstantWebWiring, TheMapsPageLinksToTheHostOfTheSiteSetting)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    ModalOperator op;
+    Station station({}, [](SettingsStore &s) {
+        s.save(QStringLiteral("Settings"), QStringLiteral("MakerSiteHost"),
+               QStringLiteral("maps.example"));
+    });
+    ASSERT_TRUE(station.start()) << station.boxes.join('|').toStdString();
+    Globals &g = station.g;
+    g.FactbookMapsMissing = false; // the maps page is written with the local maps in place
+    ASSERT_TRUE(station.window->opener().open(QStringLiteral("OpenInstantWebPage")));
+    auto *page = station.window->findChild<website::Form7 *>();
+    ASSERT_TRUE(page);
+    QSignalSpy built(page, &website::Form7::pagesBuilt);
+    auto *call = page->findChild<QLineEdit *>(QStringLiteral("txtCall"));
+    ASSERT_TRUE(call);
+    call->setFocus();
+    QTest::keyClicks(call, QStringLiteral("K1AAA"));
+    QTest::keyClick(call, Qt::Key_Return);
+    ASSERT_TRUE(BuiltFor(built, QStringLiteral("K1AAA")));
+    const QString text = PageText(g, QStringLiteral("iMaps.htm"));
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("href=\"http://maps.example/live/maps/Political_Map_of_the_World.pdf\"")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("www.quorvane.com"))) << text.toStdString();
+    station.window->close();
 }
 
 } // namespace
