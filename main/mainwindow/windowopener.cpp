@@ -432,10 +432,15 @@ bool WindowOpener::restorePlacement(const WindowKind &k, QWidget *host, bool out
         // A stored size of 0 stands for the default size (a left edge of 0
         // is a place, unless the kind says otherwise).
         const bool readStored = !(k.placementFollowsNoInit && m_g.NoInit);
+        // Read as the settings loader reads a number: a stored "9000.0" is 9000.
+        auto stored = [&](const char *suffix) {
+            return SettingToWhole(StoredSetting(s, k.placementKey + QLatin1String(suffix)),
+                                  INT32_MIN, INT32_MAX);
+        };
         auto twips = [&](const char *suffix, int fallback, bool *ok, bool size = false) {
-            *ok = false;
-            int value =
-                readStored ? StoredSetting(s, k.placementKey + QLatin1String(suffix)).toInt(ok) : 0;
+            const std::optional<qint64> read = readStored ? stored(suffix) : std::nullopt;
+            *ok = read.has_value();
+            int value = read ? int(*read) : 0;
             const bool unset = !*ok || (value == 0 && (size || k.zeroPlaceIsDefault));
             if (unset && (size ? fallback > 0 : hasDefaultPlace)) {
                 *ok = true;
@@ -448,9 +453,8 @@ bool WindowOpener::restorePlacement(const WindowKind &k, QWidget *host, bool out
         const int top = twips("Top", d.y(), &okT);
         const int width = k.placeOnly ? 0 : twips("Width", d.width(), &okW, true);
         const int height = k.placeOnly ? 0 : twips("Height", d.height(), &okH, true);
-        sizeStored = readStored && okL && okT && !k.placeOnly &&
-                     StoredSetting(s, k.placementKey + QLatin1String("Width")).toInt() > 0 &&
-                     StoredSetting(s, k.placementKey + QLatin1String("Height")).toInt() > 0;
+        sizeStored = readStored && okL && okT && !k.placeOnly && stored("Width").value_or(0) > 0 &&
+                     stored("Height").value_or(0) > 0;
         if (okL && okT)
             wanted = QRect(left, top, okW ? width : 0, okH ? height : 0);
     }

@@ -296,6 +296,20 @@ TEST(Opener, AWindowsOwnSizeStandsWithoutAStoredPlacement)
     }
 }
 
+// A window kind "Placed" with a default placement, in a main window of
+// 1400 x 900.
+static void RegisterPlacedKind(MDIForm1 &w)
+{
+    w.resize(1400, 900);
+    WindowKind k;
+    k.opener = QStringLiteral("OpenPlaced");
+    k.insideForm = QStringLiteral("Form97");
+    k.placementKey = QStringLiteral("Placed");
+    k.defaultPlacement = QRect(2232, 1506, 9180, 5640);
+    k.create = [] { return new QWidget; };
+    w.opener().registerWindow(k);
+}
+
 // A kind's default placement stands until a placement is stored; a stored
 // left edge of 0 is a place, not a missing one.
 TEST(Opener, AKindsDefaultPlacementStandsUntilOneIsStored)
@@ -303,14 +317,7 @@ TEST(Opener, AKindsDefaultPlacementStandsUntilOneIsStored)
     MainWindowFixture f;
     auto w = f.makeWindow();
     f.start(*w, 0);
-    w->resize(1400, 900);
-    WindowKind k;
-    k.opener = QStringLiteral("OpenPlaced");
-    k.insideForm = QStringLiteral("Form97");
-    k.placementKey = QStringLiteral("Placed");
-    k.defaultPlacement = QRect(2232, 1506, 9180, 5640);
-    k.create = [] { return new QWidget; };
-    w->opener().registerWindow(k);
+    RegisterPlacedKind(*w);
     ASSERT_TRUE(w->opener().open(QStringLiteral("OpenPlaced")));
     QWidget *host = w->opener().loadedForm(QStringLiteral("Form97"));
     ASSERT_TRUE(host);
@@ -323,6 +330,36 @@ TEST(Opener, AKindsDefaultPlacementStandsUntilOneIsStored)
     ASSERT_TRUE(host);
     EXPECT_EQ(host->geometry(), QRect(0, 20, 500, 300));
     host->close();
+}
+
+// A stored placement written with a fraction or blanks is read as the
+// settings loader reads a number.
+TEST(Opener, AStoredPlacementIsReadAsEveryStoredNumber)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    f.start(*w, 0);
+    RegisterPlacedKind(*w);
+    const struct
+    {
+        const char *left, *top, *width, *height;
+        QRect shown;
+    } cases[] = {
+        {"1500.0", " 300 ", "7500.0", "4500", QRect(100, 20, 500, 300)},
+        {"1500", "300.4", " 7500 ", "4500.0", QRect(100, 20, 500, 300)},
+    };
+    for (const auto &c : cases) {
+        StoreSetting(*f.g.Settings, QStringLiteral("PlacedLeft"), QString::fromLatin1(c.left));
+        StoreSetting(*f.g.Settings, QStringLiteral("PlacedTop"), QString::fromLatin1(c.top));
+        StoreSetting(*f.g.Settings, QStringLiteral("PlacedWidth"), QString::fromLatin1(c.width));
+        StoreSetting(*f.g.Settings, QStringLiteral("PlacedHeight"), QString::fromLatin1(c.height));
+        ASSERT_TRUE(w->opener().open(QStringLiteral("OpenPlaced"))) << c.left;
+        QWidget *host = w->opener().loadedForm(QStringLiteral("Form97"));
+        ASSERT_TRUE(host);
+        EXPECT_EQ(host->geometry(), c.shown) << c.left;
+        w->opener().closeAll();
+        QCoreApplication::processEvents();
+    }
 }
 
 // Windows whose settings keep 0 until they first close: a stored edge of 0
