@@ -69,12 +69,6 @@ QColor RgbOf(int colour)
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
-bool SettingTrue(const QString &text)
-{
-    return text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
-           text == QLatin1String("1") || text == QLatin1String("-1");
-}
-
 } // namespace
 
 // --- Entity list ---------------------------------------------------------------------
@@ -172,8 +166,8 @@ Form49::Form49(Globals &g, std::unique_ptr<Form49Services> services, QWidget *pa
     m_autoFollow = m_g.AwardLayouts.entityStatusAuto();
     tool(QStringLiteral("puAuto"))->setChecked(m_autoFollow);
     tool(QStringLiteral("puAllLogs"))
-        ->setChecked(SettingTrue(
-            GetSetting(QStringLiteral("EntityStatusAllLogs"), QStringLiteral("False"))));
+        ->setChecked(m_g.Settings &&
+                     StoredFlag(*m_g.Settings, QStringLiteral("EntityStatusAllLogs"), false));
     if (m_compact) {
         m_layoutPending = false;
         ScaleCompactChart();

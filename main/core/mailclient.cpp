@@ -29,7 +29,8 @@ MailSettings MailSettingsFromStore(const QString &mailHost, const QString &myAdd
     MailSettings s;
     s.host = mailHost.trimmed();
     s.from = myAddress.trimmed();
-    s.port = GetSetting(QStringLiteral("eMailPort"), 0).toInt();
+    s.port =
+        qint32(SettingToWhole(GetSetting(QStringLiteral("eMailPort"), 0), 0, 65535).value_or(0));
     s.ssl = MailSslSwitch(GetSetting(QStringLiteral("eMailSSL"), true));
     s.userName = GetSetting(QStringLiteral("eMailUserName"), QString());
     s.password = GetSetting(QStringLiteral("eMailPassword"), QString());

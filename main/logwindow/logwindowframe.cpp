@@ -76,9 +76,8 @@ void LogWindowFrame::read()
     m_w.grid()->setQslNowMode(StoredNumber(m_g, "ALQSLNow", 0, 0, 3));
     m_splitterPos = StoredNumber(m_g, "ALSplitterPos", 75, 0, 100);
     m_notesSplitterPos = StoredNumber(m_g, "ALNotesSplitter", 75, 0, 100);
-    const QString folder = StoredText(m_g, "ALFolderShows");
-    bALFolderShows = folder.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
-                     folder == QLatin1String("1") || folder == QLatin1String("-1");
+    bALFolderShows =
+        m_g.Settings && StoredFlag(*m_g.Settings, QStringLiteral("ALFolderShows"), false);
     m_treeOrder = StoredNumber(m_g, "TreeOrder", 1, 0, 100);
     iWindowState = StoredNumber(m_g, "LogWindowState", 0, 0, 2);
     m_lastSplitterPos = StoredNumber(m_g, "ALSplitter", 90, 0, 100);

@@ -19,18 +19,7 @@ QStringList forms(std::initializer_list<const char *> names)
 
 bool readFlag(const SettingsStore &store, const char *key, bool def)
 {
-    const QString text = StoredSetting(store, QString::fromLatin1(key),
-                                       def ? QStringLiteral("True") : QStringLiteral("False"))
-                             .trimmed();
-    bool isNumber = false;
-    const int n = text.toInt(&isNumber);
-    if (isNumber)
-        return n != 0;
-    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-        return false;
-    return def;
+    return StoredFlag(store, QString::fromLatin1(key), def);
 }
 
 } // namespace

@@ -112,13 +112,6 @@ QString RadioControl::setting(const QString &key, const QString &def) const
     return m_g.Settings ? StoredSetting(*m_g.Settings, key, def) : def;
 }
 
-bool RadioControl::settingOn(const QString &key, bool def) const
-{
-    const QString text = setting(key, def ? QStringLiteral("True") : QStringLiteral("False"));
-    return text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
-           text == QLatin1String("-1") || text == QLatin1String("1");
-}
-
 bool RadioControl::activated() const
 {
     return m_w.activated();

@@ -315,7 +315,6 @@ private:
     void tellRefusal(MessageRefusal reason, qint16 message);
     bool refusedCw(qint16 message, const QString &text);
     QString setting(const QString &key, const QString &def = {}) const;
-    bool settingOn(const QString &key, bool def) const;
 
     Globals &m_g;
     RigDesk m_desk{m_g};

@@ -5,6 +5,7 @@
 #include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
+#include "main/core/settingsstore.h"
 #include "main/core/textencoders.h"
 #include "testsupport/waitfor.h"
 
@@ -18,6 +19,7 @@
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -868,6 +870,32 @@ TEST(Form49, ALetterWithShiftHeldFindsNoEntity)
     }
     QTest::keyClick(list, Qt::Key_J);
     EXPECT_EQ(rows->row(list->currentIndex().row()).country, QStringLiteral("Japan"));
+}
+
+// All Logs comes back as it was closed, read from the store it is written
+// to, and a stored flag is read as every stored flag is (blanks, 2, -1.0).
+TEST(Form49, AllLogsComesBackFromTheStoreItWasClosedInto)
+{
+    EntityWindowSetup s;
+    const QTemporaryDir dir;
+    s.g.Settings =
+        std::make_shared<velorin::SettingsStore>(dir.filePath(QStringLiteral("Velorin.ini")));
+    for (const auto &[text, on] :
+         {std::pair{" True", true}, {"2", true}, {"-1.0", true}, {"0.0", false}}) {
+        s.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("EntityStatusAllLogs"),
+                           QString::fromLatin1(text));
+        Form49 w(s.g, s.services());
+        EXPECT_EQ(w.tool(QStringLiteral("puAllLogs"))->isChecked(), on) << text;
+    }
+    {
+        Form49 w(s.g, s.services());
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.tool(QStringLiteral("puAllLogs"))->setChecked(true);
+        w.close();
+    }
+    Form49 again(s.g, s.services());
+    EXPECT_TRUE(again.tool(QStringLiteral("puAllLogs"))->isChecked());
 }
 
 // All Logs with no log chosen: the operator is told before the count

@@ -155,6 +155,12 @@ TEST(MailSettingsFromStore, PasswordComesFromTheProtectedKey)
     EXPECT_FALSE(s.ssl);
     EXPECT_EQ(s.userName, QStringLiteral("op"));
     EXPECT_FALSE(folder.readFile(QStringLiteral("Velorin.ini")).contains("pa55word"));
+    // The port is read as every stored number; one no port can be is none.
+    for (const auto &[text, port] : {std::pair{"587.0", 587}, {" 25 ", 25}, {"65561", 0}}) {
+        SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
+                         QStringLiteral("eMailPort"), QString::fromLatin1(text));
+        EXPECT_EQ(MailSettingsFromStore(QString(), QString()).port, port) << text;
+    }
     globals().Settings = saved;
 }
 

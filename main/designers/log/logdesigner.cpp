@@ -414,7 +414,7 @@ void Form30::placeHost()
     if (!m_g.Settings)
         return;
     const auto stored = [this](const char *key) {
-        return StoredSetting(*m_g.Settings, QLatin1String(key), 0).toInt();
+        return StoredWhole(*m_g.Settings, QLatin1String(key), 0).value_or(0);
     };
     const int width = stored("LogDesignerWidth");
     const int height = stored("LogDesignerHeight");

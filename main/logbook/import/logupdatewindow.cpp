@@ -91,9 +91,10 @@ Form91::Form91(Globals &g, LogViewState &view, QProgressBar *importProgress, QWi
     // shows the lists (the built-in 800 x 2500 twips is the smallest).
     const auto kept = [&](const char *key, int firstRun) {
         const QString name = QLatin1String(key);
-        return g.Settings && HasStoredSetting(*g.Settings, name)
-                   ? StoredSetting(*g.Settings, name).toInt() / TwipsPerPixel
-                   : firstRun;
+        const std::optional<qint32> twips = g.Settings && HasStoredSetting(*g.Settings, name)
+                                                ? StoredWhole(*g.Settings, name, 0)
+                                                : std::nullopt;
+        return twips ? *twips / TwipsPerPixel : firstRun;
     };
     setMinimumSize(800 / TwipsPerPixel, 2500 / TwipsPerPixel);
     resize(kept("LogUpdateWidth", 600), kept("LogUpdateHeight", 300));

@@ -20,7 +20,7 @@ GridQslOutput::GridQslOutput(const LogGridHost &host, const LogGridModel &model,
     : m_host(host), m_model(model), m_selection(selection), m_query(query)
 {
     if (host.g.Settings)
-        m_nowMode = StoredSetting(*host.g.Settings, QStringLiteral("ALQSLNow"), 0).toInt();
+        m_nowMode = StoredWhole(*host.g.Settings, QStringLiteral("ALQSLNow"), 0).value_or(0);
     QWidget &dialogs = host.window.portWidget();
     m_labels = new GridLabelPrinter(host.g, host.services, dialogs, this);
     m_mailer = new QsoListMailer(host.g, host.services, dialogs, this);

@@ -409,6 +409,23 @@ TEST_F(LogFrameTest, CloseAndReopenRestoreTheFrame)
     EXPECT_EQ(setting("ALShortcutCount"), QStringLiteral("2"));
 }
 
+// The side pane's stored flag is read as every stored flag: blanks, 2 and
+// -1.0 are on, 0.0 is off.
+TEST_F(LogFrameTest, TheSidePaneFlagReadsAsEveryStoredFlag)
+{
+    g.LogSidebarAttached = true;
+    for (const auto &[text, open] : {std::pair{" True ", true},
+                                     {"2", true},
+                                     {"-1.0", true},
+                                     {"0.0", false},
+                                     {"False", false}}) {
+        set("ALFolderShows", text);
+        set("ALSplitterPos", 60);
+        EXPECT_EQ(this->open().sidePaneOpen(), open) << text;
+        closeWindow();
+    }
+}
+
 // The program shutting the side pane counts as a drag to the edge: the
 // last position kept is 100, the open position stays for the next opening.
 TEST_F(LogFrameTest, APaneShutByTheProgramIsTheLastPositionKept)

@@ -501,6 +501,23 @@ INSTANTIATE_TEST_SUITE_P(Settings, Reopen,
                              return std::string(i.param.name);
                          });
 
+// An open-at-exit flag is read as every stored flag: "-1.0" and blanks count.
+TEST(Reopen, AnOpenFlagIsReadAsEveryStoredFlag)
+{
+    for (const auto &[stored, reopened] :
+         {std::pair{"-1.0", true}, {" True ", true}, {"2", true}, {"0.0", false}}) {
+        SCOPED_TRACE(stored);
+        MainWindowFixture f;
+        f.setSetting("MyCall", QStringLiteral("K1ABC"));
+        f.setSetting("OpenWindowsOnStart", QStringLiteral("True"));
+        f.setSetting("MoveOutside", QStringLiteral("||"));
+        f.setSetting("MapOpen", QString::fromLatin1(stored));
+        auto w = f.makeWindow();
+        f.start(*w, 8);
+        EXPECT_EQ(w->opener().loadedForms().contains(QStringLiteral("Form8")), reopened);
+    }
+}
+
 // The log window open at the last exit comes back as the preferred one,
 // "LogPreferred" read as the settings loader reads it.
 TEST(Reopen, TheLogWindowComesBackAsTheOneTheSettingsPrefer)

@@ -30,17 +30,6 @@ constexpr ColourKey ColourKeys[] = {
     {"vlMMTTYWaterfallBackColor", &ModemDisplaySettings::waterfallBack},
 };
 
-bool StoredBool(const QString &text, bool fallback)
-{
-    const QString t = text.trimmed();
-    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1") ||
-        t == QLatin1String("-1"))
-        return true;
-    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0"))
-        return false;
-    return fallback;
-}
-
 } // namespace
 
 std::optional<QColor> ColourFromSetting(const QString &text)
@@ -76,14 +65,13 @@ ModemDisplaySettings ModemDisplaySettings::Load(const SettingsStore *store)
         StoredSetting(*store, QStringLiteral("MMTTYFontName"), s.fontName).trimmed();
     if (!name.isEmpty())
         s.fontName = name;
-    bool ok = false;
-    const int size = StoredSetting(*store, QStringLiteral("MMTTYFontSize"), s.fontSize).toInt(&ok);
-    if (ok && size > 0 && size <= 400)
-        s.fontSize = size;
-    s.bold = StoredBool(StoredSetting(*store, QStringLiteral("MMTTYFontBold")), false);
-    s.italic = StoredBool(StoredSetting(*store, QStringLiteral("MMTTYFontItalic")), false);
-    const qint32 lookup = StoredSetting(*store, QStringLiteral("MMTTYLookup"), 0).toInt(&ok);
-    s.lookup = ok ? lookup : 0;
+    const std::optional<qint32> size =
+        StoredWhole(*store, QStringLiteral("MMTTYFontSize"), s.fontSize);
+    if (size && *size > 0 && *size <= 400)
+        s.fontSize = *size;
+    s.bold = StoredFlag(*store, QStringLiteral("MMTTYFontBold"), false);
+    s.italic = StoredFlag(*store, QStringLiteral("MMTTYFontItalic"), false);
+    s.lookup = StoredWhole(*store, QStringLiteral("MMTTYLookup"), 0).value_or(0);
     return s;
 }
 

@@ -45,10 +45,9 @@ void SelectionRelease::schedule()
 {
     if (m_g.Settings)
         m_revision = m_g.Settings->revision();
-    m_minutes = m_g.Settings ? StoredSetting(*m_g.Settings, QStringLiteral("DXSMReleaseTime"),
-                                             QStringLiteral("0"))
-                                   .toInt()
-                             : 0;
+    m_minutes = m_g.Settings
+                    ? StoredWhole(*m_g.Settings, QStringLiteral("DXSMReleaseTime"), 0).value_or(0)
+                    : 0;
     if (m_minutes < 1 || !m_running) {
         m_timer->stop();
         return;

@@ -400,8 +400,9 @@ void Form57::layoutCanvases()
     if (!m_thresholdPlaced && meterHeight() > 0) {
         m_thresholdPlaced = true;
         const int stored =
-            m_g.Settings ? StoredSetting(*m_g.Settings, QString::fromLatin1(ThresholdKey)).toInt()
-                         : 0;
+            m_g.Settings
+                ? StoredWhole(*m_g.Settings, QString::fromLatin1(ThresholdKey), 0).value_or(0)
+                : 0;
         if (stored > 0 && stored <= 1000)
             Pic2->SetObjectTop(StopLine, stored * meterHeight() / 1000);
     }

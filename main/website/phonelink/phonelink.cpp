@@ -194,10 +194,11 @@ qint32 PhoneLink::GetMobileStatus() const
 void PhoneLink::SetMobile(quint16 wanted)
 {
     const SettingsStore *s = m_g.Settings.get();
-    const quint16 port =
-        wanted
-            ? wanted
-            : quint16(s ? StoredSetting(*s, QStringLiteral("MobilePort"), 30001).toUInt() : 30001);
+    // A stored port outside 0..65535 (0: any free one) is no port: the default,
+    // not its low 16 bits.
+    const qint32 stored =
+        s ? StoredWhole(*s, QStringLiteral("MobilePort"), 30001).value_or(30001) : 30001;
+    const quint16 port = wanted ? wanted : quint16(stored >= 0 && stored <= 65535 ? stored : 30001);
     const auto chosen = PhoneListenAddress(m_g.MobileListenAddress);
     if (!chosen)
         DebugTrace(QStringLiteral("Phone link: \"") + m_g.MobileListenAddress +

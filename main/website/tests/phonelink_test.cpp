@@ -338,6 +338,24 @@ struct PhoneFixture
     }
 };
 
+// The stored port is read as every stored number: written with a fraction
+// or blanks it is the port; one past 16 bits is no port, not its low bits.
+TEST(PhoneLink, TheStoredPortIsReadAsEveryStoredNumber)
+{
+    PhoneFixture f;
+    const quint16 free = [] {
+        QTcpServer probe;
+        return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : quint16(0);
+    }();
+    ASSERT_GT(free, 0);
+    f.g.Settings->save("Settings", "MobilePort", QString(" %1.0 ").arg(free));
+    f.restart();
+    EXPECT_EQ(f.link->port(), free);
+    f.g.Settings->save("Settings", "MobilePort", QString::number(65536 + free));
+    f.restart();
+    EXPECT_NE(f.link->port(), free);
+}
+
 TEST(PhoneLink, PairingRefusedThenAccepted)
 {
     PhoneFixture f;

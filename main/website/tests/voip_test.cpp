@@ -317,6 +317,18 @@ TEST(Voip, TakenPortGivesTheNext)
     EXPECT_EQ(high.messages, QStringList({"Velorin: Can't open SIP communication port."}));
 }
 
+// The stored port is read as every stored number: written with a fraction or
+// blanks it is still the agent's port.
+TEST(Voip, AStoredPortWithAFractionIsThePort)
+{
+    VoipFixture f;
+    const quint16 port = FreePort();
+    ASSERT_GT(port, 0);
+    f.g.Settings->save("Settings", "VoIPPort", QStringLiteral(" %1.0 ").arg(port));
+    ASSERT_TRUE(f.link->StartVoIPAgent());
+    EXPECT_EQ(f.link->agent()->sipPort(), port);
+}
+
 // A start on an agent that runs already keeps its port, and traces its
 // start as the first one did.
 TEST(Voip, AStartAgainTracesTheAgentsAnswerAsTheFirstDid)

@@ -265,9 +265,9 @@ bool VoipLink::StartVoIPAgent()
     if (!m_g.Live.voipEnabled())
         return false;
     emit registration(true);
-    const int first = m_g.Settings
-                          ? StoredSetting(*m_g.Settings, QStringLiteral("VoIPPort"), 5060).toInt()
-                          : 5060;
+    const int first =
+        m_g.Settings ? StoredWhole(*m_g.Settings, QStringLiteral("VoIPPort"), 5060).value_or(5060)
+                     : 5060;
     const QString lan = SipAgent::localAddress();
     DebugTrace(QStringLiteral("VoIP finds this computer on LAN IP: ") + lan +
                QStringLiteral(" trying ") + m_domain);

@@ -1143,6 +1143,26 @@ TEST_F(LogDesignerTest, PlaceKeptFromANormalWindowOnly)
     EXPECT_EQ(stored("LogDesignerWidth"), 12000);
 }
 
+// A stored place is read as every stored number: written with a fraction or
+// blanks it still places the window.
+TEST_F(LogDesignerTest, AStoredPlaceWithAFractionStillPlacesTheWindow)
+{
+    g.Settings = std::make_shared<SettingsStore>(dir.file(QStringLiteral("Velorin.ini")));
+    g.MainWindowHeight = 15000;
+    for (const auto &[key, text] : {std::pair{"LogDesignerLeft", "900.0"},
+                                    {"LogDesignerTop", " 1350 "},
+                                    {"LogDesignerWidth", "12000.0"},
+                                    {"LogDesignerHeight", "7500"}})
+        g.Settings->save(QStringLiteral("Settings"), QLatin1String(key), QLatin1String(text));
+    TestLogDesignerLinks l;
+    l.on.printerInstalled = [] { return true; };
+    l.on.notice = [](const QString &, int) {};
+    QWidget host;
+    new Form30(g, state, std::make_unique<TestLogDesignerLinks>(l), &host);
+    host.show();
+    EXPECT_EQ(host.geometry(), QRect(60, 90, 800, 500));
+}
+
 // The File menu's commands reach the designer's own procedures by name, in
 // the design view and in the print preview.
 TEST_F(LogDesignerTest, FileMenuCommandsReachTheDesigner)

@@ -1772,6 +1772,27 @@ TEST_F(Windows, LogUpdateOpensAtTheSizeItClosedWith)
     }
 }
 
+// A stored size is read as every stored number: one written with a fraction
+// or blanks still sizes the window, one that is no number gives the first
+// opening's size.
+TEST_F(Windows, LogUpdateReadsAStoredSizeAsEveryStoredNumber)
+{
+    g.Settings = std::make_shared<SettingsStore>(f.dir.filePath("Velorin.ini"));
+    const struct
+    {
+        const char *width, *height;
+        QSize opened;
+    } rows[] = {{"13500.0", " 10500 ", {900, 700}}, {"wide", "", {600, 300}}};
+    for (const auto &r : rows) {
+        g.Settings->save("Settings", "LogUpdateWidth", QString::fromLatin1(r.width));
+        g.Settings->save("Settings", "LogUpdateHeight", QString::fromLatin1(r.height));
+        Form91 w(g, logView);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_EQ(w.size(), r.opened) << r.width;
+    }
+}
+
 // A country warning repairs nothing, also when the entity's name holds the
 // word of another kind.
 TEST_F(Windows, LogUpdateCountryWarningsLeaveStateAndZonesAlone)

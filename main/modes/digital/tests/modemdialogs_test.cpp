@@ -164,6 +164,40 @@ TEST(ColorsAndFonts, ColoursOutOfRangeTakeTheDefault)
     EXPECT_EQ(ModemDisplaySettings::Load(s.g.Settings.get()).rxCall, ModemDisplaySettings().rxCall);
 }
 
+// The font and look-up keys are read as the settings loader reads every
+// stored number and flag: written with a fraction, blanks or -1 they still count.
+TEST(ColorsAndFonts, StoredFontAndLookupReadAsEveryStoredSetting)
+{
+    const struct
+    {
+        const char *size, *lookup, *bold, *italic;
+        int wantSize;
+        qint32 wantLookup;
+        bool wantBold, wantItalic;
+    } rows[] = {
+        {"14.0", "3.0", "2", " True", 14, 3, true, true},
+        {" 9 ", " 5", "-1", "0.0", 9, 5, true, false},
+        {"big", "x", "maybe", "", ModemDisplaySettings().fontSize, 0, false, false},
+        {"401", "7", "0", "1", ModemDisplaySettings().fontSize, 7, false, true},
+    };
+    for (const auto &r : rows) {
+        Station s;
+        const auto save = [&](const char *key, const char *text) {
+            s.g.Settings->save(QStringLiteral("Settings"), QLatin1String(key),
+                               QString::fromLatin1(text));
+        };
+        save("MMTTYFontSize", r.size);
+        save("MMTTYLookup", r.lookup);
+        save("MMTTYFontBold", r.bold);
+        save("MMTTYFontItalic", r.italic);
+        const ModemDisplaySettings read = ModemDisplaySettings::Load(s.g.Settings.get());
+        EXPECT_EQ(read.fontSize, r.wantSize) << r.size;
+        EXPECT_EQ(read.lookup, r.wantLookup) << r.lookup;
+        EXPECT_EQ(read.bold, r.wantBold) << r.bold;
+        EXPECT_EQ(read.italic, r.wantItalic) << r.italic;
+    }
+}
+
 // ---------------------------------------------------------------- macro editor
 
 TEST(MacroEditor, SavesWhereTheWindowReadsAndRenamesItsButton)

@@ -59,10 +59,8 @@ TEST(SelectionRelease, NothingWaitsWithoutATimeOrWhileClosed)
         const char *minutes;
         bool running;
         bool waits;
-    } cases[] = {{"0", true, false},
-                 {"", true, false},
-                 {"x", true, false},
-                 {"5", true, true},
+    } cases[] = {{"0", true, false}, {"", true, false},   {"x", true, false},
+                 {"5", true, true},  {"5.0", true, true}, // read as every stored number
                  {"5", false, false}};
     for (const auto &c : cases) {
         ReleaseFixture f;

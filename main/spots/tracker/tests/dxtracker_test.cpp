@@ -256,6 +256,15 @@ TEST_F(TrackerFixture, DividerAndThresholdComeBackOnReopen)
     open(false);
     EXPECT_EQ(w->Pic2->height(), meter);
     EXPECT_NEAR(w->Pic2->ObjectTop(1), threshold, 1);
+    // Read as every stored number: written with a fraction it still places the line.
+    const QString stored =
+        g.Settings->get(QStringLiteral("Settings"), QStringLiteral("DXTrackerThreshold"));
+    w->close();
+    w.reset();
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("DXTrackerThreshold"),
+                     QStringLiteral(" %1.0").arg(stored));
+    open(false);
+    EXPECT_NEAR(w->Pic2->ObjectTop(1), threshold, 1) << stored.toStdString();
 }
 
 TEST_F(TrackerFixture, MetersTakeTheirFrequencyBallAndBar)
