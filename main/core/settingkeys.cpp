@@ -466,14 +466,15 @@ void clearReportFilter(Globals &g)
 }
 void normaliseAudioEditor(Globals &g)
 {
-    // Older versions stored a Boolean here; the users compare with 1.
+    // Older versions stored a Boolean here (True is -1); the users compare
+    // with 1 and 2, so a number is kept as a whole one.
     const QString text = g.UseExternalAudioEditor.toString().trimmed();
-    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
-        text == QLatin1String("-1"))
+    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
         g.UseExternalAudioEditor = 1;
-    else if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 ||
-             text == QLatin1String("0"))
+    else if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         g.UseExternalAudioEditor = 0;
+    else if (const auto n = SettingToWhole(text, INT32_MIN, INT32_MAX))
+        g.UseExternalAudioEditor = *n == -1 ? 1 : qint32(*n);
 }
 void defaultAudioEditorPath(Globals &g)
 {
