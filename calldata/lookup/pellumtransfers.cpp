@@ -7,7 +7,6 @@
 #include "calldata/lookup/uploads.h"
 #include "platform/privatefile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -150,7 +149,9 @@ void PellumControl::GetLoTWLater(const QString &Username, const QString &Passwor
         line(QStringLiteral("Velorin can't find ADIF folder."));
         return finish(1, Filename);
     }
-    Filename = QDir::cleanPath(folder + QLatin1Char('/') + name);
+    // Kept with its "..": the folder found is the one written to, also when
+    // the data folder is a link to another place.
+    Filename = folder + QLatin1Char('/') + name;
     const QString target = Filename;
     const QString partial = target + QStringLiteral(".part");
 

@@ -239,6 +239,27 @@ TEST_F(TransferTest, LoTWReportIsDownloadedIntoTheAdifFolder)
     }
 }
 
+// A data folder that is a link to another disk: the adif folder beside it is
+// the one beside the folder it links to, and the report is saved where the
+// folder was found.
+TEST_F(TransferTest, LoTWReportGoesIntoTheAdifFolderBesideALinkedDataFolder)
+{
+    tmp.makeFolder(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().rename(velorinFolder(), tmp.file(QStringLiteral("disk/Velorin"))));
+    ASSERT_TRUE(QFile::link(tmp.file(QStringLiteral("disk/Velorin")), velorinFolder()));
+    const QString beside = tmp.makeFolder(QStringLiteral("disk/adif"));
+    const QString report = QStringLiteral("<PROGRAMID:4>LoTW\n<eoh>\n<CALL:5>K1ABC<eor>\n");
+    server->route(QStringLiteral("/lotwuser/lotwreport.adi"), {report});
+    control->SetWebConnectionStatus(true);
+    QString file = QStringLiteral("lotw.adi");
+    EXPECT_EQ(getLoTW(QStringLiteral("u"), QStringLiteral("p"), {}, file, {}), 0)
+        << qPrintable(readLog(QStringLiteral("ImportError.txt")));
+    EXPECT_EQ(QFileInfo(file).canonicalFilePath(), beside + QStringLiteral("/lotw.adi"));
+    QFile saved(beside + QStringLiteral("/lotw.adi"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(saved.readAll()), report);
+}
+
 TEST_F(TransferTest, LoTWFailuresAnswerOneAndLeaveNoFile)
 {
     QSignalSpy status(control.get(), &PellumControl::WebStatus);
