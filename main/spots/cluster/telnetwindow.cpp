@@ -307,8 +307,9 @@ void Form64::fillConnectMenu()
 void Form64::startConnection(const TelnetNodeEntry &node)
 {
     m_checkIn.start(node);
+    // Only data from the node allows the next keep-alive: a node that stays
+    // silent is reconnected without being sent one every time.
     m_lastReceivedMs = m_services.clock();
-    m_keepAliveSent = false;
     m_pendingCr = false;
     const std::optional<quint16> port = TelnetPortNumber(node.port);
     if (!port) {

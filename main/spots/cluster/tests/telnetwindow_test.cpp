@@ -371,6 +371,46 @@ TEST_F(TelnetWindowTest, SilenceBringsAKeepAliveThenAReconnection)
     EXPECT_EQ(g.SpotDestination, 8);
 }
 
+// A node that stays silent after a keep-alive is reconnected every 131 s
+// and gets no further keep-alive until it sends something.
+TEST_F(TelnetWindowTest, ASilentNodeGetsOneKeepAliveUntilItTalks)
+{
+    g.TelnetKeepAlive = true;
+    Form64 w(g, services());
+    ASSERT_TRUE(checkedInAtNodeA(w));
+    auto *typing = w.findChild<QTextEdit *>(QStringLiteral("LocalText"));
+    // A typed line behind each tick's output shows what the tick sent.
+    const auto typeLine = [&](const QString &line) {
+        QTest::keyClicks(typing, line);
+        QTest::keyClick(typing, Qt::Key_Return);
+        return QTest::qWaitFor([&] { return Typed(nodeA).endsWith((line + "\r\n").toLatin1()); },
+                               kWaitMs);
+    };
+    for (const auto &[connection, line] : {std::pair{2, "a"}, {3, "b"}}) {
+        SCOPED_TRACE(connection);
+        now += 121'000;
+        w.tick();
+        ASSERT_TRUE(typeLine(QString::fromLatin1(line)));
+        now += 10'000;
+        w.tick();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return nodeA.connections() == connection && nodeA.hasClient() &&
+                       g.Cluster->telnetConnected();
+            },
+            kWaitMs));
+    }
+    EXPECT_EQ(Typed(nodeA), QByteArray("W1AW\r\nsh/dx/50\r\n\r\na\r\nb\r\n"));
+
+    // Text from the node allows the next one.
+    nodeA.send("Hello\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane(w).contains("Hello"); }, kWaitMs));
+    now += 121'000;
+    w.tick();
+    ASSERT_TRUE(typeLine(QStringLiteral("c")));
+    EXPECT_TRUE(Typed(nodeA).endsWith("b\r\n\r\nc\r\n")) << Typed(nodeA).toStdString();
+}
+
 // While the Hold keeps a full pane, the node's further text is dropped but
 // still counts as the node talking: no keep-alive and no reconnection.
 TEST_F(TelnetWindowTest, TextDroppedUnderTheHoldKeepsTheLinkAlive)
