@@ -13,6 +13,7 @@
 
 #include "rigserver/cat/rigcatengine.h"
 #include "rigserver/cat/textcommandport.h"
+#include "rigserver/host/rigcatalogue.h"
 #include "rigserver/host/righiddenwindow.h"
 #include "rigserver/host/tavrixserver.h"
 #include "rigserver/links/stationlinks.h"
@@ -239,6 +240,56 @@ TEST_F(CatEndToEnd, KenwoodStartUpPollFollowSetSplitAndPtt)
     EXPECT_TRUE(QTest::qWaitFor([&] { return radio.transmitting; }, Wait));
     server->SetPTT(false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !radio.transmitting; }, Wait));
+}
+
+// A transmit goes out at once and once more on a following poll; a custom
+// command replaces "TX;" for the Kenwood family, and receive stays "RX;".
+TEST_F(CatEndToEnd, TransmitIsSentAtOnceAndRepeatedByThePoll)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    startRig(2, "TS-2000", "9600,N,8,2", frequencies);
+    radio.received.clear();
+    EXPECT_EQ(server->SetPTT(true), 1); // three bytes written, not five
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.count("TX;") >= 2; }, Wait))
+        << radio.received.constData();
+    EXPECT_EQ(server->state().PTTPending, 0);
+    EXPECT_EQ(radio.received.count("TX;"), 2);
+
+    server->SetPTTCustom(QStringLiteral("TX1;"));
+    radio.received.clear();
+    server->SetPTT(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.count("TX1;") >= 2; }, Wait))
+        << radio.received.constData();
+    EXPECT_FALSE(radio.received.contains("TX;"));
+    server->SetPTT(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.received.count("RX;") >= 2; }, Wait));
+}
+
+// The row the start-up chose answers the family and the dual receiver.
+TEST_F(CatEndToEnd, TheChosenRowGivesTheFamilyAndTheDualReceiver)
+{
+    const struct
+    {
+        const char *model;
+        int row;
+        bool dual;
+    } cases[] = {{"K3 Dual Rx", 45, true}, {"K3", 56, false}, {"K3/KX3", 54, false}};
+    const RigTable fresh;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.model);
+        KenwoodSimulator radio(&far);
+        QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+        startRig(4, c.model, "38400,N,8,1", frequencies);
+        EXPECT_EQ(server->GetRigArrayPos(), c.row);
+        EXPECT_EQ(server->GetRigNumber(), 8);
+        EXPECT_EQ(server->GetRigHasDualRx(), c.dual);
+        server->CloseRig();
+    }
+    // The look-ups left the catalogue as it was made.
+    for (int row = 0; row <= RigSize; ++row)
+        for (int column = 0; column <= RigColumns; ++column)
+            EXPECT_EQ(server->GetRigData(qint16(row), qint16(column)), fresh.cell(row, column));
 }
 
 // What the radio sends on behind an answer, in the same read, was sent
