@@ -5,6 +5,7 @@
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/mainlogdates.h"
 #include "main/spots/manager/panelpictures.h"
+#include "main/spots/rules/rulerecord.h"
 
 #include "platform/privatefile.h"
 
@@ -175,16 +176,8 @@ QString SpotInfoLine(const QString &dx, const QString &frequency, const QString 
 
 QString RuleNameForColours(const QString &spotListPath, qint64 color, qint64 foreColor)
 {
-    const QString none = QStringLiteral("no color based rule");
-    if (color < 1 && foreColor < 1)
-        return none;
-    QString rule = none;
-    ReadFirstRow(
-        spotListPath,
-        QStringLiteral("SELECT RuleName FROM response WHERE ColorNumber = ? AND "
-                       "ForeColorNumber = ? AND RuleUsed <> 0 ORDER BY rowid DESC LIMIT 1"),
-        {color, foreColor}, [&](const QSqlQuery &q) { rule = q.value(0).toString(); });
-    return rule;
+    const DbConnection c(spotListPath);
+    return ColourRuleTip(c.db(), color, foreColor);
 }
 
 QString SpotLogBand(int band, RadioFrequency frequency)

@@ -342,4 +342,20 @@ bool MigrateRuleTables(const QString &spotListPath, QString *error)
     return true;
 }
 
+QString ColourRuleTip(const QSqlDatabase &db, qint64 color, qint64 foreColor)
+{
+    QString tip = QStringLiteral("no color based rule");
+    if ((color < 1 && foreColor < 1) || !db.isOpen())
+        return tip;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT RuleName FROM response WHERE ColorNumber = ? AND "
+                             "ForeColorNumber = ? AND RuleUsed <> 0 ORDER BY rowid DESC LIMIT 1"));
+    q.addBindValue(color);
+    q.addBindValue(foreColor);
+    if (q.exec() && q.next())
+        tip = q.value(0).toString();
+    return tip;
+}
+
 } // namespace velorin::spots

@@ -89,4 +89,9 @@ bool MigrateRuleTables(const QString &spotListPath, QString *error = nullptr);
 // The folders every spot list has.
 QStringList StandardFolderNames();
 
+// The tip of a spot's colours: the name of the last rule in use that gives
+// them, even an empty one, or "no color based rule" when none does or the
+// spot carries no colour.
+QString ColourRuleTip(const QSqlDatabase &db, qint64 color, qint64 foreColor);
+
 } // namespace velorin::spots

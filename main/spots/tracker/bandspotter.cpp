@@ -18,6 +18,7 @@
 #include "main/core/widgets/toolbarmenu.h"
 #include "main/logbook/dbconnection.h"
 #include "main/radio/rigdesk.h"
+#include "main/spots/rules/rulerecord.h"
 #include "main/spots/rules/spotfolders.h"
 #include "main/spots/tracker/bandspotterfonts.h"
 #include "main/spots/tracker/windowhost.h"
@@ -961,20 +962,6 @@ void Form62::wheelEvent(QWheelEvent *event)
 
 // --- Mouse -----------------------------------------------------------------------------
 
-QString Form62::ruleName(qint32 fore, qint32 back)
-{
-    if (!m_spots || !m_spots->isOpen())
-        return {};
-    QSqlQuery q(m_spots->db());
-    q.prepare(QStringLiteral("SELECT RuleName FROM response WHERE ColorNumber = ? AND "
-                             "ForeColorNumber = ? AND RuleUsed <> 0 ORDER BY rowid DESC LIMIT 1"));
-    q.addBindValue(back);
-    q.addBindValue(fore);
-    if (q.exec() && q.next())
-        return q.value(0).toString();
-    return {};
-}
-
 void Form62::canvasMouse(int action, int keyFlags, int x, int y)
 {
     radio::RigDesk desk(m_g);
@@ -985,10 +972,7 @@ void Form62::canvasMouse(int action, int keyFlags, int x, int y)
             return;
         }
         const DrawnLabel &l = vSpotLabels[hit];
-        const QString name = ruleName(l.foreColor, l.backColor);
-        QString tip = name.isEmpty() || (l.foreColor < 1 && l.backColor < 1)
-                          ? QStringLiteral("no color based rule")
-                          : name;
+        QString tip = velorin::spots::ColourRuleTip(m_spots->db(), l.backColor, l.foreColor);
         if (l.foreColor == 0 && l.backColor == 0)
             tip.clear();
         Pic1->setToolTip(tip);

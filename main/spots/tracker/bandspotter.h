@@ -160,7 +160,6 @@ private:
     void SelectBandTab(const QString &band);
     void selectModeTab(const QString &mode);
     void WheelStep(qint32 total, int modifier, int notches);
-    QString ruleName(qint32 fore, qint32 back);
     void openFonts();
     void refreshCommands();
     QString setting(const QString &key, const QString &def) const;

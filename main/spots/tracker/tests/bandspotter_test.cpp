@@ -727,9 +727,14 @@ TEST_F(SpotterFixture, TheWheelTurnedOverAnotherWindowTunesTheActiveSpotter)
 TEST_F(SpotterFixture, ThePointerOverALabelShowsTheRulesNameAsItsTip)
 {
     spot(QStringLiteral("DL1ABC"), 1402100, QStringLiteral("Inbox"), 255, 65280, true);
+    spot(QStringLiteral("JA1ZZ"), 1403000, QStringLiteral("Inbox"), 5, 7, true);
     neededRule();
+    // A rule in use saved without a name: its spots carry no rule text.
+    Exec(g.SpotListDb, QStringLiteral("INSERT INTO response (RuleName, ColorNumber, "
+                                      "ForeColorNumber, RuleUsed) VALUES ('', 5, 7, 1)"));
     w->SetUpSpots();
-    ASSERT_EQ(w->vSpotLabels.size(), 1);
+    ASSERT_EQ(w->vSpotLabels.size(), 2);
+    ASSERT_EQ(w->vSpotLabels[0].call, QStringLiteral("DL1ABC"));
     QWidget *viewport = w->Pic1->viewport();
     const auto restAt = [&](QPoint canvas) {
         const QPoint at = w->Pic1->mapFromScene(QPointF(canvas));
@@ -744,6 +749,11 @@ TEST_F(SpotterFixture, ThePointerOverALabelShowsTheRulesNameAsItsTip)
     restAt(QPoint(40, middle));
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000))
         << "the scale is no label";
+    restAt(QPoint(100, middle));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
+    restAt(QPoint(100, int(w->vSpotLabels[1].top + w->lLabelHeight / 2)));
+    EXPECT_TRUE(w->Pic1->toolTip().isEmpty()) << "the nameless rule's colours";
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
 
     // A click on the label tunes to its spot once and makes its call the focus.
     tuned.clear();
