@@ -107,6 +107,12 @@ QString ReadText(const QString &path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+void TellStillTalking(const LiveSettingsContext &ctx)
+{
+    ctx.tell(QStringLiteral("Velorin is still talking to your site. Please wait until it is done."),
+             QMessageBox::Information);
+}
+
 } // namespace
 
 vlLiveSettings::vlLiveSettings(Globals &g, LiveSettingsServices &services, const SiteAccess &access,
@@ -432,9 +438,7 @@ bool vlLiveSettings::windowKeyPressed(QKeyEvent &event)
 void vlLiveSettings::ok()
 {
     if (m_publishing || m_ctx->busy()) {
-        m_ctx->tell(QStringLiteral("Velorin is still talking to your site. Please wait until "
-                                   "it is done."),
-                    QMessageBox::Information);
+        TellStillTalking(*m_ctx);
         return;
     }
     using Publish = std::function<void(std::function<void()> next)>;
@@ -495,6 +499,17 @@ void vlLiveSettings::ok()
     // The window keeps the chain while it runs.
     m_okChain = next;
     (*next)();
+}
+
+void vlLiveSettings::reject()
+{
+    // A publication OK started ends before the window does: closing now would
+    // leave the site half written.
+    if (m_publishing) {
+        TellStillTalking(*m_ctx);
+        return;
+    }
+    QDialog::reject();
 }
 
 void vlLiveSettings::closeRequest()

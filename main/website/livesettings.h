@@ -86,6 +86,8 @@ signals:
 
 public slots:
     void done(int result) override;
+    // Cancel, Escape and the close box wait while OK publishes.
+    void reject() override;
 
 private:
     // Delete acts by the page in view wherever the focus is; the key goes on

@@ -2192,6 +2192,31 @@ TEST(LiveSettings, OkAsksAfterThePublicationBeforeIt)
     EXPECT_FALSE(t.w->bioChanged());
 }
 
+// While OK publishes, Cancel, Escape and the close box wait for it: the
+// window closes once the publication and the options are done.
+TEST(LiveSettings, AWindowPublishingForOkStaysOpenUntilItIsDone)
+{
+    Live t;
+    OpenWithAlbumAndBioChanged(t);
+    if (HasFatalFailure())
+        return;
+    t.answers = {QMessageBox::Yes, QMessageBox::No};
+    QSignalSpy ended(t.w.get(), &vlLiveSettings::okEnded);
+    QTest::mouseClick(t.get<QPushButton>("Button17"), Qt::LeftButton);
+    ASSERT_EQ(ended.count(), 0) << "the album is still going up";
+    QTest::keyClick(t.w.get(), Qt::Key_Escape);
+    QTest::mouseClick(t.get<QPushButton>("Button18"), Qt::LeftButton);
+    t.w->close();
+    EXPECT_TRUE(t.w->isVisible());
+    EXPECT_EQ(t.told.count(QStringLiteral(
+                  "Velorin is still talking to your site. Please wait until it is done.")),
+              3);
+    ASSERT_TRUE(ended.wait(kWaitMs));
+    EXPECT_EQ(t.w->result(), QDialog::Accepted);
+    EXPECT_FALSE(t.w->isVisible());
+    EXPECT_TRUE(t.readSite(QStringLiteral("templates/pix.xml")).contains("photos/a.jpg"));
+}
+
 // S-meter: the test feeds three readings; Set refuses a missing reading and
 // an S9+40 point not above S9. VoIP: devices and levels stored at once; a
 // port outside 1 to 65535 refused.
