@@ -50,15 +50,18 @@ void CallLookup::LookupCall()
     const QString t = callText();
     if (IsNoCall(t))
         return;
-    // The call's contacts are read and the boxes filled while the window waits.
-    const BusyPointer busy;
-    if (!t.contains(QLatin1Char('*')) && t.size() > 2)
-        m_g.focus().setCall(t);
-    m_host.markLookedUp(t.toUpper());
-    // Every look-up shows the call's contacts, however it was started (keys,
-    // leaving the call box, a new focus call, the command bars).
-    m_host.showCallContacts();
-    LogLookup();
+    {
+        // The call's contacts are read and the boxes filled while the window
+        // waits; the comments are listed under the normal pointer again.
+        const BusyPointer busy;
+        if (!t.contains(QLatin1Char('*')) && t.size() > 2)
+            m_g.focus().setCall(t);
+        m_host.markLookedUp(t.toUpper());
+        // Every look-up shows the call's contacts, however it was started
+        // (keys, leaving the call box, a new focus call, the command bars).
+        m_host.showCallContacts();
+        LogLookup();
+    }
     m_g.focus().setWebPageFollows(true);
     m_host.ShowCallComments(m_host.filterCall());
 }

@@ -73,24 +73,28 @@ void GridClipboard::cut()
 void GridClipboard::paste()
 {
     if (gridHasFocus()) {
-        const BusyPointer busy;
-        const QList<qint64> copying = m_contacts.copyList();
-        const TransferResult r = m_contacts.paste(m_host.g.Log.logName());
-        // Told once the copies are stored, so no box waits inside the
-        // logbook's transaction; "True" means the contact was not found.
-        if (m_host.g.Devel && r.ok())
-            for (const qint64 id : copying)
-                m_host.message(QStringLiteral("Copy record ") + QString::number(id) +
-                                   (r.missing.contains(id) ? QStringLiteral(" True")
-                                                           : QStringLiteral(" False")),
-                               QMessageBox::NoIcon, QMessageBox::Ok);
-        if (!r.ok())
-            m_host.message(QStringLiteral("The QSO's were not pasted.\n\n") + r.error,
-                           QMessageBox::Warning);
-        m_query.reloadKeeping(m_selection.currentId());
-        m_query.showRecordCount();
-        if (r.ok() && !r.ids.isEmpty())
-            ContactsWritten(m_host.g.Log, GridListing::AlreadyListed);
+        {
+            const BusyPointer busy;
+            const QList<qint64> copying = m_contacts.copyList();
+            const TransferResult r = m_contacts.paste(m_host.g.Log.logName());
+            // Told once the copies are stored, so no box waits inside the
+            // logbook's transaction; "True" means the contact was not found.
+            if (m_host.g.Devel && r.ok())
+                for (const qint64 id : copying)
+                    m_host.message(QStringLiteral("Copy record ") + QString::number(id) +
+                                       (r.missing.contains(id) ? QStringLiteral(" True")
+                                                               : QStringLiteral(" False")),
+                                   QMessageBox::NoIcon, QMessageBox::Ok);
+            if (!r.ok())
+                m_host.message(QStringLiteral("The QSO's were not pasted.\n\n") + r.error,
+                               QMessageBox::Warning);
+            m_query.reloadKeeping(m_selection.currentId());
+            m_query.showRecordCount();
+            if (r.ok() && !r.ids.isEmpty())
+                ContactsWritten(m_host.g.Log, GridListing::AlreadyListed);
+        }
+        // The paste is over: the main window's latest contacts follow under
+        // the normal pointer.
         m_host.services.refreshLatestContacts();
         return;
     }

@@ -1151,6 +1151,46 @@ TEST_F(EntryFlowTest, TheLookUpKeysShowTheBusyPointerWhileTheyRun)
     }
 }
 
+// A look-up started from the call box ends its busy work with the look-up of
+// the callbook: the call's comments are listed under the normal pointer.
+TEST_F(EntryFlowTest, TheCommentsOfALookedUpCallAreListedUnderTheNormalPointer)
+{
+    addContact(QStringLiteral("Main"), QStringLiteral("W1AW"));
+    g.LogLookupType = 1; // Space in the call box looks the call up
+    open();
+    window->Form_Activate();
+    auto *comments = window->findChild<QPlainTextEdit *>(QStringLiteral("mK1"));
+    ASSERT_TRUE(comments);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return comments->isVisible(); }));
+    int underComments = -2; // the pointer while the comments were written
+    QList<int> underQuery;  // the pointer while the grid read the call's contacts
+    const auto shape = [] {
+        const QCursor *c = QApplication::overrideCursor();
+        return c ? int(c->shape()) : -1;
+    };
+    const QMetaObject::Connection written = QObject::connect(
+        comments, &QPlainTextEdit::textChanged, window.get(), [&] { underComments = shape(); });
+    const QMetaObject::Connection read =
+        QObject::connect(&window->grid()->model(), &QAbstractItemModel::modelReset, window.get(),
+                         [&] { underQuery << shape(); });
+    const auto unwatch = qScopeGuard([&] {
+        QObject::disconnect(written);
+        QObject::disconnect(read);
+    });
+    comments->clear();
+    underComments = -2;
+    QLineEdit *call = edit("Calltext");
+    call->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return call->hasFocus(); }));
+    QTest::keyClicks(call, QStringLiteral("w1aw"));
+    QTest::keyClick(call, Qt::Key_Space);
+    ASSERT_FALSE(underQuery.isEmpty());
+    EXPECT_EQ(underQuery, QList<int>(underQuery.size(), int(Qt::WaitCursor)));
+    EXPECT_EQ(underComments, -1);
+    EXPECT_FALSE(comments->toPlainText().isEmpty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 // A key of the window acts once, whichever control has the focus: it does
 // not come by again at the controls that hold the one in focus.
 TEST_F(EntryFlowTest, TheWindowsKeysActOnceWhereverTheFocusIs)

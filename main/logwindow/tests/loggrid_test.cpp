@@ -591,6 +591,41 @@ TEST_F(LogGridTest, CopyAndPasteBetweenLogsKeepEveryColumn)
     EXPECT_EQ(Count(g.Log.path(), "SELECT COUNT(*) FROM MainLog WHERE log_name = 'B'"), 1);
 }
 
+// The main window's latest contacts follow a paste once its busy work is
+// over, under the normal pointer; a cut refreshes them before its pointer
+// goes back.
+TEST_F(LogGridTest, LatestContactsFollowAPasteUnderTheNormalPointerAndACutUnderTheBusyOne)
+{
+    add({"K1ABC", "A", "2024-01-01T10:00:00Z"});
+    add({"W1AW", "A", "2024-01-02T10:00:00Z"});
+    g.Log.setLogName("A");
+    logView.setAllContacts(true);
+    QList<int> refreshedUnder;
+    TestLogWindowServices s = services();
+    s.on.refreshLatestContacts = [&refreshedUnder] {
+        const QCursor *c = QApplication::overrideCursor();
+        refreshedUnder << (c ? int(c->shape()) : -1);
+    };
+    open(std::move(s));
+    query("");
+    ASSERT_EQ(grid().model().rowCount(), 2);
+    const struct
+    {
+        Qt::Key key;
+        int pointer;
+    } cases[] = {{Qt::Key_X, int(Qt::WaitCursor)}, {Qt::Key_V, -1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.key));
+        selectRows({0});
+        grid().view()->setFocus();
+        refreshedUnder.clear();
+        QTest::keyClick(grid().view(), c.key, Qt::ControlModifier);
+        EXPECT_EQ(refreshedUnder, QList<int>{c.pointer});
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_EQ(Count(g.Log.path(), "SELECT COUNT(*) FROM MainLog WHERE log_name = 'A'"), 2);
+}
+
 // With the debug switch on, each contact of a pasted copy list is named in
 // a box: "False" when it was found and copied, "True" when it was gone.
 TEST_F(LogGridTest, UnderDebugEachPastedContactIsNamed)
