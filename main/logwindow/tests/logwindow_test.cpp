@@ -2593,5 +2593,74 @@ TEST_F(Form23Test, ARefusedSaveLeavesTheFocusInTheBoxToCorrect)
     EXPECT_EQ(QApplication::focusWidget(), edit("Calltext"));
 }
 
+// Clearing the entry: what carries over stays, the reports and the comment
+// go only outside a timed contact and with automatic entry, and the colour
+// marks automatic entry, the start boxes keeping theirs during a contact.
+TEST_F(Form23Test, ClearingTheEntryKeepsWhatCarriesOverAndColoursByEntryMode)
+{
+    struct Case
+    {
+        const char *name;
+        bool automatic;
+        bool inContact;
+    };
+    const Case cases[] = {
+        {"automatic", true, false}, {"automatic in contact", true, true}, {"manual", false, false}};
+    const char *carried[] = {"Calltext",     "Tx_Frequencytext", "Rx_Frequencytext", "Bandtext",
+                             "TX_Powertext", "Amplifiertext",    "Transmittertext",  "Receivertext",
+                             "Sat_Nametext", "Sat_modetext",     "Serial_Senttext"};
+    const char *emptied[] = {"My_Calltext",         "TX_Antennatext", "RX_Antennatext", "Eventtext",
+                             "Serial_Receivedtext", "His_Nametext",   "QTHtext"};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        g.LogFromRadio = c.automatic;
+        g.focus().setContactInProgress(false); // the contact of the case before
+        Form23 &w = c.inContact ? openInContact(QStringLiteral("G3ABC")) : open();
+        if (!c.inContact)
+            w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("G3ABC"));
+        for (const char *box : carried) {
+            ASSERT_TRUE(w.entryBox(QString::fromLatin1(box))) << box;
+            if (QString::fromLatin1(box) != QLatin1String("Calltext"))
+                w.setBoxText(QString::fromLatin1(box), QStringLiteral("7"));
+        }
+        for (const char *box : emptied) {
+            ASSERT_TRUE(w.entryBox(QString::fromLatin1(box))) << box;
+            w.setBoxText(QString::fromLatin1(box), QStringLiteral("X1"));
+        }
+        w.setBoxText(QStringLiteral("His_RSTtext"), QStringLiteral("57"));
+        w.setBoxText(QStringLiteral("My_RSTtext"), QStringLiteral("58"));
+        w.setBoxText(QStringLiteral("Text1"), QStringLiteral("nice qso"));
+        auto *yl = qobject_cast<QCheckBox *>(w.entryBox(QStringLiteral("YLCheck")));
+        ASSERT_TRUE(yl);
+        yl->setChecked(true);
+        QWidget *start = w.entryBox(QStringLiteral("Time_starttext"));
+        QWidget *date = w.entryBox(QStringLiteral("Date_Starttext"));
+        SetEntryColour(start, EntryGrey);
+        SetEntryColour(date, EntryGrey);
+        SetEntryColour(edit("His_Nametext"), c.automatic ? EntryRed : EntryBlack);
+
+        ASSERT_EQ(w.bInContact(), c.inContact);
+        w.ClearEditBoxes();
+
+        EXPECT_EQ(w.boxText(QStringLiteral("Calltext")), QStringLiteral("G3ABC"));
+        for (const char *box : carried)
+            if (QString::fromLatin1(box) != QLatin1String("Calltext"))
+                EXPECT_EQ(w.boxText(QString::fromLatin1(box)), QStringLiteral("7")) << box;
+        for (const char *box : emptied)
+            EXPECT_TRUE(w.boxText(QString::fromLatin1(box)).isEmpty()) << box;
+        const bool reportsGo = c.automatic && !c.inContact;
+        EXPECT_EQ(w.boxText(QStringLiteral("His_RSTtext")).isEmpty(), reportsGo);
+        EXPECT_EQ(w.boxText(QStringLiteral("My_RSTtext")).isEmpty(), reportsGo);
+        EXPECT_EQ(w.boxText(QStringLiteral("Text1")).isEmpty(), !c.inContact);
+        EXPECT_FALSE(yl->isChecked());
+        const int colour = c.automatic ? EntryBlack : EntryRed;
+        EXPECT_EQ(EntryColour(edit("His_Nametext")), colour);
+        EXPECT_EQ(EntryColour(edit("Bandtext")), colour);
+        EXPECT_EQ(EntryColour(start), c.inContact ? EntryGrey : colour);
+        EXPECT_EQ(EntryColour(date), c.inContact ? EntryGrey : colour);
+        window.reset();
+    }
+}
+
 } // namespace
 } // namespace velorin::testing
