@@ -852,7 +852,7 @@ public:
         : m_w(window), m_s(s), m_g(g), m_phone(phone), m_voice(voice)
     {}
     void createExternal() override { CreateExternalHost(m_w, m_s, m_g); }
-    void startMobile(qint32 port) override { m_phone.SetMobile(quint16(port)); }
+    void startMobile(qint32 port) override { m_phone.SetMobile(port); }
     void startVoip() override { m_voice.ConnectVoIP(); }
     void updateVoIPLevels() override { m_voice.UpdateVoIPLevels(); }
 

@@ -191,14 +191,15 @@ qint32 PhoneLink::GetMobileStatus() const
     return m_server->isListening() || connected() ? 1 : 0;
 }
 
-void PhoneLink::SetMobile(quint16 wanted)
+void PhoneLink::SetMobile(qint32 wanted)
 {
     const SettingsStore *s = m_g.Settings.get();
-    // A stored port outside 0..65535 (0: any free one) is no port: the default,
-    // not its low 16 bits.
+    // A port outside 0..65535 (0: any free one), asked or stored, is no port:
+    // the default, not its low 16 bits.
     const qint32 stored =
         s ? StoredWhole(*s, QStringLiteral("MobilePort"), 30001).value_or(30001) : 30001;
-    const quint16 port = wanted ? wanted : quint16(stored >= 0 && stored <= 65535 ? stored : 30001);
+    const qint32 asked = wanted ? wanted : stored;
+    const quint16 port = quint16(asked >= 0 && asked <= 65535 ? asked : 30001);
     const auto chosen = PhoneListenAddress(m_g.MobileListenAddress);
     if (!chosen)
         DebugTrace(QStringLiteral("Phone link: \"") + m_g.MobileListenAddress +

@@ -140,7 +140,7 @@ public:
     // Listens on the port (0: setting MobilePort), unless a phone is served
     // (its connection keeps the listener), and publishes the station's
     // addresses.
-    void SetMobile(quint16 port = 0);
+    void SetMobile(qint32 port = 0);
     // 1 while the server listens or serves a phone, else 0.
     qint32 GetMobileStatus() const override;
     bool connected() const;

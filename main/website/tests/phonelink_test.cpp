@@ -356,6 +356,27 @@ TEST(PhoneLink, TheStoredPortIsReadAsEveryStoredNumber)
     EXPECT_NE(f.link->port(), free);
 }
 
+// The start hands the link the loaded port as it was read: one outside
+// 16 bits listens on the default, not on its low bits.
+TEST(PhoneLink, AnAskedPortPastSixteenBitsIsNotCut)
+{
+    const quint16 free = [] {
+        QTcpServer probe;
+        return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : quint16(0);
+    }();
+    ASSERT_GT(free, 0);
+    for (const qint32 asked : {65536 + qint32(free), qint32(free) - 65536}) {
+        SCOPED_TRACE(asked);
+        TempFolder tmp;
+        Globals g;
+        g.Settings = std::make_shared<SettingsStore>(
+            tmp.file("Velorin.ini"), platform::DataProtection::Backend::KeyFileOnly);
+        PhoneLink link(g, std::make_unique<TestPhoneLinkPorts>());
+        link.SetMobile(asked);
+        EXPECT_NE(link.port(), free);
+    }
+}
+
 TEST(PhoneLink, PairingRefusedThenAccepted)
 {
     PhoneFixture f;

@@ -329,6 +329,24 @@ TEST(Voip, AStoredPortWithAFractionIsThePort)
     EXPECT_EQ(f.link->agent()->sipPort(), port);
 }
 
+// A stored port below 1 is no port: the agent says so and listens nowhere,
+// instead of on the port its low 16 bits name (or one the system picks).
+TEST(Voip, AStoredPortBelowOneIsRefusedNotCut)
+{
+    for (const int stored : {0, -1, -5000}) {
+        SCOPED_TRACE(stored);
+        const velorin::testing::TraceCapture trace;
+        VoipFixture f;
+        f.g.Settings->save("Settings", "VoIPPort", stored);
+        EXPECT_FALSE(f.link->StartVoIPAgent());
+        EXPECT_FALSE(f.link->agent()->running());
+        EXPECT_EQ(f.messages, QStringList({"Velorin VoIP: Provided value is not valid.",
+                                           "Velorin VoIP: Line is not open."}));
+        EXPECT_EQ(trace.linesStartingWith({QLatin1String("VoIP is listening on port ")}),
+                  QStringList({QStringLiteral("VoIP is listening on port %1").arg(stored)}));
+    }
+}
+
 // A start on an agent that runs already keeps its port, and traces its
 // start as the first one did.
 TEST(Voip, AStartAgainTracesTheAgentsAnswerAsTheFirstDid)

@@ -396,10 +396,17 @@ bool SipAgent::running() const
     return m_n->nua != nullptr;
 }
 
-bool SipAgent::initialize(const QString &lanAddress, quint16 sipPort, const QString &extension,
+bool SipAgent::initialize(const QString &lanAddress, int port, const QString &extension,
                           const QString &password, const QString &domain)
 {
     m_error = NoError;
+    // A port outside the 16-bit range is refused, not cut to its low bits
+    // (0 would listen wherever the system chose).
+    if (port < 1 || port > 65535) {
+        m_error = InvalidValue;
+        return false;
+    }
+    const auto sipPort = quint16(port);
     const bool otherAccount = extension != m_extension || domain != m_domain;
     m_lan = lanAddress;
     m_extension = extension;

@@ -57,10 +57,11 @@ public:
     QHostAddress boundAddress() const { return m_bound; }
 
     // Runs the agent on the SIP port (UDP and TCP) of the listen address;
-    // false with PortTaken when another program holds it. A running agent
-    // whose listen address changed starts again there; one that stays
-    // takes the account given (its next registration is the new one's).
-    bool initialize(const QString &lanAddress, quint16 sipPort, const QString &extension,
+    // false with PortTaken when another program holds it, InvalidValue for a
+    // port outside 1..65535. A running agent whose listen address changed
+    // starts again there; one that stays takes the account given (its next
+    // registration is the new one's).
+    bool initialize(const QString &lanAddress, int port, const QString &extension,
                     const QString &password, const QString &domain);
     // The agent has line 0; its media port stays on the address the agent
     // listens on, and one already open there is kept.

@@ -277,7 +277,7 @@ bool VoipLink::StartVoIPAgent()
                    ? m_agent->sipPort()
                    : first;
     for (; port < 7000; ++port) {
-        const bool ok = m_agent->initialize(lan, quint16(port), m_extension, m_password, m_domain);
+        const bool ok = m_agent->initialize(lan, port, m_extension, m_password, m_domain);
         DebugTrace(QStringLiteral("VoIP InitializeEx returns: ") +
                    (ok ? QStringLiteral("True") : QStringLiteral("False")));
         if (ok)
