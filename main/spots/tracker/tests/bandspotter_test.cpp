@@ -752,6 +752,37 @@ TEST_F(SpotterFixture, ThePointerOverALabelShowsTheRulesNameAsItsTip)
     EXPECT_EQ(g.focus().call(), QStringLiteral("DL1ABC"));
 }
 
+// A new spot pass redraws the labels under a resting pointer: the tip it
+// showed is gone until the pointer moves again; a pass without labels
+// leaves it.
+TEST_F(SpotterFixture, ASpotPassClearsTheTipOfTheLabelsItReplaces)
+{
+    spot(QStringLiteral("DL1ABC"), 1402100, QStringLiteral("Inbox"), 255, 65280, true);
+    neededRule();
+    w->SetUpSpots();
+    ASSERT_EQ(w->vSpotLabels.size(), 1);
+    QWidget *viewport = w->Pic1->viewport();
+    const int middle = int(w->vSpotLabels[0].top + w->lLabelHeight / 2);
+    QTest::mouseMove(viewport, w->Pic1->mapFromScene(QPointF(100, middle)));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return w->Pic1->toolTip() == QLatin1String("Needed"); }, 5000));
+    const int before = w->redraws;
+    g.SpotList->tell(SpotListState::BandSpotterSpots);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            w->refreshTick();
+            return w->redraws > before;
+        },
+        5000));
+    EXPECT_TRUE(w->Pic1->toolTip().isEmpty());
+
+    w->Pic1->setToolTip(QStringLiteral("Needed"));
+    Exec(g.SpotListDb, QStringLiteral("DELETE FROM spots"));
+    w->SetUpSpots();
+    ASSERT_TRUE(w->vSpotLabels.isEmpty());
+    EXPECT_EQ(w->Pic1->toolTip(), QStringLiteral("Needed")) << "no label drawn, no change";
+}
+
 TEST_F(SpotterFixture, ClicksTuneOrParkAndHoverNamesTheRule)
 {
     spot(QStringLiteral("DL1ABC"), 1402100, QStringLiteral("Inbox"), 255, 65280, true);
