@@ -599,6 +599,9 @@ void Form62::paintLabels(QImage &image, const QList<SpotterLabel> &labels)
 {
     if (labels.isEmpty())
         return;
+    // The labels moved: a tip left from the pointer's last rest may name
+    // another label's rule.
+    Pic1->setToolTip(QString());
     const int dy = lFontNumber == 12 ? 2 : (lFontNumber == 13 ? -1 : 0);
     const double half = lLabelHeight / 2.0;
     // The rows are the font size plus two pixels: the size counts pixels here.

@@ -504,6 +504,73 @@ TEST_F(SpotterFixture, TheFollowingPointerBracketsTheCentreRowOnEveryHeight)
     }
 }
 
+// Every view's pointers: the following, locked and held colours, and the
+// split pointer, which a held view never draws.
+TEST_F(SpotterFixture, PointersShowTheViewAndTheSplit)
+{
+    const QColor red(255, 0, 0), darkRed(192, 0, 0), green(0, 255, 0), darkGreen(0, 192, 0),
+        white(255, 255, 255), grey(200, 200, 200);
+    struct Pointer
+    {
+        RadioFrequency reference, frequency; // row of `frequency` in a view on `reference`
+        QColor above, below;
+    };
+    struct Case
+    {
+        const char *what;
+        bool hold, lock, split;
+        QList<Pointer> pointers;
+        bool splitRowEmpty;
+    };
+    const RadioFrequency follow = 1402000, lock = 1401000, set = 1400500, held = 1401500,
+                         split = 1402500;
+    const Case cases[] = {
+        {"following", false, false, false, {{follow, follow, red, darkRed}}, true},
+        {"following, split",
+         false,
+         false,
+         true,
+         {{follow, follow, green, darkGreen}, {follow, split, red, darkRed}},
+         false},
+        {"locked", false, true, false, {{lock, set, green, darkGreen}}, true},
+        {"locked, split",
+         false,
+         true,
+         true,
+         {{lock, set, red, darkRed}, {lock, split, red, darkRed}},
+         false},
+        {"held", true, false, true, {{held, held, white, grey}}, true},
+        {"held and locked", true, true, true, {{held, set, white, grey}}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WritableRig(g).lSplitFrequency = split;
+        w->lFollowFrequency = follow;
+        w->lLockFrequency = lock;
+        w->lSetFrequency = set;
+        w->lHoldFrequency = held;
+        w->bHold = c.hold;
+        w->bFreqLock = c.lock;
+        w->bSplit = c.split;
+        w->Pic1->Redraw();
+        const QImage image = w->Pic1->RenderImage();
+        const int h = height();
+        const auto rowOf = [&](RadioFrequency reference, RadioFrequency f) {
+            return int(std::nearbyint((double(reference) - f) / (w->iSpan * 200.0) * h + h / 2.0));
+        };
+        for (const Pointer &p : c.pointers) {
+            const int row = rowOf(p.reference, p.frequency);
+            EXPECT_EQ(image.pixelColor(10, row - 1), p.above) << "row " << row;
+            EXPECT_EQ(image.pixelColor(10, row + 1), p.below) << "row " << row;
+        }
+        // Where a split pointer would lie: on the locked or followed view.
+        if (c.splitRowEmpty) {
+            const int row = rowOf(c.lock ? lock : follow, split);
+            EXPECT_NE(image.pixelColor(10, row - 1), red) << "no split pointer";
+        }
+    }
+}
+
 TEST_F(SpotterFixture, HoldLockAndTheAutomaticHoldOfAContact)
 {
     w->execute(1021);
@@ -760,6 +827,37 @@ TEST_F(SpotterFixture, ThePointerOverALabelShowsTheRulesNameAsItsTip)
     QTest::mouseClick(viewport, Qt::LeftButton, {}, w->Pic1->mapFromScene(QPointF(100, middle)));
     EXPECT_EQ(tuned, QList<RadioFrequency>{1402100});
     EXPECT_EQ(g.focus().call(), QStringLiteral("DL1ABC"));
+}
+
+// A new spot pass redraws the labels under a resting pointer: the tip it
+// showed is gone until the pointer moves again; a pass without labels
+// leaves it.
+TEST_F(SpotterFixture, ASpotPassClearsTheTipOfTheLabelsItReplaces)
+{
+    spot(QStringLiteral("DL1ABC"), 1402100, QStringLiteral("Inbox"), 255, 65280, true);
+    neededRule();
+    w->SetUpSpots();
+    ASSERT_EQ(w->vSpotLabels.size(), 1);
+    QWidget *viewport = w->Pic1->viewport();
+    const int middle = int(w->vSpotLabels[0].top + w->lLabelHeight / 2);
+    QTest::mouseMove(viewport, w->Pic1->mapFromScene(QPointF(100, middle)));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return w->Pic1->toolTip() == QLatin1String("Needed"); }, 5000));
+    const int before = w->redraws;
+    g.SpotList->tell(SpotListState::BandSpotterSpots);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            w->refreshTick();
+            return w->redraws > before;
+        },
+        5000));
+    EXPECT_TRUE(w->Pic1->toolTip().isEmpty());
+
+    w->Pic1->setToolTip(QStringLiteral("Needed"));
+    Exec(g.SpotListDb, QStringLiteral("DELETE FROM spots"));
+    w->SetUpSpots();
+    ASSERT_TRUE(w->vSpotLabels.isEmpty());
+    EXPECT_EQ(w->Pic1->toolTip(), QStringLiteral("Needed")) << "no label drawn, no change";
 }
 
 TEST_F(SpotterFixture, ClicksTuneOrParkAndHoverNamesTheRule)
