@@ -515,7 +515,8 @@ QString External::GetUTCDate()
 
 QString External::GetUTCOffset()
 {
-    return QString::number(m_g.TimeZone.standardBiasMinutes());
+    // The zone's own bias: the standard part alone is 0 in nearly every zone.
+    return QString::number(m_g.TimeZone.utcBiasMinutes() + m_g.TimeZone.standardBiasMinutes());
 }
 
 bool External::GetDaylightTimeNow()

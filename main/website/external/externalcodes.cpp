@@ -69,6 +69,8 @@ std::optional<qint16> CwElementMsForWpm(qint32 wpm)
 {
     if (wpm < 10 || wpm > 50)
         return std::nullopt;
+    // The dot of n words per minute lasts 1200 / n ms: the keyers and the
+    // rest of the program read the interval back that way.
     return qint16(std::nearbyint(1200.0 / wpm));
 }
 

@@ -1167,6 +1167,42 @@ TEST(External, ClockMembersAnswerFromTheProgramsClockFromTheStart)
     Disconnect(program);
 }
 
+// The offset is the zone's standard one whatever the season; the season is
+// told apart by the daylight answer.
+TEST(External, UtcOffsetIsTheZonesStandardBiasInEverySeason)
+{
+    BusFixture b;
+    ASSERT_TRUE(b.up());
+    QDBusConnection program = QDBusConnection::connectToBus(b.bus.address(), "offset-program");
+    struct Case
+    {
+        const char *zone;
+        QDateTime now;
+        const char *offset;
+        bool daylight;
+    };
+    const Case cases[] = {
+        {"Europe/Berlin", QDateTime(QDate(2026, 1, 15), QTime(12, 0), Qt::UTC), "-60", false},
+        {"Europe/Berlin", QDateTime(QDate(2026, 7, 15), QTime(12, 0), Qt::UTC), "-60", true},
+        {"America/New_York", QDateTime(QDate(2026, 1, 15), QTime(12, 0), Qt::UTC), "300", false},
+        {"America/New_York", QDateTime(QDate(2026, 7, 15), QTime(12, 0), Qt::UTC), "300", true},
+        {"Asia/Kolkata", QDateTime(QDate(2026, 7, 15), QTime(12, 0), Qt::UTC), "-330", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.now.toString(Qt::ISODate).toStdString());
+        const CTimeZoneInfo zone{QTimeZone(c.zone)};
+        ASSERT_TRUE(zone.isValid());
+        UpdateTimeData(b.f.g, zone, c.now);
+        const QDBusMessage offset = CallOnBus(program, "/External", "GetUTCOffset", {});
+        ASSERT_EQ(offset.type(), QDBusMessage::ReplyMessage) << offset.errorMessage().toStdString();
+        EXPECT_EQ(offset.arguments().value(0).toString(), QLatin1String(c.offset));
+        const QDBusMessage daylight = CallOnBus(program, "/External", "GetDaylightTimeNow", {});
+        ASSERT_EQ(daylight.type(), QDBusMessage::ReplyMessage);
+        EXPECT_EQ(daylight.arguments().value(0).toBool(), c.daylight);
+    }
+    Disconnect(program);
+}
+
 TEST(External, LogQueriesAndWritesOverTheBus)
 {
     BusFixture b;
