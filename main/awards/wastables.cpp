@@ -1,6 +1,7 @@
 #include "main/awards/wastables.h"
 
 #include "main/core/conversions.h"
+#include "main/core/settingkeys.h"
 #include "main/core/textencoders.h"
 
 #include <QStringList>
@@ -214,12 +215,12 @@ WasStatusParms ParseWasStatusParms(const QString &setting)
     p.saward.clear();
     p.sEndorsements.clear();
     const QStringList f = setting.split(QLatin1Char('|'));
+    // Read as every stored number is read: "9000.0" or " 9000" still count.
     const auto number = [&f](int i, int *target) {
-        bool ok = false;
-        const int v = f.value(i).trimmed().toInt(&ok);
-        if (ok)
-            *target = v;
-        return ok;
+        const std::optional<qint64> v = SettingToWhole(f.value(i), INT32_MIN, INT32_MAX);
+        if (v)
+            *target = int(*v);
+        return v.has_value();
     };
     bool ok = number(0, &p.left);
     ok = number(1, &p.top) && ok;

@@ -3,6 +3,7 @@
 #include "main/core/conversions.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/core/settingkeys.h"
 #include "main/radio/rigdesk.h"
 
 #include <QUrl>
@@ -255,10 +256,10 @@ QRect ParseLiveWindowKey(const QString &key)
 {
     const QStringList design = QString::fromLatin1(kDefaultLiveWindow).split(QLatin1Char('|'));
     const QStringList parts = key.split(QLatin1Char('|'));
+    // Read as every stored number is read: "6000.0" or " 6000" still count.
     auto at = [&](int i) {
-        bool ok = false;
-        const int v = parts.value(i).trimmed().toInt(&ok);
-        return ok ? v : design.value(i).toInt();
+        const std::optional<qint64> v = SettingToWhole(parts.value(i), INT32_MIN, INT32_MAX);
+        return v ? int(*v) : design.value(i).toInt();
     };
     return QRect(at(1), at(0), at(2), at(3));
 }

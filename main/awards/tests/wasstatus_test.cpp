@@ -514,6 +514,31 @@ TEST(WasStatusWindow, MinimisedCloseKeepsTheEarlierPlace)
     }
 }
 
+TEST(WasStatusWindow, SavedPlaceWrittenWithFractionsOrBlanksStillCounts)
+{
+    struct Case
+    {
+        const char *stored;
+        int width, height; // pixels the window opens with
+        const char *keptWhenMinimised;
+    };
+    const Case cases[] = {
+        {"300.0|450|9000.0|5000.4|1|A|0|0|", 600, 333, "300|450|9000|5000"},
+        {" 300 | 450 | 9000 | 5000 |1|A|0|0|", 600, 333, "300|450|9000|5000"},
+    };
+    for (const Case &c : cases) {
+        StatusWindow s;
+        Form86 &w = s.open(QLatin1String(c.stored));
+        EXPECT_EQ(w.width(), c.width) << c.stored;
+        EXPECT_EQ(w.height(), c.height) << c.stored;
+        w.setWindowState(Qt::WindowMinimized);
+        w.Form_QueryUnload();
+        EXPECT_EQ(s.g.AwardLayouts.wasStatusParms().section(QLatin1Char('|'), 0, 3),
+                  QLatin1String(c.keptWhenMinimised))
+            << c.stored;
+    }
+}
+
 TEST(WasStatusWindow, LookupColoursTheStateAndDrillsDown)
 {
     StatusWindow s;

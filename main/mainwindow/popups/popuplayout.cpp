@@ -1,5 +1,7 @@
 #include "main/mainwindow/popups/popuplayout.h"
 
+#include "main/core/settingkeys.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -92,11 +94,11 @@ void applyInfo(PopupLayout &l, const QStringList &f, bool spotAlert)
         l.displayMs = 5000;
     }
     if (!f.isEmpty() && !f.at(0).isEmpty()) {
-        bool okX = false, okY = false;
-        const int x = f.at(0).toInt(&okX);
-        const int y = f.size() > 1 ? f.at(1).toInt(&okY) : 0;
-        if (okX && okY)
-            l.position = QPoint(x, y);
+        // Read as every stored number is read: "812.0" still counts.
+        const auto x = SettingToWhole(f.at(0), INT32_MIN, INT32_MAX);
+        const auto y = SettingToWhole(f.value(1), INT32_MIN, INT32_MAX);
+        if (x && y)
+            l.position = QPoint(int(*x), int(*y));
     }
 }
 

@@ -469,11 +469,11 @@ void TunerWindow::TuneBandspreadSegment()
     CurrentRadio &r = WritableRig(m_g);
     if (r.bSplitOn)
         r.bEndSplitPending = true;
-    const qint32 target = SegmentTarget(m_g.LastBandFrequency, iBandspreadIndex);
-    if (target > 0) {
-        r.lPendingFrequency = target;
-        m_links->setFrequencyDirect(target);
-    }
+    // Past the last segment no target is taken: a dial target still waiting
+    // for the radio's report goes out again (with none, only the mode does).
+    if (BandspreadSegmentByIndex(iBandspreadIndex))
+        r.lPendingFrequency = SegmentTarget(m_g.LastBandFrequency, iBandspreadIndex);
+    m_links->setFrequencyDirect(r.lPendingFrequency);
     r.lPendingFrequency = 0;
 }
 

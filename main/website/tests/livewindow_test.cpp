@@ -848,6 +848,18 @@ TEST(LiveWindow, AMailAnsweredAfterTheWindowClosedTellsNothing)
     EXPECT_EQ(f.calls.messages, QStringList{"Velorin: Velorin Live image sent."});
 }
 
+TEST(LiveWindow, PlacementWrittenWithFractionsOrBlanksStillPlaces)
+{
+    for (const char *stored : {"60|90|6000.0|4500.4|", " 60 | 90 | 6000 | 4500 |"}) {
+        LiveFixture f;
+        f.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("LiveWindow"),
+                           QLatin1String(stored));
+        auto w = f.window();
+        w->show();
+        EXPECT_EQ(w->size(), QSize(400, 300)) << stored;
+    }
+}
+
 TEST(LiveWindow, PlacementKeyAndOutsideTwin)
 {
     LiveFixture f;

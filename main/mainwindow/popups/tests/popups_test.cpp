@@ -215,6 +215,20 @@ TEST(AlertPopups, CallsThatOnlySpellANumberTuneNothing)
 
 // Spots Settings writes the opacity as its percentage times 255 / 100, a
 // fraction for most percentages (50 % is 127.5): the pop-up takes its value.
+TEST(AlertPopups, APositionWrittenWithAFractionPlacesThePopup)
+{
+    for (const char *info : {"812.0|604.4|black|255|N|5|", " 812 | 604 |black|255|N|5|"}) {
+        SCOPED_TRACE(info);
+        Globals g;
+        g.Popup.restyle(QLatin1String(info));
+        AlertPopups popups(g);
+        popups.PopMessage(Sample);
+        ASSERT_TRUE(popups.current());
+        EXPECT_EQ(popups.current()->layout().position, QPoint(812, 604));
+        EXPECT_EQ(popups.current()->pos(), QPoint(812, 604));
+    }
+}
+
 TEST(AlertPopups, TheOpacityOfAFractionIsTaken)
 {
     const struct

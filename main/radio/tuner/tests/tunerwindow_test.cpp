@@ -355,6 +355,30 @@ TEST_F(TunerFixture, KeypadLeavesRequests)
     EXPECT_EQ(g.Rig().lPendingFrequency, 0);
 }
 
+// The step past the last segment names none: what the radio is asked is the
+// target still waiting, and the wait ends.
+TEST_F(TunerFixture, SegmentStepPastTheLastPassesOnTheWaitingTarget)
+{
+    const struct
+    {
+        int clickX, clickY; // a coverage click before the step, or none
+        qint32 passed;
+    } cases[] = {{200, 60, 84600}, {-1, -1, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.passed);
+        WritableRig(g).lPendingFrequency = 0;
+        if (c.clickX >= 0)
+            w->coverageMouse(3, c.clickX, c.clickY);
+        w->iBandspreadIndex = 28;
+        sent.clear();
+        w->bandStep(QStringLiteral("cUp"));
+        EXPECT_EQ(w->iBandspreadIndex, 29);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent.back(), c.passed);
+        EXPECT_EQ(g.Rig().lPendingFrequency, 0);
+    }
+}
+
 // A key pressed on any of the window's controls reaches the window's keys
 // once, going down and coming up.
 TEST_F(TunerFixture, TheWindowsKeysActOnceOnEveryControl)
