@@ -467,13 +467,15 @@ void clearReportFilter(Globals &g)
 void normaliseAudioEditor(Globals &g)
 {
     // Older versions stored a Boolean here (True is -1); the users compare
-    // with 1 and 2, so a number is kept as a whole one.
+    // with 1 and 2, so a whole number written with a fraction ("2.0") is
+    // kept as that number; any other text stays as read.
     const QString text = g.UseExternalAudioEditor.toString().trimmed();
+    const auto n = SettingToWhole(text, INT32_MIN, INT32_MAX);
     if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
         g.UseExternalAudioEditor = 1;
     else if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         g.UseExternalAudioEditor = 0;
-    else if (const auto n = SettingToWhole(text, INT32_MIN, INT32_MAX))
+    else if (n && double(*n) == text.toDouble())
         g.UseExternalAudioEditor = *n == -1 ? 1 : qint32(*n);
 }
 void defaultAudioEditorPath(Globals &g)
