@@ -61,6 +61,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+#include <utility>
 
 namespace velorin::designers::qsl {
 
@@ -1154,17 +1155,20 @@ void CardPrintingService::SaveAsQslScript(Form28 &w)
                                       : row == 3 ? QStringLiteral("bmp")
                                                  : QStringLiteral("jpg");
             path = ForcedExtension(path, extension);
-            if (!AskReplace(w, path))
-                return;
-            // The card with the shown contact's report values; a card
-            // picture also with the texts composed for its fields.
+            // A page written before is replaced without a question.
             const bool picture = row != 2;
+            if (picture && !AskReplace(w, path))
+                return;
+            // A card picture shows the shown contact, also with the texts
+            // composed for its fields; the page the source's first contact.
             if (picture)
                 composedTexts(w);
+            const int shown = std::exchange(m_current, picture ? m_current : 0);
             w.bFillReport = true;
             w.Pic1->Redraw();
             const QImage card = w.Pic1->RenderImage();
             w.bFillReport = false;
+            m_current = shown;
             if (picture)
                 placeholderTexts(w);
             w.Pic1->Redraw();

@@ -2694,6 +2694,51 @@ TEST(QslTemplates, TheCardPageKeepsAPictureOfItsName)
     EXPECT_TRUE(page.readAll().contains("<img src=\"club2.jpg\">\r\n"));
 }
 
+// The card page shows the source's first contact, whichever the preview
+// shows, and keeps showing that one; a page of the name is replaced without
+// a question.
+TEST(QslTemplates, TheCardPageShowsTheFirstContactAndReplacesAnOldPage)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPreview();
+    QListWidget *list = PreviewList(w);
+    ASSERT_GE(list->count(), 5);
+    const auto pick = [&](int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+        ASSERT_EQ(list->currentRow(), row);
+    };
+    const auto saveAs = [&](const char *name, int row) {
+        d.savePath = d.folder.file(QLatin1String(name));
+        d.saveRow = row;
+        w.SaveAsQslScript();
+    };
+    pick(0);
+    saveAs("qsl/first", 4);
+    pick(4);
+    saveAs("qsl/shown", 4);
+    const QImage first(d.folder.file(QStringLiteral("qsl/first.jpg")));
+    const QImage shown(d.folder.file(QStringLiteral("qsl/shown.jpg")));
+    ASSERT_FALSE(first.isNull()) << d.notices.join('|').toStdString();
+    ASSERT_NE(first, shown);
+    {
+        QFile old(d.folder.file(QStringLiteral("qsl/page.htm")));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("an older page");
+    }
+    d.questions.clear();
+    d.answer = QMessageBox::No;
+    saveAs("qsl/page", 2);
+    EXPECT_TRUE(d.questions.isEmpty()) << d.questions.join('|').toStdString();
+    QFile page(d.folder.file(QStringLiteral("qsl/page.htm")));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(page.readAll().contains("<img src=\"page.jpg\">\r\n"));
+    EXPECT_EQ(QImage(d.folder.file(QStringLiteral("qsl/page.jpg"))), first);
+    EXPECT_EQ(list->currentRow(), 4);
+    saveAs("qsl/again", 4);
+    EXPECT_EQ(QImage(d.folder.file(QStringLiteral("qsl/again.jpg"))), shown);
+}
+
 namespace velorin::designers::qsl::testing {
 namespace {
 
