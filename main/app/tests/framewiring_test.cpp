@@ -1584,6 +1584,12 @@ TEST(FrameWiring, TheDetailMapAndTheTerminalsComeBackInTheirKeptState)
         host(t.form)->close();
         ASSERT_TRUE(Eventually([&] { return !host(t.form); }));
         EXPECT_EQ(stored(), 0);
+        // Read as the settings loader reads a number.
+        f.g.Settings->save(QStringLiteral("Settings"), key, QStringLiteral(" 2.0"));
+        ASSERT_TRUE(opener.open(QString::fromLatin1(t.opener)));
+        ASSERT_TRUE(Eventually([&] { return host(t.form) && host(t.form)->isMaximized(); }));
+        host(t.form)->close();
+        ASSERT_TRUE(Eventually([&] { return !host(t.form); }));
     }
 }
 

@@ -81,9 +81,10 @@ QString ModemSetting(const Globals &g, const QString &key, const QVariant &fallb
 
 int ModemSettingNumber(const Globals &g, const QString &key, int fallback)
 {
-    bool ok = false;
-    const int n = ModemSetting(g, key, fallback).toInt(&ok);
-    return ok ? n : fallback;
+    // As the settings loader reads a number: " 7" and "7.0" are 7.
+    if (!g.Settings)
+        return fallback;
+    return StoredWhole(*g.Settings, key, fallback).value_or(fallback);
 }
 
 void SaveModemSetting(const Globals &g, const QString &key, const QVariant &value)
@@ -102,9 +103,7 @@ std::optional<int> SplitShare(const QList<int> &sizes)
 
 void RestoreSplit(const Globals &g, QSplitter &splitter)
 {
-    bool ok = false;
-    const int split = qBound(5, ModemSetting(g, SplitKey, DefaultSplit).toInt(&ok), 95);
-    const int share = ok ? split : DefaultSplit;
+    const int share = qBound(5, ModemSettingNumber(g, SplitKey, DefaultSplit), 95);
     splitter.setSizes({share, 100 - share});
     delete splitter.findChild<QObject *>(KeeperName, Qt::FindDirectChildrenOnly);
     new SplitShareKeeper(splitter, share);

@@ -174,7 +174,11 @@ QString WindowSetting(const Globals &g, const QString &key, const QString &def)
 
 int KeptStateSetting(const Globals &g, const QString &prefix)
 {
-    return WindowSetting(g, prefix + QStringLiteral("WindowState"), QStringLiteral("0")).toInt();
+    // As the settings loader reads a number (" 2", "2.0").
+    return int(SettingToWhole(
+                   WindowSetting(g, prefix + QStringLiteral("WindowState"), QStringLiteral("0")),
+                   INT32_MIN, INT32_MAX)
+                   .value_or(0));
 }
 
 void ShowInKeptStateOf(QWidget &content, int state)

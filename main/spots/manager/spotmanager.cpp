@@ -366,10 +366,12 @@ QString Form6::dataFile(const QString &relative) const
 
 void Form6::loadSettings()
 {
-    bool ok = false;
-    const int source =
-        setting(QStringLiteral("SelectedSpotSource"), QStringLiteral("1049")).toInt(&ok);
-    m_selectedSpotSource = ok && source >= 1048 && source <= 1061 ? source : 1049;
+    // Read as the settings loader reads a number: " 1050" and "1050.0" are 1050.
+    const qint32 source =
+        m_g.Settings
+            ? StoredWhole(*m_g.Settings, QStringLiteral("SelectedSpotSource"), 1049).value_or(1049)
+            : 1049;
+    m_selectedSpotSource = source >= 1048 && source <= 1061 ? source : 1049;
     m_reverse = setting(QStringLiteral("Reverse"), QStringLiteral("0"));
     // A flag reads as every stored flag does ("-1" and "1" are on as well);
     // a text that is no flag is off.

@@ -114,7 +114,13 @@ Form62::Form62(Globals &g, std::unique_ptr<SpotterLinks> links, bool outside, QW
         bUserHold = true;
     }
     iLabelLeft = 60;
-    lFontNumber = setting(QStringLiteral("BandSpotterFont"), QStringLiteral("12")).toInt();
+    // Numbers read as the settings loader reads them (" 7", "7.0").
+    const auto number = [this](const char *key, qint32 def) {
+        return SettingToWhole(setting(QLatin1String(key), QString::number(def)), INT32_MIN,
+                              INT32_MAX)
+            .value_or(def);
+    };
+    lFontNumber = qint32(number("BandSpotterFont", 12));
     if (const auto size =
             FontSizeFromText(setting(QStringLiteral("BandSpotterFontSize"), QStringLiteral("10"))))
         m_g.BandSpotterDrawing.setFontSize(*size);
@@ -127,7 +133,7 @@ Form62::Form62(Globals &g, std::unique_ptr<SpotterLinks> links, bool outside, QW
     m_g.BandSpotterDrawing.setFontBold(flag("BandSpotterFontBold"));
     // Labels of spots close together lie apart unless the operator chose
     // otherwise.
-    lStack = setting(QStringLiteral("BandSpotterStack"), QStringLiteral("1")).toInt() == 1 ? 1 : 0;
+    lStack = number("BandSpotterStack", 1) == 1 ? 1 : 0;
     bShowTools = flag("BandSpotterTools");
     buildControls();
     buildCommands();

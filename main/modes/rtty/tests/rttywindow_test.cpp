@@ -1162,6 +1162,25 @@ TEST(RttyWindow, AStoredNotchSwitchDrawsNoNotchMark)
     EXPECT_EQ(white, 0) << "the notch mark's white lines";
 }
 
+// The switch word stored as text the settings loader takes as a number
+// (blanks around it, a zero fraction) opens with its switches.
+TEST(RttyWindow, TheStoredSwitchWordReadsAsTheLoaderReadsANumber)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    const qint32 word = f.w->switchWord() ^ 0x200;
+    f.w.reset();
+    for (const QString &stored :
+         {QString::number(word) + QStringLiteral(".0"), QLatin1Char(' ') + QString::number(word)}) {
+        SCOPED_TRACE(stored.toStdString());
+        SaveModemSetting(f.g, QStringLiteral("MMTTYSwitch"), stored);
+        f.open();
+        ASSERT_TRUE(f.linked());
+        EXPECT_EQ(f.w->switchWord(), word);
+        f.w.reset();
+    }
+}
+
 // The window dragged to the design width lays the macro row out by it; one
 // too narrow for the spectrum leaves the spectrum, the waterfall under it
 // and the scope beside it as they were, and places the rest.

@@ -749,6 +749,26 @@ TEST_F(Form6Test, HiddenPaneHeightsAreWrittenBackAsRead)
     }
 }
 
+TEST_F(Form6Test, TheStoredSpotSourceReadsAsTheLoaderReadsANumber)
+{
+    SettingsStore &st = *g.Settings;
+    const QString S = QStringLiteral("Settings");
+    const struct
+    {
+        const char *stored;
+        int source;
+    } cases[] = {{"1050.0", 1050}, {" 1052", 1052}, {"1057", 1057}, {"abc", 1049}, {"2000", 1049}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        st.save(S, QStringLiteral("SelectedSpotSource"), QString::fromLatin1(c.stored));
+        Form6 &f = open();
+        EXPECT_EQ(f.selectedSpotSource(), c.source);
+        EXPECT_TRUE(f.command(c.source)->isChecked());
+        ASSERT_TRUE(f.close());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !w; }, 5000));
+    }
+}
+
 TEST_F(Form6Test, DamagedSettingsAndLayoutGiveTheDefaults)
 {
     SettingsStore &st = *g.Settings;

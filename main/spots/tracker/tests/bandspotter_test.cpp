@@ -352,6 +352,33 @@ TEST_F(SpotterFixture, StoredBoldAndToolsFlagsReadAsEveryFlag)
     }
 }
 
+// The font and the stacking are numbers read as the settings loader reads
+// them: blanks and a zero fraction keep the value.
+TEST_F(SpotterFixture, StoredFontAndStackingReadAsEveryNumber)
+{
+    g.Settings = std::make_shared<SettingsStore>(folder.file(QStringLiteral("Velorin.ini")),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    const struct
+    {
+        const char *storedFont;
+        const char *storedStack;
+        int font;
+        int stack;
+    } cases[] = {{"7.0", "1.0", 7, 1}, {" 13", " 1", 13, 1}, {"2", "0", 2, 0}, {"x", "x", 12, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.storedFont);
+        w->close();
+        w.reset();
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("BandSpotterFont"),
+                         QLatin1String(c.storedFont));
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("BandSpotterStack"),
+                         QLatin1String(c.storedStack));
+        w = open();
+        EXPECT_EQ(w->lFontNumber, c.font);
+        EXPECT_EQ(w->lStack, c.stack);
+    }
+}
+
 TEST_F(SpotterFixture, SpotsOfTheListFilterShowAsLabelsInFrequencyOrder)
 {
     spot(QStringLiteral("DL1ABC"), 1402100);
