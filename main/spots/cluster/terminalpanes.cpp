@@ -174,7 +174,10 @@ QString WindowSetting(const Globals &g, const QString &key, const QString &def)
 
 int KeptStateSetting(const Globals &g, const QString &prefix)
 {
-    return WindowSetting(g, prefix + QStringLiteral("WindowState"), QStringLiteral("0")).toInt();
+    // A 16-bit number as the settings loader reads one: "2.0" is maximised too.
+    const QString stored =
+        WindowSetting(g, prefix + QStringLiteral("WindowState"), QStringLiteral("0"));
+    return int(SettingToWhole(stored, INT16_MIN, INT16_MAX).value_or(0));
 }
 
 void ShowInKeptStateOf(QWidget &content, int state)
