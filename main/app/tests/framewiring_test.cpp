@@ -1534,6 +1534,14 @@ TEST(FrameWiring, TheGridsReadOutCutsInWhileTheLogWindowIsTheActiveChild)
     EXPECT_EQ(purges, 0);
 }
 
+// The terminals, each with the key of its kept window state.
+const struct
+{
+    const char *opener, *form, *key;
+} kTerminalStates[] = {{"OpenTelnet", "Form64", "TelnetWindowState"},
+                       {"OpenPacketCluster", "Form3", "PacketWindowState"},
+                       {"OpenInternetCluster", "Form5", "WebWindowState"}};
+
 // The Detail Map and the terminals come back in the state they were left
 // in: the Detail Map whatever it was, the terminals from their keys.
 TEST(FrameWiring, TheDetailMapAndTheTerminalsComeBackInTheirKeptState)
@@ -1559,13 +1567,7 @@ TEST(FrameWiring, TheDetailMapAndTheTerminalsComeBackInTheirKeptState)
 
     f.g.TelnetAutoStart = false;
     // The terminals keep theirs under their own keys.
-    const struct
-    {
-        const char *opener, *form, *key;
-    } terminals[] = {{"OpenTelnet", "Form64", "TelnetWindowState"},
-                     {"OpenPacketCluster", "Form3", "PacketWindowState"},
-                     {"OpenInternetCluster", "Form5", "WebWindowState"}};
-    for (const auto &t : terminals) {
+    for (const auto &t : kTerminalStates) {
         SCOPED_TRACE(t.form);
         const QString key = QString::fromLatin1(t.key);
         const auto stored = [&] {
@@ -1591,6 +1593,29 @@ TEST(FrameWiring, TheDetailMapAndTheTerminalsComeBackInTheirKeptState)
         host(t.form)->close();
         ASSERT_TRUE(Eventually([&] { return !host(t.form); }));
     }
+}
+
+// A terminal's state stored with a fraction reads as the settings loader
+// reads a number: to the nearest whole one, halves to the even.
+TEST(FrameWiring, ATerminalsStoredStateWithAFractionIsReadAsANumber)
+{
+    LoadedFrame f;
+    f.window->resize(1400, 900);
+    f.g.TelnetAutoStart = false;
+    WindowOpener &opener = f.window->opener();
+    for (const auto &t : kTerminalStates)
+        for (const char *stored : {"2.0", "1.6", "2.5"}) {
+            SCOPED_TRACE(std::string(t.form) + " " + stored);
+            const QString form = QString::fromLatin1(t.form);
+            f.g.Settings->save(QStringLiteral("Settings"), QString::fromLatin1(t.key),
+                               QString::fromLatin1(stored));
+            ASSERT_TRUE(opener.open(QString::fromLatin1(t.opener)));
+            EXPECT_TRUE(Eventually(
+                [&] { return opener.loadedForm(form) && opener.loadedForm(form)->isMaximized(); }));
+            ASSERT_TRUE(opener.loadedForm(form));
+            opener.loadedForm(form)->close();
+            ASSERT_TRUE(Eventually([&] { return !opener.loadedForm(form); }));
+        }
 }
 
 // A band chosen in the Band Filter dialog the map opens shows as the check

@@ -174,11 +174,10 @@ QString WindowSetting(const Globals &g, const QString &key, const QString &def)
 
 int KeptStateSetting(const Globals &g, const QString &prefix)
 {
-    // As the settings loader reads a number (" 2", "2.0").
-    return int(SettingToWhole(
-                   WindowSetting(g, prefix + QStringLiteral("WindowState"), QStringLiteral("0")),
-                   INT32_MIN, INT32_MAX)
-                   .value_or(0));
+    // A 16-bit number as the settings loader reads one: "2.0" is maximised too.
+    const QString stored =
+        WindowSetting(g, prefix + QStringLiteral("WindowState"), QStringLiteral("0"));
+    return int(SettingToWhole(stored, INT16_MIN, INT16_MAX).value_or(0));
 }
 
 void ShowInKeptStateOf(QWidget &content, int state)
