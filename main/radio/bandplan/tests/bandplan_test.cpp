@@ -29,7 +29,8 @@ TEST(BandPlanRules, TuneEdgeAndRowFaults)
     EXPECT_EQ(TuneEdgeKhz(14000, 14150, 6), 14000);
     EXPECT_EQ(TuneEdgeKhz(QVariant(), 14150, 1), 0);
     EXPECT_EQ(TuneEdgeKhz(QStringLiteral("abc"), 14150, 1), 0);
-    EXPECT_EQ(TuneEdgeKhz(7000.5, 0, 1), 7000); // halves to even
+    EXPECT_EQ(TuneEdgeKhz(QStringLiteral("nan"), 14150, 1), 0); // reads, but is no edge
+    EXPECT_EQ(TuneEdgeKhz(7000.5, 0, 1), 7000);                 // halves to even
     struct Case
     {
         QVariant low, high, mode, rig;
