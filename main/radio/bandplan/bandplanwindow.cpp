@@ -120,7 +120,8 @@ qint32 TuneEdgeKhz(const QVariant &lower, const QVariant &upper, int column)
         return 0;
     bool ok = false;
     const double v = edge.toString().trimmed().toDouble(&ok);
-    if (!ok || v > std::numeric_limits<qint32>::max() || v < 0)
+    // "nan" reads as a number; no whole number stands for it.
+    if (!ok || !std::isfinite(v) || v > std::numeric_limits<qint32>::max() || v < 0)
         return 0;
     return qint32(std::nearbyint(v));
 }

@@ -29,7 +29,8 @@ TEST(BandPlanRules, TuneEdgeAndRowFaults)
     EXPECT_EQ(TuneEdgeKhz(14000, 14150, 6), 14000);
     EXPECT_EQ(TuneEdgeKhz(QVariant(), 14150, 1), 0);
     EXPECT_EQ(TuneEdgeKhz(QStringLiteral("abc"), 14150, 1), 0);
-    EXPECT_EQ(TuneEdgeKhz(7000.5, 0, 1), 7000); // halves to even
+    EXPECT_EQ(TuneEdgeKhz(QStringLiteral("nan"), 14150, 1), 0); // reads, but is no edge
+    EXPECT_EQ(TuneEdgeKhz(7000.5, 0, 1), 7000);                 // halves to even
     struct Case
     {
         QVariant low, high, mode, rig;
@@ -403,4 +404,31 @@ TEST_F(BandPlanFixture, NewWithoutABandToCopyGoesToTheLineItMade)
         EXPECT_TRUE(w->Data1->record(at.row()).isNull("FreqL"));
     }
     EXPECT_TRUE(asked.isEmpty()) << asked.join('|').toStdString();
+}
+
+// A damaged file may hold "nan" as a band edge: that cell gives nothing to
+// tune, and Tune then leaves the radio where it is.
+TEST_F(BandPlanFixture, AnEdgeStoredAsNanGivesNothingToTune)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "damage");
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("INSERT INTO BandDetails (Band, FreqL, FreqH, Mode, Rig) VALUES "
+                           "(80, 'nan', 'nan', 'CW', 'CW')"));
+    }
+    QSqlDatabase::removeDatabase("damage");
+    auto w = open();
+    w->show();
+    ASSERT_EQ(w->Data1->rowCount(), 4);
+    ASSERT_EQ(w->Data1->record(0).value("Band").toInt(), 80);
+    for (const char *column : {"FreqL", "FreqH"}) {
+        w->TDBGrid1->setCurrentIndex(cell(*w, 1, "FreqL")); // a good edge first
+        ASSERT_EQ(w->lTuneFrequency, 7000);
+        w->TDBGrid1->setCurrentIndex(cell(*w, 0, column));
+        EXPECT_EQ(w->lTuneFrequency, 0) << column;
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        EXPECT_EQ(g.Rig().lPendingFrequency, 0) << column;
+    }
 }
