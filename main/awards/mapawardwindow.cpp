@@ -350,6 +350,10 @@ void Form50::refresh()
     // The filled-in states are a change of the contacts like any other.
     if (result && result->statesFilled > 0)
         ContactsWritten(m_g.Log);
+    // No contact to count: the states stay black under the painted legend
+    // and the totals keep what they showed.
+    if (result && !result->anyContact)
+        return;
     m_result = result.value_or(WasResult{});
     if (!result) {
         m_result.totals.slotCount = r.award == QLatin1String("5BWAS") ? 250 : 50;
@@ -365,7 +369,7 @@ void Form50::refresh()
         colours.push_back(MapStatusColour(m_result.anyContact ? status : CellStatus::None));
     }
     fillMap(colours);
-    // Without contacts the map stays unlabelled and the totals say so.
+    // An unreadable logbook leaves the map unlabelled.
     if (m_result.anyContact) {
         setTextFont(QStringLiteral("1"), 10);
         for (const data::WasState &s : states)

@@ -21,7 +21,9 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace velorin::awards;
 using velorin::awards::testing::AwardFixture;
@@ -152,21 +154,20 @@ int LegendChanges(const QImage &blank, const QImage &painted, const QRect &legen
 }
 
 // Shows the window with each award of its list; the legend boxes are where
-// the pictures draw them. An award the window told `noContacts` of leaves
-// every land black.
+// the pictures draw them. An award that `findsNone` leaves every land black.
 void EveryAwardPaintsItsMap(MapAwardWindow &w, const QImage &blank, const QRect &legend,
-                            const std::vector<QPoint> &squares, const int &noContacts)
+                            const std::vector<QPoint> &squares,
+                            const std::function<bool(const QString &)> &findsNone)
 {
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     for (int i = 0; i < w.awardBox()->count(); ++i) {
         w.awardBox()->setCurrentIndex(i);
-        const int told = noContacts;
         w.showButton()->click();
         const QImage painted = w.pic()->bitmap(QString());
         EXPECT_EQ(BlackAreas(blank, painted, legend),
-                  noContacts > told ? BlackAreas(blank, blank, legend) : 0)
+                  findsNone(w.awardBox()->currentText()) ? BlackAreas(blank, blank, legend) : 0)
             << w.windowTitle().toStdString() << " " << w.awardBox()->currentText().toStdString();
         EXPECT_EQ(LegendChanges(blank, painted, legend, squares), 0)
             << w.windowTitle().toStdString() << " " << w.awardBox()->currentText().toStdString();
@@ -630,11 +631,13 @@ TEST(MapWindows, EveryAwardPaintsAllLandAndLeavesTheLegendItsInk)
         Form50 was(g, s.copy());
         EveryAwardPaintsItsMap(was, QImage(velorin::data::WasMapResource()),
                                velorin::data::WasLegendBox(), velorin::data::WasLegendPoints(),
-                               noContacts);
+                               [&f](const QString &award) { return !Was(f, award).anyContact; });
         Form51 wac(g, s.copy());
         EveryAwardPaintsItsMap(wac, QImage(velorin::data::WacMapResource()),
                                velorin::data::WacLegendBox(), velorin::data::WacLegendPoints(),
-                               noContacts);
+                               [&noContacts, told = 0](const QString &) mutable {
+                                   return std::exchange(told, noContacts) < noContacts;
+                               });
         // Without contacts every WAC award is told so; with OC contacts some are.
         EXPECT_EQ(noContacts > 0, !contacts || noContacts < wac.awardBox()->count());
     }
@@ -764,9 +767,9 @@ TEST(MapWindows, TheTitleStandsCentredOverTheCanvas)
     EXPECT_TRUE(sawAQuarterWidth) << "a title whose half width is even tells the canvases apart";
 }
 
-// A selection without contacts shows zeros on WAS; WAC says "No contacts
-// found." and keeps the totals of the one before.
-TEST(MapWindows, ASelectionWithoutContactsZeroesWasAndKeepsWacTotals)
+// A selection without contacts keeps the totals of the one before on both
+// maps; WAC says "No contacts found.", WAS says nothing.
+TEST(MapWindows, ASelectionWithoutContactsKeepsTheTotals)
 {
     AwardFixture f;
     f.addContact(Was("CA", "20M", "Y"));
@@ -776,7 +779,8 @@ TEST(MapWindows, ASelectionWithoutContactsZeroesWasAndKeepsWacTotals)
     g.BandPlanDb = f.bandPlan;
     g.Log.setLogName(QStringLiteral("Main"));
     TestInform<MapWindowServices> s;
-    s.on.inform = [](const QString &) {};
+    QStringList informed;
+    s.on.inform = [&informed](const QString &text) { informed << text; };
     Form50 was(g, s.copy());
     Form51 wac(g, s.copy());
     for (MapAwardWindow *w :
@@ -787,13 +791,13 @@ TEST(MapWindows, ASelectionWithoutContactsZeroesWasAndKeepsWacTotals)
         w->awardBox()->setCurrentText(QStringLiteral("Basic Mixed"));
         w->showButton()->click();
         EXPECT_EQ(w->panel(1), QStringLiteral("Total Worked: 1")) << w->windowTitle().toStdString();
+        informed.clear();
         w->awardBox()->setCurrentText(QStringLiteral("RTTY"));
         w->showButton()->click();
-        // WAC tells of no contacts and keeps the totals it showed; WAS counts none.
-        const bool kept = w == &wac;
-        EXPECT_EQ(w->panel(1), QStringLiteral("Total Worked: ") + (kept ? "1" : "0"))
+        EXPECT_EQ(w->panel(1), QStringLiteral("Total Worked: 1")) << w->windowTitle().toStdString();
+        EXPECT_EQ(w->panel(3), QStringLiteral("Confirmed: 1")) << w->windowTitle().toStdString();
+        EXPECT_EQ(informed, w == &wac ? QStringList{"No contacts found."} : QStringList{})
             << w->windowTitle().toStdString();
-        EXPECT_EQ(w->panel(3), QStringLiteral("Confirmed: ") + (kept ? "1" : "0"));
         // The boxes show each of their items whole ("Basic Mixed" was cut).
         for (const QComboBox *box : {w->awardBox(), w->endorsementBox()})
             for (int i = 0; i < box->count(); ++i)
@@ -898,6 +902,7 @@ TEST(MapWindows, WasCompletesAlaskaAndHawaiiForAnAwardTypedIn)
     QLineEdit *award = was.awardBox()->lineEdit();
     award->selectAll();
     QTest::keyClicks(award, QStringLiteral("20 meters"));
+    const QString shown = was.panel(1);
     const int before = was.refreshCount();
     QTest::mouseClick(was.showButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return was.refreshCount() > before; }));
@@ -905,7 +910,8 @@ TEST(MapWindows, WasCompletesAlaskaAndHawaiiForAnAwardTypedIn)
     EXPECT_EQ(f.scalar(QStringLiteral("SELECT group_concat(state, ',') FROM (SELECT state FROM "
                                       "MainLog ORDER BY dxcc)")),
               QVariant(QStringLiteral("AK,HI")));
-    EXPECT_EQ(was.panel(1), QStringLiteral("Total Worked: 0"));
+    // Nothing counted: the totals stay as they were.
+    EXPECT_EQ(was.panel(1), shown);
 }
 
 } // namespace
@@ -1108,11 +1114,12 @@ TEST(MapWindows, WasMapColoursStatesAsTheStatusWindowCells)
         EXPECT_EQ(counted, c.counted);
     }
     // A band award with another band's endorsement: both bands must hold,
-    // so no contact counts (the status window's cell is not applicable).
+    // so no contact counts (the status window's cell is not applicable) and
+    // the land keeps the black of the blank map, in none of the four colours.
     pick(was.awardBox(), "160 meters");
     pick(was.endorsementBox(), "20 meters");
     was.showButton()->click();
     const QImage map = was.pic()->bitmap(QString());
     for (const velorin::data::WasState &st : velorin::data::WasStates())
-        EXPECT_EQ(painted(map, QPoint(st.x, st.y)), WasWhite) << st.code;
+        EXPECT_EQ(painted(map, QPoint(st.x, st.y)), -1) << st.code;
 }
