@@ -15,11 +15,6 @@ Step Of(bool pass)
     return pass ? Step::Pass : Step::Fail;
 }
 
-bool IsBlank(const QVariant &v)
-{
-    return v.isNull() || v.toString().isEmpty();
-}
-
 } // namespace
 
 std::optional<qint64> SpotAgeMinutes(const QString &webdate, const QString &webtime,
@@ -219,7 +214,9 @@ Step ModeStep(const QVariant &value, const QVariant &mode)
 
 Step TimeStep(const QVariant &value, const QVariant &webtime, const QVariant &datehere)
 {
-    if (IsBlank(value))
+    // A missing window or time fails; an empty one reads as 0000, the
+    // window as the whole day.
+    if (value.isNull())
         return Step::Fail;
     const QString v = value.toString();
     const qsizetype p = v.indexOf(QLatin1String("en"));
@@ -230,7 +227,7 @@ Step TimeStep(const QVariant &value, const QVariant &webtime, const QVariant &da
     double end = std::trunc(LeadingNumber(v.mid(q < 0 ? 2 : q + 3)));
     double t = 0;
     if (v.contains(QLatin1String("UTC"))) {
-        if (IsBlank(webtime))
+        if (webtime.isNull())
             return Step::Fail;
         t = LeadingNumber(webtime.toString());
     } else {

@@ -130,6 +130,40 @@ TEST_F(RulesTest, AndStopsAtTheFirstFailureOrPassesOnAnyAndNoConditionMatches)
     }
 }
 
+// An empty time window or spot time reads as 0000, as any text without a
+// number does: the empty window is the whole day (of the local storing time,
+// as it names no UTC).
+TEST_F(RulesTest, TimeWindowsReadEmptyTextsAsMidnight)
+{
+    struct Case
+    {
+        const char *window, *webtime;
+        bool highlighted;
+    } const cases[] = {
+        {"between 0000 and 2359 UTC", "", true},
+        {"between 0000 and 0100 UTC", "", true},
+        {"between 0100 and 0200 UTC", "", false},
+        {"between 2200 and 0200 UTC", "", true},
+        {"", "1400", true},
+        {"between 1300 and 1500 UTC", "1400", true},
+        {"between 1500 and 1600 UTC", "1400", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " at '" + c.webtime + "'");
+        exec(spotList(), QStringLiteral("DELETE FROM response"));
+        exec(spotList(), QStringLiteral("DELETE FROM spots"));
+        addRule({{"Used3", 1},
+                 {"Condition3", QString::fromLatin1(c.window)},
+                 {"Action0", 1},
+                 {"ColorNumber", 255}});
+        const qint64 id = addSpot(
+            {{"webtime", QString::fromLatin1(c.webtime)}, {"datehere", "2026-12-17 15:05:00"}});
+        const RulePassOutcome out = fakes::RuleFixture::pass();
+        ASSERT_TRUE(out.completed) << out.error.toStdString();
+        EXPECT_EQ(value(id, "usecolor").toBool(), c.highlighted);
+    }
+}
+
 TEST_F(RulesTest, StopEndsTheRuleLoopAndRepaintRetestsTestedSpots)
 {
     addRule({{"Action0", 1}, {"ColorNumber", 1}, {"Action10", 1}});
