@@ -504,3 +504,42 @@ TEST_F(Comparator, StartIsAToggleThatStaysPressedInAtTheStop)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 5000));
     EXPECT_EQ(w.result(), int(QDialog::Accepted));
 }
+
+// Enter where the window opens with the focus closes it through Done; after
+// typing into a search box, Enter runs that box's find instead.
+TEST_F(Comparator, EnterFollowsTheSearchBoxLastTypedInto)
+{
+    {
+        Form47 w(RealCty(), store, op.prompts());
+        ASSERT_TRUE(ShowActive(w));
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused);
+        QTest::keyClick(focused, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }))
+            << qPrintable(focused->objectName());
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    }
+    Form47 w(RealCty(), store, op.prompts());
+    ASSERT_TRUE(ShowActive(w));
+    auto *box18 = Child<QLineEdit>(w, "Text18");
+    auto *box17 = Child<QLineEdit>(w, "Text17");
+    const struct
+    {
+        QLineEdit *box;
+        const char *typed;
+        const char *notFound;
+    } cases[] = {{box18, "ZZ9ZZ", "ZZ9ZZ not found in Velorin."},
+                 {box17, "QQ7QQ", "QQ7QQ not found in CTY."},
+                 {box18, "ZZ8ZZ", "ZZ8ZZ not found in Velorin."}};
+    for (const auto &c : cases) {
+        c.box->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.box->hasFocus(); }));
+        c.box->selectAll();
+        QTest::keyClicks(c.box, QLatin1String(c.typed));
+        op.shown.clear();
+        QTest::keyClick(c.box, Qt::Key_Return);
+        EXPECT_TRUE(w.isVisible()) << c.typed;
+        EXPECT_FALSE(op.shown.filter(QLatin1String(c.notFound)).isEmpty())
+            << c.typed << ": " << op.shown.join('|').toStdString();
+    }
+}
