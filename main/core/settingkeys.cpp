@@ -343,10 +343,10 @@ QString ctyDate(const Globals &)
 }
 QString speakGreeting(const Globals &g)
 {
-    const QString name = g.MyName.trimmed();
-    if (name.isEmpty())
+    // Only an unset name welcomes; a name of blanks greets with nothing after.
+    if (g.MyName.isEmpty())
         return QStringLiteral("Welcome to VELORIN");
-    return QStringLiteral("Hello ") + name.section(QLatin1Char(' '), 0, 0);
+    return QStringLiteral("Hello ") + g.MyName.trimmed().section(QLatin1Char(' '), 0, 0);
 }
 QString telnetUrl(const Globals &)
 {
