@@ -299,8 +299,9 @@ bool clsWeb::DialInternet()
     const bool reachable = online();
     if (!reachable)
         trace(QStringLiteral("DialInternet: dial-up not available, no internet connection"));
+    // Done, whatever came of it: the answer is the result.
     if (gateOpen())
-        emit DialUpIsDone(reachable);
+        emit DialUpIsDone(true);
     return reachable;
 }
 
@@ -312,8 +313,10 @@ bool clsWeb::DisconnectModem()
 
 short clsWeb::TestWebConnection(const QString &, const QString &, const QString &, const QString &)
 {
+    // Always true: a station whose cluster is on the LAN, or whose network
+    // monitor cannot tell, must still fetch; a failed fetch is told on its own.
     if (gateOpen())
-        emit PingSuccess(online());
+        emit PingSuccess(true);
     return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include "netservers/common/clusterlines.h"
 
+#include <algorithm>
+
 namespace velorin::netservers {
 
 namespace {
@@ -51,11 +53,13 @@ std::optional<QString> CutWebClusterPage(const QString &page)
     dropOuterCrLf(cut);
     cut.remove(QLatin1String("<br>"));
     cut.remove(QLatin1String("</A>"));
-    for (qsizetype at = cut.indexOf(QLatin1String("<A href")); at >= 0;
-         at = cut.indexOf(QLatin1String("<A href"), at)) {
+    const QLatin1String anchor("<A href");
+    for (qsizetype at = cut.indexOf(anchor); at >= 0;
+         at = cut.indexOf(anchor, std::max<qsizetype>(0, at - (anchor.size() - 1)))) {
         const qsizetype close = cut.indexOf(QLatin1Char('>'), at);
-        // An anchor tag never closed loses only its opening words.
-        cut.remove(at, close < 0 ? 7 : close - at + 1);
+        // An anchor tag never closed loses only its opening words. The text
+        // closing up may form a new tag that begins just before `at`.
+        cut.remove(at, close < 0 ? anchor.size() : close - at + 1);
     }
     cut = TrimBlanks(cut);
     dropOuterCrLf(cut);

@@ -563,7 +563,7 @@ TEST_F(NimbrelFixture, EnableReconnectsOnlyTheSessionTheCancelCut)
     }
 }
 
-TEST_F(NimbrelFixture, ConnectionStateIsReportedAsTheSystemKnowsIt)
+TEST_F(NimbrelFixture, DialUpReportsTheSystemStateWhileTheConnectionTestAlwaysPasses)
 {
     for (const bool reachable : {true, false}) {
         SCOPED_TRACE(reachable);
@@ -575,10 +575,11 @@ TEST_F(NimbrelFixture, ConnectionStateIsReportedAsTheSystemKnowsIt)
         EXPECT_EQ(web.ActiveConnection(), reachable);
         EXPECT_EQ(web.DialInternet(), reachable);
         ASSERT_EQ(dialled.count(), 1);
-        EXPECT_EQ(dialled.at(0).at(0).toBool(), reachable);
+        EXPECT_TRUE(dialled.at(0).at(0).toBool());
+        // The connection test answers yes whatever the network state.
         web.TestWebConnection({}, {}, {}, {});
         ASSERT_EQ(ping.count(), 1);
-        EXPECT_EQ(ping.at(0).at(0).toBool(), reachable);
+        EXPECT_TRUE(ping.at(0).at(0).toBool());
         EXPECT_FALSE(web.DisconnectModem());
         EXPECT_EQ(web.SetWebConnectionStatus(true), 0);
         EXPECT_TRUE(web.bGotWeb());

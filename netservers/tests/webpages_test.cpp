@@ -38,6 +38,9 @@ TEST(WebPages, WebClusterPagesAreCutCleanedAndClassified)
          PageKind::Announcements, QStringLiteral("WWV-info<PRE>x</PRE>")},
         {"unclosed capital block fails", QStringLiteral("a<PRE>spots</pre>"), std::nullopt, {}},
         {"empty block raises nothing", QStringLiteral("a summit <PRE> </PRE>"), std::nullopt, {}},
+        {"an anchor formed by removing another is removed too",
+         QStringLiteral("x summit <PRE><A <A href=\"1\">href=\"2\">K1ABC</A></PRE>"),
+         PageKind::Spots, QStringLiteral("K1ABC")},
     };
     for (const Case &c : cases) {
         const auto content = ReadWebClusterPage(c.page);
