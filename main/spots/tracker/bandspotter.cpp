@@ -127,7 +127,9 @@ Form62::Form62(Globals &g, std::unique_ptr<SpotterLinks> links, bool outside, QW
     m_g.BandSpotterDrawing.setFontBold(flag("BandSpotterFontBold"));
     // Labels of spots close together lie apart unless the operator chose
     // otherwise.
-    lStack = setting(QStringLiteral("BandSpotterStack"), QStringLiteral("1")).toInt() == 1 ? 1 : 0;
+    const auto stack =
+        SettingToWhole(setting(QStringLiteral("BandSpotterStack"), QStringLiteral("1")), 0, 1);
+    lStack = stack.value_or(0) == 1 ? 1 : 0;
     bShowTools = flag("BandSpotterTools");
     buildControls();
     buildCommands();

@@ -352,6 +352,30 @@ TEST_F(SpotterFixture, StoredBoldAndToolsFlagsReadAsEveryFlag)
     }
 }
 
+// The stacking choice is a stored number: "1" written with a fraction
+// stacks as "1" does, and the menu shows it ticked.
+TEST_F(SpotterFixture, StoredStackingReadsAsANumber)
+{
+    g.Settings = std::make_shared<SettingsStore>(folder.file(QStringLiteral("Velorin.ini")),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    const struct
+    {
+        const char *stored;
+        int stack;
+    } cases[] = {{"1", 1}, {"1.0", 1}, {"0", 0}, {"0.0", 0}, {"x", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        w->close();
+        w.reset();
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("BandSpotterStack"),
+                         QLatin1String(c.stored));
+        w = open();
+        EXPECT_EQ(w->lStack, c.stack);
+        emit w->viewMenu->aboutToShow();
+        EXPECT_EQ(w->command(1022)->isChecked(), c.stack == 1);
+    }
+}
+
 TEST_F(SpotterFixture, SpotsOfTheListFilterShowAsLabelsInFrequencyOrder)
 {
     spot(QStringLiteral("DL1ABC"), 1402100);
