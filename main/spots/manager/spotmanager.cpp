@@ -366,10 +366,11 @@ QString Form6::dataFile(const QString &relative) const
 
 void Form6::loadSettings()
 {
-    bool ok = false;
-    const int source =
-        setting(QStringLiteral("SelectedSpotSource"), QStringLiteral("1049")).toInt(&ok);
-    m_selectedSpotSource = ok && source >= 1048 && source <= 1061 ? source : 1049;
+    // A number written with a fraction ("1051.0") is still that number.
+    m_selectedSpotSource =
+        int(SettingToWhole(setting(QStringLiteral("SelectedSpotSource"), QStringLiteral("1049")),
+                           1048, 1061)
+                .value_or(1049));
     m_reverse = setting(QStringLiteral("Reverse"), QStringLiteral("0"));
     // A flag reads as every stored flag does ("-1" and "1" are on as well);
     // a text that is no flag is off.

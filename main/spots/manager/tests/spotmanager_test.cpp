@@ -749,6 +749,25 @@ TEST_F(Form6Test, HiddenPaneHeightsAreWrittenBackAsRead)
     }
 }
 
+// The chosen web source is a stored number: written with a fraction it is
+// still the operator's choice, not the default.
+TEST_F(Form6Test, TheStoredWebSourceReadsAsANumber)
+{
+    const struct
+    {
+        const char *stored;
+        int source;
+    } cases[] = {{"1051", 1051}, {"1051.0", 1051}, {"1061.0", 1061}, {"1062", 1049}, {"x", 1049}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("SelectedSpotSource"),
+                         QLatin1String(c.stored));
+        Form6 &f = open();
+        EXPECT_EQ(f.selectedSpotSource(), c.source);
+        delete w.data();
+    }
+}
+
 TEST_F(Form6Test, DamagedSettingsAndLayoutGiveTheDefaults)
 {
     SettingsStore &st = *g.Settings;
