@@ -81,9 +81,9 @@ QString ModemSetting(const Globals &g, const QString &key, const QVariant &fallb
 
 int ModemSettingNumber(const Globals &g, const QString &key, int fallback)
 {
-    bool ok = false;
-    const int n = ModemSetting(g, key, fallback).toInt(&ok);
-    return ok ? n : fallback;
+    // A whole number written with a fraction ("5.0") is that number.
+    return int(
+        SettingToWhole(ModemSetting(g, key, fallback), INT32_MIN, INT32_MAX).value_or(fallback));
 }
 
 void SaveModemSetting(const Globals &g, const QString &key, const QVariant &value)
@@ -102,9 +102,7 @@ std::optional<int> SplitShare(const QList<int> &sizes)
 
 void RestoreSplit(const Globals &g, QSplitter &splitter)
 {
-    bool ok = false;
-    const int split = qBound(5, ModemSetting(g, SplitKey, DefaultSplit).toInt(&ok), 95);
-    const int share = ok ? split : DefaultSplit;
+    const int share = qBound(5, ModemSettingNumber(g, SplitKey, DefaultSplit), 95);
     splitter.setSizes({share, 100 - share});
     delete splitter.findChild<QObject *>(KeeperName, Qt::FindDirectChildrenOnly);
     new SplitShareKeeper(splitter, share);
