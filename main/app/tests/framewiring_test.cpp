@@ -1585,6 +1585,16 @@ TEST(FrameWiring, TheDetailMapAndTheTerminalsComeBackInTheirKeptState)
         ASSERT_TRUE(Eventually([&] { return !host(t.form); }));
         EXPECT_EQ(stored(), 0);
     }
+    // A state written with a fraction is that state.
+    for (const auto &t : terminals) {
+        SCOPED_TRACE(t.form);
+        f.g.Settings->save(QStringLiteral("Settings"), QString::fromLatin1(t.key),
+                           QStringLiteral("2.0"));
+        ASSERT_TRUE(opener.open(QString::fromLatin1(t.opener)));
+        ASSERT_TRUE(Eventually([&] { return host(t.form) && host(t.form)->isMaximized(); }));
+        host(t.form)->close();
+        ASSERT_TRUE(Eventually([&] { return !host(t.form); }));
+    }
 }
 
 // A band chosen in the Band Filter dialog the map opens shows as the check

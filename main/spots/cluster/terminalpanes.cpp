@@ -174,7 +174,10 @@ QString WindowSetting(const Globals &g, const QString &key, const QString &def)
 
 int KeptStateSetting(const Globals &g, const QString &prefix)
 {
-    return WindowSetting(g, prefix + QStringLiteral("WindowState"), QStringLiteral("0")).toInt();
+    // A whole number written with a fraction ("2.0") is that state.
+    const QString text =
+        WindowSetting(g, prefix + QStringLiteral("WindowState"), QStringLiteral("0"));
+    return int(SettingToWhole(text, INT32_MIN, INT32_MAX).value_or(0));
 }
 
 void ShowInKeptStateOf(QWidget &content, int state)
