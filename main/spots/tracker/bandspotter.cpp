@@ -114,7 +114,10 @@ Form62::Form62(Globals &g, std::unique_ptr<SpotterLinks> links, bool outside, QW
         bUserHold = true;
     }
     iLabelLeft = 60;
-    lFontNumber = setting(QStringLiteral("BandSpotterFont"), QStringLiteral("12")).toInt();
+    lFontNumber =
+        int(SettingToWhole(setting(QStringLiteral("BandSpotterFont"), QStringLiteral("12")),
+                           INT32_MIN, INT32_MAX)
+                .value_or(0));
     if (const auto size =
             FontSizeFromText(setting(QStringLiteral("BandSpotterFontSize"), QStringLiteral("10"))))
         m_g.BandSpotterDrawing.setFontSize(*size);

@@ -352,9 +352,10 @@ TEST_F(SpotterFixture, StoredBoldAndToolsFlagsReadAsEveryFlag)
     }
 }
 
-// The stacking choice is a stored number: "1" written with a fraction
-// stacks as "1" does, and the menu shows it ticked.
-TEST_F(SpotterFixture, StoredStackingReadsAsANumber)
+// The stacking choice and the label font are stored numbers: "1" written
+// with a fraction stacks as "1" does, and the menu shows it ticked; a font
+// "13.0" is font 13.
+TEST_F(SpotterFixture, StoredStackingAndFontReadAsNumbers)
 {
     g.Settings = std::make_shared<SettingsStore>(folder.file(QStringLiteral("Velorin.ini")),
                                                  platform::DataProtection::Backend::KeyFileOnly);
@@ -373,6 +374,15 @@ TEST_F(SpotterFixture, StoredStackingReadsAsANumber)
         EXPECT_EQ(w->lStack, c.stack);
         emit w->viewMenu->aboutToShow();
         EXPECT_EQ(w->command(1022)->isChecked(), c.stack == 1);
+    }
+    for (const char *font : {"13", "13.0"}) {
+        SCOPED_TRACE(font);
+        w->close();
+        w.reset();
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("BandSpotterFont"),
+                         QLatin1String(font));
+        w = open();
+        EXPECT_EQ(w->lFontNumber, 13);
     }
 }
 
