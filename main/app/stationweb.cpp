@@ -97,10 +97,14 @@ QString AskAudioDescription(QWidget *owner, Globals &g)
     // The call kept while no contact is entered, not one waiting for the log window.
     f.focusCall = g.focus().call();
     f.accountCall = g.MyCall;
-    f.includeTimeDate = Setting(g, "DescrTimeDate", QStringLiteral("1")) != QLatin1String("0");
+    // Read as a number, so "0.0" written by hand clears the box as "0" does.
+    const QString timeDate = QStringLiteral("DescrTimeDate");
+    f.includeTimeDate = !g.Settings || StoredFlag(*g.Settings, timeDate, true);
     website::vlAudioDescr dialog(f, owner, std::move(clock));
-    QObject::connect(&dialog, &website::vlAudioDescr::saveTimeDate,
-                     [](bool on) { SaveSetting(QStringLiteral("DescrTimeDate"), on ? 1 : 0); });
+    QObject::connect(&dialog, &website::vlAudioDescr::saveTimeDate, [&g, timeDate](bool on) {
+        if (g.Settings)
+            StoreSetting(*g.Settings, timeDate, on ? 1 : 0);
+    });
     dialog.exec();
     return dialog.result();
 }

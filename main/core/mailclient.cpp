@@ -39,9 +39,9 @@ MailSettings MailSettingsFromStore(const QString &mailHost, const QString &myAdd
 
 bool MailSslSwitch(const QString &stored)
 {
-    const QString ssl = stored.trimmed();
-    return ssl.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0 &&
-           ssl != QLatin1String("0");
+    // Off only for "False" or a number that is zero ("0", "0.0"); any other
+    // text keeps the mail encrypted.
+    return SettingToBool(stored).value_or(true);
 }
 
 namespace {

@@ -1498,6 +1498,54 @@ TEST(StationWebWiring, AClipHeardByCreditsTheFocusCallNotOneWaitingForTheLogWind
     EXPECT_TRUE(description.startsWith(QStringLiteral("DL2XY|"))) << description.toStdString();
 }
 
+// The time and date switch opens as stored, a whole number written with a
+// fraction included, and OK keeps the operator's choice for the next opening.
+TEST(StationWebWiring, TheClipTimeAndDateSwitchOpensAsStoredAndOkKeepsIt)
+{
+    Wired w;
+    const QString section = QStringLiteral("Settings");
+    const QString key = QStringLiteral("DescrTimeDate");
+    const auto open = [&w](const std::function<void(website::vlAudioDescr &)> &answer) {
+        bool shownChecked = false;
+        const velorin::testing::ModalAnswer<website::vlAudioDescr> modal(
+            [&](website::vlAudioDescr &dialog) {
+                shownChecked = dialog.findChild<QCheckBox *>(QStringLiteral("Check1"))->isChecked();
+                answer(dialog);
+            });
+        AskAudioDescription(w.window.get(), w.g);
+        EXPECT_TRUE(modal.answered());
+        return shownChecked;
+    };
+    const auto cancel = [](website::vlAudioDescr &dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Button1")),
+                          Qt::LeftButton);
+    };
+    const struct
+    {
+        const char *stored;
+        bool checked;
+    } cases[] = {{nullptr, true}, {"0", false}, {"0.0", false}, {"1", true}, {"1.0", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "not stored");
+        if (c.stored)
+            w.g.Settings->save(section, key, QLatin1String(c.stored));
+        EXPECT_EQ(open(cancel), c.checked);
+        EXPECT_EQ(w.g.Settings->get(section, key, QStringLiteral("none")),
+                  c.stored ? QLatin1String(c.stored) : QStringLiteral("none"));
+    }
+
+    // Cleared and confirmed with OK, the switch opens clear next time.
+    EXPECT_TRUE(open([](website::vlAudioDescr &dialog) {
+        QTest::mouseClick(dialog.findChild<QCheckBox *>(QStringLiteral("Check1")), Qt::LeftButton);
+        dialog.findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("K1ABC"));
+        dialog.findChild<QLineEdit *>(QStringLiteral("Text2"))->setText(QStringLiteral("20M"));
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Button2")),
+                          Qt::LeftButton);
+    }));
+    EXPECT_EQ(w.g.Settings->get(section, key, QString()), QStringLiteral("0"));
+    EXPECT_FALSE(open(cancel));
+}
+
 // The operator's audio editor took the clip away: the player files went up,
 // but the service is not told of a clip the site does not hold.
 TEST(StationWebWiring, AClipTheEditorTookAwayIsNotAnnounced)

@@ -305,7 +305,8 @@ void Form6::updateCommands()
         tick(s.id, m_selectedSpotSource == s.id);
     tick(1065, showIncoming());
     tick(1066, !m_status->isHidden());
-    tick(1072, m_reverse == QLatin1String("1"));
+    // Compared as a number, as the swap reads it ("1.0" is 1).
+    tick(1072, LeadingValue(m_reverse) == 1);
     for (const auto &[id, order] : SortCommands)
         tick(id, m_g.SpotGrid.order() == order);
     for (int i = 0; i < 4; ++i)

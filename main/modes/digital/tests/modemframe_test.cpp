@@ -55,6 +55,8 @@ TEST(ModemFrame, NumbersFallBackWhenMissingOrGarbled)
     EXPECT_EQ(ModemSettingNumber(s.g, QStringLiteral("MMTTYGain"), 2), 2) << "no number";
     SaveModemSetting(s.g, QStringLiteral("MMTTYGain"), 7);
     EXPECT_EQ(ModemSettingNumber(s.g, QStringLiteral("MMTTYGain"), 2), 7);
+    SaveModemSetting(s.g, QStringLiteral("MMTTYGain"), QStringLiteral("5.0"));
+    EXPECT_EQ(ModemSettingNumber(s.g, QStringLiteral("MMTTYGain"), 2), 5) << "with a fraction";
 
     Globals bare; // no store: the fallback, and nothing written
     EXPECT_EQ(ModemSettingNumber(bare, QStringLiteral("MMTTYGain"), 3), 3);
@@ -77,7 +79,7 @@ TEST(ModemFrame, TheSplitIsStoredAsAShareAndRestoredWithinBounds)
     {
         const char *stored;
         int share;
-    } rows[] = {{"", 75}, {"junk", 75}, {"60", 60}, {"2", 5}, {"99", 95}};
+    } rows[] = {{"", 75}, {"junk", 75}, {"60", 60}, {"60.0", 60}, {"2", 5}, {"99", 95}};
     for (const auto &row : rows) {
         SaveModemSetting(s.g, QStringLiteral("vlMMTTYSplitter"), QString::fromLatin1(row.stored));
         RestoreSplit(s.g, splitter);

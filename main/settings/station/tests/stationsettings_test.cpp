@@ -734,7 +734,8 @@ TEST_F(StationSettings, TheEqslBoxShowsTheStoredChoiceAsTheLogWindowActsOnIt)
 }
 
 // "SSL" shows whether the mail goes out encrypted: a stored "1" or any word
-// but "False" is on as the mail client takes it, and OK keeps it on.
+// but "False" is on as the mail client takes it, a number written with a
+// fraction as that number, and OK keeps it on.
 TEST_F(StationSettings, TheSslBoxShowsWhatTheMailClientDoes)
 {
     Globals &g = globals();
@@ -742,8 +743,8 @@ TEST_F(StationSettings, TheSslBoxShowsWhatTheMailClientDoes)
     {
         const char *stored;
         bool ticked;
-    } cases[] = {{"-1", true}, {"1", true},      {"True", true},
-                 {"0", false}, {"False", false}, {"false", false}};
+    } cases[] = {{"-1", true}, {"1", true},      {"True", true},   {"-1.0", true},
+                 {"0", false}, {"False", false}, {"false", false}, {"0.0", false}};
     const QString section = QStringLiteral("Settings"), key = QStringLiteral("eMailSSL");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored);

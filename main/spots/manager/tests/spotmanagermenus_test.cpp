@@ -377,6 +377,27 @@ TEST_F(Form6Test, TheCaptionNamesTheOldHfPageAsItsSource)
         << f.windowTitle().toStdString();
 }
 
+// The swap's tick counts the stored arrangement by its number, so a "1"
+// written with a fraction shows ticked as "1" does.
+TEST_F(Form6Test, SwapHeaderLabelsIsTickedForAStoredOneWhateverItsForm)
+{
+    const struct
+    {
+        const char *stored;
+        bool ticked;
+    } cases[] = {{"1", true}, {"1.0", true}, {"0", false}, {"0.0", false}, {"", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("Reverse"),
+                         QLatin1String(c.stored));
+        Form6 &f = open();
+        QAction *swap = OpenedItem(f, 1072);
+        ASSERT_TRUE(swap);
+        EXPECT_EQ(swap->isChecked(), c.ticked);
+        delete w.data();
+    }
+}
+
 // Swap Header Labels changes which of the two the header strip shows first:
 // as stored at first ("0") the spot's age leads and the bearings follow it;
 // swapped, the bearings lead and the age follows. The reciprocal bearing
