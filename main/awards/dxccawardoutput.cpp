@@ -62,6 +62,8 @@ void Form70::ShowDxccOrderPreview()
 
 void Form70::reselectEntities(EntitySelection selection)
 {
+    // The header clicks follow the box even when the table cannot be read.
+    m_award->setOrderPreview(selection == EntitySelection::OrderPreview);
     bool ok = false;
     const bool contactsOnly = selection != EntitySelection::Normal || checked("mnuHide0");
     const QVector<EntityRow> rows = ReadEntityRows(m_g.Log.path(), contactsOnly, &ok);
@@ -82,7 +84,6 @@ void Form70::reselectEntities(EntitySelection selection)
         model->setOrderedRows(OrderEntityRows(rows, EntityRowOrder::Prefix));
         break;
     }
-    m_award->setOrderPreview(selection == EntitySelection::OrderPreview);
 }
 
 void Form70::Command1_Click()

@@ -1244,6 +1244,32 @@ TEST(Form70, ApplicationFormsFilledFromTheStationAndTheCounts)
     velorin::globals().TraceFile.reset();
 }
 
+// The preview keeps the order fixed even when its selection cannot be read.
+TEST(Form70, HeaderClicksSortNothingWhileTheUnreadablePreviewIsTicked)
+{
+    WindowFixture w;
+    Qso g;
+    g.call = QStringLiteral("G4AAA");
+    g.dxcc = 223;
+    w.f.addLink({70010, w.f.addContact(g)});
+    w.f.addLink({70010, w.f.addContact(Qso{})});
+    w.open();
+    const auto calls = [&w] {
+        QStringList out;
+        for (int r = 0; r < w.model()->rowCount(); ++r)
+            out << w.model()->entityRow(r).call;
+        return out;
+    };
+    const QStringList before = calls();
+    ASSERT_GE(before.size(), 2);
+    w.f.exec(QStringLiteral("ALTER TABLE temp70 RENAME TO temp70_gone"));
+    w.messages.clear();
+    w.check1()->setChecked(true);
+    ASSERT_TRUE(w.messages.contains(QStringLiteral("The award table cannot be read.")));
+    w.grid1()->horizontalHeader()->sectionClicked(EntityTableModel::CallColumn);
+    EXPECT_EQ(calls(), before);
+}
+
 TEST(Form70, RefreshKeepsTheCompositeInTheOrderOfTheLastHeaderClick)
 {
     WindowFixture w;
