@@ -474,3 +474,30 @@ TEST(FindDialog, EachActivationPutsTheFocusInTheSearchBox)
         EXPECT_EQ(next->isEnabled(), k.findNext) << k.typed.toStdString();
     }
 }
+
+// Enter, as the keyboard delivers it, runs Find Next from the search box and
+// from the check box; Escape leaves the pane's selection as it was.
+TEST(FindDialog, EnterFindsNextFromTheSearchBoxAndTheCheckBox)
+{
+    for (const char *focus : {"Text1", "Check1"}) {
+        QTextEdit pane;
+        pane.setPlainText(QStringLiteral("DX de W3LPL: 14025.0 JA1ABC\nDX de K1TTT: JA1ABC\n"));
+        Dialog10 find(&pane);
+        find.show();
+        QApplication::setActiveWindow(&find);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&find));
+        auto *what = find.findChild<QLineEdit *>(QStringLiteral("Text1"));
+        QTest::keyClicks(what, QStringLiteral("JA1ABC"));
+        auto *target = find.findChild<QWidget *>(QLatin1String(focus));
+        target->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(target->hasFocus()) << focus;
+        for (int start : {21, 41}) {
+            QTest::keyClick(target, Qt::Key_Return);
+            EXPECT_EQ(pane.textCursor().selectionStart(), start) << focus;
+            EXPECT_EQ(pane.textCursor().selectedText(), QStringLiteral("JA1ABC")) << focus;
+        }
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_FALSE(find.isVisible()) << focus;
+        EXPECT_EQ(pane.textCursor().selectionStart(), 41) << focus;
+    }
+}
