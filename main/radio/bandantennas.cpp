@@ -24,6 +24,13 @@ QString describe(const QVariant &description)
     return text.isEmpty() ? QStringLiteral("Not specified") : text;
 }
 
+// A stored number read into a 16-bit field, rounded half to even; one that
+// does not fit is not taken, and the field keeps `kept`.
+qint16 Field16(const QVariant &stored, qint16 kept)
+{
+    return WholeNumberOf<qint16>(std::nearbyint(stored.toDouble())).value_or(kept);
+}
+
 } // namespace
 
 bool FindAntennaBandRow(QSqlQuery &q, const QString &band, QChar direction)
@@ -55,7 +62,7 @@ qint16 RadioControl::InitRadioRotorAntennas(const QString &band)
     QSqlQuery q(antennas.db());
     const auto preferred = [&](QChar direction) -> qint16 {
         if (FindAntennaBandRow(q, band, direction))
-            return qint16(q.value(0).toInt());
+            return Field16(q.value(0), 0);
         if (q.lastError().isValid())
             DebugTrace(QStringLiteral("Antenna database: ") + q.lastError().text());
         return 0;
@@ -67,12 +74,12 @@ qint16 RadioControl::InitRadioRotorAntennas(const QString &band)
     if (rx > 0) {
         if (firstRow(q, antennaSql, rx)) {
             DebugTrace(QStringLiteral("RX Ant init: current rotor # is ") + q.value(0).toString());
-            a.useRxAntenna(qint16(q.value(0).toInt()), qint16(q.value(1).toInt()),
-                           describe(q.value(2)));
+            a.useRxAntenna(Field16(q.value(0), a.rotorNumber()),
+                           Field16(q.value(1), a.antennaOffset()), describe(q.value(2)));
         } else if (firstRow(q, antennaSql, tx)) {
             DebugTrace(QStringLiteral("TX Ant init: current rotor # is ") + q.value(0).toString());
-            a.useTxAntenna(qint16(q.value(0).toInt()), qint16(q.value(1).toInt()),
-                           describe(q.value(2)));
+            a.useTxAntenna(Field16(q.value(0), a.rotorNumber()),
+                           Field16(q.value(1), a.antennaOffset()), describe(q.value(2)));
         }
         DebugTrace(QStringLiteral("Rotor init: pRotorEnabled = ") +
                    (a.rotorEnabled() ? QStringLiteral("True") : QStringLiteral("False")));
@@ -88,7 +95,7 @@ qint16 RadioControl::InitRadioRotorAntennas(const QString &band)
                 a.setCurrentRotorCode(0);
             } else {
                 const QString description = q.value(0).toString();
-                a.setRotorStopBearing(qint16(q.value(1).toInt()));
+                a.setRotorStopBearing(Field16(q.value(1), a.rotorStopBearing()));
                 DebugTrace(QStringLiteral("Rotor init: current # is %1").arg(k));
                 DebugTrace(QStringLiteral("Rotor init: current desc is ") + description);
                 if (k >= 1 && k <= 4) {

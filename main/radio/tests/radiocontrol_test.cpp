@@ -1228,6 +1228,28 @@ TEST_F(RadioControlTest, AntennasAndRotorFollowTheBand)
     EXPECT_FALSE(f.g.Antennas.rotorEnabled());
 }
 
+// A number too big for its field is not read as a smaller one: a rotor
+// 65537 is no rotor 1, an offset 40000 leaves the offset as it was.
+TEST_F(RadioControlTest, AntennaNumbersOutsideTheirFieldAreNotTaken)
+{
+    sql(QStringLiteral("INSERT INTO bands VALUES ('20R', '1'), ('15R', '2'), ('10R', '70001')"));
+    sql(QStringLiteral("INSERT INTO antennas (Number, Description, Rotor, \"Offset\") VALUES "
+                       "(1, 'Yagi', 65537, 40000), (2, 'Beam', 0, 30), (70001, 'Wire', 0, 10)"));
+    sql(QStringLiteral("INSERT INTO rotors (Number, Description, StopBearing, Port) VALUES "
+                       "(1, 'PstRotator', 180, 'none')"));
+    const AntennaRotorState &a = f.g.Antennas;
+    EXPECT_EQ(radio->InitRadioRotorAntennas(QStringLiteral("15M")), 0);
+    EXPECT_EQ(a.antennaOffset(), 30);
+    EXPECT_EQ(radio->InitRadioRotorAntennas(QStringLiteral("20M")), 0);
+    EXPECT_EQ(a.rxAntennaDescription(), QStringLiteral("Yagi"));
+    EXPECT_EQ(a.antennaOffset(), 30);
+    EXPECT_FALSE(a.rotorEnabled());
+    EXPECT_EQ(a.rotorStopBearing(), 0);
+    // A preferred antenna number that does not fit names no antenna.
+    EXPECT_EQ(radio->InitRadioRotorAntennas(QStringLiteral("10M")), 0);
+    EXPECT_EQ(a.rxAntennaDescription(), QString());
+}
+
 // A second PstRotator instance is reached at its own address and port; the
 // first instance's pair, which the settings save writes back, stays its own.
 TEST_F(RadioControlTest, ASecondPstRotatorUsesItsOwnAddressAndKeepsTheFirsts)
