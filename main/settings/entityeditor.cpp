@@ -300,7 +300,9 @@ void Form48::dxccToggled(bool checked)
         return;
     }
     ++m_dxccChecks;
-    if (m_store.countDxccMasters(fieldText(4).trimmed().toInt(), m_entityId) > 0) {
+    // The stored rows count, this one too: the flag moves only by clearing
+    // it on the old master and saving first.
+    if (m_store.countDxccMasters(fieldText(4).trimmed().toInt()) > 0 && m_dxccChecks > 0) {
         m_prompts.notice(QStringLiteral("Only one entity per DXCC number can be specified."),
                          QMessageBox::Information);
         m_dxcc->setChecked(false);

@@ -231,6 +231,22 @@ TEST_F(Editor, MasterFlagOfADxccNumber)
               (QStringList{"1|0|4", "2|1|5"}));
 }
 
+TEST_F(Editor, RecheckingTheMasterFlagOnTheStoredMasterIsRefused)
+{
+    auto w = open();
+    ASSERT_EQ(w->shownEntity(), 1);
+    auto *dxcc = child<QCheckBox>(*w, "Check3");
+    ASSERT_TRUE(dxcc->isChecked());
+    QTest::mouseClick(dxcc, Qt::LeftButton, {}, QPoint(5, dxcc->height() / 2));
+    EXPECT_FALSE(dxcc->isChecked());
+    EXPECT_TRUE(op.shown.isEmpty());
+    QTest::mouseClick(dxcc, Qt::LeftButton, {}, QPoint(5, dxcc->height() / 2));
+    ASSERT_FALSE(op.shown.isEmpty());
+    EXPECT_EQ(op.shown.last(), QStringLiteral("Only one entity per DXCC number can be specified."));
+    EXPECT_FALSE(dxcc->isChecked());
+    EXPECT_TRUE(w->changed());
+}
+
 TEST_F(Editor, FieldsAreCheckedBeforeWriting)
 {
     auto w = open();
