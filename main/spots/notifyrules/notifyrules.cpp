@@ -252,11 +252,15 @@ int Form10::selectCurrentProfile()
         line = m_g.NotifyRules.currentRuleProfile().isEmpty()
                    ? -1
                    : profileLines().indexOf(m_g.NotifyRules.currentRuleProfile());
-        // No profile to notify by: the switch says so too.
+        // A stored profile that is gone notifies by nothing. No profile at
+        // all still notifies by the rules made before profiles had names;
+        // only OK on "Notification Off" ends that, never opening the window.
         if (line < 0) {
+            if (!m_g.NotifyRules.currentRuleProfile().isEmpty()) {
+                m_g.NotifyRules.setSpotNotify(false);
+                m_off->setChecked(true);
+            }
             line = 0;
-            m_g.NotifyRules.setSpotNotify(false);
-            m_off->setChecked(true);
         }
     }
     const bool ignoring = m_ignoreClicks;

@@ -923,26 +923,45 @@ TEST_F(Form10Test, EmailProfileReachesTheSmtpSinkWithTheArchive)
     EXPECT_EQ(messages.last(), "Profile has NOT been sent. Please check email settings.");
 }
 
-TEST_F(Form10Test, NoProfileToNotifyByShowsTheSwitchOffAndOkStoresTheChoice)
+// A stored profile that is gone notifies by nothing, so the window's load
+// switches notification off. With no profile at all the rules made before
+// profiles had names still notify: opening and cancelling leaves that, and
+// only OK on "Notification Off" ends it.
+TEST_F(Form10Test, AGoneProfileSwitchesOffNoProfileNotifiesUntilOk)
 {
     addRule({{"RuleName", "A"}});
-    g.NotifyRules.forgetProfile();
-    g.NotifyRules.setSpotNotify(true);
-    int stores = 0;
-    {
-        auto w = open();
-        EXPECT_EQ(list(*w, "List2")->currentRow(), 0);
-        EXPECT_FALSE(g.NotifyRules.spotNotify());
-        EXPECT_TRUE(w->findChild<QRadioButton *>(QStringLiteral("Option2"))->isChecked());
+    for (const bool gone : {true, false}) {
+        SCOPED_TRACE(gone ? "gone" : "none");
+        if (gone)
+            g.NotifyRules.chooseProfile(QStringLiteral("Gone"));
+        else
+            g.NotifyRules.forgetProfile();
+        g.NotifyRules.setSpotNotify(true);
+        {
+            auto w = open();
+            EXPECT_EQ(list(*w, "List2")->currentRow(), 0);
+            EXPECT_EQ(g.NotifyRules.spotNotify(), !gone);
+            EXPECT_EQ(w->findChild<QRadioButton *>(QStringLiteral("Option2"))->isChecked(), gone);
+            button(*w, 9)->click();
+        }
+        EXPECT_EQ(g.NotifyRules.spotNotify(), !gone);
     }
+    int stores = 0;
     TestNotifyServices s;
     s.on.storeChoice = [&] { ++stores; };
     s.on.prompts.message = [](const QString &, QMessageBox::Icon) {};
+    {
+        Form10 w(g, std::make_unique<TestNotifyServices>(s));
+        w.show();
+        button(w, 8)->click();
+        EXPECT_EQ(stores, 1);
+        EXPECT_FALSE(g.NotifyRules.spotNotify());
+    }
     Form10 w(g, std::make_unique<TestNotifyServices>(s));
     w.show();
     list(w, "List2")->setCurrentRow(1);
     button(w, 8)->click();
-    EXPECT_EQ(stores, 1);
+    EXPECT_EQ(stores, 2);
     EXPECT_EQ(g.NotifyRules.currentRuleProfile(), QStringLiteral("Test"));
     EXPECT_TRUE(g.NotifyRules.spotNotify());
 }
