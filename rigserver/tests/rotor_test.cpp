@@ -5,6 +5,8 @@
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QUdpSocket>
 #include <algorithm>
@@ -388,6 +390,42 @@ TEST(RotorServer, HeathEchoIsNotABearing)
     ASSERT_TRUE(QTest::qWaitFor([&] { return (got += f.far.readAll()).contains("b\r"); }, 5000));
     f.far.write("123\r\n");
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHasPosition(positions, 123); }, 5000));
+}
+
+// A radio reached over the network carries the heading itself: the command
+// goes through the radio's link, after the position is raised, and no rotor
+// port is written.
+TEST(RotorServer, ARemoteRadioTakesTheHeadingAndNoRotorPortIsWritten)
+{
+    RotorFixture f;
+    ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
+    f.server->SetRotorPortNumber(1);
+    ASSERT_EQ(f.server->RotorPortInit(f.pty.rigEnd(), QStringLiteral("4800"), QStringLiteral("N"),
+                                      1, QString()),
+              1);
+    f.server->RotorInit(QStringLiteral("Rotor-EZ"));
+    QTcpServer radio;
+    ASSERT_TRUE(radio.listen(QHostAddress::LocalHost));
+    f.server->InitRadioSocket(radio.serverPort(), QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(radio.waitForNewConnection(5000));
+    QTcpSocket *link = radio.nextPendingConnection();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return f.folder.readFile("rclog.txt").contains("Port open OK: Remote IP"); }, 5000));
+
+    QSignalSpy positions(f.server.get(), &clsTavrix::RotorPosition);
+    QByteArray heard;
+    f.server->SetRotorAzimuth(1, 180);
+    EXPECT_TRUE(spyHasPosition(positions, 180));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return (heard += link->readAll()).contains("RO180;"); }, 5000));
+    EXPECT_TRUE(f.folder.readFile("rclog.txt").contains("Rotor bearing now 180"));
+    EXPECT_FALSE(f.folder.readFile("rclog.txt").contains("bearing requested"));
+    // The stop that follows is the first thing the rotor port gets.
+    f.server->SetRotorStop(1);
+    QByteArray rotorGot;
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return (rotorGot += f.far.readAll()).contains(";\r"); }, 5000));
+    EXPECT_EQ(rotorGot, QByteArray(";\r"));
 }
 
 // A Heath echo read cut short by the port being opened again must not leave

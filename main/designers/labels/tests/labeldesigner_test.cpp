@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QToolBar>
 
 namespace velorin::designers::labels::testing {
@@ -240,6 +242,36 @@ TEST(LabelFieldObjects, SpaceBarTicksAndUnticksTheSameEntryAgain)
         EXPECT_FALSE(w.List1->isTicked(10)) << round;
         EXPECT_EQ(d.pic().ObjectIndex("Grid"), 0) << round;
     }
+}
+
+// Ticks by the mouse on the entries' check boxes: an untick followed at
+// once by a tick of another entry places the second field too.
+TEST(LabelFieldObjects, MouseUntickThenTickOfAnotherPlacesIt)
+{
+    BlankLabel d;
+    Form32 &w = *d.w;
+    QApplication::setActiveWindow(&w);
+    const auto clickBox = [&w](int row) {
+        w.List1->scrollToItem(w.List1->item(row));
+        QStyleOptionViewItem option;
+        option.initFrom(w.List1);
+        option.rect = w.List1->visualItemRect(w.List1->item(row));
+        option.features = QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = w.List1->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator,
+                                                           &option, w.List1);
+        QTest::mouseClick(w.List1->viewport(), Qt::LeftButton, {}, box.center());
+    };
+    clickBox(3); // Name
+    ASSERT_TRUE(w.List1->isTicked(3));
+    EXPECT_GT(d.pic().ObjectIndex("Name"), 0);
+    clickBox(3);
+    ASSERT_FALSE(w.List1->isTicked(3));
+    EXPECT_EQ(d.pic().ObjectIndex("Name"), 0);
+    w.DesignChanged = false;
+    clickBox(10); // Grid Sqr
+    EXPECT_TRUE(w.List1->isTicked(10));
+    EXPECT_GT(d.pic().ObjectIndex("Grid"), 0);
+    EXPECT_TRUE(w.DesignChanged);
 }
 
 // Ctrl+Z after a removed field was ticked back brings no second object of

@@ -90,6 +90,22 @@ TEST(LabelPointer, ToolsFollowTheSelectedKind)
     EXPECT_EQ(w.ActiveBar1->combo("miFont")->currentText(), "Arial");
 }
 
+// Over the field list the pointer is the arrow, also with a drawing tool
+// armed; back over the window's own surface it is the default again.
+TEST(LabelPointer, FieldListShowsTheArrowOverAnArmedTool)
+{
+    Objects d;
+    Form32 &w = *d.w;
+    d.tool("tbSquare");
+    QTest::mouseMove(d.canvasView(), {190, 40});
+    ASSERT_EQ(d.canvasView()->cursor().shape(), Qt::CrossCursor);
+    ASSERT_EQ(w.cursor().shape(), Qt::CrossCursor);
+    const QRect entry = w.List1->visualItemRect(w.List1->item(2));
+    QTest::mouseMove(w.List1->viewport(), entry.center());
+    EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(w.List1->viewport()->cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST(LabelPointer, ReadOutPointerZoomAndMenu)
 {
     Objects d;
