@@ -425,6 +425,13 @@ void SpotIntake::setUserHold(bool hold)
     }
 }
 
+void SpotIntake::windowLoaded()
+{
+    m_stop = false;
+    m_userHold = false;
+    wake();
+}
+
 void SpotIntake::setStopped(bool stopped)
 {
     m_stop = stopped;

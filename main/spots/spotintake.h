@@ -120,6 +120,9 @@ public:
 
     // Window commands.
     void setUserHold(bool hold); // the Hold command: releasing it lets every held page through
+    // The spot manager opened: its Stop and Hold commands start off, so web
+    // work goes on and the hold follows the program's spot hold again.
+    void windowLoaded();
     void setStopped(bool stopped);
     void getWebSpots();
     void getSendoraSpots();

@@ -154,6 +154,7 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
     followGridLook();
 
     if (m_s->intake()) {
+        m_s->intake()->windowLoaded();
         m_panes->follow(*m_s->intake());
         // The caption names a cluster source once its spot lines came, and
         // each batch rewrites it: a profile or web source chosen elsewhere

@@ -379,6 +379,44 @@ TEST_F(Form6Test, TheStopKeyStopsTheIntakeAndUpdateRenewsTheQueryTime)
     EXPECT_LT(g.SpotList->lastUpdate().secsTo(QDateTime::currentDateTimeUtc()), 5);
 }
 
+// The spot manager opens with web work going on and without a hold of its
+// own: a request cancelled or failed, or the Hold command, in a window
+// since closed no longer keeps telnet spots out of the table once the
+// program's spot hold is off.
+TEST_F(Form6Test, OpeningAgainStartsWithoutTheStopAndTheWindowsOwnHold)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(Form6 &)> before;
+        const char *call;
+    };
+    const Case cases[] = {
+        {"the Hold command", [](Form6 &f) { f.execute(1027); }, "ZL2ABC"},
+        {"a cancelled request", [this](Form6 &) { intake().WebResponse(100); }, "JA1ABC"},
+        {"a failed request", [this](Form6 &) { intake().WebResponse(11); }, "VK3ABC"},
+    };
+    TestServices s = servicesWithIntake();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Form6 &f = open(s);
+        c.before(f);
+        ASSERT_TRUE(intake().stopped() || g.SpotList->hold());
+        ASSERT_TRUE(f.close());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !w; }));
+        // Released elsewhere (the packet cluster's Hold), as the window is away.
+        g.SpotList->setHold(false);
+        open(s);
+        EXPECT_FALSE(intake().stopped());
+        intake().TelnetDXSpot(ClusterLine(QLatin1String(c.call)));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return stored(QStringLiteral("dx")).contains(QLatin1String(c.call)); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !intake().busy(); }, 10000));
+        ASSERT_TRUE(w->close());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !w; }));
+    }
+}
+
 // The shortcut bar's expand menu shows and hides side panels and counts
 // its large buttons; the choice is kept for the next opening, and the
 // selected panel is remembered by its place whatever is hidden.
