@@ -304,6 +304,8 @@ private:
     void selectSetup(const QString &letter, const QString &traceText);
     void warn(const QString &text);
     void portConflict(const QString &text);
+    // A serial port the server's list leaves out that is there all the same.
+    bool unlistedSerialPortThere(const QString &port);
     void logRecord(const QStringList &fields, bool split);
     void rotorTowardsFocus(qint16 shift, qint16 &result);
     void changeMessageSpeed(bool raise);

@@ -34,6 +34,20 @@ void RadioControl::portConflict(const QString &text)
     warn(text);
 }
 
+bool RadioControl::unlistedSerialPortThere(const QString &port)
+{
+    // A device path (a USB adapter's stable link, a pseudo-terminal) is there
+    // when the path exists.
+    if (port.startsWith(QLatin1Char('/')))
+        return QFileInfo::exists(port);
+    // A COM name the settings map to a device: the server knows it.
+    const int com = ComPortNumber(port);
+    return com > 0 && m_rig &&
+           !answer(m_rig->ListSerialPorts(qint16(com)), "ListSerialPorts")
+                .value_or(QString())
+                .isEmpty();
+}
+
 void RadioControl::PassCwSettings()
 {
     const qint16 interval = m_g.Keying.fixSetUpCWInterval();
@@ -126,15 +140,8 @@ qint16 RadioControl::SetUpRig()
                 (name.compare(r.sRigPort, Qt::CaseInsensitive) == 0 ||
                  (QStringLiteral("/dev/") + name).compare(r.sRigPort, Qt::CaseInsensitive) == 0);
         }
-        // A device path the port list does not show (a USB adapter's stable
-        // link, a pseudo-terminal) is there when the path exists.
-        if (!bGotPort && r.sRigPort.startsWith(QLatin1Char('/')))
-            bGotPort = QFileInfo::exists(r.sRigPort);
-        // A COM name the settings map to a device: the server knows it.
-        if (const int com = ComPortNumber(r.sRigPort); !bGotPort && com > 0)
-            bGotPort = !answer(rig->ListSerialPorts(qint16(com)), "ListSerialPorts")
-                            .value_or(QString())
-                            .isEmpty();
+        if (!bGotPort)
+            bGotPort = unlistedSerialPortThere(r.sRigPort);
         rig->SetSelectedRigNumber(QDBusVariant(r.sRadioLetter));
         if (r.sRigPort == QLatin1String("none") || special)
             bGotPort = true;
@@ -289,7 +296,8 @@ void RadioControl::SetWinKeyerPort()
     TavrixProxy *rig = m_rig.get();
     if (!rig)
         return;
-    const QString port = QString(r.sCWPort).remove(QLatin1Char(':')).toLower();
+    const QString named = QString(r.sCWPort).remove(QLatin1Char(':'));
+    const QString port = named.toLower();
     DebugTrace(QStringLiteral("Winkey on MDIForm Init: ") + r.sWinKeyer +
                QStringLiteral(" on port ") + port);
     if (r.sWinKeyer.contains(QLatin1String("ON=1"))) {
@@ -303,6 +311,9 @@ void RadioControl::SetWinKeyerPort()
             found = !name.isEmpty() && (name == port || QStringLiteral("/dev/") + name == port);
         }
         DebugTrace(QStringLiteral("Port check for winkey: ") + list);
+        // The port lists offer these too: the radio's port is found so as well.
+        if (!found)
+            found = unlistedSerialPortThere(named);
         if (found) {
             DebugTrace(QStringLiteral("Winkeyer got port: ") + r.sCWPort);
             rig->CWSame(false);

@@ -30,6 +30,7 @@
 #include <QMediaPlayer>
 #include <QMessageBox>
 #include <QSerialPort>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -318,6 +319,47 @@ TEST_F(RadioControlTest, SetUpRigEdgeCases)
         }
     }
     EXPECT_FALSE(f.g.Antennas.rotorEnabled());
+}
+
+// A WinKeyer is taken on any port the radio settings offer for it, as the
+// radio's own port is: a device the server's list leaves out, or a COM name
+// the settings map to a device. A port that is not there gets no keyer.
+TEST_F(RadioControlTest, AWinKeyerIsFoundOnEveryPortTheListsOffer)
+{
+    velorin::testing::PtyPair keyer(f.tmp.makeFolder(QStringLiteral("keyer")));
+    ASSERT_TRUE(keyer.ready());
+    // The server reads the COM names from the settings file of this home.
+    QSettings serverSettings(f.tmp.path() + QStringLiteral("/.config/Quorvane/Velorin.ini"),
+                             QSettings::IniFormat);
+    serverSettings.setValue(QStringLiteral("Ports/COM3"), keyer.rigEnd());
+    serverSettings.sync();
+    const struct
+    {
+        const char *name;
+        QString port;
+        bool found;
+    } cases[] = {
+        {"a device the server's list leaves out", keyer.rigEnd() + QLatin1Char(':'), true},
+        {"a COM name the settings map", QStringLiteral("COM3:"), true},
+        {"a COM name nothing maps", QStringLiteral("COM9:"), false},
+        {"a device that is gone", f.tmp.file(QStringLiteral("gone")) + QLatin1Char(':'), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        configureRadioA();
+        WritableRig(f.g).sWinKeyer = QStringLiteral("ON=1;");
+        WritableRig(f.g).sCWPort = c.port;
+        settle();
+        ASSERT_EQ(radio->SetUpRig(), 1);
+        radio->server()->GetVersion().waitForFinished();
+        ASSERT_TRUE(spy->waitFor(QStringLiteral("GetVersion")));
+        const QStringList calls = spy->calls();
+        const QString init =
+            QStringLiteral("CWSerialInit(") + c.port + QStringLiteral(",1200,N,1)");
+        EXPECT_EQ(calls.contains(init), c.found) << calls.join('\n').toStdString();
+        EXPECT_EQ(calls.contains(QStringLiteral("SetCWKeyer(1)")), c.found);
+        EXPECT_EQ(calls.contains(QStringLiteral("SetCWWinKeyer(ON=1;)")), c.found);
+    }
 }
 
 // The CW interval handed to the server is the message interval of the first
