@@ -105,7 +105,8 @@ LinkEdit UnsubmitContact(const QString &logbookPath, qint32 callLink, qint32 vie
 {
     SqlText t;
     t << QStringLiteral("UPDATE AwardLink SET Sub = 0, SubDate = NULL");
-    t.bind(QStringLiteral(" WHERE AwardRef % 10 = ?"), viewOffset);
+    t.bind(QStringLiteral(" WHERE AwardRef % 10 IN (?"), viewOffset % 2);
+    t.bind(QStringLiteral(", ?)"), viewOffset);
     t.bind(QStringLiteral(" AND COALESCE(Sub, 0) <> 0 AND CallLink = ?"), callLink);
     return RunAlone(logbookPath, "UnsubmitContact", t);
 }

@@ -33,7 +33,8 @@ LinkEdit DeleteUnsubmittedLinks(const QString &logbookPath, qint32 slot, const L
 LinkEdit DeleteContactLink(const QString &logbookPath, qint32 callLink, qint32 slot);
 
 // The log view's Clear Selected QSO: the submitted mark comes off the
-// contact's links of every slot whose last digit is `viewOffset`.
+// contact's links of every slot whose last digit is `viewOffset` and, in
+// the worked view, of the confirmed variant of the same logs as well.
 LinkEdit UnsubmitContact(const QString &logbookPath, qint32 callLink, qint32 viewOffset);
 
 // The order preview's duplicate pass: of the temp70 rows with a call that

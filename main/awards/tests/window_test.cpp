@@ -1040,6 +1040,45 @@ TEST(Form70, LogViewRemovesTheSubmittedMarksAndShowsTheLog)
               (QList<QVariantList>{{70010}, {70030}, {70090}}));
 }
 
+// Clear Selected QSO in the log view takes the mark off the confirmed
+// variant of the logs on show, and off the worked variant when that is
+// the view.
+TEST(Form70, LogViewClearSelectedUnmarksTheConfirmedVariantInEveryView)
+{
+    const struct
+    {
+        bool worked, allLogs;
+        QList<QVariantList> stillSubmitted;
+    } cases[] = {
+        {false, false, {{70011}, {70012}, {70013}}},
+        {true, false, {{70011}, {70013}}},
+        {false, true, {{70010}, {70012}, {70013}, {70090}}},
+        {true, true, {{70010}, {70012}, {70090}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "worked " << c.worked << ", all logs " << c.allLogs);
+        WindowFixture w;
+        const qint32 k = w.f.addContact(Qso{});
+        for (const qint32 slot : {70010, 70011, 70012, 70013, 70090})
+            w.f.addLink({slot, k, QStringLiteral("Main"), true, QStringLiteral("2020-01-01")});
+        w.open();
+        if (c.worked != w.tool("mnuWorkedEntities")->isChecked())
+            w.run("mnuWorkedEntities");
+        if (c.allLogs != w.tool("mnuAllLogs")->isChecked())
+            w.run("mnuAllLogs");
+        w.choose(QStringLiteral("Log View (Submitted)"));
+        LogViewModel *m = w.form->award().logViewModel();
+        const int row = m->rowOfCallLink(k);
+        ASSERT_GE(row, 0);
+        w.grid2()->goToRow(row);
+        w.run("mnuClearSelected");
+        EXPECT_EQ(w.f.rows(QStringLiteral(
+                      "SELECT AwardRef FROM AwardLink WHERE Sub <> 0 ORDER BY AwardRef")),
+                  c.stillSubmitted);
+        EXPECT_EQ(w.links(QStringLiteral("Sub = 0 AND SubDate IS NOT NULL")), 0);
+    }
+}
+
 // The operator ticks a log view cell with the pointer and clears it with
 // Space: each writes the contact's one link in the slot, once.
 TEST(Form70, ALogViewCellTickedAndClearedOnTheGridWritesOneLinkEachTime)

@@ -150,11 +150,10 @@ void MainSpeech::VoiceSpeak(const QString &text)
 void MainSpeech::VoicePurge()
 {
     if (available()) {
-        // Those who purge rely on silence: nothing queued may follow.
-        m_queue.clear();
-        m_pendingFrequency.clear();
+        // Only the sentence being spoken is cut short; what waits behind it
+        // (time, frequency, prompts) is still said, the blank after it.
+        SpeakQueued(QStringLiteral(" "));
         m_engine->stop();
-        m_busy = false;
     }
     emit stopSpotManagerWave();
     m_queues.clearAnnouncements();

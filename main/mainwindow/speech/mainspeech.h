@@ -43,9 +43,9 @@ public:
     // The mode the radio reported last, in words.
     void SpeakRigMode(const QString &reportedMode);
     void VoiceSpeak(const QString &text);
-    // Stops speech at once: the text being spoken, the queue and the
-    // waiting frequency phrase; then the spot manager's sound and the
-    // pending spot announcements.
+    // Cuts the text being spoken short (the queue and the waiting
+    // frequency phrase stay, a blank behind them); then stops the spot
+    // manager's sound and drops the pending spot announcements.
     void VoicePurge();
 
     // Plays the pending spot announcements into a phone call: spoken when

@@ -41,8 +41,10 @@ public:
     {
         const bool wasSpeaking = std::exchange(m_speaking, false);
         m_tts->stop();
+        // After the service's own report of the stop, so that the next
+        // text's start is not taken for the end of this one.
         if (wasSpeaking)
-            emit finished();
+            QMetaObject::invokeMethod(this, &SpeechEngine::finished, Qt::QueuedConnection);
     }
 
 private:

@@ -208,24 +208,35 @@ TEST_F(SpeechFixture, PauseMarksReachTheVoiceAsCommas)
     EXPECT_EQ(engine.spoken, QStringList{QStringLiteral("next")});
 }
 
-TEST_F(SpeechFixture, PurgeStopsTheTextAndEmptiesQueueAndPendingPhrase)
+TEST_F(SpeechFixture, PurgeCutsTheTextShortAndKeepsWhatWaits)
 {
     bool waveStopped = false;
     QObject::connect(&speech, &MainSpeech::stopSpotManagerWave, [&] { waveStopped = true; });
     SetAnnouncements(queues, QStringLiteral("'AB1"));
+    WritableRig(g).lFrequency = 1402500;
     speech.SpeakQueued(QStringLiteral("one"));
     speech.SpeakQueued(QStringLiteral("two"));
     speech.SpeakRigFrequency();
     speech.VoicePurge();
     EXPECT_EQ(engine.stops, 1);
-    EXPECT_FALSE(speech.busy());
-    EXPECT_TRUE(speech.queued().isEmpty());
-    EXPECT_TRUE(speech.pendingFrequencyPhrase().isEmpty());
     EXPECT_TRUE(waveStopped);
     EXPECT_TRUE(queues.announcements().isEmpty());
-    EXPECT_EQ(engine.spoken, QStringList{"one"});
+    // The cut text ends and the queue goes on: the blank behind it says
+    // nothing, the waiting frequency phrase comes last.
+    EXPECT_EQ(engine.spoken, (QStringList{"one", "two"}));
+    engine.end();
+    EXPECT_EQ(engine.spoken,
+              (QStringList{"one", "two", " frequency is 14 point 0 2 5  point 0 0"}));
+    EXPECT_TRUE(speech.busy());
+    engine.end();
+    EXPECT_FALSE(speech.busy());
+
+    // Purged while silent: nothing waits, and the next text is spoken at once.
+    engine.spoken.clear();
+    speech.VoicePurge();
+    EXPECT_FALSE(speech.busy());
     speech.SpeakQueued(QStringLiteral("after"));
-    EXPECT_EQ(engine.spoken.last(), QStringLiteral("after"));
+    EXPECT_EQ(engine.spoken, QStringList{"after"});
 }
 
 TEST(SpeechWithoutEngine, IsSilentAndStillClearsAnnouncements)
