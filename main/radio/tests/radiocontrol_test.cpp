@@ -889,6 +889,27 @@ TEST_F(RadioControlTest, F11TurnsTheRotorOrTellsTheBearing)
     EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetRotorStop(3)")));
 }
 
+// An offset that takes the heading past the 16-bit range turns nothing, on
+// either path; the stop still goes out.
+TEST_F(RadioControlTest, F11WithAHeadingPastTheRangeTurnsNothing)
+{
+    for (const qint16 offset : {qint16(-32760), qint16(-32768)}) {
+        f.g.Antennas.useRxAntenna(1, offset, QString());
+        f.g.Antennas.setCurrentRotorCode(3);
+        f.g.Antennas.enableRotor(true);
+        f.g.focus().setCall(QStringLiteral("JA1ABC"));
+        links->on.bearingToCall = [](const QString &) { return std::optional<double>(10.7); };
+        settle();
+        QTest::keyClick(w.get(), Qt::Key_F11);
+        QTest::keyClick(w.get(), Qt::Key_F11, Qt::ControlModifier);
+        QTest::keyClick(w.get(), Qt::Key_F11, Qt::AltModifier);
+        ASSERT_TRUE(spy->waitForCall(QStringLiteral("SetRotorStop(3)")));
+        EXPECT_TRUE(spy->calls(QStringLiteral("SetRotorAzimuth")).isEmpty())
+            << offset << ": " << spy->calls().join(' ').toStdString();
+        EXPECT_EQ(f.g.focus().bearingDegrees(), 10);
+    }
+}
+
 // The pitch the radio reports when it goes into CW is the one the spectrum
 // window draws; a radio chosen again has reported none yet.
 TEST_F(RadioControlTest, TheRadiosReportedCwPitchIsKeptForItsChoice)
