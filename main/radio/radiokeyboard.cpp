@@ -102,21 +102,19 @@ void RadioControl::rotorTowardsFocus(qint16 shift, qint16 &result)
         if (!bearing)
             return;
         m_g.focus().setBearing(std::floor(*bearing));
-        const qint32 heading = RotorHeading(m_g.focus().bearingDegrees(), a.antennaOffset());
-        // The road of every window's turn: a usable rotor (or the remote
-        // station's) turns, tracking as the map says, and the bearing is said.
-        const auto turn = [&](qint32 azimuth) {
+        const std::optional<qint16> heading =
+            AimedRotorHeading(m_g.focus().bearingDegrees(), a.antennaOffset());
+        if ((shift == ShiftMask::None || shift == ShiftMask::Ctrl) && heading) {
+            // The road of every window's turn: a usable rotor (or the remote
+            // station's) turns, tracking as the map says, and the bearing is said.
+            const qint32 azimuth = shift == ShiftMask::Ctrl ? LongPathHeading(*heading) : *heading;
             const RotorLink link = ServerRotorLink(this, m_w.speech());
             result = TurnRotorTo(link, m_g.Link.remote(), a.rotorEnabled(), m_g.Map.trackRotor(),
                                  a.currentRotorCode(), qint16(azimuth));
-        };
-        if (shift == ShiftMask::None)
-            turn(heading);
-        else if (shift == ShiftMask::Ctrl)
-            turn(LongPathHeading(heading));
-        else if (shift == ShiftMask::Alt && m_rig)
+        } else if (shift == ShiftMask::Alt && m_rig) {
             result =
                 answer(m_rig->SetRotorStop(a.currentRotorCode()), "SetRotorStop").value_or(result);
+        }
         return;
     }
     const qint32 bearing = m_g.focus().bearingDegrees();

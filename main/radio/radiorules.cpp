@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <limits>
 
 namespace velorin::radio {
 
@@ -178,6 +179,14 @@ qint32 RotorHeading(qint32 bearing, qint32 offset)
     else if (heading < 0)
         heading = 360 - std::abs(heading);
     return heading;
+}
+
+std::optional<qint16> AimedRotorHeading(qint32 bearing, qint32 offset)
+{
+    const qint32 raw = bearing - offset;
+    if (raw < std::numeric_limits<qint16>::min() || raw > std::numeric_limits<qint16>::max())
+        return std::nullopt;
+    return qint16(RotorHeading(bearing, offset));
 }
 
 qint32 LongPathHeading(qint32 heading)

@@ -81,6 +81,9 @@ CwHoldEnd CwHoldAfterKeying(const CwHoldCheck &check);
 // The rotor heading for a bearing, less the antenna's offset, kept in 0..360.
 qint32 RotorHeading(qint32 bearing, qint32 offset);
 qint32 LongPathHeading(qint32 heading);
+// The same, or none when bearing less offset leaves the 16-bit range: such a
+// sum is no heading, and nothing is turned.
+std::optional<qint16> AimedRotorHeading(qint32 bearing, qint32 offset);
 
 // The antenna database's band key: "20M" and 'R' give "20R", ".7M" ".7R",
 // "UNK" "0R".

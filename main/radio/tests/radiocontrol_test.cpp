@@ -931,6 +931,35 @@ TEST_F(RadioControlTest, F11TurnsTheRotorOrTellsTheBearing)
     EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetRotorStop(3)")));
 }
 
+// An offset that takes the heading past the 16-bit range turns nothing, on
+// either path; the stop still goes out.
+TEST_F(RadioControlTest, F11WithAHeadingPastTheRangeTurnsNothing)
+{
+    struct Case
+    {
+        double bearing;
+        qint16 offset;
+    };
+    // The second one's heading, 32768, would go out as -32768.
+    for (const Case &c : {Case{10.7, -32760}, Case{360.0, -32768}}) {
+        f.g.Antennas.useRxAntenna(1, c.offset, QString());
+        f.g.Antennas.setCurrentRotorCode(3);
+        f.g.Antennas.enableRotor(true);
+        f.g.focus().setCall(QStringLiteral("JA1ABC"));
+        links->on.bearingToCall = [&c](const QString &) {
+            return std::optional<double>(c.bearing);
+        };
+        settle();
+        QTest::keyClick(w.get(), Qt::Key_F11);
+        QTest::keyClick(w.get(), Qt::Key_F11, Qt::ControlModifier);
+        QTest::keyClick(w.get(), Qt::Key_F11, Qt::AltModifier);
+        ASSERT_TRUE(spy->waitForCall(QStringLiteral("SetRotorStop(3)")));
+        EXPECT_TRUE(spy->calls(QStringLiteral("SetRotorAzimuth")).isEmpty())
+            << c.offset << ": " << spy->calls().join(' ').toStdString();
+        EXPECT_EQ(f.g.focus().bearingDegrees(), qint16(c.bearing));
+    }
+}
+
 // The pitch the radio reports when it goes into CW is the one the spectrum
 // window draws; a radio chosen again has reported none yet.
 TEST_F(RadioControlTest, TheRadiosReportedCwPitchIsKeptForItsChoice)

@@ -140,10 +140,13 @@ bool SpotTuner::track(const TrackedSpot &spot)
 
 qint16 SpotTuner::turnRotor(bool longPath)
 {
-    const int heading = radio::RotorHeading(m_spotBearing, m_g.Antennas.antennaOffset());
-    m_g.focus().setExactBearing(heading);
+    const std::optional<qint16> heading =
+        radio::AimedRotorHeading(m_spotBearing, m_g.Antennas.antennaOffset());
+    if (!heading)
+        return 0;
+    m_g.focus().setExactBearing(*heading);
     return turnRotorTo(m_g.Antennas.currentRotorCode(),
-                       qint16(longPath ? radio::LongPathHeading(heading) : heading));
+                       qint16(longPath ? radio::LongPathHeading(*heading) : *heading));
 }
 
 void SpotTuner::stopRotor()

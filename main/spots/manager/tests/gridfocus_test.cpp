@@ -12,8 +12,8 @@
 #include <QMdiSubWindow>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 
 // Where the keyboard goes after the spot manager's own work, the rotor
@@ -180,10 +180,19 @@ TEST_F(Form6Test, RotorCommandsTurnTheRotorOfTheSelectedSpot)
                            QStringLiteral("bearing set to %1 degrees").arg(az)};
     };
     const Case cases[] = {
-        {10, 20, true, false, 1032, turn(350), 350}, {10, 20, true, false, 1033, turn(170), 350},
-        {200, 0, true, false, 1032, turn(200), 200}, {200, 0, true, false, 1033, turn(20), 200},
-        {360, 0, true, false, 1032, turn(360), 360}, {360, 0, true, false, 1033, turn(180), 360},
-        {90, 0, false, true, 1032, turn(90), 90},    {90, 0, false, false, 1033, {}, 90},
+        {10, 20, true, false, 1032, turn(350), 350},
+        {10, 20, true, false, 1033, turn(170), 350},
+        {200, 0, true, false, 1032, turn(200), 200},
+        {200, 0, true, false, 1033, turn(20), 200},
+        {360, 0, true, false, 1032, turn(360), 360},
+        {360, 0, true, false, 1033, turn(180), 360},
+        {90, 0, false, true, 1032, turn(90), 90},
+        {90, 0, false, false, 1033, {}, 90},
+        // Past the 16-bit range there is no heading: nothing turns, the DX
+        // heading stays.
+        {360, -32768, true, false, 1032, {}, 0},
+        {360, -32768, true, false, 1033, {}, 0},
+        {300, -32700, true, false, 1032, {}, 0},
     };
     g.Antennas.setCurrentRotorCode(3);
     g.Map.setTrackRotor(true);
