@@ -190,6 +190,9 @@ void ClipPlayer::play(double rate)
         return;
     }
     player->stop();
+    // The same name may hold a clip saved since: the player drops what it
+    // had open, or it plays the old one again.
+    player->setSource(QUrl());
     player->setPlaybackRate(rate);
     // The clip, or else the recording itself.
     QString clip = m_folder + QStringLiteral("/output.mp3");
