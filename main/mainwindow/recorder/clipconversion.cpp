@@ -6,6 +6,7 @@
 #include "main/core/tracelog.h"
 #include "main/mainwindow/recorder/cliprecorder.h"
 #include "main/mainwindow/recorder/swfwriter.h"
+#include "platform/freshsource.h"
 #include "platform/mediaplayback.h"
 
 #include <QFile>
@@ -190,16 +191,13 @@ void ClipPlayer::play(double rate)
         return;
     }
     player->stop();
-    // The same name may hold a clip saved since: the player drops what it
-    // had open, or it plays the old one again.
-    player->setSource(QUrl());
     player->setPlaybackRate(rate);
     // The clip, or else the recording itself.
     QString clip = m_folder + QStringLiteral("/output.mp3");
     if (!QFile::exists(clip))
         clip = m_folder + QStringLiteral("/temprec.mp3");
     if (QFile::exists(clip)) {
-        player->setSource(QUrl::fromLocalFile(clip));
+        platform::SetSourceAfresh(*player, QUrl::fromLocalFile(clip));
         player->play();
     }
 }

@@ -5,12 +5,12 @@
 #include "main/mainwindow/recorder/swfwriter.h"
 #include "main/mainwindow/recorder/tests/testclipports.h"
 #include "platform/mediaplayback.h"
+#include "testsupport/openfiles.h"
 #include "testsupport/pcmsource.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/waitfor.h"
 
 #include <QAudioDevice>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMediaDevices>
@@ -413,19 +413,6 @@ TEST(ClipPlayer, PlaysTheClipOrElseTheRecording)
     clips.StopPlayback();
 }
 
-// The files the process has open whose path starts with `path`.
-QStringList OpenFilesUnder(const QString &path)
-{
-    QStringList open;
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString &fd : fds.entryList(QDir::Files | QDir::System)) {
-        const QString target = QFile::symLinkTarget(fds.filePath(fd));
-        if (target.startsWith(path))
-            open << target;
-    }
-    return open;
-}
-
 // A clip saved anew under the same name is what the next playback plays,
 // not the one the player had open before.
 TEST(ClipPlayer, PlaysTheClipSavedSinceTheLastPlayback)
@@ -449,8 +436,9 @@ TEST(ClipPlayer, PlaysTheClipSavedSinceTheLastPlayback)
         SCOPED_TRACE(alternate);
         ASSERT_TRUE(saveClip(alternate ? 20 : 5));
         alternate ? clips.PlayClipAlternate() : clips.PlayClip();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return OpenFilesUnder(clip) == saved; }, 10000))
-            << OpenFilesUnder(clip).join(u',').toStdString();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return velorin::testing::OpenFilesUnder(clip) == saved; }, 10000))
+            << velorin::testing::OpenFilesUnder(clip).join(u',').toStdString();
         EXPECT_EQ(player.playbackRate(), alternate ? 0.5 : 1.0);
     }
     clips.StopPlayback();
