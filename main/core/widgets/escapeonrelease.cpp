@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
-#include <utility>
 
 namespace velorin {
 
@@ -26,13 +25,10 @@ protected:
         if (watched != &m_dialog)
             return false;
         // The press reaches the dialog only when no control took it.
-        if (event->type() == QEvent::KeyPress && IsPlainEscape(event)) {
-            m_pressed = true;
+        if (event->type() == QEvent::KeyPress && IsPlainEscape(event))
             return true;
-        }
         if (event->type() == QEvent::KeyRelease && IsPlainEscape(event)) {
-            const bool pressed = std::exchange(m_pressed, false);
-            if (pressed && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            if (!static_cast<QKeyEvent *>(event)->isAutoRepeat())
                 m_dialog.reject();
             return true;
         }
@@ -41,7 +37,6 @@ protected:
 
 private:
     QDialog &m_dialog;
-    bool m_pressed = false;
 };
 
 } // namespace
