@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/core/storedmessages.h"
 #include "main/core/tracelog.h"
+#include "platform/freshsource.h"
 #include "platform/mediaplayback.h"
 
 #include <QAudioOutput>
@@ -67,7 +68,8 @@ void MDIForm1::playVoiceMessage(qint32 message)
     // A clip played slowly last leaves its rate on the shared player; the
     // keyer's messages go out at their own speed.
     player->setPlaybackRate(1.0);
-    player->setSource(QUrl::fromLocalFile(file));
+    // A message recorded again since it last played is read afresh.
+    platform::SetSourceAfresh(*player, QUrl::fromLocalFile(file));
     player->play();
     // After the calls: a new source stops what played before.
     m_voiceUnderway = true;

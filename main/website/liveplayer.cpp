@@ -2,6 +2,7 @@
 
 #include "main/website/livesettings.h"
 #include "main/website/recordermeter.h"
+#include "platform/freshsource.h"
 #include "platform/mediaplayback.h"
 
 #include <QAudioBuffer>
@@ -86,7 +87,8 @@ void MediaLivePlayer::play(const QUrl &source)
     m_levels.clear();
     m_decoder->setSource(source);
     m_decoder->start();
-    m_player->setSource(source);
+    // A recording saved again under the same name is read afresh.
+    platform::SetSourceAfresh(*m_player, source);
     m_player->play();
 }
 

@@ -6,6 +6,7 @@
 #include "main/core/tracelog.h"
 #include "main/mainwindow/recorder/cliprecorder.h"
 #include "main/mainwindow/recorder/swfwriter.h"
+#include "platform/freshsource.h"
 #include "platform/mediaplayback.h"
 
 #include <QFile>
@@ -196,7 +197,7 @@ void ClipPlayer::play(double rate)
     if (!QFile::exists(clip))
         clip = m_folder + QStringLiteral("/temprec.mp3");
     if (QFile::exists(clip)) {
-        player->setSource(QUrl::fromLocalFile(clip));
+        platform::SetSourceAfresh(*player, QUrl::fromLocalFile(clip));
         player->play();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/globals.h"
+#include "main/core/widgets/escapeonrelease.h"
 #include "main/core/widgets/okcancelrow.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/returnpressesbuttons.h"
@@ -109,6 +110,7 @@ Dialog25::Dialog25(Globals &g, Services services, QWidget *parent)
     buttons->addWidget(m_close);
     // No button is Enter's by itself; a button the focus is on takes it.
     LetReturnPressButtons(this);
+    CloseOnEscapeRelease(*this);
     layout->addLayout(buttons);
     m_status = new QStatusBar(this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));

@@ -4,6 +4,7 @@
 #include "main/logbook/dbconnection.h"
 #include "main/mainwindow/help/popuphelp.h"
 #include "main/spots/ruleeditor/valueanswers.h"
+#include "platform/freshsource.h"
 #include "platform/mediaplayback.h"
 
 #include <QAudioOutput>
@@ -174,7 +175,8 @@ Dialog7::Dialog7(RuleEditState &state, const QString &audioFolder, QWidget *pare
             m_player->setAudioOutput(m_output);
         }
         m_player->stop();
-        m_player->setSource(QUrl::fromLocalFile(path));
+        // A file saved again since the last test is read afresh.
+        platform::SetSourceAfresh(*m_player, QUrl::fromLocalFile(path));
         m_player->play();
     };
 

@@ -17,6 +17,7 @@
 #include "main/website/tests/sitetests.h"
 #include "platform/mediaplayback.h"
 #include "testsupport/focusedkey.h"
+#include "testsupport/openfiles.h"
 #include "testsupport/tonesource.h"
 #include "testsupport/waitfor.h"
 
@@ -28,6 +29,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -1856,6 +1858,17 @@ TEST(LiveSettings, RecorderLevelsOfBothChannels)
     QTest::mouseClick(t.get<QPushButton>("Button3"), Qt::LeftButton);
 }
 
+// The window open on a two-channel card, playing on the program's own player.
+bool OpenWithOwnPlayer(Live &t, MediaLivePlayer &player)
+{
+    HearStereoTone(t);
+    t.sv.ownPlayer = &player;
+    if (!t.site.up() || !t.open())
+        return false;
+    player.reportTo(*t.w);
+    return true;
+}
+
 // The program's own player: a voice keyer message and the test recording
 // played back move the Left and Right bars of both pages with their
 // channels, and the window's progress bar with the mean of the two.
@@ -1864,12 +1877,8 @@ TEST(LiveSettings, PlaybackMovesTheLevelBars)
     if (const QString problem = platform::MediaPlaybackProblem(); !problem.isEmpty())
         GTEST_SKIP() << problem.toStdString();
     Live t;
-    HearStereoTone(t);
     MediaLivePlayer player;
-    t.sv.ownPlayer = &player;
-    ASSERT_TRUE(t.site.up());
-    ASSERT_TRUE(t.open());
-    player.reportTo(*t.w);
+    ASSERT_TRUE(OpenWithOwnPlayer(t, player));
     const auto bars = [&t] {
         return QList<int>{t.get<QProgressBar>("akProgressBar1")->value(),
                           t.get<QProgressBar>("akProgressBar5")->value(),
@@ -1917,6 +1926,37 @@ TEST(LiveSettings, PlaybackMovesTheLevelBars)
     t.show(QStringLiteral("Audio Recorder"));
     QTest::mouseClick(t.get<QPushButton>("Button4"), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return near({50, 50, 12, 12, 31}); }, kWaitMs)) << shown();
+    player.stop();
+}
+
+// A keyer message recorded again is what Play plays next, not the old
+// recording the player still held open.
+TEST(LiveSettings, KeyerPlayPlaysTheMessageRecordedSince)
+{
+    if (const QString problem = platform::MediaPlaybackProblem(); !problem.isEmpty())
+        GTEST_SKIP() << problem.toStdString();
+    Live t;
+    MediaLivePlayer player;
+    ASSERT_TRUE(OpenWithOwnPlayer(t, player));
+    t.show(QStringLiteral("Audio Voice Keyer"));
+    QTest::mouseClick(t.get<QPushButton>("Button8_0"), Qt::LeftButton);
+    const QString f1 = QFileInfo(t.home.file(QStringLiteral("audio/F1.mp3"))).absoluteFilePath();
+    const auto playsTheSavedMessage = [&f1] {
+        const QStringList open = velorin::testing::OpenFilesUnder(f1);
+        return open.contains(f1) && !open.join(u',').contains(QLatin1String("(deleted)"));
+    };
+    for (const int ms : {600, 1200}) {
+        SCOPED_TRACE(ms);
+        QTest::mouseClick(t.get<QPushButton>("Button44"), Qt::LeftButton);
+        ASSERT_TRUE(t.toneFor(ms));
+        QTest::mouseClick(t.get<QPushButton>("Button11"), Qt::LeftButton);
+        ASSERT_TRUE(QFile::exists(f1));
+        QTest::mouseClick(t.get<QPushButton>("Button10"), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor(playsTheSavedMessage, kWaitMs))
+            << velorin::testing::OpenFilesUnder(f1).join(u',').toStdString();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !t.get<QPushButton>("Button10")->isChecked(); }, kWaitMs));
+    }
     player.stop();
 }
 

@@ -1,6 +1,7 @@
 #include "main/logbook/export/grids/prefixgrid.h"
 
 #include "main/core/conversions.h"
+#include "main/core/widgets/escapeonrelease.h"
 #include "main/core/widgets/programmessage.h"
 
 #include <QAtomicInt>
@@ -330,6 +331,8 @@ Form66::Form66(const QString &bandPlanPath, const QString &wpx, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form66"));
     setWindowTitle(QStringLiteral("Prefix Grid"));
+    // Releasing Escape closes it, whichever control has the focus.
+    CloseOnEscapeRelease(*this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_grid = new PrefixGridView(bandPlanPath, PrefixLinks::Both, this);
@@ -361,15 +364,12 @@ void Form66::pickCurrent()
     accept();
 }
 
-void Form66::keyReleaseEvent(QKeyEvent *event)
+void Form66::reject()
 {
-    if (event->key() == Qt::Key_Escape) {
-        iNewDXCC = 0;
-        sNewCountry.clear();
-        reject();
-        return;
-    }
-    QDialog::keyReleaseEvent(event);
+    // Escape or the close box: no pick.
+    iNewDXCC = 0;
+    sNewCountry.clear();
+    QDialog::reject();
 }
 
 } // namespace velorin

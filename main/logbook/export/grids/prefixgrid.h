@@ -110,8 +110,8 @@ public:
 
     void pickCurrent();
 
-protected:
-    void keyReleaseEvent(QKeyEvent *event) override;
+public slots:
+    void reject() override;
 
 private:
     PrefixGridView *m_grid;

@@ -204,6 +204,19 @@ TEST_F(Grids, PickerFindsThePrefixAndPicks)
     QCoreApplication::sendEvent(&escaped, &release);
     EXPECT_EQ(escaped.iNewDXCC, 0);
     EXPECT_EQ(escaped.result(), QDialog::Rejected);
+    // On the grid too, and only as Escape comes up: the release stays with
+    // the picker rather than reaching the window below.
+    Form66 onGrid(bandPlan, "K");
+    onGrid.show();
+    QApplication::setActiveWindow(&onGrid);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&onGrid));
+    onGrid.grid()->setFocus();
+    QTest::keyPress(onGrid.grid(), Qt::Key_Escape);
+    EXPECT_TRUE(onGrid.isVisible()) << "closed as Escape went down";
+    QTest::keyRelease(onGrid.grid(), Qt::Key_Escape);
+    EXPECT_FALSE(onGrid.isVisible());
+    EXPECT_EQ(onGrid.result(), QDialog::Rejected);
+    EXPECT_EQ(onGrid.iNewDXCC, 0);
 }
 
 // A double-click on a row whose DXCC number lies beyond 16 bits picks no

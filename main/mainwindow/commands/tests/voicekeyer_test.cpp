@@ -2,9 +2,16 @@
 #include "main/mainwindow/commands/maincommands.h"
 #include "main/mainwindow/commands/tests/testcommandports.h"
 #include "main/mainwindow/tests/fixture.h"
+#include "platform/audioconverter.h"
+#include "platform/mediaplayback.h"
+#include "testsupport/openfiles.h"
 
 #include <QAction>
+#include <QFileInfo>
+#include <QTest>
 #include <QToolBar>
+#include <QtEndian>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -103,4 +110,39 @@ TEST(VoiceKeyer, OtherPlaybackNeverKeysTheTransmitter)
     k.w->tick().refreshCommandStates();
     EXPECT_TRUE(k.ptt.isEmpty());
     EXPECT_TRUE(k.f.g.Switches->voiceKeyerActive()) << "the message has not started yet";
+}
+
+// A message recorded again since it last played is the one that plays, not
+// the old recording the player still had open.
+TEST(VoiceKeyer, PlaysTheMessageRecordedSinceItLastPlayed)
+{
+    if (!velorin::platform::MediaPlaybackProblem().isEmpty())
+        GTEST_SKIP() << "no sound player on this desktop";
+    MainWindowFixture f;
+    const QString file =
+        QFileInfo(f.tmp.makeFolder(QStringLiteral("audio")) + QStringLiteral("/F3.mp3"))
+            .absoluteFilePath();
+    const auto recordMessage = [&file](double seconds) {
+        QByteArray pcm;
+        const int samples = int(seconds * velorin::platform::kClipMp3.inRate);
+        for (int i = 0; i < samples; ++i) {
+            const qint16 le = qToLittleEndian(
+                qint16(8000 * std::sin(2 * M_PI * 440 * i / velorin::platform::kClipMp3.inRate)));
+            pcm.append(reinterpret_cast<const char *>(&le), 2);
+        }
+        velorin::platform::Mp3Encoder encoder;
+        return encoder.open(file, velorin::platform::kClipMp3).isEmpty() && encoder.write(pcm) &&
+               encoder.finish().isEmpty();
+    };
+    std::unique_ptr<MDIForm1> w = f.makeWindow();
+    f.start(*w, 1);
+    for (const double seconds : {0.5, 2.0}) {
+        SCOPED_TRACE(seconds);
+        ASSERT_TRUE(recordMessage(seconds));
+        w->playVoiceMessage(3);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return velorin::testing::OpenFilesUnder(file) == QStringList{file}; }, 10000))
+            << velorin::testing::OpenFilesUnder(file).join(u',').toStdString();
+    }
+    w->stopVoiceMessage();
 }

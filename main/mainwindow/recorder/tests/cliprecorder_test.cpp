@@ -4,6 +4,8 @@
 #include "main/mainwindow/recorder/recordformat.h"
 #include "main/mainwindow/recorder/swfwriter.h"
 #include "main/mainwindow/recorder/tests/testclipports.h"
+#include "platform/mediaplayback.h"
+#include "testsupport/openfiles.h"
 #include "testsupport/pcmsource.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/waitfor.h"
@@ -408,6 +410,37 @@ TEST(ClipPlayer, PlaysTheClipOrElseTheRecording)
     t.home.writeFile(QStringLiteral("audio/output.mp3"), t.file(QStringLiteral("temprec.mp3")));
     clips.PlayClip();
     EXPECT_EQ(player.source(), QUrl::fromLocalFile(t.rec.audioFolder() + "/output.mp3"));
+    clips.StopPlayback();
+}
+
+// A clip saved anew under the same name is what the next playback plays,
+// not the one the player had open before.
+TEST(ClipPlayer, PlaysTheClipSavedSinceTheLastPlayback)
+{
+    if (!velorin::platform::MediaPlaybackProblem().isEmpty())
+        GTEST_SKIP() << "no sound player on this desktop";
+    Recording t;
+    QMediaPlayer player;
+    auto host = std::make_unique<velorin::testing::TestClipPlayerHost>();
+    host->on.player = [&] { return &player; };
+    ClipPlayer clips(t.g, std::move(host), t.rec.audioFolder());
+    const QString clip =
+        QFileInfo(t.rec.audioFolder() + QStringLiteral("/output.mp3")).absoluteFilePath();
+    const QStringList saved{clip};
+    const auto saveClip = [&](int blocks) {
+        t.record(blocks);
+        QFile::remove(clip);
+        return QFile::copy(t.rec.recordingFile(), clip);
+    };
+    for (const bool alternate : {false, true, false}) {
+        SCOPED_TRACE(alternate);
+        ASSERT_TRUE(saveClip(alternate ? 20 : 5));
+        alternate ? clips.PlayClipAlternate() : clips.PlayClip();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return velorin::testing::OpenFilesUnder(clip) == saved; }, 10000))
+            << velorin::testing::OpenFilesUnder(clip).join(u',').toStdString();
+        EXPECT_EQ(player.playbackRate(), alternate ? 0.5 : 1.0);
+    }
     clips.StopPlayback();
 }
 

@@ -175,6 +175,27 @@ TEST_F(SpotterDialogTest, EnterPressesTheFocusedButtonOnly)
     EXPECT_FALSE(d.isVisible()) << "Close";
 }
 
+// Esc closes the dialog as the key comes up, so the release stays with it
+// rather than reaching the window below as an Esc of its own; the switches
+// are kept as ticked.
+TEST_F(SpotterDialogTest, EscClosesOnItsRelease)
+{
+    Dialog25 d(g, services());
+    dialog = &d;
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.findChild<QCheckBox *>(QStringLiteral("Check1"))->setChecked(false);
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus && d.isAncestorOf(focus));
+    QTest::keyPress(focus, Qt::Key_Escape);
+    EXPECT_TRUE(d.isVisible()) << "closed as Esc went down";
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_FALSE(g.LookupSwitches.LookupSpotter());
+}
+
 // A finished run leaves a way out: Close, greyed while the run goes,
 // closes the dialog and keeps the two switches.
 TEST_F(SpotterDialogTest, AFinishedRunOffersClose)

@@ -3,10 +3,16 @@
 #include "main/spots/ruleeditor/actiondialogs.h"
 #include "main/spots/ruleeditor/conditiondialogs.h"
 #include "main/spots/ruleeditor/entitystatusdialogs.h"
+#include "platform/mediaplayback.h"
+#include "testsupport/openfiles.h"
+#include "testsupport/tonesource.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace velorin::spots::ruleeditor;
@@ -348,6 +354,30 @@ TEST_F(ActionDialogTest, AnnounceStyle)
         LeaveDialog(d, leave, "Button2", "Button1");
         EXPECT_EQ(s.EditPinStyle, before.EditPinStyle);
         EXPECT_EQ(s.EditForeColorNumber, before.EditForeColorNumber);
+    }
+}
+
+// Test plays the sound file as it is now: one saved again under the same
+// name while the dialog is open is read afresh.
+TEST_F(ActionDialogTest, AnnounceTestPlaysTheFileAsSavedSince)
+{
+    if (!velorin::platform::MediaPlaybackProblem().isEmpty())
+        GTEST_SKIP() << "no sound player on this desktop";
+    RuleEditState s;
+    Dialog7 d(s, tmp.path(), nullptr);
+    d.message = [](const QString &m) { ADD_FAILURE() << m.toStdString(); };
+    const QString wav = QFileInfo(tmp.path() + u"/alert.wav"_qs).absoluteFilePath();
+    SetText(d, "Text1", wav);
+    for (const double seconds : {0.5, 1.5}) {
+        SCOPED_TRACE(seconds);
+        QSaveFile file(wav);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(velorin::testing::StereoToneWav(seconds));
+        ASSERT_TRUE(file.commit());
+        QTest::mouseClick(Child(d, "Command2"), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return velorin::testing::OpenFilesUnder(wav) == QStringList{wav}; }, 10000))
+            << velorin::testing::OpenFilesUnder(wav).join(u',').toStdString();
     }
 }
 
