@@ -7,7 +7,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <array>
+#include <QStyle>
+#include <algorithm>
 
 namespace velorin::spots::manager {
 
@@ -33,6 +34,13 @@ SpotHeader::SpotHeader(const Globals &g, QWidget *parent) : QWidget(parent)
     // The spot's age stands beside the bearings: the entity line below takes
     // the whole width left of the clock, sunrise and sunset included.
     m_bearings = new QHBoxLayout;
+    // The reciprocal bearing touches the bearing; only the age keeps the
+    // strip's usual gap.
+    m_bearings->setSpacing(0);
+    m_ageGap = head->horizontalSpacing() >= 0
+                   ? head->horizontalSpacing()
+                   : std::max(0, style()->layoutSpacing(QSizePolicy::Label, QSizePolicy::Label,
+                                                        Qt::Horizontal));
     setReversed(false);
     head->addWidget(m_announce, 0, 0);
     head->addLayout(m_bearings, 0, 1);
@@ -115,10 +123,16 @@ void SpotHeader::setReversed(bool reversed)
     // reciprocal bearing stays right behind the bearing.
     while (QLayoutItem *item = m_bearings->takeAt(0))
         delete item;
-    const std::array<QLabel *, 3> order = reversed ? std::array{m_label1, m_label5, m_elapsed}
-                                                   : std::array{m_elapsed, m_label1, m_label5};
-    for (QLabel *l : order)
-        m_bearings->addWidget(l);
+    if (!reversed) {
+        m_bearings->addWidget(m_elapsed);
+        m_bearings->addSpacing(m_ageGap);
+    }
+    m_bearings->addWidget(m_label1);
+    m_bearings->addWidget(m_label5);
+    if (reversed) {
+        m_bearings->addSpacing(m_ageGap);
+        m_bearings->addWidget(m_elapsed);
+    }
     m_bearings->addStretch();
 }
 

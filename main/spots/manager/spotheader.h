@@ -67,6 +67,7 @@ private:
     QLabel *m_country = nullptr;
     QLabel *m_elapsed = nullptr;
     QHBoxLayout *m_bearings = nullptr;
+    int m_ageGap = 0; // between the age and the bearings
     HeaderClock *m_clock = nullptr;
     QProgressBar *m_busy = nullptr;
 };

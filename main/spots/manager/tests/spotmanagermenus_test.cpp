@@ -416,7 +416,12 @@ TEST_F(Form6Test, SwapHeaderLabelsSwapsTheAgeAndTheBearingsOnTheStrip)
         };
         const auto *bearing = f.findChild<QLabel *>(QStringLiteral("Label1"));
         const int afterBearing = bearing ? bearing->mapTo(&f, QPoint(bearing->width(), 0)).x() : -1;
-        EXPECT_GE(x("Label5"), afterBearing) << "the reciprocal right behind the bearing";
+        EXPECT_EQ(x("Label5"), afterBearing) << "the reciprocal right behind the bearing";
+        const auto bottom = [&f](const char *name) {
+            const auto *l = f.findChild<QLabel *>(QLatin1String(name));
+            return l ? l->mapTo(&f, QPoint(0, l->height())).y() : -1;
+        };
+        EXPECT_EQ(bottom("Label5"), bottom("Label1")) << "their bottom edges aligned";
         return x("elapsed") < x("Label1") ? QStringLiteral("age first")
                                           : QStringLiteral("bearings first");
     };
