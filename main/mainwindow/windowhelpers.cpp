@@ -18,6 +18,9 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace velorin {
 
 void ApplySkinStyle(qint32 skinIndex)
@@ -194,10 +197,14 @@ bool PrintWindow(QObject *window)
 
 bool CheckFileExists(const QString &path)
 {
-    // An unchecked path is no file: the load must not go on as if it were.
-    if (path.trimmed().isEmpty() || path.contains(QChar(0)))
-        return false;
-    return QFileInfo(path).isFile();
+    if (path.contains(QChar(0)))
+        return true;
+    struct stat info
+    {};
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0)
+        return S_ISREG(info.st_mode);
+    // Only "no such file" is an answer; any other failure is no check.
+    return errno != ENOENT && errno != ENOTDIR;
 }
 
 void RestoreDefaultPointer()

@@ -45,8 +45,9 @@ QString ProgramOfCommandLine(const QString &commandLine, const QString &programF
 // Whether the program that the command line starts is there to run.
 bool ProgramFileExists(const QString &commandLine, const QString &programFolder);
 
-// The file check of the load: whether the file is there. A path that
-// cannot be checked counts as missing.
+// The file check of the load: whether the file is there. A path the file
+// system cannot answer for (too long, unreadable folder, a NUL) counts as
+// there, so that the check alone never turns a link off.
 bool CheckFileExists(const QString &path);
 
 // The start-up's wait pointer may be set more than once: all of it goes.

@@ -156,14 +156,28 @@ TEST(SelectAll, ListedWindowsWithText)
     EXPECT_TRUE(CanSelectAll(QString(), nullptr));
 }
 
-TEST(CheckFileExists, AnUncheckablePathIsNoFile)
+TEST(CheckFileExists, OnlyAMissingFileIsNoFile)
 {
     TempFolder tmp;
     tmp.writeFile(QStringLiteral("a.exe"), "x");
-    EXPECT_TRUE(CheckFileExists(tmp.file(QStringLiteral("a.exe"))));
-    EXPECT_FALSE(CheckFileExists(tmp.path())); // a folder
-    EXPECT_FALSE(CheckFileExists(QString()));
-    EXPECT_FALSE(CheckFileExists(QStringLiteral("/tmp/a") + QChar(0) + QStringLiteral("b")));
+    const QString file = tmp.file(QStringLiteral("a.exe"));
+    const struct
+    {
+        const char *what;
+        QString path;
+        bool exists;
+    } cases[] = {
+        {"a file", file, true},
+        {"a folder", tmp.path(), false},
+        {"nothing named", QString(), false},
+        {"a missing file", tmp.file(QStringLiteral("b.exe")), false},
+        {"below a file", file + QStringLiteral("/b.exe"), false},
+        // The file system cannot answer for these: the check is not made.
+        {"a name too long", tmp.file(QString(300, QLatin1Char('d'))), true},
+        {"a NUL", QStringLiteral("/tmp/a") + QChar(0) + QStringLiteral("b"), true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CheckFileExists(c.path), c.exists) << c.what;
 }
 
 } // namespace

@@ -206,6 +206,30 @@ TEST(Startup, DXAtlasIsReadyOnlyForTheProgramOfTheSettings)
     }
 }
 
+// A program path the file system cannot answer for leaves the link as the
+// settings have it; only a missing program turns it off.
+TEST(Startup, DXAtlasStaysReadyWhenItsProgramCannotBeChecked)
+{
+    const struct
+    {
+        const char *what;
+        QString name;
+        bool ready;
+    } cases[] = {
+        {"missing", QStringLiteral("DxAtlas.exe"), false},
+        {"name too long", QString(300, QLatin1Char('d')) + QStringLiteral(".exe"), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindowFixture f;
+        f.setSetting("DXAtlasParms",
+                     QStringLiteral("YNYY|") + f.tmp.file(c.name) + QLatin1Char('|'));
+        auto w = f.makeWindow();
+        f.start(*w, 10);
+        EXPECT_EQ(f.g.DXAtlasEnabled, c.ready);
+    }
+}
+
 TEST(Startup, TheAutomationObjectComesFirstOfAll)
 {
     MainWindowFixture f;
