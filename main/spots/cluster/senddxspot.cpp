@@ -236,9 +236,11 @@ void Form21::followRadio()
         m_frequency->setText(SpotBoxFrequency(f));
         m_lastRx = f;
     }
-    m_lastSplit = m_g.Rig().bSplitOn;
+    // Only a split taken over is remembered: split switched off and on again
+    // at the same transmit frequency leaves the operator's note alone.
     const RadioFrequency t = m_g.Rig().lSplitFrequency;
     if (m_g.Rig().bSplitOn && t > 0) {
+        m_lastSplit = true;
         if (const std::optional<QString> hint = SplitNoteText(f, t))
             m_note->setText(*hint);
         m_lastTx = t;

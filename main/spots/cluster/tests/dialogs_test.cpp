@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -268,6 +269,36 @@ TEST(SendSpotDialog, AHalfTenthOfTheRadioRoundsToTheEvenTenth)
                                                QStringLiteral("7050.2")));
     EXPECT_TRUE(velorin::testing::WaitForEqual([&] { return Box(dialog, "Text3"); },
                                                QStringLiteral("Up .4")));
+}
+
+// Split switched off and on again at the same transmit frequency: the note
+// the operator wrote meanwhile stays; a new transmit frequency brings the hint.
+TEST(SendSpotDialog, SplitBackOnAtTheSameFrequencyKeepsTheOperatorsNote)
+{
+    Globals g;
+    WritableRig(g).lFrequency = 1402500;
+    WritableRig(g).lSplitFrequency = 1403000;
+    WritableRig(g).bSplitOn = true;
+    Form21 dialog(g, nullptr);
+    ASSERT_EQ(Box(dialog, "Text3"), QStringLiteral("Up 5.0"));
+    auto *timer = dialog.findChild<QTimer *>(QStringLiteral("Timer1"));
+    ASSERT_TRUE(timer);
+    // The dialog's own handler was connected first: a counted tick has run it.
+    QSignalSpy ticks(timer, &QTimer::timeout);
+    const auto nextTick = [&ticks] {
+        const qsizetype before = ticks.count();
+        return QTest::qWaitFor([&] { return ticks.count() > before; }, 5000);
+    };
+    Type(dialog, "Text3", QStringLiteral("QSX UP 5"));
+    WritableRig(g).bSplitOn = false;
+    ASSERT_TRUE(nextTick());
+    WritableRig(g).bSplitOn = true;
+    ASSERT_TRUE(nextTick());
+    ASSERT_TRUE(nextTick());
+    EXPECT_EQ(Box(dialog, "Text3"), QStringLiteral("QSX UP 5"));
+    WritableRig(g).lSplitFrequency = 1402600;
+    EXPECT_TRUE(velorin::testing::WaitForEqual([&] { return Box(dialog, "Text3"); },
+                                               QStringLiteral("Up 1.0")));
 }
 
 // The shared look-up state, fresh while a test uses it and after.
