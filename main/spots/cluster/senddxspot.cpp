@@ -80,8 +80,13 @@ std::optional<SpotEntryProblem> CheckSpotEntry(const QString &call, const QStrin
 
 QString SettleSpotFrequency(const QString &frequency)
 {
-    const double khz = frequency.trimmed().toDouble();
-    return TenthsText(std::llround(khz * 10));
+    // Settled by the text after the last point, never by its value: two or
+    // three decimals are cut to ".0", four or more are left as typed.
+    const qsizetype point = frequency.lastIndexOf(QLatin1Char('.'));
+    const qsizetype tail = frequency.size() - point;
+    if (point < 0 || tail == 2 || tail >= 5)
+        return frequency;
+    return frequency.left(point + 1) + QLatin1Char('0');
 }
 
 QString SpotDestinationText(qint16 mask)
@@ -231,9 +236,11 @@ void Form21::followRadio()
         m_frequency->setText(SpotBoxFrequency(f));
         m_lastRx = f;
     }
-    m_lastSplit = m_g.Rig().bSplitOn;
+    // Only a split taken over is remembered: split switched off and on again
+    // at the same transmit frequency leaves the operator's note alone.
     const RadioFrequency t = m_g.Rig().lSplitFrequency;
     if (m_g.Rig().bSplitOn && t > 0) {
+        m_lastSplit = true;
         if (const std::optional<QString> hint = SplitNoteText(f, t))
             m_note->setText(*hint);
         m_lastTx = t;

@@ -29,8 +29,8 @@ struct SpotEntryProblem
 };
 std::optional<SpotEntryProblem> CheckSpotEntry(const QString &call, const QString &frequency);
 
-// The kHz text rounded to one decimal ("14025." and "14025.04" give
-// "14025.0", "14025.25" gives "14025.3").
+// The kHz text with its decimals settled: "14025." and "14025.25" give
+// "14025.0", "14025.1" and "3525.1234" stay as typed.
 QString SettleSpotFrequency(const QString &frequency);
 
 // "Spot will be sent to Packet, Telnet" or the warning that no destination is chosen.

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -58,9 +59,12 @@ TEST(SendSpotDialog, EntriesMessagesAndTheLinesSent)
         {"JA1ABC", "14O25.0", "", "Frequency must be a number of kHz.", nullptr, nullptr},
         {"JA1ABC", "14025.", "up 2", nullptr, "DX JA1ABC 14025.0 up 2",
          "callSign=W1AW&dxCallSign=JA1ABC&frequency=14025.0&info=up+2"},
-        {"JA1ABC", "14025.25", "", nullptr, "DX JA1ABC 14025.3 ", nullptr},
+        {"JA1ABC", "14025.1", "", nullptr, "DX JA1ABC 14025.1 ", nullptr},
+        {"JA1ABC", "14025.25", "", nullptr, "DX JA1ABC 14025.0 ", nullptr},
+        {"JA1ABC", "14025.258", "", nullptr, "DX JA1ABC 14025.0 ", nullptr},
         {"JA1ABC", "14025.1234", "", "Frequency too high.", nullptr, nullptr},
-        {"JA1ABC", "3525.1234", "", nullptr, "DX JA1ABC 3525.1 ", nullptr},
+        {"JA1ABC", "3525.1234", "", nullptr, "DX JA1ABC 3525.1234 ", nullptr},
+        {"JA1ABC", "3525.99", "", nullptr, "DX JA1ABC 3525.0 ", nullptr},
         {"JA1ABC", "3525.04", "tnx & 73", nullptr, "DX JA1ABC 3525.0 tnx & 73",
          "callSign=W1AW&dxCallSign=JA1ABC&frequency=3525.0&info=tnx+%26+73"},
     };
@@ -265,6 +269,36 @@ TEST(SendSpotDialog, AHalfTenthOfTheRadioRoundsToTheEvenTenth)
                                                QStringLiteral("7050.2")));
     EXPECT_TRUE(velorin::testing::WaitForEqual([&] { return Box(dialog, "Text3"); },
                                                QStringLiteral("Up .4")));
+}
+
+// Split switched off and on again at the same transmit frequency: the note
+// the operator wrote meanwhile stays; a new transmit frequency brings the hint.
+TEST(SendSpotDialog, SplitBackOnAtTheSameFrequencyKeepsTheOperatorsNote)
+{
+    Globals g;
+    WritableRig(g).lFrequency = 1402500;
+    WritableRig(g).lSplitFrequency = 1403000;
+    WritableRig(g).bSplitOn = true;
+    Form21 dialog(g, nullptr);
+    ASSERT_EQ(Box(dialog, "Text3"), QStringLiteral("Up 5.0"));
+    auto *timer = dialog.findChild<QTimer *>(QStringLiteral("Timer1"));
+    ASSERT_TRUE(timer);
+    // The dialog's own handler was connected first: a counted tick has run it.
+    QSignalSpy ticks(timer, &QTimer::timeout);
+    const auto nextTick = [&ticks] {
+        const qsizetype before = ticks.count();
+        return QTest::qWaitFor([&] { return ticks.count() > before; }, 5000);
+    };
+    Type(dialog, "Text3", QStringLiteral("QSX UP 5"));
+    WritableRig(g).bSplitOn = false;
+    ASSERT_TRUE(nextTick());
+    WritableRig(g).bSplitOn = true;
+    ASSERT_TRUE(nextTick());
+    ASSERT_TRUE(nextTick());
+    EXPECT_EQ(Box(dialog, "Text3"), QStringLiteral("QSX UP 5"));
+    WritableRig(g).lSplitFrequency = 1402600;
+    EXPECT_TRUE(velorin::testing::WaitForEqual([&] { return Box(dialog, "Text3"); },
+                                               QStringLiteral("Up 1.0")));
 }
 
 // The shared look-up state, fresh while a test uses it and after.

@@ -366,7 +366,7 @@ TEST_F(TelnetWindowTest, SilenceBringsAKeepAliveThenAReconnection)
     g.SpotDestination = 8;
     w.announceSpot();
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return Typed(nodeA).endsWith("SH/DX\r\nDX ja1abc 14025.3 up 2\r\n"); }, kWaitMs))
+        [&] { return Typed(nodeA).endsWith("SH/DX\r\nDX ja1abc 14025.0 up 2\r\n"); }, kWaitMs))
         << Typed(nodeA).toStdString();
     EXPECT_EQ(g.SpotDestination, 8);
 }
