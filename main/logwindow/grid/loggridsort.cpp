@@ -42,7 +42,10 @@ std::optional<SortOrder> LogGridSort::click(const GridColumn &column, const QStr
     const SortKey plainKey{field, start || end ? SortKey::Kind::Plain : kind};
     const bool sameField = m_sortFields.size() == 1 && m_sortFields.first().column == field;
     SortOrder shown;
-    if (!m_composite || m_order.isEmpty()) {
+    // An end-time column added before any click of this window's starts the
+    // order afresh rather than extending the stored one.
+    const bool freshEnd = end && m_sortFields.isEmpty();
+    if (!m_composite || m_order.isEmpty() || freshEnd) {
         SortKey k = plainKey;
         if (start || sameField)
             k.dir = nextDirection();

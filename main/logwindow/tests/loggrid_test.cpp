@@ -520,6 +520,23 @@ TEST_F(LogGridTest, TheHeaderBandsRightClickStartsACompositeSortOrTellsOfMovingC
     EXPECT_EQ(g.LogComplexOrder, "order by mainlog.call, mainlog.mode");
 }
 
+// An end-time column added to the stored order before any other click
+// starts the order afresh; after a click it extends the order.
+TEST_F(LogGridTest, AnEndTimeAddedBeforeAnyClickStartsTheOrderAfresh)
+{
+    g.LogComplexOrder = "order by mainlog.call DESC";
+    openShownOnThreeCalls();
+    boxAnswer = QMessageBox::Ok;
+    clickHeader("Call", Qt::RightButton);
+    clickHeader("Time End");
+    EXPECT_EQ(g.LogComplexOrder, "order by mainlog.time_end");
+    EXPECT_EQ(logView.gridOrder(), "order by time_end");
+    clickHeader("Call");
+    clickHeader("Call", Qt::RightButton);
+    clickHeader("Time End");
+    EXPECT_EQ(g.LogComplexOrder, "order by mainlog.call, mainlog.time_end");
+}
+
 // A header click with no contact to keep current sorts nothing and stores
 // no clause; the trace tells of it.
 TEST_F(LogGridTest, AHeaderClickOnAnEmptyGridChangesNoOrder)
