@@ -26,6 +26,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -561,19 +563,34 @@ TEST_F(LogGridTest, AHeaderClickOnAnEmptyGridChangesNoOrder)
     EXPECT_EQ(g.LogComplexOrder, "order by mainlog.time_start DESC");
     EXPECT_EQ(SortOrderText(grid().sortOrder()), "order by mainlog.time_start DESC");
     EXPECT_NE(g.Settings->get("Settings", "LogComplexOrder"), "order by mainlog.call");
-    globals().TraceFile.reset();
-    globals().Devel = false;
-    QFile f(traceFile);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(f.readAll())
-                    .contains("A bad record has been found.  Please exit Velorin and run "
-                              "Maintenance."));
     // With a contact listed the same click sorts.
     logView.setAllContacts(true);
     query("");
     ASSERT_EQ(grid().model().rowCount(), 1);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
     EXPECT_EQ(g.LogComplexOrder, "order by mainlog.call");
+    // A column bound to no field sorts nothing; the trace tells of it too.
+    QJsonObject layout = grid().currentLayout();
+    QJsonArray columns = layout.value(QStringLiteral("columns")).toArray();
+    columns.prepend(QJsonObject{{QStringLiteral("caption"), QStringLiteral("Extra")},
+                                {QStringLiteral("field"), QString()},
+                                {QStringLiteral("width"), 80}});
+    layout.insert(QStringLiteral("columns"), columns);
+    grid().applyLayout(layout);
+    const int extra = captionColumn("Extra");
+    ASSERT_GE(extra, 0);
+    grid().view()->scrollTo(grid().model().index(0, extra));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(extra) + 10, header->height() / 2));
+    EXPECT_EQ(g.LogComplexOrder, "order by mainlog.call");
+    globals().TraceFile.reset();
+    globals().Devel = false;
+    QFile f(traceFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll())
+                  .count("A bad record has been found.  Please exit Velorin and run "
+                         "Maintenance."),
+              2);
 }
 
 TEST_F(LogGridTest, CopyAndPasteBetweenLogsKeepEveryColumn)
