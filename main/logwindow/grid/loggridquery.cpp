@@ -245,9 +245,9 @@ void LogGridQuery::sortBy(int column)
     const LogGridSort before = m_sort;
     // A column bound to no logbook field gives no statement to run.
     const std::optional<SortOrder> shown = m_sort.click(m_model.columns().at(column), m_columns);
+    m_view.setCursor(Qt::ArrowCursor);
     if (!shown)
         return traceBad();
-    m_view.setCursor(Qt::ArrowCursor);
     // Same rows, new order; the same contact stays current and the columns
     // scrolled to stay in view.
     const qint64 id = m_selection.currentId();

@@ -1,6 +1,7 @@
 #include "main/logwindow/grid/loggridsort.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace velorin {
 
@@ -24,6 +25,8 @@ SortKey::Dir LogGridSort::nextDirection()
 
 std::optional<SortOrder> LogGridSort::click(const GridColumn &column, const QStringList &known)
 {
+    // Every click ends the composite sort, one that cannot sort too.
+    const bool composite = std::exchange(m_composite, false);
     const SortKey::Kind kind = SortKindOf(column.caption);
     QString field = column.field;
     const bool start =
@@ -45,7 +48,7 @@ std::optional<SortOrder> LogGridSort::click(const GridColumn &column, const QStr
     // An end-time column added before any click of this window's starts the
     // order afresh rather than extending the stored one.
     const bool freshEnd = end && m_sortFields.isEmpty();
-    if (!m_composite || m_order.isEmpty() || freshEnd) {
+    if (!composite || m_order.isEmpty() || freshEnd) {
         SortKey k = plainKey;
         if (start || sameField)
             k.dir = nextDirection();
@@ -70,7 +73,6 @@ std::optional<SortOrder> LogGridSort::click(const GridColumn &column, const QStr
             shown = m_order;
         }
     }
-    m_composite = false;
     return shown;
 }
 

@@ -569,7 +569,8 @@ TEST_F(LogGridTest, AHeaderClickOnAnEmptyGridChangesNoOrder)
     ASSERT_EQ(grid().model().rowCount(), 1);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
     EXPECT_EQ(g.LogComplexOrder, "order by mainlog.call");
-    // A column bound to no field sorts nothing; the trace tells of it too.
+    // A column bound to no field sorts nothing, but ends a composite sort as
+    // every header click does; the trace tells of it too.
     QJsonObject layout = grid().currentLayout();
     QJsonArray columns = layout.value(QStringLiteral("columns")).toArray();
     columns.prepend(QJsonObject{{QStringLiteral("caption"), QStringLiteral("Extra")},
@@ -577,12 +578,25 @@ TEST_F(LogGridTest, AHeaderClickOnAnEmptyGridChangesNoOrder)
                                 {QStringLiteral("width"), 80}});
     layout.insert(QStringLiteral("columns"), columns);
     grid().applyLayout(layout);
+    grid().setCurrentRow(0);
     const int extra = captionColumn("Extra");
     ASSERT_GE(extra, 0);
     grid().view()->scrollTo(grid().model().index(0, extra));
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->sectionViewportPosition(extra) + 10, header->height() / 2));
+    const QPoint onExtra(header->sectionViewportPosition(extra) + 10, header->height() / 2);
+    boxAnswer = QMessageBox::Ok;
+    QTest::mouseClick(header->viewport(), Qt::RightButton, {}, onExtra);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, onExtra,
+                           header->viewport()->mapToGlobal(onExtra));
+    QApplication::sendEvent(header->viewport(), &menu);
+    ASSERT_EQ(grid().view()->cursor().shape(), Qt::WhatsThisCursor);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onExtra);
     EXPECT_EQ(g.LogComplexOrder, "order by mainlog.call");
+    EXPECT_NE(grid().view()->cursor().shape(), Qt::WhatsThisCursor);
+    const int mode = captionColumn("Mode");
+    grid().view()->scrollTo(grid().model().index(0, mode));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(mode) + 10, header->height() / 2));
+    EXPECT_EQ(g.LogComplexOrder, "order by mainlog.mode") << "a plain click, not a composite one";
     globals().TraceFile.reset();
     globals().Devel = false;
     QFile f(traceFile);
