@@ -238,11 +238,16 @@ void LogGridQuery::sortBy(int column)
 {
     if (!m_model.hasQuery() || column < 0 || column >= m_model.columns().size())
         return;
+    const auto traceBad = [this] {
+        m_host.trace(QStringLiteral(
+            "A bad record has been found.  Please exit Velorin and run Maintenance."));
+    };
     const LogGridSort before = m_sort;
+    // A column bound to no logbook field gives no statement to run.
     const std::optional<SortOrder> shown = m_sort.click(m_model.columns().at(column), m_columns);
-    if (!shown)
-        return;
     m_view.setCursor(Qt::ArrowCursor);
+    if (!shown)
+        return traceBad();
     // Same rows, new order; the same contact stays current and the columns
     // scrolled to stay in view.
     const qint64 id = m_selection.currentId();
@@ -254,8 +259,7 @@ void LogGridQuery::sortBy(int column)
     // neither used again nor stored.
     const auto fail = [&] {
         m_sort.undoClick(before);
-        m_host.trace(QStringLiteral(
-            "A bad record has been found.  Please exit Velorin and run Maintenance."));
+        traceBad();
     };
     if (id < 0)
         return fail();

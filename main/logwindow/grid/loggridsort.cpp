@@ -1,6 +1,7 @@
 #include "main/logwindow/grid/loggridsort.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace velorin {
 
@@ -24,6 +25,8 @@ SortKey::Dir LogGridSort::nextDirection()
 
 std::optional<SortOrder> LogGridSort::click(const GridColumn &column, const QStringList &known)
 {
+    // Every click ends the composite sort, one that cannot sort too.
+    const bool composite = std::exchange(m_composite, false);
     const SortKey::Kind kind = SortKindOf(column.caption);
     QString field = column.field;
     const bool start =
@@ -42,7 +45,10 @@ std::optional<SortOrder> LogGridSort::click(const GridColumn &column, const QStr
     const SortKey plainKey{field, start || end ? SortKey::Kind::Plain : kind};
     const bool sameField = m_sortFields.size() == 1 && m_sortFields.first().column == field;
     SortOrder shown;
-    if (!m_composite || m_order.isEmpty()) {
+    // An end-time column added before any click of this window's starts the
+    // order afresh rather than extending the stored one.
+    const bool freshEnd = end && m_sortFields.isEmpty();
+    if (!composite || m_order.isEmpty() || freshEnd) {
         SortKey k = plainKey;
         if (start || sameField)
             k.dir = nextDirection();
@@ -67,7 +73,6 @@ std::optional<SortOrder> LogGridSort::click(const GridColumn &column, const QStr
             shown = m_order;
         }
     }
-    m_composite = false;
     return shown;
 }
 

@@ -27,7 +27,7 @@ public:
     bool composite() const { return m_composite; }
     // A click on the header of `column` (`known`: the logbook's columns):
     // the order the grid sorts by now, nullopt when the column does not sort
-    // (nothing changes then). A click ends the composite sort.
+    // (only the composite sort ends then). A click ends the composite sort.
     std::optional<SortOrder> click(const GridColumn &column, const QStringList &known);
     // Takes back a click whose sort failed; the composite sort stays ended.
     void undoClick(const LogGridSort &before);

@@ -26,6 +26,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -520,6 +522,23 @@ TEST_F(LogGridTest, TheHeaderBandsRightClickStartsACompositeSortOrTellsOfMovingC
     EXPECT_EQ(g.LogComplexOrder, "order by mainlog.call, mainlog.mode");
 }
 
+// An end-time column added to the stored order before any other click
+// starts the order afresh; after a click it extends the order.
+TEST_F(LogGridTest, AnEndTimeAddedBeforeAnyClickStartsTheOrderAfresh)
+{
+    g.LogComplexOrder = "order by mainlog.call DESC";
+    openShownOnThreeCalls();
+    boxAnswer = QMessageBox::Ok;
+    clickHeader("Call", Qt::RightButton);
+    clickHeader("Time End");
+    EXPECT_EQ(g.LogComplexOrder, "order by mainlog.time_end");
+    EXPECT_EQ(logView.gridOrder(), "order by time_end");
+    clickHeader("Call");
+    clickHeader("Call", Qt::RightButton);
+    clickHeader("Time End");
+    EXPECT_EQ(g.LogComplexOrder, "order by mainlog.call, mainlog.time_end");
+}
+
 // A header click with no contact to keep current sorts nothing and stores
 // no clause; the trace tells of it.
 TEST_F(LogGridTest, AHeaderClickOnAnEmptyGridChangesNoOrder)
@@ -544,19 +563,48 @@ TEST_F(LogGridTest, AHeaderClickOnAnEmptyGridChangesNoOrder)
     EXPECT_EQ(g.LogComplexOrder, "order by mainlog.time_start DESC");
     EXPECT_EQ(SortOrderText(grid().sortOrder()), "order by mainlog.time_start DESC");
     EXPECT_NE(g.Settings->get("Settings", "LogComplexOrder"), "order by mainlog.call");
-    globals().TraceFile.reset();
-    globals().Devel = false;
-    QFile f(traceFile);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(f.readAll())
-                    .contains("A bad record has been found.  Please exit Velorin and run "
-                              "Maintenance."));
     // With a contact listed the same click sorts.
     logView.setAllContacts(true);
     query("");
     ASSERT_EQ(grid().model().rowCount(), 1);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
     EXPECT_EQ(g.LogComplexOrder, "order by mainlog.call");
+    // A column bound to no field sorts nothing, but ends a composite sort as
+    // every header click does; the trace tells of it too.
+    QJsonObject layout = grid().currentLayout();
+    QJsonArray columns = layout.value(QStringLiteral("columns")).toArray();
+    columns.prepend(QJsonObject{{QStringLiteral("caption"), QStringLiteral("Extra")},
+                                {QStringLiteral("field"), QString()},
+                                {QStringLiteral("width"), 80}});
+    layout.insert(QStringLiteral("columns"), columns);
+    grid().applyLayout(layout);
+    grid().setCurrentRow(0);
+    const int extra = captionColumn("Extra");
+    ASSERT_GE(extra, 0);
+    grid().view()->scrollTo(grid().model().index(0, extra));
+    const QPoint onExtra(header->sectionViewportPosition(extra) + 10, header->height() / 2);
+    boxAnswer = QMessageBox::Ok;
+    QTest::mouseClick(header->viewport(), Qt::RightButton, {}, onExtra);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, onExtra,
+                           header->viewport()->mapToGlobal(onExtra));
+    QApplication::sendEvent(header->viewport(), &menu);
+    ASSERT_EQ(grid().view()->cursor().shape(), Qt::WhatsThisCursor);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onExtra);
+    EXPECT_EQ(g.LogComplexOrder, "order by mainlog.call");
+    EXPECT_NE(grid().view()->cursor().shape(), Qt::WhatsThisCursor);
+    const int mode = captionColumn("Mode");
+    grid().view()->scrollTo(grid().model().index(0, mode));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(mode) + 10, header->height() / 2));
+    EXPECT_EQ(g.LogComplexOrder, "order by mainlog.mode") << "a plain click, not a composite one";
+    globals().TraceFile.reset();
+    globals().Devel = false;
+    QFile f(traceFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll())
+                  .count("A bad record has been found.  Please exit Velorin and run "
+                         "Maintenance."),
+              2);
 }
 
 TEST_F(LogGridTest, CopyAndPasteBetweenLogsKeepEveryColumn)

@@ -93,12 +93,12 @@ TEST(LogGridSortTest, ACompositeClickWithoutAKeptOrderIsAPlainClick)
     EXPECT_FALSE(sort.composite());
 }
 
-TEST(LogGridSortTest, AColumnTheLogbookLacksDoesNotSortAndChangesNothing)
+TEST(LogGridSortTest, AColumnTheLogbookLacksDoesNotSortButEndsTheCompositeSort)
 {
     LogGridSort sort(SortOrder{Key("call")});
     sort.startComposite();
     EXPECT_EQ(sort.click({"Name", "no_such_column"}, Known), std::nullopt);
     EXPECT_EQ(sort.click({"Note", ""}, Known), std::nullopt);
-    EXPECT_TRUE(sort.composite());
+    EXPECT_FALSE(sort.composite()) << "a click ends the composite sort";
     EXPECT_EQ(sort.order(), SortOrder{Key("call")});
 }

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -1303,6 +1305,40 @@ TEST(RttyWindow, ARightClickOnAMacroButtonEditsItAndRenamesTheButton)
               QStringLiteral("Shift + F3 Macro Edit (") + f.store().file() + QLatin1Char(')'));
     EXPECT_EQ(b->text(), QStringLiteral("S+F3: Reply"));
     EXPECT_EQ(f.store().name(10), QStringLiteral("Reply"));
+}
+
+// The profile commands are captioned with the engine's profile names as
+// their menus open; a profile without a name keeps its layout caption
+// outside the Load Profile menu.
+TEST(RttyWindow, ProfileCommandsTakeTheEnginesProfileNames)
+{
+    RttyWindowOnPeer f;
+    const auto writeProfiles = [&f](const QByteArray &bytes) {
+        QFile file(f.w->sMMTTYPath + QStringLiteral("UserPara.ini"));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const auto captions = [&f](int id) {
+        for (QMenu *m : f.w->findChildren<QMenu *>())
+            emit m->aboutToShow();
+        QMap<int, QString> out;
+        for (QAction *a : CommandActionsOf(*f.w, id))
+            out.insert(a->property("barId").toInt(), a->text());
+        return out;
+    };
+    ASSERT_TRUE(writeProfiles("[Define0]\r\nName=Contest\r\n[Define2]\r\nName=\r\n"));
+    const QMap<int, QString> contest{
+        {ProfileBarA, "Contest"}, {ProfileBarB, "Contest"}, {ProfileBarC, "Contest"}};
+    EXPECT_EQ(captions(1039), contest);
+    const QMap<int, QString> third{
+        {ProfileBarA, "Profile 3"}, {ProfileBarB, "Profile 3"}, {ProfileBarC, "Profile 3"}};
+    EXPECT_EQ(captions(1041), third);
+    // A renamed profile shows its new name; a name taken away gives the
+    // layout caption back.
+    ASSERT_TRUE(writeProfiles("[Define0]\r\nName=\r\n[Define7]\r\nName=DX\r\n"));
+    const QMap<int, QString> first = captions(1039);
+    EXPECT_EQ(first.value(ProfileBarB), QStringLiteral("Profile 1"));
+    EXPECT_EQ(first.value(ProfileBarC), QStringLiteral("Profile 1"));
+    EXPECT_EQ(captions(1046).value(ProfileBarB), QStringLiteral("DX"));
 }
 
 } // namespace velorin::modes::rtty
