@@ -82,11 +82,13 @@ QString SettleSpotFrequency(const QString &frequency)
 {
     // Settled by the text after the last point, never by its value: two or
     // three decimals are cut to ".0", four or more are left as typed.
-    const qsizetype point = frequency.lastIndexOf(QLatin1Char('.'));
-    const qsizetype tail = frequency.size() - point;
+    // Blanks typed around the figures are neither decimals nor part of the line.
+    const QString text = frequency.trimmed();
+    const qsizetype point = text.lastIndexOf(QLatin1Char('.'));
+    const qsizetype tail = text.size() - point;
     if (point < 0 || tail == 2 || tail >= 5)
-        return frequency;
-    return frequency.left(point + 1) + QLatin1Char('0');
+        return text;
+    return text.left(point + 1) + QLatin1Char('0');
 }
 
 QString SpotDestinationText(qint16 mask)

@@ -60,6 +60,9 @@ TEST(SendSpotDialog, EntriesMessagesAndTheLinesSent)
         {"JA1ABC", "14025.", "up 2", nullptr, "DX JA1ABC 14025.0 up 2",
          "callSign=W1AW&dxCallSign=JA1ABC&frequency=14025.0&info=up+2"},
         {"JA1ABC", "14025.1", "", nullptr, "DX JA1ABC 14025.1 ", nullptr},
+        // Blanks around the figures are no decimals.
+        {"JA1ABC", " 14025.1 ", "", nullptr, "DX JA1ABC 14025.1 ", nullptr},
+        {"JA1ABC", "14025.25 ", "", nullptr, "DX JA1ABC 14025.0 ", nullptr},
         {"JA1ABC", "14025.25", "", nullptr, "DX JA1ABC 14025.0 ", nullptr},
         {"JA1ABC", "14025.258", "", nullptr, "DX JA1ABC 14025.0 ", nullptr},
         {"JA1ABC", "14025.1234", "", "Frequency too high.", nullptr, nullptr},
