@@ -394,6 +394,43 @@ TEST_F(TransferTest, StationSiteTexts)
         QStringLiteral("K1 ZZ&"));
 }
 
+TEST_F(TransferTest, StationSiteErrorPageCountsAsNoAnswer)
+{
+    using Ask = void (PellumControl::*)(std::function<void(const QString &)>);
+    const auto spotComments = [](PellumControl *c, std::function<void(const QString &)> done) {
+        c->GetSpotCommentsLater(QStringLiteral("K1ABC"), std::move(done));
+    };
+    struct Case
+    {
+        const char *path;
+        std::function<void(PellumControl *, std::function<void(const QString &)>)> ask;
+        const char *answer;
+        int requests;
+    };
+    const auto member = [](Ask ask) {
+        return [ask](PellumControl *c, std::function<void(const QString &)> done) {
+            (c->*ask)(std::move(done));
+        };
+    };
+    const Case cases[] = {
+        {"/orlimb/orlimbbiodxspot.php", spotComments, "No spot comments found", 2},
+        {"/programs/GetDXNewsForVL.php", member(&PellumControl::GetDXNewsLater), "No DX News found",
+         2},
+        {"/programs/GetSun1.php", member(&PellumControl::GetSunDataLater), "Connection Timed Out",
+         1},
+        {"/programs/GetLast10AudioClips.php", member(&PellumControl::GetLast4AudioClipsLater), "",
+         1},
+    };
+    for (const Case &c : cases) {
+        const QString path = QLatin1String(c.path);
+        server->route(path, {QStringLiteral("<html>Internal Server Error</html>")}, 500);
+        const QString text = awaitAnswer<QString>(
+            [&](std::function<void(QString)> done) { c.ask(control.get(), std::move(done)); });
+        EXPECT_EQ(text, QLatin1String(c.answer)) << c.path;
+        EXPECT_EQ(server->requests(path).size(), c.requests) << c.path;
+    }
+}
+
 TEST_F(TransferTest, LoTWUsersAreMatchedByTheWholeCall)
 {
     control.reset();
