@@ -664,6 +664,24 @@ TEST_F(Windows, AnScpListWithoutCallsEndsWithTheSummaryOfNoRecords)
     }
 }
 
+// Cancel to the SCP question ends the import with nothing stored, but the
+// chosen log is already the current one.
+TEST_F(Windows, AnScpListCancelledAtTheQuestionStillMakesTheChosenLogCurrent)
+{
+    Form26 w(g, entities);
+    w.messageBox = [this](const QString &text, int icon, int) {
+        said << text;
+        icons << icon;
+        return int(QMessageBox::Cancel);
+    };
+    ASSERT_TRUE(pressImport(w, 4, f.write("list.scp", "SCP list\nK1AB\nW1AW\n"), " Calls ", false));
+    EXPECT_EQ(said, QStringList{"Velorin will ADD calls from the selected SCP file, including "
+                                "any duplicates."});
+    EXPECT_EQ(g.Log.logName(), "Calls");
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE log_name = 'Calls'"), 0);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM LogList WHERE log_name = 'Calls'"), 0);
+}
+
 // A TRX Manager log after an ADIF import: its rows go into the chosen log
 // and the ADIF import's check log stays for the Import Editor.
 TEST_F(Windows, ATrxManagerLogAddsItsRowsAndLeavesTheLastCheckLog)
