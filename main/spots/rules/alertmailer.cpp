@@ -55,13 +55,18 @@ void AlertMailer::send()
     const QString text = m_queues.mail();
     if (text.isEmpty())
         return;
-    if (!m_g.MailTo.contains(QLatin1Char('@'))) {
-        failed(QStringLiteral("no recipient address in MailTo"));
+    const bool hasRecipient = m_g.MailTo.contains(QLatin1Char('@'));
+    if (station::MailGoesToService(m_g.MailHost, m_g.StationSiteHost)) {
+        // Without a recipient the service would only bounce it: dropped, so
+        // the queue does not hold it for ever.
+        if (hasRecipient)
+            m_hooks->postMessage(station::AlertMailAddress(m_g.StationSiteHost, m_g.MailTo, text),
+                                 {});
+        sent(text.size());
         return;
     }
-    if (station::MailGoesToService(m_g.MailHost, m_g.StationSiteHost)) {
-        m_hooks->postMessage(station::AlertMailAddress(m_g.StationSiteHost, m_g.MailTo, text), {});
-        sent(text.size());
+    if (!hasRecipient) {
+        failed(QStringLiteral("no recipient address in MailTo"));
         return;
     }
     // Read here, on the window thread.

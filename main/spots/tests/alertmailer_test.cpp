@@ -47,7 +47,7 @@ protected:
 
 } // namespace
 
-TEST_F(AlertMailerTest, ServiceMailNeedsARecipientAndKeepsTheQueueOtherwise)
+TEST_F(AlertMailerTest, ServiceMailWithoutARecipientIsDroppedSilently)
 {
     g.MailHost = QStringLiteral("SERVICE.example");
     const std::unique_ptr<AlertMailer> mailer = makeMailer();
@@ -60,13 +60,29 @@ TEST_F(AlertMailerTest, ServiceMailNeedsARecipientAndKeepsTheQueueOtherwise)
                              "&msg=QQ1ABC+on+14025%2E00+at+1200+UTC\r<P>|"));
     EXPECT_TRUE(queues.mail().isEmpty());
 
+    // A recipient without "@" sends nothing and tells nothing; the queue
+    // lets the text go, so the next pass does not try it again.
     g.MailTo = QStringLiteral("nobody");
     SetMail(queues, QStringLiteral("QQ2BB on 7010.00\r\n"));
     mailer->send();
     EXPECT_EQ(posted.size(), 1);
-    EXPECT_EQ(queues.mail(), QStringLiteral("QQ2BB on 7010.00\r\n"));
+    EXPECT_TRUE(queues.mail().isEmpty());
     ASSERT_EQ(mailed.size(), 2);
-    EXPECT_FALSE(mailed.at(1).first().toBool());
+    EXPECT_TRUE(told.isEmpty());
+}
+
+// On the SMTP road a recipient without "@" is still told and kept.
+TEST_F(AlertMailerTest, SmtpMailWithoutARecipientIsToldAndKept)
+{
+    g.MailTo = QStringLiteral("nobody");
+    const std::unique_ptr<AlertMailer> mailer = makeMailer();
+    QSignalSpy mailed(mailer.get(), &AlertMailer::finished);
+    SetMail(queues, QStringLiteral("QQ2BB on 7010.00\r\n"));
+    mailer->send();
+    EXPECT_TRUE(posted.isEmpty());
+    EXPECT_EQ(queues.mail(), QStringLiteral("QQ2BB on 7010.00\r\n"));
+    ASSERT_EQ(mailed.size(), 1);
+    EXPECT_FALSE(mailed.first().first().toBool());
     EXPECT_EQ(told,
               QStringList{QStringLiteral("Email not sent, please check your email settings.")});
 }
