@@ -23,12 +23,15 @@
 #include "main/core/tracelog.h"
 #include "main/core/widgets/utcclock.h"
 #include "main/core/widgets/windowhelpers.h"
+#include "main/designers/qsl/qsldesigner.h"
+#include "main/designers/qsl/qslprinting.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/export/backup/backupcommands.h"
 #include "main/logbook/export/backup/backupfolderdialog.h"
 #include "main/logbook/tests/dbtestutil.h"
 #include "main/logbookwindows/editor/editoropeners.h"
 #include "main/logbookwindows/editor/photoviewer.h"
+#include "main/logbookwindows/logfiles/logcopy.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/loggridmodel.h"
 #include "main/logwindow/logwindow.h"
@@ -942,6 +945,37 @@ TEST(FrameWiring, ClockAndWorkedBeforeOpenAtTheirFirstPlaceAndKeepTheirLast)
     wb4->close();
     QCoreApplication::processEvents();
     EXPECT_EQ(stored("WorkedBeforeWidth"), 180 * 15);
+}
+
+// With the log window closed the QSL designer's preview of a selection
+// takes the rows LogTemp still holds.
+TEST(FrameWiring, TheQslSelectionWithTheLogWindowClosedTakesWhatLogTempHolds)
+{
+    LoadedFrame f;
+    const QString log = f.g.Log.logName();
+    {
+        DbConnection c(f.g.Log.path());
+        QSqlQuery q(c.db());
+        q.prepare(QStringLiteral("INSERT INTO MainLog (id, log_name, call, band, mode, time_start) "
+                                 "VALUES (?, ?, ?, '20M', 'SSB', '2024-01-01T10:00:00Z')"));
+        for (const auto &[id, call] : {std::pair{1, "AA1"}, {2, "BB2"}, {3, "CC3"}}) {
+            q.addBindValue(id);
+            q.addBindValue(log);
+            q.addBindValue(QString::fromLatin1(call));
+            ASSERT_TRUE(q.exec());
+        }
+    }
+    ASSERT_TRUE(CopySelectedToLogTemp(f.g.Log.path(), {2}, nullptr));
+    QDir().mkpath(f.g.DataPath + QStringLiteral("/qsl"));
+    ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenQslDesigner")));
+    auto *w = f.window->findChild<designers::qsl::Form28 *>(QStringLiteral("Form28"));
+    ASSERT_TRUE(w);
+    f.g.Report.setUseSelection(true);
+    w->printing().DoPrintPreview(*w);
+    auto *list = w->findChild<QListWidget *>(QStringLiteral("DBList1"));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), 1) << f.boxes.join('|').toStdString();
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("BB2"));
 }
 
 // With the Tuner and the QSL Card Designer open and the designer in front,

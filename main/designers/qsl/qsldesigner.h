@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "main/core/hookmembers.h"
 #include "main/designers/common/designerform.h"
 #include "main/designers/common/designerlinks.h"
@@ -40,8 +42,9 @@ public:
     virtual QString openPicture(const QString &folder, const QString &filter) = 0;
     // How many contacts the log window in use has selected.
     virtual int logSelectionCount() = 0;
-    // The ids of the contacts the log window has selected, in their order.
-    virtual QList<qint64> logSelectionIds() = 0;
+    // The ids of the contacts the log window has selected, in their order;
+    // none while the log window is closed.
+    virtual std::optional<QList<qint64>> logSelectionIds() = 0;
     // Opens a file or address with the desktop's program for it.
     virtual bool shellOpen(const QString &target) = 0;
     // The log window's card request, taken at the designer's activations.

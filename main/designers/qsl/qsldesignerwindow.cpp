@@ -2,6 +2,7 @@
 
 #include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
+#include "main/core/logviewstate.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/designers/common/designerhost.h"
 #include "main/designers/common/framedesignerlinks.h"
@@ -37,9 +38,10 @@ class FrameQslLinks final : public FrameDesignerLinks<QslDesignerLinks>
 {
 public:
     FrameQslLinks(std::shared_ptr<DesignerMainWindow> window, Globals &g,
-                  std::shared_ptr<QslDesignerServices> services, QslCardRequestHolder &request)
+                  std::shared_ptr<QslDesignerServices> services, QslCardRequestHolder &request,
+                  const LogViewState &logView)
         : FrameDesignerLinks(std::move(window), g), m_services(std::move(services)),
-          m_request(request)
+          m_request(request), m_logView(logView)
     {
         pictureEntitiesOf(m_services);
     }
@@ -49,7 +51,12 @@ public:
         return QFileDialog::getOpenFileName(&window(), QString(), folder, filter);
     }
     int logSelectionCount() override { return m_services->logSelectionCount(); }
-    QList<qint64> logSelectionIds() override { return m_services->logSelectionIds(); }
+    std::optional<QList<qint64>> logSelectionIds() override
+    {
+        if (!m_logView.windowOpen())
+            return std::nullopt;
+        return m_services->logSelectionIds();
+    }
     bool shellOpen(const QString &target) override
     {
         if (target.contains(QLatin1String("://")))
@@ -61,6 +68,7 @@ public:
 private:
     const std::shared_ptr<QslDesignerServices> m_services;
     QslCardRequestHolder &m_request; // a child of the main window, which outlives the designer
+    const LogViewState &m_logView;   // the main window's, likewise
 };
 
 QslCardRequestHolder *CardRequestOf(MDIForm1 &window)
@@ -84,9 +92,10 @@ void RegisterQslDesigner(MDIForm1 &window, Globals &g,
         NamedWindowKind(Opener, QStringLiteral("QSL Card Designer"), QStringLiteral("Form28"));
     auto *request = new QslCardRequestHolder(w);
     const auto frame = std::make_shared<MainWindowForDesigners>(window, g.Report);
-    kind.create = [frame, &g, services, request]() -> QWidget * {
-        return new Form28(g, std::make_unique<FrameQslLinks>(frame, g, services, *request),
-                          MakeCardPrinting());
+    kind.create = [frame, &g, services, request, w]() -> QWidget * {
+        return new Form28(
+            g, std::make_unique<FrameQslLinks>(frame, g, services, *request, w->logView()),
+            MakeCardPrinting());
     };
     window.opener().registerWindow(kind);
 }

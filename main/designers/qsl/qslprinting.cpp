@@ -575,7 +575,12 @@ void CardPrintingService::openSource(Form28 &w, bool everyCopiedRow)
         const BusyPointer busy;
         int missing = 0;
         QString error;
-        if (!CopySelectedToLogTemp(g.Log.path(), w.m_links->logSelectionIds(), &missing, &error)) {
+        // With the log window closed there is nothing to copy: LogTemp, which
+        // other features share, keeps what it holds.
+        const std::optional<QList<qint64>> ids = w.m_links->logSelectionIds();
+        if (!ids)
+            error = QStringLiteral("the log window is closed");
+        if (!ids || !CopySelectedToLogTemp(g.Log.path(), *ids, &missing, &error)) {
             DebugTrace(QStringLiteral("QSL selection not copied: ") + error);
             // The filter switch then takes the report filter, as with the
             // log window closed; an empty LogTemp is no selection.

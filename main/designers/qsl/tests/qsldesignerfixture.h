@@ -66,7 +66,7 @@ struct QslLinksOn : designers::testing::DesignerLinksOn
 {
     std::function<QString(const QString &folder, const QString &filter)> openPicture;
     std::function<int()> logSelectionCount;
-    std::function<QList<qint64>()> logSelectionIds;
+    std::function<std::optional<QList<qint64>>()> logSelectionIds;
     std::function<bool(const QString &target)> shellOpen;
     QslCardRequest *cardRequest = nullptr; // unset: the links' own
 };
@@ -81,7 +81,7 @@ struct TestQslDesignerLinks final
         return on.openPicture ? on.openPicture(folder, filter) : QString();
     }
     int logSelectionCount() override { return on.logSelectionCount ? on.logSelectionCount() : 0; }
-    QList<qint64> logSelectionIds() override
+    std::optional<QList<qint64>> logSelectionIds() override
     {
         return on.logSelectionIds ? on.logSelectionIds() : QList<qint64>();
     }

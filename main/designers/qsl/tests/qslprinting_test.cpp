@@ -531,6 +531,7 @@ struct PrintingDesigner : Designer
     QStringList saveTitles;
     QStringList dialogFolders; // where the open and save dialogs start
     QList<qint64> selection;
+    bool logWindowOpen = true;
     QList<Qt::CursorShape> selectionPointers;
     // What the printer dialog does: the printer's file and the range chosen.
     QString printFile;
@@ -589,7 +590,7 @@ struct PrintingDesigner : Designer
             // The pointer while the log window's selection is taken.
             const QCursor *pointer = QApplication::overrideCursor();
             selectionPointers << (pointer ? pointer->shape() : Qt::ArrowCursor);
-            return selection;
+            return logWindowOpen ? std::optional(selection) : std::nullopt;
         };
         w = std::make_unique<Form28>(
             g, std::move(l), MakeCardPrinting(std::make_shared<TestCardPrintingDialogs>(dialogs)));
@@ -2829,6 +2830,31 @@ TEST(QslPrinting, AnEmptySelectionFallsBackToTheLog)
     auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));
     ASSERT_TRUE(list);
     EXPECT_GT(list->count(), 0);
+}
+
+// With the log window closed the preview of a selection takes the current
+// log's rows LogTemp still holds from its last filling, and leaves it so.
+TEST(QslPrinting, ASelectionWithTheLogWindowClosedTakesWhatLogTempHolds)
+{
+    PrintingDesigner d;
+    ASSERT_TRUE(CopySelectedToLogTemp(d.g.Log.path(), {9, 4, 1}, nullptr));
+    d.logWindowOpen = false;
+    d.selection = {2};
+    Form28 &w = d.openPrinting();
+    d.g.Report.setUseSelection(true);
+    d.notices.clear();
+    ASSERT_TRUE(designers::testing::ClickTool(w, *w.ActiveBar1, QStringLiteral("miPrintpreview")));
+    EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
+    auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(ListCalls(*list), (QStringList{"BB2", "CC3"}));
+    DbConnection c(d.g.Log.path());
+    QSqlQuery q(c.db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT id FROM LogTemp ORDER BY id")));
+    QList<qint64> kept;
+    while (q.next())
+        kept << q.value(0).toLongLong();
+    EXPECT_EQ(kept, (QList<qint64>{1, 4, 9}));
 }
 
 } // namespace
