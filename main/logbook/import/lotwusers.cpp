@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
+#include "main/core/widgets/capitalletters.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/logbook/import/importdb.h"
 #include "main/logbook/import/importtext.h"
@@ -149,8 +150,8 @@ Form105::Form105(Globals &g, QString listAddress, QWidget *parent)
     if (!last.isEmpty())
         Label2->setText(QStringLiteral("Current LoTW Users data created: ") + last);
 
-    connect(FlatEdit1, &QLineEdit::textEdited, this,
-            [this](const QString &t) { FlatEdit1->setText(t.toUpper()); });
+    // Capitals as typed, the cursor where the operator put it.
+    FlatEdit1->setValidator(new CapitalLetters(FlatEdit1));
     connect(b1, &QPushButton::clicked, this, &Form105::checkCall);
     connect(PushButton3, &QPushButton::clicked, this, &Form105::startImport);
     connect(PushButton1, &QPushButton::clicked, this, [this] { window()->close(); });

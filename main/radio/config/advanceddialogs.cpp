@@ -15,6 +15,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/widgets/capitalletters.h"
 #include "main/core/widgets/labelclickfocus.h"
 #include "main/core/widgets/okcancelrow.h"
 #include "main/core/widgets/typedlist.h"
@@ -288,6 +289,9 @@ Dialog3::Dialog3(RigSetup &record, bool showAddress, const QString &defaultAddre
     if (!showAddress)
         for (QWidget *w : std::initializer_list<QWidget *>{normal, addressLabel, m_address})
             w->hide();
+    // Typed letters are capitals where typed; a stored address in small
+    // letters is shown in capitals too.
+    m_address->setValidator(new CapitalLetters(m_address));
     connect(m_address, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (t != t.toUpper())
             m_address->setText(t.toUpper());

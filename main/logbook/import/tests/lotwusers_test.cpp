@@ -232,6 +232,30 @@ TEST(LotwUsers, TheClockLeavesTheTypedCallWhileAnotherApplicationIsInFront)
     EXPECT_EQ(box->text(), QStringLiteral("G3XYZ"));
 }
 
+// Letters typed anywhere in the call come out in capitals where they were
+// typed: a mend in the middle of a call keeps the cursor there.
+TEST(LotwUsers, LettersTypedIntoTheCallAreCapitalsWhereTyped)
+{
+    QTemporaryDir dir;
+    Globals g;
+    g.DataPath = dir.path();
+    Form105 w(g, QStringLiteral("http://127.0.0.1:1/"));
+    w.isLotw = [](const QString &) { return QStringLiteral("N"); };
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto *box = w.findChild<QLineEdit *>("FlatEdit1");
+    ASSERT_TRUE(box);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("k1bc"));
+    EXPECT_EQ(box->text(), QStringLiteral("K1BC"));
+    QTest::keyClick(box, Qt::Key_Home);
+    QTest::keyClick(box, Qt::Key_Right);
+    QTest::keyClicks(box, QStringLiteral("zz"));
+    EXPECT_EQ(box->text(), QStringLiteral("KZZ1BC"));
+    EXPECT_EQ(box->cursorPosition(), 3);
+}
+
 // A call the operator typed stays through the window's own question box and
 // a turn in another application, while the focus call moves on; coming
 // back from another window of the program shows the focus call.

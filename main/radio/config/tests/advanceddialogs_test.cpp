@@ -133,6 +133,25 @@ TEST(AdvancedDialogs, AddressControlsHideInsideTheirFrame)
     }
 }
 
+// A letter typed into the middle of the address stays there, in capitals.
+TEST(AdvancedDialogs, AddressLettersTypedInTheMiddleStayWhereTyped)
+{
+    RigSetup record = portRecord();
+    Dialog3 dialog(record, true, QStringLiteral("66"), true);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto *box = child<QLineEdit>(dialog, "Text1");
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home);
+    QTest::keyClick(box, Qt::Key_Right);
+    QTest::keyClicks(box, QStringLiteral("ab"));
+    EXPECT_EQ(box->text(), QStringLiteral("5ABC"));
+    EXPECT_EQ(box->cursorPosition(), 3);
+    child<QPushButton>(dialog, "OKButton")->click();
+    EXPECT_EQ(record.RigAddress, QStringLiteral("5ABC"));
+}
+
 // Under "Elecraft" two notes say what it means; a line parts them from the
 // two "Always" choices.
 TEST(AdvancedDialogs, ElecraftSidebandNotesSitAboveALine)
