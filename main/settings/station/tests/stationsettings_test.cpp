@@ -625,6 +625,40 @@ TEST_F(StationSettings, EscapeCancelsWithoutCheckingTheBoxLeft)
     }
 }
 
+// Cancel's flag outlives the opening until the mouse crosses the dialog's
+// own background; moving over a control leaves it set.
+TEST_F(StationSettings, CancelFlagClearsOnlyOverTheBackground)
+{
+    frmOptions d(globals(), std::make_unique<TestStationSettingsLinks>(links));
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    const struct
+    {
+        const char *control; // none: the dialog's margin
+        bool staysSet;
+    } cases[] = {{"Text1", true},
+                 {"RadioButton1_2", true},
+                 {"TreeV", true},
+                 {"Button2", true},
+                 {nullptr, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.control ? c.control : "background");
+        d.bCancelMe = true;
+        QWidget *target = &d;
+        QPoint at(2, 2);
+        if (c.control) {
+            target = d.findChild<QWidget *>(QLatin1String(c.control));
+            ASSERT_TRUE(target && target->isVisible());
+            at = target->rect().center();
+        } else {
+            ASSERT_EQ(d.childAt(at), nullptr);
+        }
+        QTest::mouseMove(target, at);
+        ASSERT_TRUE(velorin::testing::DrainPostedEvents());
+        EXPECT_EQ(d.bCancelMe, c.staysSet);
+    }
+}
+
 TEST_F(StationSettings, ComputeFromZipAndUpdateComputed)
 {
     Globals &g = globals();
