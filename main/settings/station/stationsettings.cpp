@@ -60,10 +60,13 @@ QString *macroSetting(Globals &g, int row)
     return settings[row];
 }
 
-// The whole number a box begins with, halves to even, kept in range.
-qint32 leadingWholeNumber(const QString &text)
+// The whole number a box begins with, halves to even; none when it is
+// beyond a 32-bit number, so the step is skipped and the setting stays.
+std::optional<qint32> leadingWholeNumber(const QString &text)
 {
-    const double v = std::clamp(LeadingNumber(text), -2147483648.0, 2147483647.0);
+    const double v = std::nearbyint(LeadingNumber(text));
+    if (!(v >= -2147483648.0 && v <= 2147483647.0))
+        return std::nullopt;
     return qint32(RoundHalfEven(v));
 }
 
@@ -1546,7 +1549,8 @@ bool frmOptions::Apply()
     for (int i = 0; i < 10; ++i)
         *macroSetting(g, i) = ExpandMacro(c<QLineEdit>(MacroBoxes[i])->text(), g.MyCall);
     g.FahrnsworthOn = c<QCheckBox>("Check1")->isChecked();
-    g.contestSerial().set(leadingWholeNumber(c<QLineEdit>("Text32")->text()));
+    if (const std::optional<qint32> start = leadingWholeNumber(c<QLineEdit>("Text32")->text()))
+        g.contestSerial().set(*start);
     g.Send0AsT = c<QCheckBox>("Check6")->isChecked();
     // 16. Callbook drives and sources.
     const QString usDrive = c<QComboBox>("Combo5")->currentText();
@@ -1613,7 +1617,8 @@ bool frmOptions::Apply()
         if (c<QRadioButton>(std::array{"RB1", "RB2", "RB3", "RB4"}[i])->isChecked())
             g.LogLookupType = i + 1;
     g.LogStartTimeType = c<QRadioButton>("Option23")->isChecked() ? 1 : 2;
-    g.CWTimeoutDelay = leadingWholeNumber(c<QLineEdit>("Text20")->text());
+    if (const std::optional<qint32> hang = leadingWholeNumber(c<QLineEdit>("Text20")->text()))
+        g.CWTimeoutDelay = *hang;
     // 27. eQSL.
     const QString eqslUser = c<QLineEdit>("Text33")->text();
     const QString eqslPassword = c<QLineEdit>("Text37")->text();

@@ -1470,6 +1470,36 @@ TEST_F(StationSettings, TheFldigiPortIsASettingAndBadTextKeepsIt)
     EXPECT_EQ(g.FldigiPort, 7400);
 }
 
+// A start or hang number beyond a 32-bit number does not convert: OK goes on
+// and the stored value stays.
+TEST_F(StationSettings, SerialStartAndCwHangBeyondAWholeNumberKeepTheirValues)
+{
+    Globals &g = globals();
+    g.contestSerial().set(7);
+    g.CWTimeoutDelay = 3;
+    const struct
+    {
+        const char *start, *hang;
+        qint32 counter, delay;
+    } cases[] = {{"99999999999", "-99999999999", 7, 3},
+                 {"12.5x", "4.5", 12, 4},
+                 {"abc", "2147483647", 0, 2147483647},
+                 {"2147483648", "2147483648", 0, 2147483647}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.start);
+        frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        find<QListWidget>(d, "List2")->item(0)->setSelected(true);
+        find<QLineEdit>(d, "Text32")->setText(QLatin1String(c.start));
+        find<QLineEdit>(d, "Text20")->setText(QLatin1String(c.hang));
+        QTest::mouseClick(find<QPushButton>(d, "Button2"), Qt::LeftButton);
+        QTRY_VERIFY(!d.isVisible());
+        EXPECT_EQ(g.contestSerial().value(), c.counter);
+        EXPECT_EQ(g.CWTimeoutDelay, c.delay);
+    }
+}
+
 TEST_F(StationSettings, UnreadableModeTableLeavesTheDialogUsable)
 {
     Globals &g = globals();
