@@ -711,8 +711,13 @@ TEST(LiveWindow, SiteNoteGoesEncoded)
     EXPECT_EQ(v.value("Data"), f.calls.note);
     f.calls.note = QString();
     w->execute(1023);
-    QTest::qWait(300);
-    EXPECT_EQ(site.requestsTo(update).size(), 1) << "an empty note sends nothing";
+    // A note sent after the empty one is the next request the site sees.
+    f.calls.note = QStringLiteral("QRT");
+    w->execute(1023);
+    ASSERT_TRUE(sent.wait(kWaitMs));
+    const QStringList requests = site.requestsTo(update);
+    ASSERT_EQ(requests.size(), 2) << "an empty note sends nothing";
+    EXPECT_EQ(SitePeer::values(requests.last()).value("Data"), QStringLiteral("QRT"));
 }
 
 // The capture of the pane goes to the recipient the operator gives when the
