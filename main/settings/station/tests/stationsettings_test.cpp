@@ -1494,7 +1494,7 @@ TEST_F(StationSettings, SerialStartAndCwHangBeyondAWholeNumberKeepTheirValues)
         find<QLineEdit>(d, "Text32")->setText(QLatin1String(c.start));
         find<QLineEdit>(d, "Text20")->setText(QLatin1String(c.hang));
         QTest::mouseClick(find<QPushButton>(d, "Button2"), Qt::LeftButton);
-        QTRY_VERIFY(!d.isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&d] { return !d.isVisible(); }));
         EXPECT_EQ(g.contestSerial().value(), c.counter);
         EXPECT_EQ(g.CWTimeoutDelay, c.delay);
     }
