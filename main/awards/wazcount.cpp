@@ -75,10 +75,10 @@ const QStringList &WazFiveBands()
     return bands;
 }
 
-int WazZoneOf(const QVariant &cqzone)
+int WazZoneOf(const QVariant &cqzone, ZoneText rule)
 {
     const QString text = cqzone.toString().trimmed();
-    if (text.isEmpty() || text.size() > 2)
+    if (text.isEmpty() || text.size() > 2 || (rule == ZoneText::TwoCharacters && text.size() != 2))
         return 0;
     const int zone = RoundHalfEven(LeadingNumber(text));
     return zone >= 1 && zone <= Zones ? zone : 0;
@@ -123,7 +123,9 @@ std::optional<WazCounts> CountWazZones(const QString &logbookPath, const QString
             return std::nullopt;
         }
         while (q.next()) {
-            const int zone = WazZoneOf(q.value(0));
+            // Per band only a zone written with two characters counts.
+            const int zone =
+                WazZoneOf(q.value(0), fiveBand ? ZoneText::TwoCharacters : ZoneText::OneOrTwo);
             if (zone == 0)
                 continue;
             int column = 0;

@@ -17,9 +17,12 @@ bool IsFiveBandView(const QString &category);
 // The five bands of the five-band view: "80M", "40M", "20M", "15M", "10M".
 const QStringList &WazFiveBands();
 
-// The zone a cqzone text names: one or two characters (blanks trimmed)
-// whose leading number, rounded, is 1 to 40; 0 for any other text.
-int WazZoneOf(const QVariant &cqzone);
+enum class ZoneText { OneOrTwo, TwoCharacters };
+
+// The zone a cqzone text names: one or two characters (blanks trimmed; two
+// only under TwoCharacters) whose leading number, rounded, is 1 to 40; 0 for
+// any other text.
+int WazZoneOf(const QVariant &cqzone, ZoneText rule = ZoneText::OneOrTwo);
 
 // The counts of each column (five in the five-band view, one otherwise).
 struct WazCounts

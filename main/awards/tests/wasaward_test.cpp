@@ -927,7 +927,8 @@ TEST(WazSummary, CountsPerCategoryAndScope)
     EXPECT_EQ(mixed.worked, QVector<int>{5});
     EXPECT_EQ(mixed.confirmed, QVector<int>{3});
     const WazCounts fiveBand = count("5bzone");
-    EXPECT_EQ(fiveBand.worked, (QVector<int>{1, 1, 2, 1, 0})) << "\"5\" and \"80m\" count";
+    EXPECT_EQ(fiveBand.worked, (QVector<int>{0, 1, 2, 1, 0}))
+        << "per band only two-character zones count: \"5\" on 80M does not, \"05\" on 40m does";
     EXPECT_EQ(fiveBand.confirmed, (QVector<int>{0, 1, 0, 1, 0}));
     EXPECT_EQ(fiveBand.pending, (QVector<int>{0, 0, 2, 0, 0}));
     EXPECT_EQ(count("20 meters").worked, QVector<int>{2});
@@ -965,6 +966,34 @@ TEST(WazSummary, ActivationLeavesAnotherWorksBusyPointer)
         EXPECT_TRUE(BusyPointerShown());
     }
     EXPECT_FALSE(QApplication::overrideCursor());
+}
+
+// A zone written with one character counts in the total but not per band.
+TEST(WazSummary, OneCharacterZoneCountsOnlyInTheTotal)
+{
+    AwardFixture f;
+    f.addContact(Zone("5", "80M", QStringLiteral("Y")));
+    f.addContact(Zone("05", "40M", QStringLiteral("Y")));
+    f.addContact(Zone("7", "20M"));
+    velorin::Globals g;
+    UseFixtureDatabases(g, f);
+    Form90 w(g, std::make_unique<TestForm90Services>());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(w.cellText(2, 2), QStringLiteral("2")) << "zones 5 and 7";
+    EXPECT_EQ(w.cellText(4, 2), QStringLiteral("1"));
+    w.awardBox()->setCurrentIndex(w.awardBox()->findText(QStringLiteral("5BZone")));
+    QTest::mouseClick(w.refreshButton(), Qt::LeftButton);
+    ASSERT_TRUE(w.pic(1)->isVisible());
+    const struct
+    {
+        int row, column;
+        const char *text;
+    } cells[] = {{2, 2, "0"}, {4, 2, "0"},  {5, 2, "40"}, {2, 3, "1"},
+                 {4, 3, "1"}, {5, 3, "39"}, {2, 4, "0"}};
+    for (const auto &c : cells)
+        EXPECT_EQ(w.cellText(c.row, c.column), QLatin1String(c.text))
+            << "row " << c.row << " column " << c.column;
 }
 
 TEST(WazSummary, WindowRefreshesWithoutTraces)
