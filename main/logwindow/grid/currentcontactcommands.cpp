@@ -98,6 +98,9 @@ void CurrentContactCommands::edit()
     if (!m_model.hasQuery())
         return;
     LogWindowPort &w = m_host.window;
+    // The edit reads and saves the whole contact: a cell still being typed
+    // goes in first, or its save would put the old text back.
+    m_selection.commitTypedCell();
     m_host.openWindow(QStringLiteral("QSOEdit"));
     // The contact the edit left current stays so: a grid without a current
     // row would take its first row's call and entity at the next focus.

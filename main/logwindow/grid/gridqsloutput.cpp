@@ -45,9 +45,11 @@ void GridQslOutput::printOrSubmitCurrent()
 {
     switch (m_nowMode) {
     case 0:
-        if (m_model.rowCount() > 0)
-            m_host.openWindow(QStringLiteral("QSLDesigner"),
-                              QString::number(m_selection.currentId()));
+        if (m_model.rowCount() == 0)
+            break;
+        // The designer reads the contact as the logbook holds it.
+        m_selection.commitTypedCell();
+        m_host.openWindow(QStringLiteral("QSLDesigner"), QString::number(m_selection.currentId()));
         break;
     case 1:
         submitCurrentToEqsl();

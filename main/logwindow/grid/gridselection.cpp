@@ -2,6 +2,7 @@
 
 #include "main/core/widgets/busypointer.h"
 
+#include <QAbstractItemDelegate>
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <algorithm>
@@ -45,6 +46,18 @@ int GridSelection::currentRow() const
 qint64 GridSelection::currentId() const
 {
     return m_model.idAt(currentRow());
+}
+
+void GridSelection::commitTypedCell() const
+{
+    const QModelIndex i = m_view.currentIndex();
+    QWidget *editor = i.isValid() ? m_view.indexWidget(i) : nullptr;
+    if (!editor)
+        return;
+    // The delegate's own signals: the view writes and closes as on focus out.
+    QAbstractItemDelegate *delegate = m_view.itemDelegateForIndex(i);
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void GridSelection::setCurrentRow(int row)

@@ -21,6 +21,9 @@ public:
     int count() const;
     int currentRow() const;
     qint64 currentId() const;
+    // Hands a cell still being typed in the current row to the logbook, as
+    // leaving the cell would; nothing without one.
+    void commitTypedCell() const;
     // Makes `row` the current and only selected row; a row outside the grid
     // changes nothing.
     void setCurrentRow(int row);

@@ -114,6 +114,21 @@ protected:
         query("");
         ASSERT_EQ(grid().model().rowCount(), 2);
     }
+    // The first row's Name cell opened with F2 and `text` typed over it;
+    // its editor, still open (null when none opened).
+    QPointer<QLineEdit> typeIntoNameCell(const QString &text)
+    {
+        QTableView *view = grid().view();
+        view->setFocus();
+        view->setCurrentIndex(grid().model().index(0, captionColumn("Name")));
+        QTest::keyClick(view, Qt::Key_F2);
+        QPointer<QLineEdit> line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        if (!line)
+            return line;
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        return line;
+    }
     int captionColumn(const QString &caption)
     {
         const auto &cols = grid().model().columns();
@@ -1787,22 +1802,63 @@ TEST_F(LogGridTest, EnterInAGridCellStoresTheCellAndLogsNothing)
     query("K1ABC");
     for (const QString typed : {QString(), QStringLiteral("DL1ABC")}) {
         window->setBoxText(QStringLiteral("Calltext"), typed);
-        QTableView *view = grid().view();
-        view->setFocus();
-        view->setCurrentIndex(grid().model().index(0, captionColumn("Name")));
-        QTest::keyClick(view, Qt::Key_F2);
-        const QPointer<QWidget> editor = QApplication::focusWidget();
-        auto *line = qobject_cast<QLineEdit *>(editor.data());
-        ASSERT_TRUE(line && editor != view);
-        line->selectAll();
         const QString name = QStringLiteral("Joe") + typed;
-        QTest::keyClicks(editor, name);
+        const QPointer<QLineEdit> editor = typeIntoNameCell(name);
+        ASSERT_TRUE(editor);
         QTest::keyClick(editor, Qt::Key_Return);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !editor || !editor->isVisible(); }))
             << typed.toStdString();
         EXPECT_EQ(Row(g.Log.path(), id).value("his_name"), name);
         EXPECT_EQ(Count(g.Log.path(), "SELECT COUNT(*) FROM MainLog"), 1);
         EXPECT_EQ(window->boxText(QStringLiteral("Calltext")), typed);
+    }
+}
+
+// Card Now or Edit QSO asked for while a cell is still being typed:
+// the window opened reads the contact as typed, not as it stood before (an
+// edit saved from it would put the old text back).
+TEST_F(LogGridTest, ACommandOnTheContactTakesTheCellStillBeingTyped)
+{
+    const qint64 id = add({"K1ABC", "Main"});
+    QStringList opened;
+    QString storedName, shownName;
+    TestLogWindowServices s = services();
+    s.on.openWindow = [&](const QString &name, const QString &page) {
+        opened << name + QLatin1Char(' ') + page;
+        storedName = Row(g.Log.path(), id).value("his_name").toString();
+        shownName = grid().model().value(grid().currentRow(), "his_name").toString();
+        return true;
+    };
+    open(std::move(s));
+    query("K1ABC");
+    grid().setQslNowMode(0);
+    window->resize(600, 500);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    // Card Now clicked on the bar; Edit QSO by its key, typed into the cell.
+    const auto click = [this](QWidget *) {
+        auto *button =
+            qobject_cast<QToolButton *>(grid().commandBar()->widgetForAction(grid().command(1023)));
+        ASSERT_TRUE(button && button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    const auto altD = [](QWidget *editor) { QTest::keyClick(editor, Qt::Key_D, Qt::AltModifier); };
+    const struct
+    {
+        std::function<void(QWidget *)> command;
+        const char *typed;
+        QString opened;
+    } cases[] = {{click, "Joe", QStringLiteral("QSLDesigner ") + QString::number(id)},
+                 {altD, "Ann", QStringLiteral("QSOEdit ")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        opened.clear();
+        const QPointer<QLineEdit> editor = typeIntoNameCell(c.typed);
+        ASSERT_TRUE(editor);
+        c.command(editor);
+        EXPECT_EQ(opened, QStringList{c.opened});
+        EXPECT_EQ(storedName, c.typed);
+        EXPECT_EQ(shownName, c.typed);
     }
 }
 
