@@ -598,7 +598,8 @@ LogDocumentContent Form30::contentFor(const PrintedLogQuery &q, int limit, bool 
     c.logName = m_g.Log.logName();
     c.allLogs = !designer && m_s->bAllLogs;
     c.introText = m_introText;
-    c.firstPageText = Text2->text();
+    m_firstPageNumber = FirstPageNumber(Text2->text(), m_firstPageNumber);
+    c.firstPageNumber = m_firstPageNumber;
     c.version = m_g.VersionText;
     c.today = QDate::currentDate();
     c.headings = PrintedHeadings(q);

@@ -20,6 +20,7 @@
 #include "testsupport/waitfor.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFontDialog>
 #include <QGraphicsView>
@@ -1337,6 +1338,27 @@ TEST_F(LogDesignerTest, EveryOpeningWithoutADesignFileStartsFromTheDefaultDesign
     EXPECT_EQ(f->designerPreview()->FindText(QStringLiteral("Page 1")), 1);
     EXPECT_EQ(f->designerPreview()->FindText(QStringLiteral("Page 7")), 0);
     EXPECT_FALSE(f->state().bDesignChanged);
+}
+
+// A starting page beyond 16 bits cannot be taken: the pages keep the number
+// typed before it.
+TEST_F(LogDesignerTest, AStartingPageBeyondSixteenBitsKeepsTheNumberBefore)
+{
+    auto f = open();
+    auto *pageBox = f->findChild<QLineEdit *>(QStringLiteral("Text2"));
+    // Pasted whole, so that no shorter number is taken on the way.
+    const auto type = [&](const QString &text) {
+        QApplication::clipboard()->setText(text);
+        pageBox->selectAll();
+        QTest::keySequence(pageBox, QKeySequence::Paste);
+    };
+    type(QStringLiteral("7"));
+    EXPECT_EQ(f->designerPreview()->FindText(QStringLiteral("Page 7")), 1);
+    type(QStringLiteral("99999"));
+    EXPECT_EQ(f->designerPreview()->FindText(QStringLiteral("Page 7")), 1);
+    EXPECT_EQ(f->designerPreview()->FindText(QStringLiteral("Page 1")), 0);
+    type(QStringLiteral("0"));
+    EXPECT_EQ(f->designerPreview()->FindText(QStringLiteral("Page 1")), 1);
 }
 
 // Open ends on the list's first entry, whether the dialog read a design or
