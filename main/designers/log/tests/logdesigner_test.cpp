@@ -756,6 +756,30 @@ TEST_F(LogDesignerTest, PreviewToPdf)
     EXPECT_EQ(f->printDocument()->FindText(QStringLiteral("W1AW Log")), 1);
 }
 
+// All Logs, chosen in the print preview, stays on back in the designer: the
+// designer preview's header says so too.
+TEST_F(LogDesignerTest, AllLogsNamesTheHeaderOfTheDesignerPreviewToo)
+{
+    auto f = open();
+    auto *pageBox = f->findChild<QLineEdit *>(QStringLiteral("Text2"));
+    const auto refreshDesigner = [&] {
+        pageBox->selectAll();
+        QTest::keyClicks(pageBox, QStringLiteral("1"));
+    };
+    refreshDesigner();
+    EXPECT_EQ(f->designerPreview()->FindText(QStringLiteral("All Logs")), 0);
+    answers = {QMessageBox::No};
+    f->PrintPreview();
+    waitForBuild(*f);
+    f->toolClick(QStringLiteral("miAllLogs"));
+    waitForBuild(*f);
+    EXPECT_EQ(f->printDocument()->FindText(QStringLiteral("All Logs")), 1);
+    f->toolClick(QStringLiteral("miClose"));
+    ASSERT_EQ(f->windowTitle(), QStringLiteral("Log Designer"));
+    refreshDesigner();
+    EXPECT_EQ(f->designerPreview()->FindText(QStringLiteral("All Logs")), 1);
+}
+
 // A heading wider than every cell under it prints whole: the names here
 // have as many letters as "NAME" and take less room.
 TEST_F(LogDesignerTest, PrintedHeadingsShowWhole)
