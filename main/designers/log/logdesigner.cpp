@@ -596,9 +596,12 @@ LogDocumentContent Form30::contentFor(const PrintedLogQuery &q, int limit, bool 
     c.gridLines = m_s->bGridLines;
     c.myCall = m_g.MyCall;
     c.logName = m_g.Log.logName();
-    c.allLogs = !designer && m_s->bAllLogs;
+    // The header names all logs in both previews, though the designer lists
+    // the current log's contacts only.
+    c.allLogs = m_s->bAllLogs;
     c.introText = m_introText;
-    c.firstPageText = Text2->text();
+    m_firstPageNumber = FirstPageNumber(Text2->text(), m_firstPageNumber);
+    c.firstPageNumber = m_firstPageNumber;
     c.version = m_g.VersionText;
     c.today = QDate::currentDate();
     c.headings = PrintedHeadings(q);

@@ -202,6 +202,7 @@ private:
     QStatusBar *StatusBar1 = nullptr;
     QLabel *Panel1 = nullptr, *Panel2 = nullptr;
     QString m_introText;
+    int m_firstPageNumber = 0; // the last one the box gave
 };
 
 } // namespace velorin::designers::log

@@ -72,10 +72,11 @@ QString OneLine(QString text)
 
 } // namespace
 
-int FirstPageNumber(const QString &text)
+int FirstPageNumber(const QString &text, int previous)
 {
     const auto n = LeadingNumber(text, 32767);
-    return n && *n >= 1 ? int(*n) : 1;
+    const int first = n ? int(*n) : previous;
+    return first < 1 ? 1 : first;
 }
 
 LogTableLayout MeasureLogTable(printing::PrintSurface &s, const LogDocumentContent &c)
@@ -255,7 +256,7 @@ void LogDocumentBuilder::finish()
     } else {
         s.EndDocument();
         if (m_c.design.bHeaderPageNumber && !s.Header.isEmpty()) {
-            const int first = FirstPageNumber(m_c.firstPageText);
+            const int first = m_c.firstPageNumber;
             for (int k = 1; k <= s.PageCount(); ++k) {
                 if (!s.StartOverlay(k))
                     continue;

@@ -24,7 +24,7 @@ struct LogDocumentContent
     QString logName;
     bool allLogs = false;
     QString introText;
-    QString firstPageText = QStringLiteral("1");
+    int firstPageNumber = 1;
     QString version; // "1.2.3"
     QDate today;
     QStringList headings; // empty: the log has no printed column
@@ -44,8 +44,9 @@ void SettleHeaderFont(LogElementFont &header);
 
 LogTableLayout MeasureLogTable(printing::PrintSurface &surface, const LogDocumentContent &c);
 
-// The first page number the box gives (1 for nothing, 0 or less).
-int FirstPageNumber(const QString &text);
+// The first page number the box gives (1 for nothing, 0 or less); a number
+// beyond 16 bits cannot be taken and leaves `previous` in force.
+int FirstPageNumber(const QString &text, int previous);
 
 // Lays a printed log out on a print surface page by page. Started, it
 // draws one page of the table per turn of the event loop, so Escape

@@ -20,6 +20,7 @@
 #include "testsupport/waitfor.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFontDialog>
 #include <QGraphicsView>
@@ -755,6 +756,30 @@ TEST_F(LogDesignerTest, PreviewToPdf)
     EXPECT_EQ(f->printDocument()->FindText(QStringLiteral("W1AW Log")), 1);
 }
 
+// All Logs, chosen in the print preview, stays on back in the designer: the
+// designer preview's header says so too.
+TEST_F(LogDesignerTest, AllLogsNamesTheHeaderOfTheDesignerPreviewToo)
+{
+    auto f = open();
+    auto *pageBox = f->findChild<QLineEdit *>(QStringLiteral("Text2"));
+    const auto refreshDesigner = [&] {
+        pageBox->selectAll();
+        QTest::keyClicks(pageBox, QStringLiteral("1"));
+    };
+    refreshDesigner();
+    EXPECT_EQ(f->designerPreview()->FindText(QStringLiteral("All Logs")), 0);
+    answers = {QMessageBox::No};
+    f->PrintPreview();
+    waitForBuild(*f);
+    f->toolClick(QStringLiteral("miAllLogs"));
+    waitForBuild(*f);
+    EXPECT_EQ(f->printDocument()->FindText(QStringLiteral("All Logs")), 1);
+    f->toolClick(QStringLiteral("miClose"));
+    ASSERT_EQ(f->windowTitle(), QStringLiteral("Log Designer"));
+    refreshDesigner();
+    EXPECT_EQ(f->designerPreview()->FindText(QStringLiteral("All Logs")), 1);
+}
+
 // A heading wider than every cell under it prints whole: the names here
 // have as many letters as "NAME" and take less room.
 TEST_F(LogDesignerTest, PrintedHeadingsShowWhole)
@@ -1337,6 +1362,27 @@ TEST_F(LogDesignerTest, EveryOpeningWithoutADesignFileStartsFromTheDefaultDesign
     EXPECT_EQ(f->designerPreview()->FindText(QStringLiteral("Page 1")), 1);
     EXPECT_EQ(f->designerPreview()->FindText(QStringLiteral("Page 7")), 0);
     EXPECT_FALSE(f->state().bDesignChanged);
+}
+
+// A starting page beyond 16 bits cannot be taken: the pages keep the number
+// typed before it.
+TEST_F(LogDesignerTest, AStartingPageBeyondSixteenBitsKeepsTheNumberBefore)
+{
+    auto f = open();
+    auto *pageBox = f->findChild<QLineEdit *>(QStringLiteral("Text2"));
+    // Pasted whole, so that no shorter number is taken on the way.
+    const auto type = [&](const QString &text) {
+        QApplication::clipboard()->setText(text);
+        pageBox->selectAll();
+        QTest::keySequence(pageBox, QKeySequence::Paste);
+    };
+    type(QStringLiteral("7"));
+    EXPECT_EQ(f->designerPreview()->FindText(QStringLiteral("Page 7")), 1);
+    type(QStringLiteral("99999"));
+    EXPECT_EQ(f->designerPreview()->FindText(QStringLiteral("Page 7")), 1);
+    EXPECT_EQ(f->designerPreview()->FindText(QStringLiteral("Page 1")), 0);
+    type(QStringLiteral("0"));
+    EXPECT_EQ(f->designerPreview()->FindText(QStringLiteral("Page 1")), 1);
 }
 
 // Open ends on the list's first entry, whether the dialog read a design or

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace velorin::designers::log;
 using velorin::printing::PrintSurface;
@@ -120,7 +121,7 @@ TEST(LogDocument, NumberingFromFiveLandscapeOverThreePages)
     LogDocumentContent c = Content(100);
     c.design.orientation = 1;
     c.design.fntLog.iSize = 9;
-    c.firstPageText = QStringLiteral("5");
+    c.firstPageNumber = 5;
     Build(prt, c);
     ASSERT_EQ(prt.PageCount(), 3);
     EXPECT_EQ(prt.FindText(QStringLiteral("Page 5")), 1);
@@ -133,10 +134,12 @@ TEST(LogDocument, NumberingFromFiveLandscapeOverThreePages)
 
 TEST(LogDocument, FirstPageNumbers)
 {
-    const std::pair<const char *, int> cases[] = {{"5", 5}, {"0", 1},     {"-3", 1}, {"x", 1},
-                                                  {"", 1},  {"99999", 1}, {"7b", 7}};
-    for (const auto &[text, n] : cases)
-        EXPECT_EQ(FirstPageNumber(QLatin1String(text)), n) << text;
+    // Beyond 16 bits the number before stays; below 1 it is 1 all the same.
+    const std::tuple<const char *, int, int> cases[] = {
+        {"5", 0, 5},  {"0", 5, 1},     {"-3", 5, 1},     {"x", 5, 1},     {"", 5, 1},
+        {"7b", 0, 7}, {"99999", 5, 5}, {"-40000", 6, 6}, {"99999", 0, 1}, {"32767", 5, 32767}};
+    for (const auto &[text, previous, n] : cases)
+        EXPECT_EQ(FirstPageNumber(QLatin1String(text), previous), n) << text << " " << previous;
 }
 
 TEST(LogDocument, ColumnWidthsAndAlignment)
