@@ -121,6 +121,10 @@ public:
     }
     void sendSiteField(const QString &field, const QString &value) override
     {
+        m_site.siteClient().SendSiteField(field, value);
+    }
+    void sendMeterField(const QString &field, const QString &value) override
+    {
         m_site.UpdateOrlimbField(field, value);
     }
     void publicAddress(std::function<void(const QString &)> done) override

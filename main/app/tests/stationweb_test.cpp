@@ -1309,44 +1309,58 @@ TEST(StationWebWiring, ThePhoneLinksPublicAddressIsTheFirstAnswer)
     EXPECT_EQ(w.site.requestsTo(getIp).size(), 1);
 }
 
-// The fields the phone link publishes go to the site once each, whatever
-// the site answers, and each value arrives as it was.
-TEST(StationWebWiring, AnAccountFieldIsSentOnceWhateverTheSiteAnswers)
+// The fields the phone finds the station by go to the site once each when
+// it answers "OK", and once more when it answers anything else; each value
+// arrives as it was.
+TEST(StationWebWiring, AnAccountFieldTheSiteRefusedIsSentOnceMore)
 {
-    Wired w;
-    ASSERT_TRUE(w.site.up());
-    const QString update = QStringLiteral("/programs/orlimbupdate.php");
-    w.site.setAnswers({{QStringLiteral("/programs/getIP.php"), {QStringLiteral("203.0.113.5")}},
-                       {update, {QStringLiteral("refused")}}});
-    w.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("InternetIP"), QString());
-    w.g.VersionText = QStringLiteral("4.2 beta&test");
-    const quint16 free = velorin::testing::ClaimFreePorts(1, 20000, 32000);
-    ASSERT_GT(free, 0);
-    EnablePhoneLink(w, free);
-    const auto sent = [&](const QString &field) {
-        QStringList values;
-        for (const QString &r : w.site.requestsTo(update)) {
-            const QUrlQuery q(QUrl(r).query());
-            if (q.queryItemValue(QStringLiteral("Field")) == field)
-                values << QUrl::fromPercentEncoding(
-                    q.queryItemValue(QStringLiteral("Data"), QUrl::PrettyDecoded)
-                        .replace(QLatin1Char('+'), QLatin1Char(' '))
-                        .toUtf8());
-        }
-        return values;
-    };
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return !sent(QStringLiteral("InternetIP")).isEmpty() &&
-                   !sent(QStringLiteral("VelorinVer")).isEmpty();
-        },
-        kSiteWaitMs))
-        << w.site.requestsTo(update).join(QLatin1Char('\n')).toStdString();
-    website::SiteClient &client = w.web->siteClient();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !client.busy(); }, kSiteWaitMs));
-    EXPECT_EQ(sent(QStringLiteral("VelorinVer")), QStringList{QStringLiteral("4.2 beta&test")});
-    EXPECT_EQ(sent(QStringLiteral("InternetIP")), QStringList{QStringLiteral("203.0.113.5")});
-    EXPECT_EQ(sent(QStringLiteral("RemotePort")), QStringList{QString::number(free)});
+    const struct
+    {
+        const char *answer;
+        int times;
+    } cases[] = {{"OK", 1}, {"refused", 2}, {"", 2}};
+    for (const auto &c : cases) {
+        Wired w;
+        ASSERT_TRUE(w.site.up());
+        const QString update = QStringLiteral("/programs/orlimbupdate.php");
+        w.site.setAnswers({{QStringLiteral("/programs/getIP.php"), {QStringLiteral("203.0.113.5")}},
+                           {update, {QString::fromLatin1(c.answer)}}});
+        w.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("InternetIP"), QString());
+        w.g.VersionText = QStringLiteral("4.2 beta&test");
+        const quint16 free = velorin::testing::ClaimFreePorts(1, 20000, 32000);
+        ASSERT_GT(free, 0);
+        EnablePhoneLink(w, free);
+        const auto sent = [&](const QString &field) {
+            QStringList values;
+            for (const QString &r : w.site.requestsTo(update)) {
+                const QUrlQuery q(QUrl(r).query());
+                if (q.queryItemValue(QStringLiteral("Field")) == field)
+                    values << QUrl::fromPercentEncoding(
+                        q.queryItemValue(QStringLiteral("Data"), QUrl::PrettyDecoded)
+                            .replace(QLatin1Char('+'), QLatin1Char(' '))
+                            .toUtf8());
+            }
+            return values;
+        };
+        const auto times = [&](const QString &value) { return QStringList(c.times, value); };
+        website::SiteClient &client = w.web->siteClient();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (const char *field : {"RemoteIP", "RemotePort", "InternetIP", "VelorinVer"})
+                    if (sent(QLatin1String(field)).size() < c.times)
+                        return false;
+                return !client.busy();
+            },
+            kSiteWaitMs))
+            << c.answer << "\n"
+            << w.site.requestsTo(update).join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(sent(QStringLiteral("VelorinVer")), times(QStringLiteral("4.2 beta&test")))
+            << c.answer;
+        EXPECT_EQ(sent(QStringLiteral("InternetIP")), times(QStringLiteral("203.0.113.5")))
+            << c.answer;
+        EXPECT_EQ(sent(QStringLiteral("RemotePort")), times(QString::number(free))) << c.answer;
+        EXPECT_EQ(sent(QStringLiteral("RemoteIP")).size(), c.times) << c.answer;
+    }
 }
 
 TEST(StationWebWiring, ARemoteStationsRadioConnectsVoipUntilTheExtensionSaysItIsTheRemote)

@@ -867,8 +867,9 @@ void PhoneLink::webMeter()
                 QStringLiteral("https://") + m_p->siteHost() + QLatin1Char('/') +
                 QString::fromLatin1(QUrl::toPercentEncoding(m_p->accountCall().toLower())) +
                 QStringLiteral("/submeter.php?") + WebMeterQuery(low, high, avg));
-            publish(QStringLiteral("Smeter"),
-                    high + QLatin1Char(':') + avg + QLatin1Char(':') + low + QLatin1Char(':'));
+            m_p->sendMeterField(QStringLiteral("Smeter"), high + QLatin1Char(':') + avg +
+                                                              QLatin1Char(':') + low +
+                                                              QLatin1Char(':'));
         }
     }
     m_p->clearMeterWindow();

@@ -57,7 +57,12 @@ public:
     // (asynchronous).
     virtual void postMessage(const QString &address) = 0;
     virtual void postMeter(const QString &address) = 0;
+    // A field the phone finds the station by: sent once more unless the
+    // site answers exactly "OK".
     virtual void sendSiteField(const QString &field, const QString &value) = 0;
+    // The S-meter field: sent once, its answer not looked at (the next
+    // reading follows within seconds).
+    virtual void sendMeterField(const QString &field, const QString &value) = 0;
     virtual void publicAddress(std::function<void(const QString &)> done) = 0;
     virtual QString siteHost() = 0;
     virtual QString accountCall() = 0;

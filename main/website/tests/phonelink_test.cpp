@@ -61,6 +61,7 @@ struct TestPhoneLinkPorts final : PhoneLinkPorts
         std::function<void(const QString &address)> postMessage;
         std::function<void(const QString &address)> postMeter;
         std::function<void(const QString &field, const QString &value)> sendSiteField;
+        std::function<void(const QString &field, const QString &value)> sendMeterField;
         std::function<void(std::function<void(const QString &)> done)> publicAddress;
         std::function<QString()> siteHost;
         std::function<QString()> accountCall;
@@ -108,6 +109,10 @@ struct TestPhoneLinkPorts final : PhoneLinkPorts
     void sendSiteField(const QString &field, const QString &value) override
     {
         CallIfSet(on.sendSiteField, field, value);
+    }
+    void sendMeterField(const QString &field, const QString &value) override
+    {
+        CallIfSet(on.sendMeterField, field, value);
     }
     void publicAddress(std::function<void(const QString &)> done) override
     {
@@ -950,7 +955,7 @@ TEST(PhoneLink, WebSMeterUploadsOnTime)
     auto p = std::make_unique<TestPhoneLinkPorts>();
     // The upload goes as the meter's, whose delivery the web server confirms.
     p->on.postMeter = [&posted](const QString &a) { posted << a; };
-    p->on.sendSiteField = [&fields](const QString &f, const QString &v) { fields << f + "=" + v; };
+    p->on.sendMeterField = [&fields](const QString &f, const QString &v) { fields << f + "=" + v; };
     p->on.siteHost = [] { return QString("site.example"); };
     p->on.accountCall = [] { return QString("W1AW"); };
     p->on.siteStatusText = [&status] { return status; };
