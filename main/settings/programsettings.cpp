@@ -681,14 +681,12 @@ void ProgramSettingsDialog::load(const QString &showThisPanel)
     m_listenOn->setCurrentIndex(listenAt);
     m_autoConnect->setChecked(GlobalSettingText(m_g, QStringLiteral("AutoConnect"),
                                                 QStringLiteral("Y")) == QLatin1String("Y"));
-    m_savedMobileEnabled = GlobalSettingText(m_g, QStringLiteral("MobileEnabled"));
-    m_savedMobilePort = GlobalSettingText(m_g, QStringLiteral("MobilePort"));
-    m_savedMobileIP = GlobalSettingText(m_g, QStringLiteral("MobileIP"));
+    const QString storedPort = GlobalSettingText(m_g, QStringLiteral("MobilePort"));
     if (const QString ip = GlobalSettingText(m_g, QStringLiteral("InternetIP")); !ip.isEmpty())
         m_myIp->setText(ip);
     // The listener opens only when the operator enabled the phone link.
     if (m_mobileEnabled->isChecked())
-        m_s->setMobile(qint32(PortNumber(m_savedMobilePort)));
+        m_s->setMobile(qint32(PortNumber(storedPort)));
     const QString port =
         GlobalSettingText(m_g, QStringLiteral("MobilePort"), QStringLiteral("30001"));
     m_port->setText(port.isEmpty() ? QStringLiteral("ERROR") : port);
@@ -814,7 +812,7 @@ void ProgramSettingsDialog::testPortForwarding()
         message(problem, true);
         return;
     }
-    m_mobileKeysWritten = true;
+    // Stored at once and kept on Cancel: the test tried these.
     SaveSettingNow(m_g, QStringLiteral("MobileEnabled"), QStringLiteral("1"));
     SaveSettingNow(m_g, QStringLiteral("MobilePort"), m_port->text());
     SaveSettingNow(m_g, QStringLiteral("MobileIP"), m_lanIp->text());
@@ -864,22 +862,6 @@ void ProgramSettingsDialog::message(const QString &text, bool exclamation) const
     m_s->message(const_cast<ProgramSettingsDialog *>(this), text, exclamation);
 }
 
-void ProgramSettingsDialog::restoreMobileKeys()
-{
-    if (!m_mobileKeysWritten)
-        return;
-    SaveSettingNow(m_g, QStringLiteral("MobileEnabled"), m_savedMobileEnabled);
-    SaveSettingNow(m_g, QStringLiteral("MobilePort"), m_savedMobilePort);
-    SaveSettingNow(m_g, QStringLiteral("MobileIP"), m_savedMobileIP);
-    m_mobileKeysWritten = false;
-}
-
-void ProgramSettingsDialog::reject()
-{
-    restoreMobileKeys();
-    QDialog::reject();
-}
-
 void ProgramSettingsDialog::accept()
 {
     // Every check comes before anything is applied.
@@ -895,7 +877,6 @@ void ProgramSettingsDialog::accept()
         m_g.Spectrum.chooseDevice(m_audio->itemData(i).toInt());
 
     const bool mobile = m_mobileEnabled->isChecked();
-    m_mobileKeysWritten = false; // OK writes them from the page below
     SaveSettingNow(m_g, QStringLiteral("MobileEnabled"),
                    mobile ? QStringLiteral("1") : QStringLiteral("0"));
     SaveSettingNow(m_g, QStringLiteral("MobilePort"), m_port->text());

@@ -107,7 +107,6 @@ public:
     FontChoice &font(int row) { return m_fonts[size_t(row)]; }
 
     void accept() override;
-    void reject() override;
 
     void testPortForwarding();
     void applySkin();
@@ -124,7 +123,6 @@ private:
     void showBackgroundPicture();
     void previewGreeting();
     QString chooseFile(const QString &title, const QString &filter, const QString &folder);
-    void restoreMobileKeys();
     QString programProblem() const;
     QString portProblem() const;
     void message(const QString &text, bool exclamation) const;
@@ -159,8 +157,6 @@ private:
     std::array<QCheckBox *, OutsideChoiceCount> m_outside{};
     QList<QPair<QCheckBox *, QString>> m_voice;
     // The phone-link keys as they stood at opening: Cancel puts them back.
-    QString m_savedMobileEnabled, m_savedMobilePort, m_savedMobileIP;
-    bool m_mobileKeysWritten = false;
 };
 
 } // namespace velorin::settings

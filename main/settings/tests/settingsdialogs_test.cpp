@@ -519,7 +519,7 @@ TEST(ProgramSettings, AMissingOutsideProgramIsToldWithTheExclamationIcon)
     }
 }
 
-TEST(ProgramSettings, PhoneLinkOpensOnlyWhenEnabledAndTheTestIsUndoneByCancel)
+TEST(ProgramSettings, PhoneLinkOpensOnlyWhenEnabledAndTheTestKeepsItsKeysOnCancel)
 {
     Station st;
     SiteService site;
@@ -536,7 +536,12 @@ TEST(ProgramSettings, PhoneLinkOpensOnlyWhenEnabledAndTheTestIsUndoneByCancel)
         EXPECT_TRUE(listened.isEmpty());
         Named<QLineEdit>(&d, "MyIP")->setText(QStringLiteral("my host&x=1"));
         Named<QLineEdit>(&d, "FlatEdit10")->setText(QStringLiteral("30002"));
-        d.testPortForwarding();
+        QPushButton *test = nullptr;
+        for (QPushButton *b : d.findChildren<QPushButton *>())
+            if (b->text() == QLatin1String("Test Port Forwarding"))
+                test = b;
+        ASSERT_NE(test, nullptr);
+        test->click();
         ASSERT_EQ(site.targets.size(), 1);
         EXPECT_EQ(site.targets[0],
                   QStringLiteral("/programs/rig_test.php?ip=my%20host%26x%3D1&po=30002"));
@@ -544,10 +549,14 @@ TEST(ProgramSettings, PhoneLinkOpensOnlyWhenEnabledAndTheTestIsUndoneByCancel)
                   QStringLiteral("Reached\n\nTimed out. Check your Router's Port Forwarding "
                                  "settings.\n\ndone\n\n"));
         EXPECT_EQ(GlobalSettingText(st.g, QStringLiteral("MobileEnabled")), QStringLiteral("1"));
-        d.reject();
+        d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+        EXPECT_EQ(d.result(), int(QDialog::Rejected));
     }
-    EXPECT_EQ(GlobalSettingText(st.g, QStringLiteral("MobileEnabled")), QStringLiteral("0"));
-    EXPECT_EQ(GlobalSettingText(st.g, QStringLiteral("MobilePort")), QStringLiteral("30001"));
+    // What the test stored stays stored after Cancel.
+    EXPECT_EQ(GlobalSettingText(st.g, QStringLiteral("MobileEnabled")), QStringLiteral("1"));
+    EXPECT_EQ(GlobalSettingText(st.g, QStringLiteral("MobilePort")), QStringLiteral("30002"));
+    SaveSettingNow(st.g, QStringLiteral("MobileEnabled"), QStringLiteral("0"));
+    SaveSettingNow(st.g, QStringLiteral("MobilePort"), QStringLiteral("30001"));
 
     site.targets.clear();
     site.body = "OK";
