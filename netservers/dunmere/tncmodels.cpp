@@ -41,7 +41,9 @@ QString TncPortDevice(const QString &port)
     if (match.hasMatch() &&
         (port.size() == 1 || text.startsWith(QLatin1String("COM"), Qt::CaseInsensitive)))
         return QStringLiteral("/dev/ttyS%1").arg(match.captured(1).toInt() - 1);
-    return text;
+    // The port lists end every name with ":" as Windows spells a device; no
+    // device path here ends so.
+    return text.endsWith(QLatin1Char(':')) ? text.chopped(1) : text;
 }
 
 } // namespace velorin::netservers

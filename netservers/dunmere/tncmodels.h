@@ -22,7 +22,7 @@ int numberOf(const QString &name);
 
 // The serial device for a TNC port setting: a single digit n or "COMn"
 // means the n-th serial port (/dev/ttyS<n-1>); any other text is the device
-// name itself.
+// name itself, without the ":" the port lists end it with.
 QString TncPortDevice(const QString &port);
 
 } // namespace velorin::netservers

@@ -157,6 +157,8 @@ TEST(TncModels, TableAndPortNames)
         {"COM12", "/dev/ttyS11"},
         {" /dev/ttyUSB0 ", "/dev/ttyUSB0"},
         {"/dev/pts/7", "/dev/pts/7"},
+        {"/dev/serial/by-id/usb-FTDI-if00:", "/dev/serial/by-id/usb-FTDI-if00"},
+        {"COM3:", "/dev/ttyS2"},
     };
     for (const auto &[port, device] : ports)
         EXPECT_EQ(TncPortDevice(QString::fromLatin1(port)), QString::fromLatin1(device)) << port;

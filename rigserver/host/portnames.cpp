@@ -19,9 +19,7 @@ int comPortNumber(const QString &name)
 QString devicePathForPort(const QString &name,
                           const std::function<QString(const QString &)> &configured)
 {
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
-        return {};
+    QString trimmed = name.trimmed();
     if (const int n = comPortNumber(trimmed); n > 0) {
         const QString comName = QStringLiteral("COM%1").arg(n);
         const QString set = configured ? configured(comName) : QString();
@@ -29,6 +27,12 @@ QString devicePathForPort(const QString &name,
             return set;
         return QStringLiteral("/dev/ttyS%1").arg(n - 1);
     }
+    // The port lists end every name with ":" as Windows spells a device; no
+    // device path here ends so.
+    if (trimmed.endsWith(QLatin1Char(':')))
+        trimmed.chop(1);
+    if (trimmed.isEmpty())
+        return {};
     if (trimmed.startsWith(QLatin1Char('/')))
         return trimmed.contains(QLatin1String("/../")) ? QString() : trimmed;
     // A bare device name; nothing that could climb out of /dev.

@@ -6,7 +6,7 @@
 namespace tavrix {
 
 // A rig or keyer port name as the client gives it ("COM3", "COM3:",
-// "/dev/ttyUSB0", "ttyUSB0") turned into a device path. "COMn" maps through
+// "/dev/ttyUSB0", "/dev/ttyUSB0:", "ttyUSB0") turned into a device path. "COMn" maps through
 // `configured` (the device set for that name, empty when none) and otherwise
 // to /dev/ttyS(n-1). Empty when the name cannot name a device.
 QString devicePathForPort(const QString &name,

@@ -25,14 +25,6 @@ namespace {
 
 const QChar Escape(0x1B);
 
-QString serialDeviceName(clsTavrix &server, QString name)
-{
-    if (name.endsWith(QLatin1Char(':')) &&
-        !name.startsWith(QLatin1String("COM"), Qt::CaseInsensitive))
-        name.chop(1);
-    return server.devicePathFor(name);
-}
-
 } // namespace
 
 RigStationLinks::RigStationLinks(clsTavrix &server)
@@ -224,7 +216,7 @@ bool RigStationLinks::openSerial(QSerialPort &port, const QString &name, const Q
                                  const QString &parity, int stopBits)
 {
     port.close();
-    port.setPortName(serialDeviceName(server(), name));
+    port.setPortName(server().devicePathFor(name));
     port.setBaudRate(baud.toInt() > 0 ? baud.toInt() : 1200);
     const QString p = parity.toUpper();
     port.setParity(p.startsWith(QLatin1Char('E'))   ? QSerialPort::EvenParity

@@ -24,15 +24,6 @@ void keepNewest(QByteArray &received)
         received.remove(0, received.size() - MaxAnswerBytes);
 }
 
-// The device a rotor port name stands for; a path keeps its letter case.
-QString rotorDevice(clsTavrix &server, QString name)
-{
-    if (name.endsWith(QLatin1Char(':')) &&
-        !name.startsWith(QLatin1String("COM"), Qt::CaseInsensitive))
-        name.chop(1);
-    return server.devicePathFor(name);
-}
-
 bool applySettings(QSerialPort &port, const QString &baud, const QString &parity, int stopBits)
 {
     bool ok = port.setBaudRate(baud.toInt() > 0 ? baud.toInt() : 4800);
@@ -194,7 +185,7 @@ qint16 RotorController::openPort(const QString &port, const QString &baud, const
     if (opening == Opening::Old && p.serial.isOpen())
         p.serial.clear();
     p.serial.close();
-    p.serial.setPortName(rotorDevice(m_server, port));
+    p.serial.setPortName(m_server.devicePathFor(port));
     applySettings(p.serial, baud, parity, stopBits);
     const bool opened = p.serial.open(QIODevice::ReadWrite);
     if (opened) {

@@ -406,9 +406,10 @@ TEST(PortNames, ComNamesMapToDevices)
         return com == QLatin1String("COM5") ? QStringLiteral("/dev/ttyUSB0") : QString();
     };
     const QList<QPair<QString, QString>> cases = {
-        {"COM1", "/dev/ttyS0"},       {"com3:", "/dev/ttyS2"},     {"COM5", "/dev/ttyUSB0"},
-        {"/dev/pts/7", "/dev/pts/7"}, {"ttyACM0", "/dev/ttyACM0"}, {"", ""},
-        {"../etc/passwd", ""},        {"/dev/../etc/x", ""},       {"COM0", "/dev/COM0"}};
+        {"COM1", "/dev/ttyS0"},        {"com3:", "/dev/ttyS2"},      {"COM5", "/dev/ttyUSB0"},
+        {"/dev/pts/7", "/dev/pts/7"},  {"ttyACM0", "/dev/ttyACM0"},  {"", ""},
+        {"../etc/passwd", ""},         {"/dev/../etc/x", ""},        {"COM0", "/dev/COM0"},
+        {"/dev/pts/7:", "/dev/pts/7"}, {"ttyACM0:", "/dev/ttyACM0"}, {":", ""}};
     for (const auto &[name, path] : cases)
         EXPECT_EQ(devicePathForPort(name, configured), path) << name.toStdString();
     EXPECT_EQ(comPortNumber(QStringLiteral("COM12:")), 12);

@@ -279,6 +279,19 @@ TEST_F(TavrixPortTest, AComNameReachesItsConfiguredDevice)
     EXPECT_EQ(server->SetCloseRigPort(QStringLiteral("COM7")), 0);
 }
 
+// The Express Setup's test hands over the port as its list names it, with
+// the closing ":" of a Windows device name.
+TEST_F(TavrixPortTest, APortNamedAsTheListNamesItOpens)
+{
+    ASSERT_TRUE(pty.ready());
+    server->setPortNo(pty.rigEnd() + QLatin1Char(':'));
+    server->setPortParams(QStringLiteral("9600,N,8,1"));
+    EXPECT_EQ(server->RigInit(2, QStringLiteral("TS-2000")), 1);
+    EXPECT_TRUE(server->hiddenWindow().rigPort.isOpen());
+    EXPECT_EQ(server->hiddenWindow().rigPort.portName(), pty.rigEnd());
+    EXPECT_EQ(server->CloseRig(), 0);
+}
+
 TEST_F(TavrixTest, APortThatCannotBeOpenedIsAFailure)
 {
     const QStringList names = {m_folder.file(QStringLiteral("no-such-device")),

@@ -42,6 +42,7 @@
 #include "testsupport/phonepeer.h"
 #include "testsupport/portclaim.h"
 #include "testsupport/privatebus.h"
+#include "testsupport/ptypair.h"
 #include "testsupport/refusedport.h"
 #include "testsupport/rotoronpty.h"
 #include "testsupport/sitepeer.h"
@@ -72,6 +73,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSerialPort>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -776,6 +778,37 @@ TEST(StationWebWiring, TheServersWordsReachTheirReaders)
     }
     emit tnc->IsConnected(false);
     EXPECT_FALSE(outside->own()->GetPacketConnected());
+}
+
+// The TNC port as the Spots Settings list stored it ("<device>:") is the
+// port the main tick opens once the packet node has answered: the TNC gets
+// its wake-up text there.
+TEST(StationWebWiring, TheMainTickOpensTheStoredTncPortAndWakesTheTnc)
+{
+    Wired w;
+    velorin::testing::PtyPair pty(w.home.file(QStringLiteral("tnc")),
+                                  w.home.file(QStringLiteral("node")));
+    if (!pty.ready())
+        GTEST_SKIP() << "socat is not installed";
+    QSerialPort far;
+    far.setPortName(pty.farDevice());
+    ASSERT_TRUE(far.open(QIODevice::ReadWrite));
+    auto *services = w.window->findChild<StationServices *>();
+    ASSERT_TRUE(services);
+    const std::shared_ptr<DunmereProxy> tnc = PacketNodeServer(*services);
+    ASSERT_TRUE(tnc);
+    w.g.TNCModel = QStringLiteral("PK-232");
+    w.g.TNCPort.choose(pty.rigEnd() + QLatin1Char(':'));
+    w.g.StationReady = true;
+    emit tnc->DunmereOK(false);
+    QByteArray seen;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            seen += far.readAll();
+            return seen.contains("*\r");
+        },
+        kSiteWaitMs))
+        << seen.toStdString();
 }
 
 // The web server's reports as its events bring them: the panes, the
