@@ -415,6 +415,89 @@ TEST(CatCommands, BandwidthCommands)
     EXPECT_EQ(one(8, "K3", "narrow", 12), QByteArray("K22;FW00003;K20;"));
 }
 
+// Every family's filter commands for the main and the sub receiver, with
+// the trace line each write carries.
+TEST(CatCommands, BandwidthCommandsOfEveryFamily)
+{
+    enum Receiver { Main, Sub };
+    struct Case
+    {
+        Receiver receiver;
+        int family;
+        const char *model;
+        const char *word;
+        int mode;
+        QByteArray expected;
+        const char *label;
+        int writes;
+    } cases[] = {
+        {Main, 1, "FT1000mp", "wide", 3, hx("01 00 00 00 8C"), "SetBandwidth wide", 1},
+        {Main, 2, "FT1000D", "narrow", 0, hx("01 00 00 02 8C"), "SetBandwidth narrow", 1},
+        {Main, 3, "FT1000 ROM 1-5", "narrow", 2, hx("01 00 00 02 8C"), "SetBandwidth narrow", 1},
+        {Main, 4, "FT747GX", "wide", 1, hx("01 00 00 02 0C"), "Set Bandwidth wide", 1},
+        {Main, 4, "FT747GX", "narrow", 4, hx("01 00 00 03 0C"), "Set Bandwidth narrow", 1},
+        {Main, 17, "FT920", "wide", 0, hx("00 00 00 00 8C"), "Set Bandwidth wide", 1},
+        {Main, 17, "FT920", "narrow", 5, hx("02 00 00 02 8C"), "Set Bandwidth narrow", 1},
+        {Main, 6, "TS-870", "narrow", 0, "SH0180;FW0060;", "Set Bandwidth narrow", 2},
+        {Main, 14, "TS-440s", "wide", 12, "FW0200;", "Set Bandwidth wide", 1},
+        {Main, 14, "TS-440s", "narrow", 3, {}, "", 0},
+        {Main, 16, "IC781", "narrow", 12, hx("FE FE 5C E0 06 03 02 FD"), "Set Bandwidth narrow", 1},
+        {Main, 16, "IC781", "wide", 2, {}, "", 0},
+        {Main, 8, "K3", "wide", 3, {}, "", 0},
+        {Main, 10, "IC756PRO, II, III", "narrow", 1, hx("FE FE 5C E0 06 01 02 FD"),
+         "Set Bandwidth narrow", 1},
+        {Main, 10, "IC756PRO, II, III", "wide", 12, hx("FE FE 5C E0 06 03 01 FD"),
+         "Set Bandwidth wide", 1},
+        {Main, 10, "IC756PRO, II, III", "wide", 3, {}, "", 0},
+        {Main, 10, "IC7800", "wide", 1, {}, "", 0},
+        {Main, 21, "FT950", "wide", 3, "NA00;NA10;", "Set Bandwidth wide", 1},
+        {Main, 21, "FT950", "", 0, "NA01;NA11;", "Set Bandwidth ", 1},
+        {Main, 23, "Orion", "narrow", 4, "*RMF1200\r*RSF1200\r", "Set Bandwidth narrow", 1},
+        {Main, 23, "Orion", "wide", 4, "*RMF6000\r*RSF6000\r", "Set Bandwidth wide", 1},
+        {Main, 5, "FT757GX, II", "wide", 0, {}, "", 0},
+        {Main, 13, "FT817/57/97", "wide", 0, {}, "", 0},
+        {Main, 22, "TS-570", "wide", 0, {}, "", 0},
+        {Main, 25, "PowerSDR", "wide", 0, {}, "", 0},
+        {Main, 26, "Omni VII", "wide", 0, {}, "", 0},
+        {Main, 12, "IC751", "wide", 12, {}, "", 0},
+        {Sub, 1, "FT1000mp", "wide", 0, hx("00 00 00 00 8C"), "SetBandwidthB wide", 1},
+        {Sub, 1, "FT1000mp", "narrow", 0, hx("00 00 00 02 8C"), "SetBandwidthB narrow", 1},
+        {Sub, 2, "FT1000D", "wide", 3, hx("00 00 00 80 8C"), "SetBandwidthB wide", 1},
+        {Sub, 3, "FT1000 ROM 1-5", "narrow", 3, hx("00 00 00 82 8C"), "SetBandwidthB narrow", 1},
+        {Sub, 17, "FT920", "wide", 0, hx("80 00 00 80 8C"), "SetBandwidthB wide", 1},
+        {Sub, 17, "FT920", "narrow", 0, hx("82 00 00 82 8C"), "SetBandwidthB narrow", 1},
+        {Sub, 4, "FT747GX", "wide", 0, {}, "", 0},
+        {Sub, 6, "TS-870", "wide", 0, "FW0;", "SetBandwidthB wide", 1},
+        {Sub, 6, "TS-870", "WIDE", 1, "FW60;", "SetBandwidthB WIDE", 1},
+        {Sub, 9, "TS-2000", "wide", 2, "FW100;", "SetBandwidthB wide", 1},
+        {Sub, 14, "TS-440s", "narrow", 12, "FW40;", "SetBandwidthB narrow", 1},
+        {Sub, 9, "TS-2000", "wide", 3, {}, "", 0},
+        {Sub, 8, "K3", "wide", 12, "K22;FW00001;K20;", "Set BandwidthB wide", 1},
+        {Sub, 8, "K3", "narrow", 0, "K22;FW00002;K20;", "Set BandwidthB narrow", 1},
+        {Sub, 8, "K3", "narrow", 4, {}, "", 0},
+        {Sub, 10, "IC756PRO, II, III", "wide", 0, {}, "", 0},
+        {Sub, 21, "FT950", "wide", 0, {}, "", 0},
+        {Sub, 23, "Orion", "wide", 0, {}, "", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.receiver == Main ? "main " : "sub ") + c.model + " " + c.word +
+                     " mode " + std::to_string(c.mode));
+        QString choices = QStringLiteral("2121");
+        const RigContext r = rig(c.family, c.model, 0x5C);
+        const QString word = QString::fromLatin1(c.word);
+        const QList<CatWrite> writes = c.receiver == Main
+                                           ? bandwidthCommands(r, word, c.mode, choices)
+                                           : bandwidthBCommands(r, word, c.mode);
+        QByteArray got;
+        for (const CatWrite &w : writes) {
+            got += w.bytes;
+            EXPECT_EQ(w.label, QString::fromLatin1(c.label));
+        }
+        EXPECT_EQ(got, c.expected);
+        EXPECT_EQ(writes.size(), c.writes);
+    }
+}
+
 TEST(CatCommands, OperatorsRawCommands)
 {
     EXPECT_EQ(decodeRadioCommand(QStringLiteral("FA<3B>")), QByteArray("FA;"));

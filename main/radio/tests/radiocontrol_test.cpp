@@ -652,6 +652,30 @@ TEST_F(RadioControlTest, AModemWindowsTuningLetsOtherWindowsRequestsThrough)
     }
 }
 
+// While a modem window is open both the main and the split report carry the
+// audio offset in whole 10 Hz steps, rounded down (a negative offset one
+// step further); without one the report is taken as it comes.
+TEST_F(RadioControlTest, ModemWindowReportsCarryTheOffsetRoundedDown)
+{
+    startRadio();
+    const struct
+    {
+        qint32 modemWindow, offsetHz, reported, stored;
+    } cases[] = {
+        {1, 2125, 1408000, 1408212},  {1, 2129, 1408000, 1408212}, {1, -2125, 1408000, 1407787},
+        {1, -2120, 1408000, 1407788}, {0, 2125, 1408000, 1408000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.offsetHz);
+        WritableRig(f.g).iModemWindow = c.modemWindow;
+        f.g.RTTYOffset = c.offsetHz;
+        radio->cmnTavrix_NewFrequency(c.reported);
+        EXPECT_EQ(f.g.Rig().lFrequency, c.stored);
+        radio->cmnTavrix_NewSplitFrequency(c.reported + 100);
+        EXPECT_EQ(f.g.Rig().lSplitFrequency, c.stored + 100);
+    }
+}
+
 TEST_F(RadioControlTest, DirectTuningTakesTheBandPlanModeOrParksWhileLogging)
 {
     startRadio();
