@@ -802,7 +802,11 @@ void Form23::Timer1_Timer()
         (m_g.Rig().lFrequency != lShownFrequency ||
          m_g.Rig().lSplitFrequency != lShownSplitFrequency) &&
         m_g.Rig().lFrequency > 0) {
-        if (m_g.Rig().sRigModel == QLatin1String("none") || m_g.Rig().sRigModel.isEmpty())
+        // Without a radio a new frequency from outside ends the split; a
+        // split frequency set on its own keeps it.
+        const bool noRadio =
+            m_g.Rig().sRigModel == QLatin1String("none") || m_g.Rig().sRigModel.isEmpty();
+        if (noRadio && m_g.Rig().lFrequency != lShownFrequency)
             radio::RigDesk(m_g).splitOn(false);
         m_rigReports->ShowRxFrequency(m_g.Rig().lFrequency);
         m_rigReports->ShowSplitFrequency(m_g.Rig().lSplitFrequency);

@@ -1430,6 +1430,40 @@ TEST_F(Form23Test, TheSaveIsFollowedByGridPostBackupOfferAndHistory)
     EXPECT_FALSE(written.isEmpty());
 }
 
+// Without a radio the clock shows what is set from outside: a new frequency
+// ends a split, a split frequency set on its own keeps it and shows as the
+// transmit frequency.
+TEST_F(Form23Test, WithoutARadioOnlyANewFrequencyEndsTheSplit)
+{
+    open();
+    for (const char *model : {"none", ""}) {
+        SCOPED_TRACE(model);
+        WritableRig(g).sRigModel = QLatin1String(model);
+        WritableRig(g).bSplitOn = true;
+        WritableRig(g).lSplitFrequency = 0;
+        WritableRig(g).lFrequency = std::string(model).empty() ? 702500 : 1402500;
+        const QString rx =
+            std::string(model).empty() ? QStringLiteral("7025.00") : QStringLiteral("14025.00");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit("Rx_Frequencytext")->text() == rx; }, 5000))
+            << edit("Rx_Frequencytext")->text().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !g.Rig().bSplitOn; }, 5000));
+        EXPECT_EQ(edit("Tx_Frequencytext")->text(), rx);
+
+        WritableRig(g).bSplitOn = true;
+        WritableRig(g).lSplitFrequency = WritableRig(g).lFrequency + 500;
+        const QString tx =
+            std::string(model).empty() ? QStringLiteral("7030.00") : QStringLiteral("14030.00");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit("Tx_Frequencytext")->text() == tx; }, 5000))
+            << edit("Tx_Frequencytext")->text().toStdString();
+        EXPECT_TRUE(g.Rig().bSplitOn);
+        EXPECT_EQ(edit("Rx_Frequencytext")->text(), rx);
+    }
+    WritableRig(g).sRigModel.clear();
+    WritableRig(g).bSplitOn = false;
+    WritableRig(g).lFrequency = 0;
+    WritableRig(g).lSplitFrequency = 0;
+}
+
 TEST_F(Form23Test, TheNextContestSerialReachesTheRadioServer)
 {
     tavrix::clsTavrix rig(rigOptions());
