@@ -41,11 +41,19 @@ void LogFileDialog::refuseName(QLineEdit *box, const QString &text, const QStrin
     // Told once the focus change in progress has ended, so the box can take
     // the focus back.
     m_nameRefused = true;
+    m_refusedBox = box;
     QTimer::singleShot(0, box, [this, box, text, title] {
         message(text, QMessageBox::NoIcon, QMessageBox::Ok, title);
         box->setFocus();
         box->selectAll();
     });
+}
+
+bool LogFileDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched == m_refusedBox)
+        m_nameRefused = false;
+    return QDialog::eventFilter(watched, event);
 }
 
 QLabel *LogFileDialog::addLabel(const char *name, const QString &text)

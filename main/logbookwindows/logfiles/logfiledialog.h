@@ -49,6 +49,8 @@ protected:
     // A name the check refused when the focus left its box: the box keeps
     // the focus with the text selected, and the click that took the focus
     // away does not act on it.
+    // A key pressed in that box afterwards is the operator's next act and
+    // lifts the refusal: Enter there runs OK.
     void refuseName(QLineEdit *box, const QString &text, const QString &title);
     bool m_nameRefused = false;
     QLabel *addLabel(const char *name, const QString &text);
@@ -67,12 +69,14 @@ protected:
     void restoreSize(int designWidth, int designHeight, int minimumHeight = 0);
 
     void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     Globals &m_g;
     LogFileServices &m_s;
 
 private:
     RememberedPlace m_place;
+    QLineEdit *m_refusedBox = nullptr;
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;
     QStatusBar *m_status = nullptr;

@@ -110,10 +110,6 @@ bool Form24::eventFilter(QObject *watched, QEvent *event)
         m_comment->setEnabled(true);
         m_comment->setText(m_typedComment);
         m_logs->clearSelection();
-    } else if (watched == m_name && event->type() == QEvent::KeyPress) {
-        // A key in the box the refusal gave back is the operator's next act:
-        // Enter there runs OK, which tells why it refuses.
-        m_nameRefused = false;
     } else if (watched == m_name && leaving) {
         // The list check compares the text before it is trimmed.
         const QString text = m_name->text();

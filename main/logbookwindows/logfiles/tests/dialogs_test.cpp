@@ -99,6 +99,23 @@ TEST_F(LogDialogs, OpenLogRefusesANameNotInTheListExactlyWhenTheFocusLeaves)
     EXPECT_EQ(g.Log.logName(), QStringLiteral("Main"));
 }
 
+TEST_F(LogDialogs, OpenLogEnterInTheRefusedNameBoxOpensTheTrimmedName)
+{
+    Form25 d(g, services());
+    show(d, "Text1");
+    type(d, "Text1", QStringLiteral(" O'Brien DX"));
+    leaveTo(d, "Text2"); // the list check compares before trimming
+    ASSERT_TRUE(WaitForEqual([&] { return messages.size(); }, 1))
+        << messages.join('|').toStdString();
+    auto *name = child<QLineEdit>(d, "Text1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return name->hasFocus(); }));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(g.Log.logName(), QStringLiteral("O'Brien DX"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("Contest Style"));
+}
+
 TEST_F(LogDialogs, OpenLogWithEnterTrimsTheNameAndOpensTheLog)
 {
     fileServices.view.setWindowOpen(true);
