@@ -1860,6 +1860,29 @@ TEST(QslTemplates, ACardPictureFromThePreviewShowsTheContactsFieldTexts)
               expected.convertToFormat(QImage::Format_RGB32).copy(field));
 }
 
+// A field taken off the design keeps the text last composed for it: put
+// back, the card file still shows the contact's rig.
+TEST(QslTemplates, AFieldPutBackKeepsTheTextComposedBeforeItWasTakenOff)
+{
+    PrintingDesigner d;
+    ASSERT_TRUE(d.changeLog(QStringLiteral("UPDATE MainLog SET Transmitter = 'IC-7300'")));
+    Form28 &w = d.openPrinting();
+    QDir().mkpath(d.folder.file(QStringLiteral("qsl")));
+    w.AddFieldObject(12); // Rig
+    w.printing().DoPrintPreview(w);
+    d.pic().SelectObject(QStringLiteral("Rig"));
+    w.DeleteSelection();
+    ASSERT_EQ(d.pic().ObjectIndex(QStringLiteral("Rig")), 0);
+    w.printing().DoPrintPreview(w);
+    w.AddFieldObject(12);
+    d.savePath = d.folder.file(QStringLiteral("qsl/card.qcd"));
+    d.saveRow = 1;
+    w.SaveAsQslScript();
+    QFile card(d.savePath);
+    ASSERT_TRUE(card.open(QIODevice::ReadOnly)) << d.notices.join('|').toStdString();
+    EXPECT_TRUE(card.readAll().contains("Rig: IC-7300"));
+}
+
 // The report box filled from the contact shown marks a contact without a
 // call "unk", as its other unknown cells; the card file keeps "unknown".
 TEST(QslTemplates, TheFilledReportBoxShowsAMissingCallAsUnk)
