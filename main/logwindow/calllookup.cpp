@@ -197,11 +197,14 @@ void CallLookup::FillContactRecord(bool lookup, std::function<void()> then)
         // meanwhile keeps its own boxes.
         if (callText() == temp)
             fillZones(call);
-        if (!rec || callText() != temp) {
+        if (callText() != temp) {
             if (then)
                 then();
             return;
         }
+        // The QSL manager list knows managers of stations no callbook has.
+        if (!rec)
+            return fillManagerAndAddress(temp, QString(), QString(), then);
         fillFromCallbook(call, temp, *rec, then);
     });
 }
@@ -248,9 +251,6 @@ void CallLookup::fillFromCallbook(const QString &call, const QString &temp, Call
     fill("Gridsquaretext", rec.gridSquare);
     fill("IOTAtext", rec.iota.toUpper());
     fill("QSL_Managertext", rec.qslManager.trimmed());
-    // The QSL manager list offers the managers it knows for the call.
-    if (empty("QSL_Managertext") && m_g.GoListUse)
-        fill("QSL_Managertext", m_s.goListManager(temp).trimmed());
     QString heading = rec.bearing.trimmed();
     if (!m_g.LookUpBearingsInCallbook && m_s.pellum())
         heading = QString::number(int(m_s.pellum()->GetPrefixBearingToDX(call).toDouble()));
@@ -259,6 +259,21 @@ void CallLookup::fillFromCallbook(const QString &call, const QString &temp, Call
     if (!heading.isEmpty())
         m_entry.setBoxText(QStringLiteral("Beam_Headingtext"),
                            QString::number(m_g.focus().bearingDegrees()));
+    fillManagerAndAddress(temp, rec.address, rec.country, then);
+}
+
+void CallLookup::fillManagerAndAddress(const QString &temp, const QString &street,
+                                       const QString &country, std::function<void()> then)
+{
+    const auto empty = [this](const char *box) {
+        return m_entry.boxText(QLatin1String(box)).trimmed().isEmpty();
+    };
+    // The QSL manager list offers the managers it knows for the call.
+    if (empty("QSL_Managertext") && m_g.GoListUse) {
+        const QString picked = m_s.goListManager(temp).trimmed();
+        if (!picked.isEmpty())
+            m_entry.setBoxText(QStringLiteral("QSL_Managertext"), picked);
+    }
     if (!empty("QSL_Addresstext")) {
         if (then)
             then();
@@ -282,7 +297,7 @@ void CallLookup::fillFromCallbook(const QString &call, const QString &temp, Call
             then();
     };
     if (!ManagerGivesAddress(manager))
-        return address(rec.address, rec.country);
+        return address(street, country);
     // The manager's address: a second look-up, also without waiting.
     // A manager without a callbook record keeps the country of its prefix.
     m_s.callbook(manager, [this, self = QPointer<CallLookup>(this), manager,

@@ -73,6 +73,9 @@ private:
     void fillZones(const QString &call);
     void fillFromCallbook(const QString &call, const QString &temp, CallbookRecord rec,
                           std::function<void()> then);
+    // The manager from the QSL manager list, then the QSL address block.
+    void fillManagerAndAddress(const QString &temp, const QString &street, const QString &country,
+                               std::function<void()> then);
 
     Globals &m_g;
     EntryForm &m_entry;

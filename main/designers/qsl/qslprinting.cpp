@@ -692,6 +692,7 @@ CardRunDesign CardPrintingService::designOf(Form28 &w) const
             d.fields << CardFieldObject{name, w.Pic1->ObjectLeft(i), w.Pic1->ObjectTop(i),
                                         w.Pic1->ObjectAttributes(i)};
     }
+    d.composed = m_composed;
     d.designMode = w.windowTitle().contains(QLatin1String("Designer"));
     const Globals &g = w.globals();
     d.cardRequest = w.cardRequest().pending();

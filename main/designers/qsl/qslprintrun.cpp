@@ -97,6 +97,7 @@ bool CardPrintRun::RunAll(const PaperInfo &paper, int start, int sheetCount)
 void CardPrintRun::Begin(const PaperInfo &paper, int start, int sheetCount)
 {
     m_result = CardRunResult{};
+    m_result.composed = m_d.composed;
     m_index = std::max(0, start);
     m_sheet = 0;
     m_sheetCount = std::max(1, sheetCount);

@@ -61,6 +61,8 @@ struct CardRunDesign
     int grid = 1;
     bool trimGuidesOff = false;
     QList<CardFieldObject> fields;
+    // The texts composed before: an object the design lacks keeps its own.
+    std::array<QString, 7> composed{};
     bool designMode = false;  // rows are printed in the preview and on paper only
     bool cardRequest = false; // the log window asked for one contact's card
     qint64 requestId = 0;

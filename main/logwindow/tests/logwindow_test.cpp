@@ -678,6 +678,32 @@ TEST_F(Form23Test, TheLookUpTakesTheManagerPickedFromTheList)
     EXPECT_EQ(edit("QSL_Managertext")->text(), QStringLiteral("K1MGR"));
 }
 
+// A station no callbook knows is the one a QSL manager list is for: the
+// picked manager still fills its box, and the manager's own record gives
+// the address block.
+TEST_F(Form23Test, ACallUnknownToTheCallbookTakesTheManagerPickedFromTheList)
+{
+    g.GoListUse = true;
+    CallbookRecord mgr;
+    mgr.firstName = QStringLiteral("HANS");
+    mgr.address = QStringLiteral("Box 7\r\nBerlin");
+    mgr.country = QStringLiteral("Germany");
+    QStringList asked;
+    TestLogWindowServices s = KnowingInCallbook(services(), QStringLiteral("DL1MGR"), mgr);
+    s.on.goListManager = [&asked](const QString &call) {
+        asked << call;
+        return QStringLiteral("DL1MGR ");
+    };
+    g.LogLookupType = 1; // Space in the call box looks the call up
+    open(std::move(s));
+    type("Calltext", QStringLiteral("3D2XX"));
+    QTest::keyClick(edit("Calltext"), Qt::Key_Space);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("3D2XX")});
+    EXPECT_EQ(edit("QSL_Managertext")->text(), QStringLiteral("DL1MGR"));
+    EXPECT_EQ(edit("QSL_Addresstext")->text(),
+              QStringLiteral("3D2XX via DL1MGR\r\nBox 7\r\nBerlin\r\nGermany"));
+}
+
 TEST_F(Form23Test, CopyOfThePreviousContactCarriesStationFieldsOnly)
 {
     exec(g.Log.path(),

@@ -1833,14 +1833,21 @@ TEST(QslTemplates, SaveAsWritesTemplatesPicturesAndCardFiles)
 
 // A card picture saved from the preview shows the contact's own texts in its
 // field objects, and the design keeps its placeholders afterwards.
-TEST(QslTemplates, ACardPictureFromThePreviewShowsTheContactsFieldTexts)
+// The preview of a design with the rig's field, for contacts with the rig IC-7300.
+Form28 &PreviewWithRigField(PrintingDesigner &d)
 {
-    PrintingDesigner d;
-    ASSERT_TRUE(d.changeLog(QStringLiteral("UPDATE MainLog SET Transmitter = 'IC-7300'")));
+    EXPECT_TRUE(d.changeLog(QStringLiteral("UPDATE MainLog SET Transmitter = 'IC-7300'")));
     Form28 &w = d.openPrinting();
     QDir().mkpath(d.folder.file(QStringLiteral("qsl")));
     w.AddFieldObject(12); // Rig
     w.printing().DoPrintPreview(w);
+    return w;
+}
+
+TEST(QslTemplates, ACardPictureFromThePreviewShowsTheContactsFieldTexts)
+{
+    PrintingDesigner d;
+    Form28 &w = PreviewWithRigField(d);
     d.savePath = d.folder.file(QStringLiteral("qsl/pic"));
     d.saveRow = 3;
     w.SaveAsQslScript();
@@ -1858,6 +1865,25 @@ TEST(QslTemplates, ACardPictureFromThePreviewShowsTheContactsFieldTexts)
     w.bFillReport = false;
     EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32).copy(field),
               expected.convertToFormat(QImage::Format_RGB32).copy(field));
+}
+
+// A field taken off the design keeps the text last composed for it: put
+// back, the card file still shows the contact's rig.
+TEST(QslTemplates, AFieldPutBackKeepsTheTextComposedBeforeItWasTakenOff)
+{
+    PrintingDesigner d;
+    Form28 &w = PreviewWithRigField(d);
+    d.pic().SelectObject(QStringLiteral("Rig"));
+    w.DeleteSelection();
+    ASSERT_EQ(d.pic().ObjectIndex(QStringLiteral("Rig")), 0);
+    w.printing().DoPrintPreview(w);
+    w.AddFieldObject(12);
+    d.savePath = d.folder.file(QStringLiteral("qsl/card.qcd"));
+    d.saveRow = 1;
+    w.SaveAsQslScript();
+    QFile card(d.savePath);
+    ASSERT_TRUE(card.open(QIODevice::ReadOnly)) << d.notices.join('|').toStdString();
+    EXPECT_TRUE(card.readAll().contains("Rig: IC-7300"));
 }
 
 // The report box filled from the contact shown marks a contact without a
