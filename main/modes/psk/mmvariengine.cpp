@@ -322,8 +322,8 @@ void MmvariEngine::pollDone(const Replies &r)
             emit modeReported(*name);
         }
     }
-    if (const auto carrier = ReadFldigiNumber(r.value(4)); carrier && int(*carrier) != m_carrier) {
-        m_carrier = int(*carrier);
+    if (const auto carrier = ReadFldigiWhole(r.value(4)); carrier && *carrier != m_carrier) {
+        m_carrier = *carrier;
         emit transmitCarrierReported(*m_carrier);
         emit receiveCarrierReported(0, *m_carrier);
     }
