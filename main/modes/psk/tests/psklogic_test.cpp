@@ -318,6 +318,34 @@ TEST(MmvariEngine, ACarrierReportedTooLargeRaisesNothing)
     EXPECT_EQ(tx[0][0].toInt(), 1500);
 }
 
+// fldigi's quality is a percentage: one beyond it shows as full or none.
+TEST(MmvariEngine, AQualityBeyondThePercentageShowsAtItsEnd)
+{
+    EngineOnPeer f;
+    f.peer.values[QStringLiteral("main.get_trx_status")] = "rx";
+    f.peer.values[QStringLiteral("modem.get_name")] = "BPSK31";
+    QSignalSpy quality(&f.engine, &MmvariEngine::qualityReported);
+    f.engine.setRunning(true);
+    ASSERT_TRUE(f.settled());
+    const struct
+    {
+        const char *value;
+        int shown;
+    } rows[] = {{"<double>42.4</double>", 42},
+                {"<double>1e12</double>", 100},
+                {"<double>-1e12</double>", 0},
+                {"<double>250</double>", 100}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.value);
+        quality.clear();
+        f.peer.values[QStringLiteral("modem.get_quality")] = row.value;
+        f.engine.poll();
+        ASSERT_TRUE(f.settled());
+        ASSERT_FALSE(quality.isEmpty());
+        EXPECT_EQ(quality.last()[0].toInt(), row.shown);
+    }
+}
+
 TEST(MmvariEngine, FldigiGoneWhileTransmittingEndsTheTransmission)
 {
     EngineOnPeer f;
