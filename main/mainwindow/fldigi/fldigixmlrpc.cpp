@@ -1,5 +1,6 @@
 #include "main/mainwindow/fldigi/fldigixmlrpc.h"
 
+#include "main/core/wholenumber.h"
 #include "platform/httpclient.h"
 
 #include <QXmlStreamReader>
@@ -160,6 +161,12 @@ std::optional<double> ReadFldigiNumber(const QByteArray &reply)
     if (!ok || !std::isfinite(d))
         return std::nullopt;
     return d;
+}
+
+std::optional<qint32> ReadFldigiWhole(const QByteArray &reply)
+{
+    const std::optional<double> n = ReadFldigiNumber(reply);
+    return n ? WholeNumberOf<qint32>(*n) : std::nullopt;
 }
 
 FldigiEndpoint::FldigiEndpoint(const QString &host, int port, int timeoutMs)

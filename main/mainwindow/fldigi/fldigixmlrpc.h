@@ -31,6 +31,9 @@ std::optional<QByteArray> ReadFldigiBytes(const QByteArray &reply);
 std::optional<bool> ReadFldigiBool(const QByteArray &reply);
 // A number (<i4>, <double> or text); nothing when it is none.
 std::optional<double> ReadFldigiNumber(const QByteArray &reply);
+// A whole number (a fraction cut off); nothing when it is none or does not
+// fit 32 bits.
+std::optional<qint32> ReadFldigiWhole(const QByteArray &reply);
 // The texts of an array reply (modem.get_names); empty when it is none.
 QStringList ReadFldigiArray(const QByteArray &reply);
 

@@ -344,8 +344,8 @@ void MmttyLink::pollDone(const Replies &r, bool withSwitches, quint64 switchSeq)
         newFrame = true;
         notify(MmttyNote::Levels, levels);
     }
-    if (const std::optional<double> carrier = ReadFldigiNumber(r.value(5)); carrier && *carrier > 0)
-        carrierHz = qint32(*carrier);
+    if (const std::optional<qint32> carrier = ReadFldigiWhole(r.value(5)); carrier && *carrier > 0)
+        carrierHz = *carrier;
     // A switch changed here after this poll began: fldigi's answer is older.
     if (!withSwitches || switchSeq != m_switchSeq)
         return;

@@ -322,8 +322,8 @@ void MmvariEngine::pollDone(const Replies &r)
             emit modeReported(*name);
         }
     }
-    if (const auto carrier = ReadFldigiNumber(r.value(4)); carrier && int(*carrier) != m_carrier) {
-        m_carrier = int(*carrier);
+    if (const auto carrier = ReadFldigiWhole(r.value(4)); carrier && *carrier != m_carrier) {
+        m_carrier = *carrier;
         emit transmitCarrierReported(*m_carrier);
         emit receiveCarrierReported(0, *m_carrier);
     }
@@ -334,7 +334,7 @@ void MmvariEngine::pollDone(const Replies &r)
     if (const auto sn = SignalToNoise(ReadFldigiReply(r.value(6)).value_or(QString())))
         emit signalToNoise(*sn);
     if (const auto quality = ReadFldigiNumber(r.value(7)))
-        emit qualityReported(qBound(0, int(std::lround(*quality)), 100));
+        emit qualityReported(int(std::lround(qBound(0.0, *quality, 100.0))));
 }
 
 void MmvariEngine::setPresent(bool present)

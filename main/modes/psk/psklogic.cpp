@@ -1,5 +1,6 @@
 #include "main/modes/psk/psklogic.h"
 
+#include "main/core/wholenumber.h"
 #include "main/modes/digital/receivedcalls.h"
 
 #include <QAudioDevice>
@@ -52,6 +53,12 @@ std::optional<double> LeadingNumber(const QString &text)
     if (!m.hasMatch())
         return std::nullopt;
     return m.captured(1).toDouble();
+}
+
+std::optional<qint32> CarrierHertz(const QString &text)
+{
+    const std::optional<double> hz = LeadingNumber(text);
+    return hz ? WholeNumberOf<qint32>(*hz) : std::nullopt;
 }
 
 QString ShortestNumber(double value)

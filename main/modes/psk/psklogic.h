@@ -16,6 +16,10 @@ const QStringList &PskSpeedTexts();
 // when the text starts with no number.
 std::optional<double> LeadingNumber(const QString &text);
 
+// A carrier box's text as whole hertz; nothing when it starts with no
+// number or its number does not fit 32 bits.
+std::optional<qint32> CarrierHertz(const QString &text);
+
 // A speed in its shortest decimal form: 31.25 stays "31.25", 125 is "125".
 QString ShortestNumber(double value);
 

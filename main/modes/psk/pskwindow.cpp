@@ -170,8 +170,8 @@ Form401::Form401(Globals &g, std::unique_ptr<PskLinks> links, SoundDevices devic
     connect(new ActivationWatch(this), &ActivationWatch::activated, this, [this] {
         ModemWindowActivated(m_g);
         // The offset follows the carrier the window transmits on.
-        if (const auto hz = LeadingNumber(CBTX->currentText()))
-            m_g.Psk.tuneCarrier(qint32(*hz));
+        if (const auto hz = CarrierHertz(CBTX->currentText()))
+            m_g.Psk.tuneCarrier(*hz);
     });
 }
 
@@ -348,14 +348,14 @@ void Form401::buildControls()
     connect(CBMode, &QComboBox::activated, this, &Form401::chooseMode);
     connect(CBSpeed, &QComboBox::activated, this, &Form401::chooseSpeed);
     connect(CBRX, &QComboBox::activated, this, [this] {
-        if (const auto hz = LeadingNumber(CBRX->currentText()))
-            m_engine->setReceiveCarrier(int(*hz));
-        if (const auto hz = LeadingNumber(CBTX->currentText()))
-            m_g.Psk.tuneCarrier(qint32(*hz));
+        if (const auto hz = CarrierHertz(CBRX->currentText()))
+            m_engine->setReceiveCarrier(*hz);
+        if (const auto hz = CarrierHertz(CBTX->currentText()))
+            m_g.Psk.tuneCarrier(*hz);
     });
     connect(CBTX, &QComboBox::activated, this, [this] {
-        if (const auto hz = LeadingNumber(CBTX->currentText()))
-            m_engine->setTransmitCarrier(int(*hz));
+        if (const auto hz = CarrierHertz(CBTX->currentText()))
+            m_engine->setTransmitCarrier(*hz);
     });
     connect(BtnAFC, &QPushButton::clicked, this, [this](bool on) {
         m_engine->setAfc(on);
@@ -504,8 +504,8 @@ void Form401::fillModes(const QStringList &fldigiModems)
 void Form401::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (const auto hz = LeadingNumber(CBTX->currentText()))
-        m_g.Psk.tuneCarrier(qint32(*hz));
+    if (const auto hz = CarrierHertz(CBTX->currentText()))
+        m_g.Psk.tuneCarrier(*hz);
     if (!m_placed) {
         m_placed = true;
         SetHostCaption(this, windowTitle());

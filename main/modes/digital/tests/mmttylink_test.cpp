@@ -307,6 +307,28 @@ TEST(MmttyLink, BadAnswersRaiseNothing)
     }
 }
 
+TEST(MmttyLink, ACarrierReportedTooLargeKeepsTheCarrier)
+{
+    LinkOnPeer f;
+    ASSERT_TRUE(f.linked());
+    f.peer.values[QStringLiteral("main.get_trx_status")] = "rx";
+    const struct
+    {
+        const char *value;
+        qint32 carrier;
+    } rows[] = {{"<i4>1700</i4>", 1700},
+                {"<double>1e12</double>", 1700},
+                {"<double>-3e10</double>", 1700},
+                {"<double>2125.9</double>", 2125}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.value);
+        f.peer.values[QStringLiteral("modem.get_carrier")] = row.value;
+        f.link->poll();
+        ASSERT_TRUE(f.settle());
+        EXPECT_EQ(f.link->carrierHz, row.carrier);
+    }
+}
+
 TEST(MmttyLink, AbsentFldigiIsStartedAndASilentOneIsReported)
 {
     {

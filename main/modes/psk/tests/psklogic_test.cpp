@@ -100,6 +100,15 @@ TEST(PskLogic, EngineStatesCaptionsAndNumbers)
     EXPECT_EQ(LeadingNumber(QStringLiteral("1500 Hz")), 1500);
     EXPECT_FALSE(LeadingNumber(QStringLiteral("abc")));
     EXPECT_FALSE(LeadingNumber(QStringLiteral("")));
+    const struct
+    {
+        const char *text;
+        std::optional<qint32> hertz;
+    } carriers[] = {
+        {"1500", 1500},     {"1750 Hz", 1750},   {"1500.7", 1500},    {"2147483647", INT32_MAX},
+        {"2147483648", {}}, {"99999999999", {}}, {"-2147483649", {}}, {"abc", {}}};
+    for (const auto &c : carriers)
+        EXPECT_EQ(CarrierHertz(QLatin1String(c.text)), c.hertz) << c.text;
 }
 
 TEST(PskLogic, CallSignShapesAndShownCharacters)
@@ -286,6 +295,55 @@ TEST(MmvariEngine, PollRaisesTheEventsOnChanges)
     EXPECT_FALSE(net[0][0].toBool()) << "locked carrier: NET off";
     EXPECT_EQ(chars.size(), 8) << "each character, twice polled";
     EXPECT_EQ(sn[0][0].toInt(), 17);
+}
+
+TEST(MmvariEngine, ACarrierReportedTooLargeRaisesNothing)
+{
+    EngineOnPeer f;
+    f.peer.values[QStringLiteral("main.get_trx_status")] = "rx";
+    f.peer.values[QStringLiteral("modem.get_name")] = "BPSK31";
+    QSignalSpy rx(&f.engine, &MmvariEngine::receiveCarrierReported);
+    QSignalSpy tx(&f.engine, &MmvariEngine::transmitCarrierReported);
+    f.engine.setRunning(true);
+    ASSERT_TRUE(f.settled());
+    for (const char *value : {"<double>1e12</double>", "<double>-3e10</double>", "<i4>1500</i4>"}) {
+        SCOPED_TRACE(value);
+        f.peer.values[QStringLiteral("modem.get_carrier")] = value;
+        f.engine.poll();
+        ASSERT_TRUE(f.settled());
+    }
+    ASSERT_EQ(rx.size(), 1) << "only the carrier that fits";
+    EXPECT_EQ(rx[0][1].toInt(), 1500);
+    ASSERT_EQ(tx.size(), 1);
+    EXPECT_EQ(tx[0][0].toInt(), 1500);
+}
+
+// fldigi's quality is a percentage: one beyond it shows as full or none.
+TEST(MmvariEngine, AQualityBeyondThePercentageShowsAtItsEnd)
+{
+    EngineOnPeer f;
+    f.peer.values[QStringLiteral("main.get_trx_status")] = "rx";
+    f.peer.values[QStringLiteral("modem.get_name")] = "BPSK31";
+    QSignalSpy quality(&f.engine, &MmvariEngine::qualityReported);
+    f.engine.setRunning(true);
+    ASSERT_TRUE(f.settled());
+    const struct
+    {
+        const char *value;
+        int shown;
+    } rows[] = {{"<double>42.4</double>", 42},
+                {"<double>1e12</double>", 100},
+                {"<double>-1e12</double>", 0},
+                {"<double>250</double>", 100}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.value);
+        quality.clear();
+        f.peer.values[QStringLiteral("modem.get_quality")] = row.value;
+        f.engine.poll();
+        ASSERT_TRUE(f.settled());
+        ASSERT_FALSE(quality.isEmpty());
+        EXPECT_EQ(quality.last()[0].toInt(), row.shown);
+    }
 }
 
 TEST(MmvariEngine, FldigiGoneWhileTransmittingEndsTheTransmission)

@@ -1086,6 +1086,32 @@ TEST(PskWindow, GrabClearAndBoxesHoldingText)
     EXPECT_EQ(f.g.Psk.offset(), 1600) << "the offset follows the transmit box";
 }
 
+// A transmit carrier typed too large for a whole number leaves the offset
+// as it was, whether a receive carrier is picked or the window comes up.
+TEST(PskWindow, ACarrierTooLargeForAWholeNumberKeepsTheOffset)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    f.g.Psk.tuneCarrier(1500);
+    f.peer.calls.clear();
+    auto *rx = f.child<QComboBox>("CBRX");
+    auto *tx = f.child<QComboBox>("CBTX");
+    tx->lineEdit()->selectAll();
+    QTest::keyClicks(tx->lineEdit(), QStringLiteral("99999999999"));
+    rx->lineEdit()->selectAll();
+    QTest::keyClicks(rx->lineEdit(), QStringLiteral("1750"));
+    QTest::keyClick(rx->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(f.settled());
+    ASSERT_EQ(f.peer.callsOf(QStringLiteral("modem.set_carrier")).size(), 1)
+        << "the receive carrier picked goes out";
+    EXPECT_EQ(f.g.Psk.offset(), 1500);
+    f.w->hide();
+    f.w->show();
+    QApplication::setActiveWindow(f.w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.w.get()));
+    EXPECT_EQ(f.g.Psk.offset(), 1500);
+}
+
 TEST(PskWindow, AReaderScrolledUpKeepsTheViewAndKeysWorkFromAnyControl)
 {
     PskWindowOnPeer f;
