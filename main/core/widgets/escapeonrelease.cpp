@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPointer>
 
 namespace velorin {
 
@@ -22,12 +23,16 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != &m_dialog)
-            return false;
         // The press reaches the dialog only when no control took it.
-        if (event->type() == QEvent::KeyPress && IsPlainEscape(event))
+        if (watched == &m_dialog && event->type() == QEvent::KeyPress && IsPlainEscape(event)) {
+            // The release goes to the control with the focus, and a text box
+            // keeps every release it is sent: watched there until it comes.
+            watchRelease(m_dialog.focusWidget());
             return true;
-        if (event->type() == QEvent::KeyRelease && IsPlainEscape(event)) {
+        }
+        if ((watched == &m_dialog || watched == m_releaseAt) &&
+            event->type() == QEvent::KeyRelease && IsPlainEscape(event)) {
+            watchRelease(nullptr);
             if (!static_cast<QKeyEvent *>(event)->isAutoRepeat())
                 m_dialog.reject();
             return true;
@@ -36,7 +41,17 @@ protected:
     }
 
 private:
+    void watchRelease(QWidget *control)
+    {
+        if (m_releaseAt)
+            m_releaseAt->removeEventFilter(this);
+        m_releaseAt = control == &m_dialog ? nullptr : control;
+        if (m_releaseAt)
+            m_releaseAt->installEventFilter(this);
+    }
+
     QDialog &m_dialog;
+    QPointer<QWidget> m_releaseAt;
 };
 
 } // namespace

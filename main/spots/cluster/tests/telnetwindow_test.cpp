@@ -13,6 +13,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "dialogescape.h"
 #include "main/core/fontchanges.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
@@ -661,6 +662,48 @@ TEST_F(TelnetWindowTest, AHeldAltKeyActsOnceWhenItIsLetGo)
     EXPECT_TRUE(g.SpotList->hold());
     velorin::testing::HoldKey(local, Qt::Key_O, Qt::AltModifier, 3);
     EXPECT_FALSE(g.SpotList->hold());
+}
+
+// Esc closes a dialog the window opened (Find by Ctrl+F, Send DX Spot by
+// Alt+N); its release stays with the dialog, so the program-wide keys get no
+// Esc of the window's own (one that would stop the CW being sent).
+TEST_F(TelnetWindowTest, EscClosingAnOpenedDialogIsNoEscOfTheWindow)
+{
+    Form64::Services s = services();
+    QList<qint16> released;
+    s.keys.global = [&released](qint16 &key, qint16) {
+        released << key;
+        return qint16(1);
+    };
+    QWidget *window = nullptr;
+    auto sending = std::make_shared<spots::fakes::TestSpotSending>();
+    sending->on = [this, &window] {
+        auto services = std::make_shared<spots::fakes::TestSendSpotServices>();
+        services->on.dialog = [this, &window] { return ShowSendSpotDialog(g, nullptr, window); };
+        return std::shared_ptr<spots::SendSpotServices>(services);
+    };
+    s.sendSpot = sending;
+    Form64 w(g, s);
+    window = &w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *local = w.findChild<QTextEdit *>(QStringLiteral("LocalText"));
+    struct Road
+    {
+        const char *dialog;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Road &r : {Road{"Dialog10", Qt::Key_F, Qt::ControlModifier},
+                          Road{"Form21", Qt::Key_N, Qt::AltModifier}}) {
+        SCOPED_TRACE(r.dialog);
+        released.clear();
+        local->setFocus();
+        EXPECT_TRUE(velorin::cluster::testing::EscClosesTheDialogAKeyOpens(
+            w, *local, r.key, r.modifiers, QString::fromLatin1(r.dialog), kWaitMs));
+        EXPECT_FALSE(released.contains(radio::VK::Escape)) << released.size();
+    }
 }
 
 // A node list whose last record lacks its closing "^" (as typed by hand):
