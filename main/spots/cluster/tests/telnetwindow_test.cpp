@@ -105,6 +105,16 @@ protected:
         s.clock = [this] { return now; };
         return s;
     }
+    // The program-wide keys note each key let go in `released`.
+    Form64::Services servicesHearingReleases()
+    {
+        Form64::Services s = services();
+        s.keys.global = [this](qint16 &key, qint16) {
+            released << key;
+            return qint16(1);
+        };
+        return s;
+    }
     bool connectedTo(Form64 &w, velorin::testing::TestClusterNode &node)
     {
         return QTest::qWaitFor([&] { return node.hasClient() && g.Cluster->telnetConnected(); },
@@ -148,6 +158,7 @@ protected:
     velorin::testing::TestClusterNode nodeA, nodeB;
     Globals g;
     qint64 now = 1'000'000;
+    QList<qint16> released;
 };
 
 } // namespace
@@ -669,12 +680,7 @@ TEST_F(TelnetWindowTest, AHeldAltKeyActsOnceWhenItIsLetGo)
 // Esc of the window's own (one that would stop the CW being sent).
 TEST_F(TelnetWindowTest, EscClosingAnOpenedDialogIsNoEscOfTheWindow)
 {
-    Form64::Services s = services();
-    QList<qint16> released;
-    s.keys.global = [&released](qint16 &key, qint16) {
-        released << key;
-        return qint16(1);
-    };
+    Form64::Services s = servicesHearingReleases();
     QWidget *window = nullptr;
     auto sending = std::make_shared<spots::fakes::TestSpotSending>();
     sending->on = [this, &window] {
@@ -702,6 +708,37 @@ TEST_F(TelnetWindowTest, EscClosingAnOpenedDialogIsNoEscOfTheWindow)
         local->setFocus();
         EXPECT_TRUE(velorin::cluster::testing::EscClosesTheDialogAKeyOpens(
             w, *local, r.key, r.modifiers, QString::fromLatin1(r.dialog), kWaitMs));
+        EXPECT_FALSE(released.contains(radio::VK::Escape)) << released.size();
+    }
+}
+
+// Esc closing the pop-up menu that Alt+C or Alt+S opened comes up in the
+// menu: the program-wide keys get no Esc of the window's own.
+TEST_F(TelnetWindowTest, EscClosingAPopUpMenuIsNoEscOfTheWindow)
+{
+    Form64::Services s = servicesHearingReleases();
+    Form64 w(g, s);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *local = w.findChild<QTextEdit *>(QStringLiteral("LocalText"));
+    for (const auto &[menuName, key] :
+         {std::pair{"puConnect", Qt::Key_C}, std::pair{"Show", Qt::Key_S}}) {
+        SCOPED_TRACE(menuName);
+        auto *menu = w.findChild<QMenu *>(QLatin1String(menuName));
+        ASSERT_TRUE(menu);
+        local->setFocus();
+        QTest::keyClick(local, key, Qt::AltModifier);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return QApplication::activePopupWidget() == menu; }, kWaitMs));
+        released.clear();
+        QTest::keyPress(menu, Qt::Key_Escape);
+        // The window system hands the release to the pop-up while it is open,
+        // else to the window's focus.
+        QWidget *up =
+            menu->isVisible() ? static_cast<QWidget *>(menu) : QApplication::focusWidget();
+        QTest::keyRelease(up, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, kWaitMs));
         EXPECT_FALSE(released.contains(radio::VK::Escape)) << released.size();
     }
 }
