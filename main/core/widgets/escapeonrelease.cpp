@@ -3,6 +3,9 @@
 #include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
+#include <functional>
 
 namespace velorin {
 
@@ -17,33 +20,55 @@ bool IsPlainEscape(const QEvent *event)
 class EscapeOnRelease final : public QObject
 {
 public:
-    explicit EscapeOnRelease(QDialog &dialog) : QObject(&dialog), m_dialog(dialog) {}
+    EscapeOnRelease(QWidget &window, std::function<void()> close)
+        : QObject(&window), m_window(window), m_close(std::move(close))
+    {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != &m_dialog)
-            return false;
-        // The press reaches the dialog only when no control took it.
-        if (event->type() == QEvent::KeyPress && IsPlainEscape(event))
+        // The press reaches the window only when no control took it.
+        if (watched == &m_window && event->type() == QEvent::KeyPress && IsPlainEscape(event)) {
+            // The release goes to the control with the focus, and a text box
+            // keeps every release it is sent: watched there until it comes.
+            watchRelease(m_window.focusWidget());
             return true;
-        if (event->type() == QEvent::KeyRelease && IsPlainEscape(event)) {
+        }
+        if ((watched == &m_window || watched == m_releaseAt) &&
+            event->type() == QEvent::KeyRelease && IsPlainEscape(event)) {
+            watchRelease(nullptr);
             if (!static_cast<QKeyEvent *>(event)->isAutoRepeat())
-                m_dialog.reject();
+                m_close();
             return true;
         }
         return false;
     }
 
 private:
-    QDialog &m_dialog;
+    void watchRelease(QWidget *control)
+    {
+        if (m_releaseAt)
+            m_releaseAt->removeEventFilter(this);
+        m_releaseAt = control == &m_window ? nullptr : control;
+        if (m_releaseAt)
+            m_releaseAt->installEventFilter(this);
+    }
+
+    QWidget &m_window;
+    const std::function<void()> m_close;
+    QPointer<QWidget> m_releaseAt;
 };
 
 } // namespace
 
 void CloseOnEscapeRelease(QDialog &dialog)
 {
-    dialog.installEventFilter(new EscapeOnRelease(dialog));
+    dialog.installEventFilter(new EscapeOnRelease(dialog, [&dialog] { dialog.reject(); }));
+}
+
+void CloseOnEscapeRelease(QMenu &menu)
+{
+    menu.installEventFilter(new EscapeOnRelease(menu, [&menu] { menu.close(); }));
 }
 
 } // namespace velorin

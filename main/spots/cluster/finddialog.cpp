@@ -1,6 +1,7 @@
 #include "main/spots/cluster/finddialog.h"
 #include "main/core/globalsettings.h"
 #include "main/core/widgets/activationwatch.h"
+#include "main/core/widgets/escapeonrelease.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/mainwindow/help/popuphelp.h"
 
@@ -73,6 +74,9 @@ Dialog10::Dialog10(QTextEdit *target, QWidget *parent) : QDialog(parent), m_targ
     });
     connect(m_findNext, &QPushButton::clicked, this, &Dialog10::findNext);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Opened over a terminal window, whose key releases reach the
+    // program-wide keys: an Esc closing it on its press would come up there.
+    CloseOnEscapeRelease(*this);
     connect(new ActivationWatch(this), &ActivationWatch::activated, this, &Dialog10::activate);
     m_what->setFocus();
     PopupHelp::attach(this);

@@ -2,6 +2,7 @@
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/focuscall.h"
+#include "main/core/widgets/escapeonrelease.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/separatorline.h"
@@ -193,6 +194,8 @@ Form21::Form21(Globals &g, calldata::PellumControl *pellum, QWidget *parent)
         this, [this] { leaveNote(); }, [this] { m_note->setSelection(0, 30); }));
     connect(m_send, &QPushButton::clicked, this, &Form21::send);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Opened over windows whose key releases reach the program-wide keys.
+    CloseOnEscapeRelease(*this);
     connect(gridButton, &QPushButton::clicked, this, &Form21::addGridSquare);
 
     m_timer = NamedChild<QTimer>("Timer1", this);

@@ -6,6 +6,7 @@
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/escapeonrelease.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/toolbarmenu.h"
 #include "main/core/widgets/windowhelpers.h"
@@ -230,6 +231,10 @@ void Form64::buildWindow()
     m_status = NamedChild<QStatusBar>("StatusBar1", this);
     m_status->setSizeGripEnabled(false);
     layout->addWidget(m_status);
+    // An Esc that closes one of them would otherwise come up in the panes,
+    // which hand their key releases to the program-wide keys.
+    for (QMenu *menu : findChildren<QMenu *>())
+        CloseOnEscapeRelease(*menu);
 }
 
 void Form64::loadSettings()

@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include "dialogescape.h"
 #include "dunmereproxy.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
@@ -717,6 +718,32 @@ TEST(ClusterKeys, UnusedKeysGoToTheRadioControl)
         typeInto(w, "RemoteText", Qt::Key_F5);
         EXPECT_EQ(calls, (QStringList{"function 116"}));
     }
+}
+
+// Esc closing the Find dialog that Ctrl+F opened in the Packet Cluster
+// window comes up in the dialog: the radio control's keys get no Esc.
+TEST(ClusterKeys, EscClosingTheFindDialogIsNoEscOfThePacketWindow)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    Globals g;
+    QList<qint16> released;
+    Form3::Services s;
+    s.keys.global = [&released](qint16 &key, qint16) {
+        released << key;
+        return qint16(1);
+    };
+    Form3 w(g, std::move(s));
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *local = w.findChild<QTextEdit *>(QStringLiteral("LocalText"));
+    local->setFocus();
+    EXPECT_TRUE(velorin::cluster::testing::EscClosesTheDialogAKeyOpens(
+        w, *local, Qt::Key_F, Qt::ControlModifier, QStringLiteral("Dialog10")));
+    EXPECT_FALSE(released.contains(radio::VK::Escape)) << released.size();
 }
 
 // The typing panes keep the height of their forms, whatever font the

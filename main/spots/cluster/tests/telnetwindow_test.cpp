@@ -13,6 +13,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "dialogescape.h"
 #include "main/core/fontchanges.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
@@ -104,6 +105,16 @@ protected:
         s.clock = [this] { return now; };
         return s;
     }
+    // The program-wide keys note each key let go in `released`.
+    Form64::Services servicesHearingReleases()
+    {
+        Form64::Services s = services();
+        s.keys.global = [this](qint16 &key, qint16) {
+            released << key;
+            return qint16(1);
+        };
+        return s;
+    }
     bool connectedTo(Form64 &w, velorin::testing::TestClusterNode &node)
     {
         return QTest::qWaitFor([&] { return node.hasClient() && g.Cluster->telnetConnected(); },
@@ -147,6 +158,7 @@ protected:
     velorin::testing::TestClusterNode nodeA, nodeB;
     Globals g;
     qint64 now = 1'000'000;
+    QList<qint16> released;
 };
 
 } // namespace
@@ -661,6 +673,74 @@ TEST_F(TelnetWindowTest, AHeldAltKeyActsOnceWhenItIsLetGo)
     EXPECT_TRUE(g.SpotList->hold());
     velorin::testing::HoldKey(local, Qt::Key_O, Qt::AltModifier, 3);
     EXPECT_FALSE(g.SpotList->hold());
+}
+
+// Esc closes a dialog the window opened (Find by Ctrl+F, Send DX Spot by
+// Alt+N); its release stays with the dialog, so the program-wide keys get no
+// Esc of the window's own (one that would stop the CW being sent).
+TEST_F(TelnetWindowTest, EscClosingAnOpenedDialogIsNoEscOfTheWindow)
+{
+    Form64::Services s = servicesHearingReleases();
+    QWidget *window = nullptr;
+    auto sending = std::make_shared<spots::fakes::TestSpotSending>();
+    sending->on = [this, &window] {
+        auto services = std::make_shared<spots::fakes::TestSendSpotServices>();
+        services->on.dialog = [this, &window] { return ShowSendSpotDialog(g, nullptr, window); };
+        return std::shared_ptr<spots::SendSpotServices>(services);
+    };
+    s.sendSpot = sending;
+    Form64 w(g, s);
+    window = &w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *local = w.findChild<QTextEdit *>(QStringLiteral("LocalText"));
+    struct Road
+    {
+        const char *dialog;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Road &r : {Road{"Dialog10", Qt::Key_F, Qt::ControlModifier},
+                          Road{"Form21", Qt::Key_N, Qt::AltModifier}}) {
+        SCOPED_TRACE(r.dialog);
+        released.clear();
+        local->setFocus();
+        EXPECT_TRUE(velorin::cluster::testing::EscClosesTheDialogAKeyOpens(
+            w, *local, r.key, r.modifiers, QString::fromLatin1(r.dialog), kWaitMs));
+        EXPECT_FALSE(released.contains(radio::VK::Escape)) << released.size();
+    }
+}
+
+// Esc closing the pop-up menu that Alt+C or Alt+S opened comes up in the
+// menu: the program-wide keys get no Esc of the window's own.
+TEST_F(TelnetWindowTest, EscClosingAPopUpMenuIsNoEscOfTheWindow)
+{
+    Form64::Services s = servicesHearingReleases();
+    Form64 w(g, s);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *local = w.findChild<QTextEdit *>(QStringLiteral("LocalText"));
+    for (const auto &[menuName, key] :
+         {std::pair{"puConnect", Qt::Key_C}, std::pair{"Show", Qt::Key_S}}) {
+        SCOPED_TRACE(menuName);
+        auto *menu = w.findChild<QMenu *>(QLatin1String(menuName));
+        ASSERT_TRUE(menu);
+        local->setFocus();
+        QTest::keyClick(local, key, Qt::AltModifier);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return QApplication::activePopupWidget() == menu; }, kWaitMs));
+        released.clear();
+        QTest::keyPress(menu, Qt::Key_Escape);
+        // The window system hands the release to the pop-up while it is open,
+        // else to the window's focus.
+        QWidget *up =
+            menu->isVisible() ? static_cast<QWidget *>(menu) : QApplication::focusWidget();
+        QTest::keyRelease(up, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, kWaitMs));
+        EXPECT_FALSE(released.contains(radio::VK::Escape)) << released.size();
+    }
 }
 
 // A node list whose last record lacks its closing "^" (as typed by hand):
