@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <cmath>
 
 namespace velorin {
 
@@ -37,6 +38,12 @@ QDateTime CtyFileLastUsed::date() const
     const QString text = m_ctyDateLastUsed.toString().trimmed();
     if (text.isEmpty())
         return {};
+    // A number is a day count from 30 December 1899, as a date variant
+    // holds it: the 1000 stored before any check is a day in 1902.
+    bool isNumber = false;
+    if (const double days = text.toDouble(&isNumber); isNumber && std::abs(days) < 3e6)
+        return QDateTime(QDate(1899, 12, 30), QTime(0, 0))
+            .addMSecs(qint64(std::llround(days * 86400000.0)));
     const QLocale locale;
     QDateTime read = locale.toDateTime(text, QLocale::ShortFormat);
     if (!read.isValid())

@@ -337,10 +337,6 @@ QString radioPort(const Globals &g)
 {
     return g.Link.radioPort();
 }
-QString ctyDate(const Globals &)
-{
-    return QLocale().toString(QDate::currentDate().addDays(-1000), QLocale::ShortFormat);
-}
 QString speakGreeting(const Globals &g)
 {
     // Only an unset name welcomes; a name of blanks greets with nothing after.
@@ -977,7 +973,7 @@ const SettingKey Table[] = {
     {.position = 436, .key = "BackupLogAutoPrompt", .kind = K::Int16, .defaultText = "1", .field = F(qint16, BackupLogAutoPrompt)},
     {.position = 437, .key = "BackupLogShutdownPrompt", .kind = K::Int16, .defaultText = "1", .field = F(qint16, BackupLogShutdownPrompt)},
     {.position = 438, .key = "BackupAutoType", .kind = K::Int16, .defaultText = "0", .field = F(qint16, BackupAutoType)},
-    {.position = 439, .key = "CTYDateLastUsed", .kind = K::Variant, .defaultText = nullptr, .field = [](Globals &g) -> void * { return CtyFileSettingField::date(g.CtyLastUsed); }, .defaultFn = ctyDate},
+    {.position = 439, .key = "CTYDateLastUsed", .kind = K::Variant, .defaultText = "1000", .field = [](Globals &g) -> void * { return CtyFileSettingField::date(g.CtyLastUsed); }},
     {.position = 440, .key = "KM", .kind = K::Boolean, .defaultText = "False", .field = F(bool, KM)},
     {.position = 441, .key = "ToneOn", .kind = K::Boolean, .defaultText = "True", .field = F(bool, ToneOn)},
     {.position = 442, .key = "Sidetone", .kind = K::Int16, .defaultText = "0", .field = F(qint16, Sidetone)},

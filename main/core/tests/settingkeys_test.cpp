@@ -526,8 +526,7 @@ TEST(SettingKeys, EmptyStoreLoadsEveryDefault)
         {"SpeakGreeting", QStringLiteral("Welcome to VELORIN")},
         {"RadioIPC", g.Link.radioIP()},
         {"RadioPortA", QStringLiteral("4999")},
-        {"CTYDateLastUsed",
-         QLocale().toString(QDate::currentDate().addDays(-1000), QLocale::ShortFormat)},
+        {"CTYDateLastUsed", QStringLiteral("1000")},
         {"AveryLabel", QStringLiteral("5261")},
         {"MaxDaysRetain", QStringLiteral("60")},
         {"VoiceKeyerLabels", QStringLiteral("A|B|C|D|E|F|G|H|I|")},
@@ -923,6 +922,11 @@ TEST(SettingKeys, TheStoredCtyDateDecidesTheCheckAndKeepsTheAcceptedFile)
         {"a newer date, Cancel", newer, true, false, false, 1, fileDate.addDays(3)},
         {"a newer date, OK", newer, true, true, true, 1, fileDate},
         {"no file", older, false, true, false, 0, fileDate.addDays(-3)},
+        {"the first start's day 1000 of 1902: no question", QStringLiteral("1000"), true, false,
+         true, 0, fileDate},
+        {"day 1000 and no file", QStringLiteral("1000"), false, true, false, 0,
+         QDateTime(QDate(1902, 9, 26), QTime(0, 0))},
+        {"nan is no date", QStringLiteral("nan"), false, false, true, 0, {}},
     };
     for (const Case &c : cases) {
         Globals g = f.fresh();

@@ -1,4 +1,6 @@
 #include "main/core/globals.h"
+#include "main/core/globalsettings.h"
+#include "main/core/tests/settingsfilefixture.h"
 #include "main/settings/ctycomparator.h"
 #include "main/settings/ctyfile.h"
 #include "main/settings/entitystore.h"
@@ -349,6 +351,56 @@ TEST_F(Comparator, OpenedWithoutACtyFileSaysWhereOneComesFrom)
     OpenCtyComparator(g, nullptr, op.prompts());
     EXPECT_EQ(op.shown.size(), 1);
     EXPECT_FALSE(shownName.isEmpty());
+}
+
+// A first start stores no CTY date yet: whatever the age of the operator's
+// CTY file, the comparator opens on it without asking about an older file,
+// and the file's date is what the exit then saves.
+TEST_F(Comparator, AFirstStartTakesTheCtyFileWhateverItsAge)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const struct
+    {
+        const char *what;
+        QDateTime fileDate;
+    } cases[] = {
+        {"a file of today", now},
+        {"a file five years old", now.addYears(-5)},
+        {"a file of 1990", QDateTime(QDate(1990, 6, 1), QTime(12, 0))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        velorin::testing::SettingsFileFixture settings;
+        velorin::Globals g;
+        g.DataPath = dir.makeFolder(QStringLiteral("data"));
+        QDir(g.DataPath).mkpath(QStringLiteral("Databases"));
+        velorin::MainWindowPlacement placement;
+        ASSERT_TRUE(velorin::LoadGlobalSettings(*settings.store, g, placement));
+        g.BandPlanDb = path;
+        const QString cty = g.DataPath + QStringLiteral("/Databases/cty.dat");
+        QFile::remove(cty);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VELORIN_CTY_DAT), cty));
+        {
+            QFile f(cty);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(c.fileDate, QFileDevice::FileModificationTime));
+        }
+        op.shown.clear();
+        op.buttons = {QMessageBox::Cancel};
+        bool opened = false;
+        const velorin::testing::ModalAnswer<Form47> answer([&](Form47 &w) {
+            opened = true;
+            w.reject();
+        });
+        OpenCtyComparator(g, nullptr, op.prompts());
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(op.shown.filter(QStringLiteral("older than the last one used")).isEmpty())
+            << qPrintable(op.shown.join(QLatin1Char('\n')));
+        ASSERT_TRUE(velorin::SaveGlobalSettings(*settings.store, g, placement));
+        EXPECT_EQ(settings.store->get(velorin::testing::kSettingsSection,
+                                      QStringLiteral("CTYDateLastUsed")),
+                  QLocale().toString(QFileInfo(cty).lastModified(), QLocale::ShortFormat));
+    }
 }
 
 // The comparator keeps its size, and its CTY search box offers the typed
