@@ -130,8 +130,8 @@ public:
     // The rules just ran from a window: the pump's own run waits its full
     // interval from now.
     void noteRuleRun() { m_lastRuleRun = QDateTime::currentDateTimeUtc(); }
-    // The spot manager closed with its layout kept: a logged contact's re-test
-    // still waiting (under the spot hold) goes with the window.
+    // The spot manager closed: a logged contact's re-test still waiting
+    // (under the spot hold) goes with the window.
     void dropRetest() { m_retestDue = false; }
     QDateTime lastRuleRun() const { return m_lastRuleRun; }
 

@@ -480,7 +480,9 @@ void Form6::closeEvent(QCloseEvent *event)
     disconnect(m_g.SpotList.get(), nullptr, this, nullptr);
     if (QString error; !m_grid->saveLayout(m_layoutPath, &error))
         m_status->showMessage(QStringLiteral("The grid layout was not saved: ") + error);
-    else if (m_s->intake())
+    // A logged contact's re-test still waiting goes with the window, whether
+    // or not its layout could be kept.
+    if (m_s->intake())
         m_s->intake()->dropRetest();
     m_folders->SaveTreeState();
     QString noteError;

@@ -1363,10 +1363,21 @@ TEST_F(Form6Test, ClosingDuringARulePassEndsThePassAndLeavesTheSpots)
 
 // A contact logged under the spot hold leaves its re-test waiting; the
 // spot manager's close drops it, so releasing the hold later runs no rules.
-TEST_F(Form6Test, ClosingDropsAReTestWaitingUnderTheSpotHold)
+// That holds also when the grid's layout cannot be written as it closes.
+class Form6RetestTest : public Form6Test, public ::testing::WithParamInterface<bool>
+{};
+
+TEST_P(Form6RetestTest, ClosingDropsAReTestWaitingUnderTheSpotHold)
 {
+    const bool layoutWritable = GetParam();
     TestServices s = servicesWithIntake();
     Form6 &f = open(s);
+    const QString layout = home.file(QStringLiteral("Settings/VelorinSpots"));
+    if (!layoutWritable) {
+        // A folder where the layout file goes: the save fails.
+        QFile::remove(layout);
+        ASSERT_TRUE(QDir().mkpath(layout));
+    }
     int runs = 0;
     m_intakeHooks->on.applyRules = [&runs] { ++runs; };
     g.SpotList->setHold(true);
@@ -1376,11 +1387,14 @@ TEST_F(Form6Test, ClosingDropsAReTestWaitingUnderTheSpotHold)
     ASSERT_EQ(runs, 0);
     EXPECT_TRUE(f.close());
     EXPECT_TRUE(QTest::qWaitFor([this] { return !w; }));
+    EXPECT_EQ(QFileInfo(layout).isFile(), layoutWritable);
     g.SpotList->setHold(false);
     // The turn that sees the hold released is the one that would run them.
     ASSERT_TRUE(QTest::qWaitFor([this] { return !intake().holdState(); }, 10000));
     EXPECT_EQ(runs, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(LayoutKeptOrNot, Form6RetestTest, ::testing::Bool());
 
 // Every build of the list names its order in the status bar's second
 // panel, also the one a rule pass ends with, and the requests' text beside it
