@@ -77,7 +77,8 @@ BandsPanel::BandsPanel(Globals &g, PanelHost &host, QWidget *parent)
     const char *const groups[] = {"HF",        "WARC",     "VHF/UHF",    "Select All",
                                   "Clear All", "Sequence", "Follow Rig", "AutoTune"};
     for (int i = 0; i < 8; ++i) {
-        auto *b = new PanelButton(QLatin1String(groups[i]), bandsPage);
+        auto *b =
+            new PanelButton(QLatin1String(groups[i]), bandsPage, PanelButton::Clicks::LeftOnly);
         grid->addWidget(b, 4 + i / 2, i % 2 == 0 ? 0 : 1, 1, i % 2 == 0 ? 1 : 2);
         const QString caption = b->text();
         connect(b, &PanelButton::activated, this, [this, caption] { groupClicked(caption); });

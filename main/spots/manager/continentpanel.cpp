@@ -39,7 +39,8 @@ ContinentPanel::ContinentPanel(Globals &g, PanelHost &host, QWidget *parent)
             connect(b, &PanelButton::activated, this,
                     [this, element](Qt::KeyboardModifiers m) { continentClicked(element, m); });
         }
-        auto *seq = new PanelButton(QStringLiteral("Sequence"), page);
+        auto *seq =
+            new PanelButton(QStringLiteral("Sequence"), page, PanelButton::Clicks::LeftOnly);
         seq->setObjectName(QStringLiteral("PushButton%1").arg(tab + 1));
         m_sequenceButtons[size_t(tab)] = seq;
         grid->addWidget(seq, 4, 0, 1, 2);

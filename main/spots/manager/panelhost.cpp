@@ -14,7 +14,8 @@
 
 namespace velorin::spots::manager {
 
-PanelButton::PanelButton(const QString &caption, QWidget *parent) : QPushButton(caption, parent)
+PanelButton::PanelButton(const QString &caption, QWidget *parent, Clicks clicks)
+    : QPushButton(caption, parent), m_clicks(clicks)
 {
     setObjectName(caption);
     setCheckable(true);
@@ -29,9 +30,15 @@ void PanelButton::setBold(bool bold)
     setFont(f);
 }
 
+bool PanelButton::takes(Qt::MouseButton button) const
+{
+    return button == Qt::LeftButton ||
+           (button == Qt::RightButton && m_clicks == Clicks::LeftOrRight);
+}
+
 void PanelButton::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
+    if (takes(event->button())) {
         setDown(true);
         event->accept();
         return;
@@ -41,7 +48,7 @@ void PanelButton::mousePressEvent(QMouseEvent *event)
 
 void PanelButton::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) {
+    if (!takes(event->button())) {
         QPushButton::mouseReleaseEvent(event);
         return;
     }

@@ -37,13 +37,18 @@ protected:
 };
 
 // A panel button whose pressed state only the panel's code changes; a click
-// of the left or the right mouse button reports the modifier keys held.
+// reports the modifier keys held.
 class PanelButton : public QPushButton
 {
     Q_OBJECT
 
 public:
-    explicit PanelButton(const QString &caption, QWidget *parent = nullptr);
+    // Filter buttons take a release of either mouse button; a command button
+    // (Sequence, a group or option button) only a left click, as any push button.
+    enum class Clicks { LeftOrRight, LeftOnly };
+
+    explicit PanelButton(const QString &caption, QWidget *parent = nullptr,
+                         Clicks clicks = Clicks::LeftOrRight);
 
     bool isPressedOn() const { return isChecked(); }
     void setPressedOn(bool on) { setChecked(on); }
@@ -63,6 +68,11 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool takes(Qt::MouseButton button) const;
+
+    Clicks m_clicks;
 };
 
 // A quick-filter side panel of tabs that can show its choices in turn: the

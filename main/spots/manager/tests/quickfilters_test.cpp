@@ -42,6 +42,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTabBar>
@@ -1438,5 +1439,63 @@ TEST_F(QuickFilterPanelsTest, PanelMenusOpenFromTheBackgroundOnly)
         EXPECT_EQ(menu->isVisible(), c.menu);
         menu->close();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }));
+    }
+}
+
+// A release of the right mouse button, as the window system delivers it,
+// clicks a filter button but not a command button (Sequence, a group or
+// option button), and opens no panel menu over either.
+TEST_F(QuickFilterPanelsTest, TheRightButtonClicksFilterButtonsOnly)
+{
+    Form6 &f = open();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    struct Case
+    {
+        int place;
+        const char *panel;
+        const char *button;
+        bool clicks;
+    };
+    const Case cases[] = {
+        {403, "dxPanelDXCont", "Button1_2", true},    // EU on the DX tab
+        {403, "dxPanelDXCont", "PushButton1", false}, // Sequence
+        {402, "dxPanelBands", "Button1_5", true},     // 20 m
+        {402, "dxPanelBands", "Sequence", false},
+        {402, "dxPanelBands", "AutoTune", false}, // an option button
+        {402, "dxPanelBands", "HF", false},       // a group button
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.button);
+        ShowPanel(f, c.place);
+        auto *panel = f.findChild<QWidget *>(QLatin1String(c.panel));
+        ASSERT_TRUE(panel && panel->isVisible());
+        auto *button = panel->findChild<PanelButton *>(QLatin1String(c.button));
+        ASSERT_TRUE(button && button->isVisible());
+        const bool pressedBefore = button->isPressedOn();
+        const bool autoTuneBefore = g.SpotManager.AutoTune();
+        const qsizetype changesBefore = filterChanged.count();
+        QWindow *window = f.windowHandle();
+        // The bar scrolls a panel wider than itself: the button into view,
+        // laid out, before the mouse comes.
+        auto *area = f.findChild<QScrollArea *>(QStringLiteral("ShortcutClientArea"));
+        ASSERT_TRUE(area);
+        const auto centre = [&f, button] { return button->mapTo(&f, button->rect().center()); };
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                area->ensureWidgetVisible(button);
+                return f.childAt(centre()) == button;
+            },
+            5000));
+        const QPoint at = centre();
+        QTest::mousePress(window, Qt::RightButton, {}, at);
+        QTest::mouseRelease(window, Qt::RightButton, {}, at);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        if (QWidget *menu = QApplication::activePopupWidget())
+            menu->close();
+        EXPECT_EQ(button->isPressedOn(), c.clicks ? !pressedBefore : pressedBefore);
+        EXPECT_EQ(filterChanged.count() > changesBefore, c.clicks);
+        EXPECT_EQ(g.SpotManager.AutoTune(), autoTuneBefore);
     }
 }
