@@ -51,6 +51,9 @@ bool AwardWindowFrame::eventFilter(QObject *watched, QEvent *event)
         m_shown = true;
         emit firstShown();
         auto *watch = new ActivationWatch(m_window);
+        // Standing free as inside the main window: a message of the window's
+        // own count is answered once, not asked again as the box closes.
+        watch->setMessageBoxesLeave(false);
         connect(watch, &ActivationWatch::activated, this, [this] { becameActive(); });
         connect(watch, &ActivationWatch::deactivated, this, [this] { m_active = false; });
         // The first activation comes once the window is on screen, whether

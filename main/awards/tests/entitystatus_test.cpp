@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPaintEvent>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -919,4 +920,42 @@ TEST(Form49, TheEmptyAllLogsChoiceIsToldBeforeTheBusyPointer)
     EXPECT_EQ(s.informed.first(), velorin::NoLogsSelectedMessage());
     EXPECT_EQ(busy, QList<bool>(s.informed.size(), false));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Standing free, the window's activation raises its message once (All Logs
+// with no log chosen): the box gives the activation back as it closes, and
+// that return is no new arrival that would ask again.
+TEST(Form49, AMessageOfItsActivationIsShownOnceStandingFree)
+{
+    EntityWindowSetup s;
+    QWidget main; // the program's boxes belong to the main window
+    main.show();
+    auto services = s.services();
+    Form49 *shown = nullptr;
+    static_cast<TestForm49Services &>(*services).on.inform = [&](const QString &text) {
+        s.informed << text;
+        if (s.informed.size() > 3)
+            return; // a loop would go on
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Velorin"), text, QMessageBox::Ok,
+                        &main);
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, &box, [&box] {
+            if (box.isVisible() && box.isActiveWindow())
+                box.accept();
+        });
+        answer.start(10);
+        box.exec();
+        // The window system hands the activation back to the window.
+        QTimer::singleShot(0, shown, [shown] { shown->activateWindow(); });
+    };
+    s.g.focus().setCall(QStringLiteral("G4ABC"));
+    Form49 w(s.g, std::move(services));
+    shown = &w;
+    w.tool(QStringLiteral("puAllLogs"))->setChecked(true);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.informed.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isActiveWindow(); }, 5000));
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
+    EXPECT_EQ(s.informed, QStringList{velorin::NoLogsSelectedMessage()});
+    EXPECT_EQ(w.currentEntity(), 223);
 }

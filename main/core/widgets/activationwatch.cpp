@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QWidget>
+#include <QWindow>
 #include <utility>
 
 namespace velorin {
@@ -23,6 +24,16 @@ ActivationWatch::ActivationWatch(QWidget *content) : QObject(content), m_content
 {
     content->installEventFilter(this);
     watchFrame();
+    // Closed, the box or dialog may hand the activation to another window
+    // than this one: that is the leaving it had put off.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *now) {
+        if (!m_leftForStep || !now || now == m_content->window()->windowHandle())
+            return;
+        if (const QWidget *active = QApplication::activeWindow(); active && !leaves(active))
+            return;
+        m_leftForStep = false;
+        report(false);
+    });
 }
 
 void ActivationWatch::watchFrame()
@@ -71,15 +82,22 @@ bool ActivationWatch::eventFilter(QObject *watched, QEvent *event)
             if (!std::exchange(m_leftForStep, false))
                 report(true);
         } else if (!m_frame && event->type() == QEvent::WindowDeactivate) {
-            // A modal dialog of one of the window's own steps is no leaving.
+            // A message box or a modal dialog of one of the window's own
+            // steps, where the window asks so, is no leaving.
             const QWidget *now = QApplication::activeWindow();
-            m_leftForStep =
-                !m_modalDialogsLeave && now && now->isModal() && now != m_content->window();
+            m_leftForStep = now && now != m_content->window() && !leaves(now);
             if (!m_leftForStep)
                 report(false);
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool ActivationWatch::leaves(const QWidget *now) const
+{
+    if (!m_messageBoxesLeave && qobject_cast<const QMessageBox *>(now))
+        return false;
+    return m_modalDialogsLeave || !now->isModal();
 }
 
 void ActivationWatch::report(bool active)

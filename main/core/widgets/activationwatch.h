@@ -29,6 +29,9 @@ public:
     // outside it (one a step of the window waits on) is no departure, and its
     // closing no arrival.
     void setModalDialogsLeave(bool leave) { m_modalDialogsLeave = leave; }
+    // False: outside the main window too, a message box over the window is no
+    // departure, and its closing no arrival (inside, it never is one).
+    void setMessageBoxesLeave(bool leave) { m_messageBoxesLeave = leave; }
 
 signals:
     void activated();
@@ -41,12 +44,15 @@ private:
     void watchFrame();
     bool frameIsActive() const;
     void report(bool active);
+    // Whether the window is left for `now`, the window in front of it.
+    bool leaves(const QWidget *now) const;
 
     QWidget *m_content;
     QObject *m_frame = nullptr;
     bool m_leftForOwnWindow = false;
     bool m_leftForStep = false; // outside the frame, for a modal dialog of a step
     bool m_modalDialogsLeave = true;
+    bool m_messageBoxesLeave = true;
     bool m_reportedActive = false;
 };
 

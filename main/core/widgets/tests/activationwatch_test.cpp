@@ -1,10 +1,13 @@
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/tests/mdidesk.h"
+#include "testsupport/waitfor.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 using velorin::ActivationWatch;
 
@@ -53,6 +56,65 @@ TEST(ActivationWatch, EachArrivalAndDepartureIsToldOnce)
     QApplication::processEvents();
     EXPECT_EQ(d.activations, 3) << "restored from minimised";
     EXPECT_EQ(d.deactivations, 2);
+}
+
+// A window standing free that asks so: a message box, or a modal dialog of
+// one of its steps, is no leaving, so its closing is no arrival when the
+// window system gives the activation back; handed to another window
+// instead, the leaving is told then, and the next return is an arrival.
+TEST(ActivationWatch, AMessageOrStepDialogIsNoLeavingOfAFreeStandingWindow)
+{
+    // What stands in front, and which kind of window the watch is asked to
+    // stay with: a modal dialog's rule takes a message box too.
+    const struct
+    {
+        bool messageBox, boxesStay;
+        const char *name;
+    } cases[] = {{true, true, "message box"},
+                 {false, false, "modal dialog"},
+                 {true, false, "message box as a modal dialog"}};
+    for (const auto &[messageBox, boxesStay, name] : cases) {
+        SCOPED_TRACE(name);
+        QWidget main, window;
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        auto *watch = new ActivationWatch(&window);
+        if (boxesStay)
+            watch->setMessageBoxesLeave(false);
+        else
+            watch->setModalDialogsLeave(false);
+        int activations = 0, deactivations = 0;
+        QObject::connect(watch, &ActivationWatch::activated, [&] { ++activations; });
+        QObject::connect(watch, &ActivationWatch::deactivated, [&] { ++deactivations; });
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(velorin::testing::DrainPostedEvents());
+        ASSERT_EQ(activations, 1);
+        ASSERT_EQ(deactivations, 0);
+        for (QWidget *backTo : {&window, &main}) {
+            SCOPED_TRACE(backTo == &window ? "back to the window" : "on to the main window");
+            {
+                std::unique_ptr<QDialog> front;
+                if (messageBox)
+                    front = std::make_unique<QMessageBox>(
+                        QMessageBox::Information, QStringLiteral("Velorin"), QStringLiteral("Told"),
+                        QMessageBox::Ok, &main);
+                else
+                    front = std::make_unique<QDialog>(&main);
+                front->open();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(front.get()));
+                EXPECT_EQ(deactivations, 0);
+                front->close();
+            }
+            backTo->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(backTo));
+            ASSERT_TRUE(velorin::testing::DrainPostedEvents());
+            EXPECT_EQ(activations, 1);
+            EXPECT_EQ(deactivations, backTo == &window ? 0 : 1);
+        }
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return activations == 2; }, 2000)) << "back after all";
+    }
 }
 
 } // namespace
