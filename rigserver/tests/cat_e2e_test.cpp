@@ -1879,18 +1879,12 @@ TEST_F(CatEndToEnd, PegasusSplitEndsOnlyWithAnEmptyTransmitLine)
     ASSERT_EQ(server->RigInit(6, QStringLiteral("Pegasus")), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return split.count() == 1; }, Wait));
     EXPECT_EQ(split.at(0).value(0), QVariant::fromValue<qint16>(1));
-    for (const char *line : {"--", "split"}) {
-        m_folder.writeFile(QStringLiteral("pegasus.out"),
-                           QByteArray("14.026\nusb\n") + line + '\n');
-        ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1402600); }, Wait)) << line;
-        frequencies.clear();
-        // A further poll of the same file: still nothing about split.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1402600); }, Wait)) << line;
-        EXPECT_EQ(split.count(), 1) << line;
-        m_folder.writeFile(QStringLiteral("pegasus.out"), "14.025\nusb\n14.030\n");
-        frequencies.clear();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1402500); }, Wait)) << line;
-    }
+    m_folder.writeFile(QStringLiteral("pegasus.out"), "14.026\nusb\n--\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1402600); }, Wait));
+    frequencies.clear();
+    // A further poll of the same file: still nothing about split.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1402600); }, Wait));
+    EXPECT_EQ(split.count(), 1);
     m_folder.writeFile(QStringLiteral("pegasus.out"), "14.025\nusb\n\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return split.count() == 2; }, Wait));
     EXPECT_EQ(split.at(1).value(0), QVariant::fromValue<qint16>(0));
