@@ -55,9 +55,9 @@ PegasusState parsePegasusState(const QString &text)
     QString mode = rest.left(end2);
     mode.remove(QLatin1Char('\r'));
     state.mode = mode.toLower();
-    state.hasSplitLine = true;
     const QString tail = rest.mid(end2 + 1).trimmed();
-    if (!tail.isEmpty())
+    state.splitLine = !tail.isEmpty();
+    if (state.splitLine)
         state.splitFrequency = pegasusLineToUnits(tail.section(QLatin1Char('\n'), 0, 0));
     return state;
 }

@@ -29,8 +29,9 @@ struct PegasusState
 {
     qint32 frequency = 0; // 10 Hz units; 0 = no usable line
     std::optional<QString> mode;
-    qint32 splitFrequency = 0; // 0 = no split line
-    bool hasSplitLine = false; // line 2 ended, so line 3 could be read
+    qint32 splitFrequency = 0; // 0 = no split line or no number on it
+    // Line 3 holds something: only an empty or missing one means split off.
+    bool splitLine = false;
 };
 PegasusState parsePegasusState(const QString &text);
 

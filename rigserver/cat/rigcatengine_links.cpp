@@ -168,10 +168,11 @@ qint32 RigCatEngine::readPegasus()
         if (m_pegasusMode.isEmpty())
             m_pegasusMode = *p.mode;
     }
-    m_readSplitFrequency = p.splitFrequency;
-    if (p.splitFrequency > 0) {
+    if (p.splitLine) {
+        // A transmit line without a number changes nothing.
+        m_readSplitFrequency = p.splitFrequency;
         server().ReportSplitFrequency(p.splitFrequency);
-        if (s.LastSplitState != 1) {
+        if (p.splitFrequency > 0 && s.LastSplitState != 1) {
             server().ReportSplitState(1);
             s.LastSplitState = 1;
         }

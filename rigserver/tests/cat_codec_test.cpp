@@ -817,8 +817,13 @@ TEST(PegasusFiles, RequestTextAndStateFile)
     EXPECT_EQ(s.frequency, 1402500);
     EXPECT_EQ(s.mode, QStringLiteral("usb"));
     EXPECT_EQ(s.splitFrequency, 1403000);
+    EXPECT_TRUE(s.splitLine);
     s = parsePegasusState(QStringLiteral("14.025\nusb\n\n"));
     EXPECT_EQ(s.splitFrequency, 0);
+    EXPECT_FALSE(s.splitLine);
+    s = parsePegasusState(QStringLiteral("14.025\nusb\n--\n"));
+    EXPECT_EQ(s.splitFrequency, 0);
+    EXPECT_TRUE(s.splitLine);
     s = parsePegasusState(QStringLiteral("14.025"));
     EXPECT_EQ(s.frequency, 0);
     EXPECT_EQ(pegasusLineToUnits(QStringLiteral("14025")), 0);

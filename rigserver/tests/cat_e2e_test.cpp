@@ -1868,6 +1868,28 @@ TEST_F(CatEndToEnd, PegasusEndOfSplitIsReportedOnce)
     EXPECT_EQ(split.at(1).value(0), QVariant::fromValue<qint16>(0));
 }
 
+// A transmit line that holds no number leaves split as it was; only an
+// empty one turns it off.
+TEST_F(CatEndToEnd, PegasusSplitEndsOnlyWithAnEmptyTransmitLine)
+{
+    m_folder.writeFile(QStringLiteral("pegasus.out"), "14.025\nusb\n14.030\n");
+    server->SetTenTecControlPath(m_folder.path());
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy split(server.get(), &clsTavrix::RigSplit);
+    ASSERT_EQ(server->RigInit(6, QStringLiteral("Pegasus")), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return split.count() == 1; }, Wait));
+    EXPECT_EQ(split.at(0).value(0), QVariant::fromValue<qint16>(1));
+    m_folder.writeFile(QStringLiteral("pegasus.out"), "14.026\nusb\n--\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1402600); }, Wait));
+    frequencies.clear();
+    // A further poll of the same file: still nothing about split.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1402600); }, Wait));
+    EXPECT_EQ(split.count(), 1);
+    m_folder.writeFile(QStringLiteral("pegasus.out"), "14.025\nusb\n\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return split.count() == 2; }, Wait));
+    EXPECT_EQ(split.at(1).value(0), QVariant::fromValue<qint16>(0));
+}
+
 // A control folder gone while the radio runs: the mode command skips the
 // bridge quietly; only the end of split still says the folder is missing.
 TEST_F(CatEndToEnd, AGonePegasusFolderIsTracedByTheEndOfSplitOnly)
