@@ -1,6 +1,7 @@
 #include "main/logwindow/stylefields.h"
 
 #include <QHash>
+#include <cmath>
 
 namespace velorin {
 
@@ -16,6 +17,14 @@ QString StyleFieldOf(const GridColumnInfo &c)
 
 std::optional<int> StyleLine(const QVariant &stored)
 {
+    // A line stored with a fraction is the whole line it rounds to (halves
+    // to even), as the 16-bit line takes it; beyond that range it is none.
+    if (stored.typeId() == QMetaType::Double || stored.typeId() == QMetaType::Float) {
+        const double line = std::nearbyint(stored.toDouble());
+        if (!std::isfinite(line) || line < -32768 || line > 32767)
+            return std::nullopt;
+        return int(line);
+    }
     bool ok = false;
     const int n = stored.isNull() ? 0 : stored.toString().trimmed().toInt(&ok);
     return ok ? std::optional<int>(n) : std::nullopt;

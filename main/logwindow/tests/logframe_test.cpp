@@ -637,6 +637,31 @@ TEST_F(LogFrameTest, StylesSwitchLayoutLabelsAndFields)
     EXPECT_EQ(g.Log.style(), QStringLiteral("All Fields"));
 }
 
+// A line stored with a fraction places the field on the line it rounds to,
+// halves to the even one, not on the field's built-in line.
+TEST_F(LogFrameTest, AStoredLineWithAFractionIsTheLineItRoundsTo)
+{
+    Form23 &w = open();
+    const struct
+    {
+        double stored;
+        int line;
+    } cases[] = {{2.6, 3}, {2.5, 2}, {3.5, 4}, {5.0, 5}, {6.4, 6}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        exec(g.Log.path(),
+             QStringLiteral(
+                 "UPDATE LogConfig SET his_nameShow = 1, his_nameLine = ?, stateShow = 1, "
+                 "stateLine = ? WHERE style_name = 'All Fields'"),
+             {c.stored, c.line});
+        w.ArrangeEditFields();
+        const QWidget *name = w.entryBox(QStringLiteral("His_Nametext"));
+        const QWidget *state = w.entryBox(QStringLiteral("Statetext"));
+        ASSERT_TRUE(name->isVisible() && state->isVisible());
+        EXPECT_EQ(name->y(), state->y());
+    }
+}
+
 TEST_F(LogFrameTest, SavingTheStyleOfAVanishedLogRevertsToMain)
 {
     Form23 &w = open();
