@@ -26,7 +26,7 @@ void ShowWebClusterOffline(MDIForm1 &window, int picture, const QString &text)
     window.statusPanes().showOnPane(MainStatusBar::Net, PanePicture(qMax(picture, 0)), text);
     // Shown without waiting: this comes from the server's answer.
     auto *box =
-        NewProgramBox(&window, QMessageBox::Information, QStringLiteral("Connect Error"),
+        NewProgramBox(&window, QMessageBox::NoIcon, QStringLiteral("Connect Error"),
                       QStringLiteral("Velorin is not currently connected to the Internet."));
     box->open();
 }

@@ -728,7 +728,12 @@ void Form49::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     // The layout's own sizes ask for nothing; any other asks for one layout.
-    if (m_layoutBusy || event->size() == m_content || event->size() == m_laidOut)
+    // Dragged back to the laid-out size, the layout asked for meanwhile
+    // still takes the width the window has now.
+    if (m_layoutBusy)
+        return;
+    const bool laidOut = event->size() == m_content || event->size() == m_laidOut;
+    if (laidOut && !m_layoutPending)
         return;
     m_widthTwips = width() * TwipsPerPixel;
     m_layoutPending = true;

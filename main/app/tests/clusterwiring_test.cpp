@@ -231,8 +231,12 @@ TEST(ClusterWiring, AnInternetClusterRequestWithoutAConnectionMarksTheNetPane)
     EXPECT_EQ(bar.panePicture(MainStatusBar::Net), PanePicture::Neutral);
     int boxes = 0;
     for (auto *box : window.findChildren<QMessageBox *>())
-        if (box->isVisible() && box->windowTitle() == QStringLiteral("Connect Error"))
+        if (box->isVisible() && box->windowTitle() == QStringLiteral("Connect Error")) {
             ++boxes;
+            // A plain notice with its OK button, no icon.
+            EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+            EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+        }
     EXPECT_EQ(boxes, 3);
     for (auto *box : window.findChildren<QMessageBox *>())
         box->close();

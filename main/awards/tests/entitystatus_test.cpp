@@ -610,6 +610,18 @@ TEST(Form49, OperatorResizeLaysOutOnceAtTheNextTick)
     EXPECT_FALSE(w.layoutPending());
     EXPECT_EQ(w.layoutCount(), layouts + 1);
     EXPECT_EQ(w.metrics(), CompactChartMetrics(460 * 15));
+    // Dragged away and back to the laid-out size before the tick: the
+    // layout takes the width the window has by then.
+    const QSize laidOut = w.size();
+    const ChartMetrics settled = w.metrics();
+    w.resize(520, 240);
+    w.resize(laidOut);
+    EXPECT_TRUE(w.layoutPending());
+    w.Timer1_Timer();
+    EXPECT_EQ(w.layoutCount(), layouts + 2);
+    EXPECT_EQ(w.metrics(), CompactChartMetrics(laidOut.width() * 15));
+    EXPECT_EQ(w.metrics(), settled);
+    EXPECT_EQ(w.size(), laidOut);
 }
 
 TEST(Form49, TheFullViewCastsAShadowAlongTheChartsRightAndBottomEdges)

@@ -1580,18 +1580,19 @@ void CardPrintingService::ShareTemplate(Form28 &w, const QString &zipPath, bool 
     m_sendingMail = true;
     QPointer<Form28> window(&w);
     auto *watcher = new QFutureWatcher<QString>(&w);
-    QObject::connect(
-        watcher, &QFutureWatcher<QString>::finished, &w, [this, watcher, window, zipPath] {
-            const QString answer = watcher->result();
-            watcher->deleteLater();
-            m_sendingMail = false;
-            QFile::remove(zipPath);
-            TraceMailFailure(answer);
-            if (window && answer.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
-                window->notice(QStringLiteral("Mail error: ") + answer, QMessageBox::Warning);
-        });
+    QObject::connect(watcher, &QFutureWatcher<QString>::finished, &w, [this, watcher, window] {
+        const QString answer = watcher->result();
+        watcher->deleteLater();
+        m_sendingMail = false;
+        TraceMailFailure(answer);
+        if (window && answer.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
+            window->notice(QStringLiteral("Mail error: ") + answer, QMessageBox::Warning);
+    });
+    // The job removes the archive itself: the window may be gone when it ends.
     watcher->setFuture(QtConcurrent::run([dialogs = m_dialogs, settings, to, mail, zipPath] {
-        return dialogs->sendMail(settings, to, mail.subject, mail.body, zipPath);
+        const QString answer = dialogs->sendMail(settings, to, mail.subject, mail.body, zipPath);
+        QFile::remove(zipPath);
+        return answer;
     }));
 }
 

@@ -3054,6 +3054,35 @@ TEST(QslTemplates, ASecondTemplateMailWaitsForTheFirst)
     EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
 }
 
+// The designer closed while its template mail is still going out: the mail
+// goes on, and its archive still goes once the mail is out.
+TEST(QslTemplates, TemplateArchiveGoesAlsoWhenTheDesignerClosedMeanwhile)
+{
+    PrintingDesigner d;
+    QSemaphore release;
+    std::atomic<int> sends{0};
+    std::atomic<bool> attached{false};
+    d.dialogs.on.sendMail = [&](const MailSettings &, const QString &, const QString &,
+                                const QString &, const QString &attachment) {
+        ++sends;
+        const bool released = release.tryAcquire(1, 20000);
+        attached = QFile::exists(attachment);
+        return released ? QStringLiteral("ok") : QStringLiteral("not released");
+    };
+    d.dialogs.on.askRecipient = [](const QString &) { return QStringLiteral("k1abc@example.net"); };
+    Form28 &w = d.openPrinting();
+    SavedTemplate(d, w);
+    const QString zip = d.folder.file(QStringLiteral("shared.zip"));
+    ASSERT_NO_FATAL_FAILURE(ChooseOnCanvasPopup(d, QStringLiteral("puEmailTemplate")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sends == 1; }, 20000));
+    ASSERT_TRUE(QFile::exists(zip));
+    d.w->close();
+    d.w.reset();
+    release.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(zip); }, 20000));
+    EXPECT_TRUE(attached);
+}
+
 // "Back to Designer" returns to the design also when the contacts are gone
 // meanwhile: only the preview needs contacts.
 TEST(QslPrinting, BackToTheDesignerNeedsNoContacts)
