@@ -767,6 +767,28 @@ TEST(CatReplies, SignalMeterReplies)
     }
 }
 
+// A garbled meter answer too large for a reading gives 0, not a value
+// wrapped round to a negative one.
+TEST(CatReplies, AMeterAnswerBeyondSixteenBitsReadsAsZero)
+{
+    const struct
+    {
+        int family;
+        const char *model;
+        QByteArray reply;
+        int expected;
+    } cases[] = {
+        {21, "FT950", "SM032767;", 32767},  {21, "FT950", "SM040000;", 0},
+        {21, "FT950", "SM04294967301;", 0}, {20, "DX-77", "AL340000\r", 0},
+        {20, "DX-77", "AL300120\r", 120},   {23, "Orion", "@SRM19660", 32767},
+        {23, "Orion", "@SRM20000", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + c.reply.toStdString());
+        EXPECT_EQ(parseSMeterReply(rig(c.family, c.model), 1, c.reply), c.expected);
+    }
+}
+
 TEST(CatReplies, NonsenseNeverCrashesAParser)
 {
     quint32 seed = 12345;

@@ -775,6 +775,25 @@ TEST_F(CatEndToEnd, ANewerYaesuModeLetterReadsAsTheFirstMode)
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("lsb")); }, Wait));
 }
 
+// A meter answer garbled beyond any reading is raised as 0, and the next
+// good answer is raised as it is.
+TEST_F(CatEndToEnd, AGarbledSMeterAnswerIsRaisedAsZero)
+{
+    KenwoodSimulator radio(&far);
+    radio.frequencyDigits = 8;
+    radio.sMeter = 40000;
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy signal(server.get(), &clsTavrix::RigSignalStrength);
+    server->SetSignalMeterOn(true);
+    startRig(1, "FT950", "4800,N,8,1", frequencies);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !signal.isEmpty(); }, Wait));
+    EXPECT_EQ(signal.first().at(0).toInt(), 0);
+    radio.sMeter = 123;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return signal.last().at(0).toInt() == 123; }, Wait));
+    for (const auto &args : signal)
+        EXPECT_GE(args.at(0).toInt(), 0);
+}
+
 // The S-meter query goes out under its family's label.
 TEST_F(CatEndToEnd, TheSMeterQueryIsTracedUnderItsFamilysLabel)
 {

@@ -192,7 +192,7 @@ public:
     {
         if (!dx77())
             return std::nullopt;
-        return int(leadingNumber(r.mid(3)));
+        return meterReading(double(leadingNumber(r.mid(3))));
     }
 
     QStringList sMeterTrace(const RigContext &, const QByteArray &, int value) const override

@@ -139,6 +139,12 @@ qint32 roundedDivide(double value)
     return qint32(std::nearbyint(value));
 }
 
+int meterReading(double value)
+{
+    const double whole = std::nearbyint(value);
+    return whole >= -32768 && whole <= 32767 ? int(whole) : 0;
+}
+
 std::optional<int> codeFrom(const int *table, int size, int value)
 {
     if (value < 0 || value >= size || table[value] < 0)

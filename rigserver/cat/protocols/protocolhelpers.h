@@ -100,6 +100,9 @@ quint8 at(const QByteArray &reply, int oneBased);
 // byte is not decimal.
 qint64 bcdNumber(const QByteArray &reply, std::initializer_list<int> positions);
 qint32 roundedDivide(double value);
+// A meter reading rounded to a whole number; one that does not fit in 16
+// bits (a garbled answer) reads as 0 instead of wrapping round.
+int meterReading(double value);
 std::optional<int> codeFrom(const int *table, int size, int value);
 bool isDigit(char c);
 // The number of a text answer made of `prefix`, digits only and ";" ("CW60;"

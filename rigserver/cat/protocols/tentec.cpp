@@ -205,7 +205,7 @@ public:
         if (orion()) {
             if (!r.startsWith("@S"))
                 return std::nullopt;
-            return int(std::nearbyint(leadingNumber(r.mid(4)) * 5 / 3.0));
+            return meterReading(double(leadingNumber(r.mid(4))) * 5 / 3.0);
         }
         if (r.size() < 5)
             return std::nullopt;

@@ -220,7 +220,7 @@ public:
     {
         if (!r.startsWith("SM"))
             return std::nullopt;
-        return int(leadingNumber(r.mid(2)));
+        return meterReading(double(leadingNumber(r.mid(2))));
     }
 
     QStringList sMeterTrace(const RigContext &, const QByteArray &, int value) const override
