@@ -100,7 +100,7 @@ int DotInterval(int wordsPerMinute)
 
 int StartSpeed(int storedSpeed)
 {
-    return storedSpeed < 2 ? 30 : std::min(storedSpeed, 50);
+    return storedSpeed < 2 ? 30 : storedSpeed;
 }
 
 QString AppendEcho(const QString &echo, const QString &sent)

@@ -20,8 +20,9 @@ QString MorseTextOfComposed(const QString &text);
 std::optional<int> SpeedAfterCommand(int commandId, int shownSpeed);
 // Dot length in milliseconds for a speed in words per minute.
 int DotInterval(int wordsPerMinute);
-// The speed the window starts at from the stored one (30 for a stored
-// value below 2, 50 at most).
+// The speed the window shows for the stored one: 30 for a stored value
+// below 2, else the stored speed (a keyer's own speed keys go past the
+// window's Faster limit, and the window must not pull them back).
 int StartSpeed(int storedSpeed);
 
 // The echo box text after a sent text arrives: CR as a space, LF dropped,

@@ -79,7 +79,7 @@ TEST(MorseSpeed, CommandsStartAndIntervals)
     const std::pair<int, int> intervals[] = {{15, 80}, {20, 60}, {25, 48}, {30, 40}, {23, 52}};
     for (auto [wpm, ms] : intervals)
         EXPECT_EQ(DotInterval(wpm), ms) << wpm;
-    const std::pair<int, int> starts[] = {{0, 30}, {1, 30}, {-4, 30}, {2, 2}, {20, 20}, {99, 50}};
+    const std::pair<int, int> starts[] = {{0, 30}, {1, 30}, {-4, 30}, {2, 2}, {20, 20}, {99, 99}};
     for (auto [stored, speed] : starts)
         EXPECT_EQ(StartSpeed(stored), speed) << stored;
 }
@@ -262,7 +262,8 @@ TEST_F(MorseFixture, MessagesAbortAndSpeed)
 }
 
 // A speed set elsewhere (the radio's own speed keys, the phone link) shows
-// at once; a speed below 2 is no speed, and above 50 shows as 50.
+// at once, also one past the window's Faster limit; a speed below 2 is no
+// speed.
 TEST_F(MorseFixture, ASpeedSetElsewhereShowsAtOnce)
 {
     struct Case
@@ -271,12 +272,26 @@ TEST_F(MorseFixture, ASpeedSetElsewhereShowsAtOnce)
         const char *shown;
         qint16 dotInterval;
     };
-    for (const Case &c : {Case{25, "25", 48}, Case{1, "25", 48}, Case{64, "50", 24},
+    for (const Case &c : {Case{25, "25", 48}, Case{1, "25", 48}, Case{64, "64", 18},
                           Case{50, "50", 24}, Case{30, "30", 40}}) {
         g.Keying.setCodeSpeed(c.wpm);
         EXPECT_EQ(w->Label1->text(), QLatin1String(c.shown)) << c.wpm;
         EXPECT_EQ(w->iCWDotInterval, c.dotInterval) << c.wpm;
     }
+    // A hold switched on and off and the window made active again keep a
+    // fast speed set elsewhere: the keyer is not pulled back to 50.
+    g.Keying.setCodeSpeed(64);
+    w->command(1032)->trigger();
+    w->command(1032)->trigger();
+    EXPECT_EQ(g.Keying.codeSpeed(), 64);
+    ASSERT_TRUE(ShowMorseActive(*w));
+    ASSERT_FALSE(intervals.isEmpty());
+    EXPECT_EQ(intervals.last(), 18);
+    w->command(1038)->trigger();
+    EXPECT_EQ(w->Label1->text(), QStringLiteral("64")) << "Faster stops above 50";
+    w->command(1039)->trigger();
+    EXPECT_EQ(g.Keying.codeSpeed(), 63);
+    EXPECT_EQ(intervals.last(), 1200 / 63);
     // The window's own speed keys store the speed and it stays shown.
     w->command(1034)->trigger();
     EXPECT_EQ(g.Keying.codeSpeed(), 15);
