@@ -683,6 +683,44 @@ TEST(StartStages, OpenMasterLogbookWithoutOperatorGivesBackTheStartingCall)
     start.window->close();
 }
 
+// File > Open Master Logbook... and New Master Logbook...: pointing the
+// program at another logbook changes no contact, so an exit backup kept for
+// changes asks nothing at the closing.
+TEST(StartStages, SwitchingTheMasterLogbookIsNoChangeForTheExitBackup)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    const struct
+    {
+        int command;
+        const char *logbook;
+        bool exists;
+    } cases[] = {{1055, "Databases/Club.db", true}, {1056, "Databases/Contest.db", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        WiredStart start;
+        StoreSettings(start, {{"BackupOnShutdown", "True"},
+                              {"BackupWhenChanges", "True"},
+                              {"BackupLogShutdownPrompt", "1"}});
+        ASSERT_TRUE(start.loadsReadyWithoutWindows());
+        QStringList boxes;
+        start.window->messageBox = [&boxes](const QString &text, int, int) {
+            boxes << text;
+            return int(QMessageBox::No);
+        };
+        const QString logbook = start.data(c.logbook);
+        if (c.exists)
+            ASSERT_TRUE(CreateEmptyLogbook(logbook));
+        ASSERT_FALSE(start.g.Log.changedSinceBackup()) << "nothing logged since the start";
+        ChooseInNextFileDialog(logbook);
+        start.window->commandBars().action(c.command)->trigger();
+        ASSERT_EQ(start.g.Log.path(), logbook) << boxes.join('\n').toStdString();
+        boxes.clear();
+        start.window->close();
+        EXPECT_TRUE(boxes.filter(QStringLiteral("Back up logbook")).isEmpty())
+            << boxes.join('\n').toStdString();
+    }
+}
+
 // Radio > Start MixW: with no program file where "MixWParms" points nothing
 // happens and nothing is shown; with one there, the radio is handed over
 // and the radio server is asked to start it with the whole text.
