@@ -889,9 +889,10 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     MDIForm1 *w = &window;
     EnsurePasteGuard();
     EnsureComboBoxFocusAction();
-    // The latest contacts follow every road that writes contacts.
-    QObject::connect(&g.Log, &OpenLogbook::logbookChanged, s,
-                     [s, &g] { s->refreshLatestContacts(g.Log.path()); });
+    // The latest contacts follow every road that writes contacts, and a
+    // switch to another logbook.
+    for (const auto signal : {&OpenLogbook::logbookChanged, &OpenLogbook::logSwitched})
+        QObject::connect(&g.Log, signal, s, [s, &g] { s->refreshLatestContacts(g.Log.path()); });
     QObject::connect(
         s, &StationServices::cleanUpSpots, w, [w] { w->hooks.web->cleanUpSpots(); },
         Qt::DirectConnection);

@@ -683,6 +683,64 @@ TEST(StartStages, OpenMasterLogbookWithoutOperatorGivesBackTheStartingCall)
     start.window->close();
 }
 
+// File > Open Master Logbook... and New Master Logbook...: pointing the
+// program at another logbook changes no contact, so an exit backup kept for
+// changes asks nothing at the closing; the latest contacts are the new
+// logbook's.
+TEST(StartStages, SwitchingTheMasterLogbookIsNoChangeAndBringsItsLatestContacts)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    const auto addContact = [](const QString &logbook, const QString &call) {
+        DbConnection c(logbook);
+        QSqlQuery q(c.db());
+        q.prepare(QStringLiteral("INSERT INTO MainLog (log_name, call, band, mode, time_start) "
+                                 "VALUES ('Main', ?, '20M', 'CW', '2026-05-01T12:00:00Z')"));
+        q.addBindValue(call);
+        return q.exec();
+    };
+    const struct
+    {
+        int command;
+        const char *logbook;
+        bool exists;
+        QStringList latest;
+    } cases[] = {{1055, "Databases/Club.db", true, {"W9NEW"}},
+                 {1056, "Databases/Contest.db", false, {}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        WiredStart start;
+        StoreSettings(start, {{"BackupOnShutdown", "True"},
+                              {"BackupWhenChanges", "True"},
+                              {"BackupLogShutdownPrompt", "1"}});
+        ASSERT_TRUE(start.loadsReadyWithoutWindows());
+        QStringList boxes;
+        start.window->messageBox = [&boxes](const QString &text, int, int) {
+            boxes << text;
+            return int(QMessageBox::No);
+        };
+        // The old logbook's contact, as the last write left the latest list.
+        ASSERT_TRUE(addContact(start.g.Log.path(), QStringLiteral("DL1OLD")));
+        start.services->refreshLatestContacts(start.g.Log.path());
+        const QString logbook = start.data(c.logbook);
+        if (c.exists) {
+            ASSERT_TRUE(CreateEmptyLogbook(logbook));
+            ASSERT_TRUE(addContact(logbook, QStringLiteral("W9NEW")));
+        }
+        ASSERT_FALSE(start.g.Log.changedSinceBackup()) << "nothing logged since the start";
+        ChooseInNextFileDialog(logbook);
+        start.window->commandBars().action(c.command)->trigger();
+        ASSERT_EQ(start.g.Log.path(), logbook) << boxes.join('\n').toStdString();
+        QStringList latest;
+        for (const LatestContact &contact : start.services->latestContacts)
+            latest << contact.call;
+        EXPECT_EQ(latest, c.latest);
+        boxes.clear();
+        start.window->close();
+        EXPECT_TRUE(boxes.filter(QStringLiteral("Back up logbook")).isEmpty())
+            << boxes.join('\n').toStdString();
+    }
+}
+
 // Radio > Start MixW: with no program file where "MixWParms" points nothing
 // happens and nothing is shown; with one there, the radio is handed over
 // and the radio server is asked to start it with the whole text.

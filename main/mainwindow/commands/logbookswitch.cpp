@@ -104,7 +104,8 @@ void switchTo(Globals &g, LogbookSwitchPorts &p, const QString &path, bool rebui
             g.Log.setAllLogSelected(all);
     g.Log.setLogName(QStringLiteral("Main"));
     p.updateCaption();
-    g.Log.markChanged();
+    // The log window refills its history tree from the switch; no contact
+    // changed, so the backups kept for changes have nothing new to take.
     g.Log.tellLogSwitched();
 }
 

@@ -90,7 +90,7 @@ TEST(LogbookSwitch, OpenTakesCallNameAndAllLogsOfTheNewFile)
     EXPECT_EQ(s.g.MyCall, QStringLiteral("W9XYZ"));
     EXPECT_EQ(s.g.MyName, QStringLiteral("Bob"));
     EXPECT_EQ(s.g.Log.allLogSelected(), QStringLiteral("Main|Field Day|"));
-    EXPECT_TRUE(s.g.Log.changedSinceBackup());
+    EXPECT_FALSE(s.g.Log.changedSinceBackup()) << "no contact changed";
     EXPECT_EQ(s.steps, (QStringList{"save windows", "close windows", "call W9XYZ", "reopen"}));
     EXPECT_EQ(s.boxes, QStringList{"Reopen Velorin windows?"});
 }
