@@ -5,6 +5,7 @@
 #include "main/core/textencoders.h"
 
 #include <cmath>
+#include <limits>
 
 namespace velorin::website {
 
@@ -123,7 +124,11 @@ ListManagerPlacement ParseListManagerKey(const QString &key, double listWidth)
     auto at = [&](int i) {
         bool ok = false;
         const double v = parts.value(i).trimmed().toDouble(&ok);
-        return ok && std::isfinite(v) ? v : fallback.value(i).toDouble();
+        // Checked before any cast to pixels: a length no window can take is
+        // no placement.
+        const bool fits =
+            ok && std::isfinite(v) && std::abs(v) <= double(std::numeric_limits<qint32>::max());
+        return fits ? v : fallback.value(i).toDouble();
     };
     return {at(0), at(1), at(2), at(3), at(4), at(5), at(6)};
 }

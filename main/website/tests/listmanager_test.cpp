@@ -1,6 +1,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/website/listmanager.h"
 #include "main/website/siteclient.h"
@@ -546,6 +547,36 @@ TEST(ListManager, WindowDetails)
     f.asked.clear();
     w->close();
     EXPECT_TRUE(f.asked.isEmpty());
+}
+
+// A stored placement whose numbers no window can take (a hand-edited or
+// damaged key) opens the window at the default for each such number; the
+// numbers that fit are kept.
+TEST(ListManager, StoredPlacementBeyondAnySizeTakesTheDefault)
+{
+    struct Case
+    {
+        const char *key;
+        int width, height, callWidth, waitingWidth;
+    };
+    const int callDefault = int(2210.625 / 15), waitingDefault = int(736.875 / 15);
+    for (const Case &c : {
+             Case{"1e12,6000,1000,1000,1e12,900,100", 8000 / 15, 6000 / 15, callDefault, 60},
+             Case{"9000,-1e12,1000,1000,1500,-1e300,100", 9000 / 15, 4875 / 15, 100,
+                  waitingDefault},
+             Case{"9000,6000,1000,1000,1500,900,100", 9000 / 15, 6000 / 15, 100, 60},
+         }) {
+        SCOPED_TRACE(c.key);
+        ListFixture f;
+        StoreSetting(*f.g.Settings, QStringLiteral("ListManager"), QLatin1String(c.key));
+        auto w = f.window();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        EXPECT_EQ(w->list()->columnWidth(0), c.callWidth);
+        EXPECT_EQ(w->list()->columnWidth(1), c.waitingWidth);
+        EXPECT_EQ(w->width(), std::max(c.width, w->minimumWidth()));
+        EXPECT_EQ(w->height(), std::max(c.height, w->minimumHeight()));
+    }
 }
 
 // Exit pressed right after writing a note (or removing a station): the
