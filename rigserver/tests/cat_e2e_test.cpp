@@ -707,6 +707,99 @@ INSTANTIATE_TEST_SUITE_P(
         return QString::fromLatin1(info.param.model).remove(QLatin1Char('-')).toStdString();
     });
 
+// One start-up answer per case: what the server reports and traces.
+struct StartUpCase
+{
+    const char *name;
+    qint16 maker;
+    const char *model;
+    const char *params;
+    quint8 civAddress; // 0: not an Icom
+    bool noRigTimeout;
+    QByteArray query;
+    QByteArray answer;
+    int fault;            // -1: none raised
+    const char *status;   // hex of the RigStatus value; nullptr: none raised
+    const char *trace;    // a line the answer gives
+    const char *notTrace; // a line it must not give
+};
+
+void PrintTo(const StartUpCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CatStartUpAnswer : public CatEndToEnd, public ::testing::WithParamInterface<StartUpCase>
+{};
+
+TEST_P(CatStartUpAnswer, IsJudgedByTheRadiosFamily)
+{
+    using tavrix::testing::hx;
+    const StartUpCase &c = GetParam();
+    QByteArray received;
+    QObject::connect(&far, &QIODevice::readyRead, [&] { received += far.readAll(); });
+    QSignalSpy faults(server.get(), &clsTavrix::RigFault);
+    QSignalSpy statuses(server.get(), &clsTavrix::RigStatus);
+    QSignalSpy changed(server.get(), &clsTavrix::RigChanged);
+    if (c.civAddress)
+        server->SetRigAddress(c.civAddress);
+    server->SetNoRigTimeout(c.noRigTimeout);
+    server->setPortNo(pty->rigEnd());
+    server->setPortParams(QString::fromLatin1(c.params));
+    ASSERT_EQ(server->RigInit(c.maker, QString::fromLatin1(c.model)), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.contains(c.query); }, Wait))
+        << received.toHex(' ').toStdString();
+    // The start itself raises RigChanged and may tell a status.
+    const qsizetype statusesBefore = statuses.size();
+    changed.clear();
+    far.write(c.answer);
+    ASSERT_TRUE(far.waitForBytesWritten(Wait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, Wait));
+    EXPECT_EQ(changed.size(), 1);
+    QList<int> raised;
+    for (const auto &args : faults)
+        raised << args.value(0).toInt();
+    EXPECT_EQ(raised, c.fault < 0 ? QList<int>{} : QList<int>{c.fault});
+    QStringList told;
+    for (qsizetype i = statusesBefore; i < statuses.size(); ++i)
+        told << QString::fromLatin1(statuses.at(i).value(0).toString().toLatin1().toHex());
+    EXPECT_EQ(told, c.status ? QStringList{QLatin1String(c.status)} : QStringList{});
+    const QString trace = QString::fromLatin1(m_folder.readFile("rclog.txt"));
+    EXPECT_TRUE(trace.contains(QLatin1String(c.trace))) << trace.toStdString();
+    if (c.notTrace)
+        EXPECT_FALSE(trace.contains(QLatin1String(c.notTrace))) << trace.toStdString();
+    EXPECT_EQ(server->state().RigInitDone, c.fault == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, CatStartUpAnswer,
+    ::testing::Values(
+        StartUpCase{"Ft1000mp", 1, "FT1000mp", "4800,N,8,2", 0, false,
+                    tavrix::testing::hx("00 00 00 00 FA"), tavrix::testing::hx("01 02 00 03 00"), 0,
+                    "010200", "Test for FT1000mp connection succeeded", nullptr},
+        StartUpCase{"Ft990", 1, "FT990 ROM 1.3+", "4800,N,8,2", 0, false,
+                    tavrix::testing::hx("00 00 00 00 FA"), tavrix::testing::hx("00 00 00 10 00"), 1,
+                    "000000", "FT990 found", "connection succeeded"},
+        StartUpCase{"Ft1000d", 1, "FT1000D", "4800,N,8,2", 0, false,
+                    tavrix::testing::hx("00 00 00 00 FA"), tavrix::testing::hx("00 00 00 10 00"), 0,
+                    "000000", "Test for FT1000D connection succeeded", "FT990 found"},
+        StartUpCase{"Ft920", 1, "FT920", "4800,N,8,2", 0, false,
+                    tavrix::testing::hx("00 00 00 01 FA"), tavrix::testing::hx("00 00 00 03 00"),
+                    -1, "31", "Got Init0: ", "Test for FT920"},
+        StartUpCase{"K3Refusal", 4, "K3", "38400,N,8,1", 0, false, "MD;", "?;", 0, nullptr,
+                    "Test for K3 connection failed", "connection succeeded"},
+        StartUpCase{"Ts2000Wrong", 2, "TS-2000", "9600,N,8,2", 0, false, "IF;", "FA00014250000;", 1,
+                    nullptr, "Test for TS-2000 connection failed", "connection succeeded"},
+        StartUpCase{"IcomRefusal", 3, "IC7300", "9600,N,8,1", 0x94, false,
+                    tavrix::testing::hx("FE FE 94 E0 0F 00 FD"),
+                    tavrix::testing::hx("FE FE E0 94 FA FD"), 1, nullptr,
+                    "Test for IC7300 connection failed", "RigOn set to true in AfterInitRead0"},
+        StartUpCase{"IcomRefusalWithoutTimeOut", 3, "IC7300", "9600,N,8,1", 0x94, true,
+                    tavrix::testing::hx("FE FE 94 E0 0F 00 FD"),
+                    tavrix::testing::hx("FE FE E0 94 FA FD"), 0, nullptr,
+                    "Test for IC7300 connection failed", "RigOn set to true in AfterInitRead0"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(CatEndToEnd, AnIcomIsAskedItsPitchAndARefusalIsNoFault)
 {
     IcomSimulator radio(&far, 0x94);
