@@ -741,6 +741,43 @@ TEST(StartStages, SwitchingTheMasterLogbookIsNoChangeAndBringsItsLatestContacts)
     }
 }
 
+// File > Open Master Logbook... on a file whose log list names a style but
+// which has no style table: it is refused, and the log keeps its own style
+// and QSL defaults.
+TEST(StartStages, ARefusedMasterLogbookLeavesTheLogsStyle)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutWindows());
+    QStringList boxes;
+    start.window->messageBox = [&boxes](const QString &text, int, int) {
+        boxes << text;
+        return int(QMessageBox::No);
+    };
+    const QString style = start.g.Log.style();
+    const QString sent = start.g.Log.qslSent();
+    const QString received = start.g.Log.qslReceived();
+    const QString old = start.g.Log.path();
+    const QString path = start.data("Databases/NoStyles.db");
+    ASSERT_TRUE(CreateEmptyLogbook(path));
+    {
+        DbConnection c(path);
+        QSqlQuery q(c.db());
+        q.prepare(QStringLiteral("UPDATE LogList SET log_name = ?, log_style = 'Foreign Style'"));
+        q.addBindValue(start.g.Log.logName());
+        ASSERT_TRUE(q.exec());
+        ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE LogConfig")));
+    }
+    ChooseInNextFileDialog(path);
+    start.window->commandBars().action(1055)->trigger();
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Not a valid Velorin Logbook.")});
+    EXPECT_EQ(start.g.Log.path(), old);
+    EXPECT_EQ(start.g.Log.style(), style);
+    EXPECT_EQ(start.g.Log.qslSent(), sent);
+    EXPECT_EQ(start.g.Log.qslReceived(), received);
+    start.window->close();
+}
+
 // Radio > Start MixW: with no program file where "MixWParms" points nothing
 // happens and nothing is shown; with one there, the radio is handed over
 // and the radio server is asked to start it with the whole text.

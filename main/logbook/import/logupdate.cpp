@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <cmath>
 
 namespace velorin {
 
@@ -51,6 +52,13 @@ QString Zone(const QString &text)
                                     QLatin1Char('0'));
 }
 
+// The entity column is a whole number: a fraction rounds as the logbook
+// rounds, and a number it cannot hold stores 0 like no number.
+qint32 EntityNumber(const QString &text)
+{
+    return WholeNumberOf<qint32>(std::nearbyint(LeadingNumber(text))).value_or(0);
+}
+
 } // namespace
 
 LogRepair ParseLogRepair(const QString &line)
@@ -90,7 +98,7 @@ LogRepair ParseLogRepair(const QString &line)
         r.field = QLatin1String(k.field);
         r.value = k.shape == 0   ? QVariant(value)
                   : k.shape == 1 ? QVariant(Zone(value))
-                                 : QVariant(qlonglong(LeadingNumber(value)));
+                                 : QVariant(EntityNumber(value));
         break;
     }
     return r;

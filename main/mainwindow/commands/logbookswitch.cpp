@@ -28,11 +28,22 @@ bool check(LogbookSwitchPorts &p, const QString &path)
     return p.checkLogIntegrity(path);
 }
 
-// Rejection: the old logbook stays in use.
-void reject(Globals &g, LogbookSwitchPorts &p, const QString &oldPath)
+// What the check takes from the chosen file before it may still fail.
+struct CheckedLogValues
+{
+    QString style;
+    QString qslSent;
+    QString qslReceived;
+};
+
+// Rejection: the old logbook stays in use, with its log's style and QSL
+// defaults.
+void reject(Globals &g, LogbookSwitchPorts &p, const QString &oldPath, const CheckedLogValues &old)
 {
     g.Log.setChosenPath(oldPath);
     g.Log.setPath(oldPath);
+    g.Log.setStyle(old.style);
+    g.Log.setQslDefaults(old.qslSent, old.qslReceived);
     ask(p, QStringLiteral("Not a valid Velorin Logbook."), QMessageBox::Warning, QMessageBox::Ok);
 }
 
@@ -41,6 +52,7 @@ void reject(Globals &g, LogbookSwitchPorts &p, const QString &oldPath)
 bool adopt(Globals &g, LogbookSwitchPorts &p, const QString &path)
 {
     const QString oldPath = g.Log.path();
+    const CheckedLogValues oldValues{g.Log.style(), g.Log.qslSent(), g.Log.qslReceived()};
     g.Log.setChosenPath(path);
     g.Log.setPath(path);
     if (check(p, path)) {
@@ -50,7 +62,7 @@ bool adopt(Globals &g, LogbookSwitchPorts &p, const QString &path)
             ask(p, UnwritableDatabaseMessage(path, why), QMessageBox::Warning, QMessageBox::Ok);
         return true;
     }
-    reject(g, p, oldPath);
+    reject(g, p, oldPath, oldValues);
     return false;
 }
 

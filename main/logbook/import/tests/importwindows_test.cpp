@@ -133,6 +133,15 @@ struct Windows : ::testing::Test
         };
     }
 
+    // Select All, then Repair, pressed on the shown window.
+    void selectAllAndRepair(Form91 &w)
+    {
+        answer(w);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(w.findChild<QPushButton *>("Command4"), Qt::LeftButton);
+        QTest::mouseClick(w.findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    }
     void addContacts(const char *insert)
     {
         DbConnection c(f.logbook);
@@ -1825,17 +1834,49 @@ TEST_F(Windows, LogUpdateCountryWarningsLeaveStateAndZonesAlone)
                       "WARNING County mismatch for K1AB: 15 Jan 2024 1230 20M CW "
                       "(log:Middlesex LoTW:Suffolk) rec#7"});
     Form91 w(g, logView);
-    answer(w);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    QTest::mouseClick(w.findChild<QPushButton *>("Command4"), Qt::LeftButton);
-    QTest::mouseClick(w.findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    selectAllAndRepair(w);
     EXPECT_EQ(w.findChild<QListWidget *>("List1")->count(), 0);
     EXPECT_TRUE(said.isEmpty());
     const QVariantMap k1ab = f.rows("id = 7")[0];
     EXPECT_EQ(k1ab["state"].toString(), "MA");
     EXPECT_EQ(k1ab["county"].toString(), "Suffolk");
     EXPECT_EQ(f.rows("id = 8")[0]["ituzone"].toString(), "28");
+}
+
+// A DXCC warning stores LoTW's entity number as a whole number: a fraction
+// rounds, and what is no number or too large for the column stores 0.
+TEST_F(Windows, LogUpdateStoresTheEntityNumberTheColumnHolds)
+{
+    const struct
+    {
+        const char *lotw;
+        qint64 stored;
+    } cases[] = {
+        {"291", 291}, {" 291.6", 292}, {"K", 0}, {"99999999999999999999", 0}, {"-3000000000", 0}};
+    QStringList lines;
+    QStringList rows;
+    int id = 1;
+    for (const auto &c : cases) {
+        rows << QStringLiteral("(%1, 'Main', 'K1AB', 1)").arg(id);
+        lines << QStringLiteral("WARNING DXCC Number mismatch for K1AB: 15 Jan 2024 1230 20M CW "
+                                "(log:1 LoTW:%1) rec#%2")
+                     .arg(QLatin1String(c.lotw))
+                     .arg(id);
+        ++id;
+    }
+    addContacts(
+        ("INSERT INTO MainLog (id, log_name, call, dxcc) VALUES " + rows.join(QStringLiteral(", ")))
+            .toUtf8()
+            .constData());
+    writeLotwSection(lines);
+    Form91 w(g, logView);
+    selectAllAndRepair(w);
+    EXPECT_TRUE(said.isEmpty()) << said.join('\n').toStdString();
+    id = 1;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lotw);
+        EXPECT_EQ(f.rows(QStringLiteral("id = %1").arg(id++))[0]["dxcc"].toLongLong(), c.stored);
+    }
 }
 
 // The Import window's bar follows the reading of the import log line by line

@@ -126,6 +126,30 @@ TEST(LogbookSwitch, AFileThatIsNoLogbookIsRejectedAndNothingChanges)
     }
 }
 
+// A file whose check fails part way (its log list names a style, but it has
+// no style table) is rejected, and the log keeps its own style and QSL
+// defaults.
+TEST(LogbookSwitch, ARejectedFileLeavesTheLogsStyleAndQslDefaults)
+{
+    Switch s;
+    s.g.Log.setStyle(QStringLiteral("All Fields"));
+    s.g.Log.setQslDefaults(QStringLiteral("R"), QStringLiteral("N"));
+    s.chosen = s.makeLogbook(QStringLiteral("NoStyles.db"), QStringLiteral("W9X"), QString());
+    {
+        DbConnection c(s.chosen);
+        QSqlQuery q(c.db());
+        EXPECT_TRUE(q.exec(QStringLiteral("UPDATE LogList SET log_name = 'Contest', "
+                                          "log_style = 'Contest Style'")));
+        EXPECT_TRUE(q.exec(QStringLiteral("DROP TABLE LogConfig")));
+    }
+    OpenMasterLogbook(s.g, s.p);
+    EXPECT_EQ(s.boxes, QStringList{"Not a valid Velorin Logbook."});
+    EXPECT_EQ(s.g.Log.style(), QStringLiteral("All Fields"));
+    EXPECT_EQ(s.g.Log.qslSent(), QStringLiteral("R"));
+    EXPECT_EQ(s.g.Log.qslReceived(), QStringLiteral("N"));
+    EXPECT_TRUE(s.steps.isEmpty());
+}
+
 // A read-only logbook opens as it is, with its contacts, and the operator
 // is told by name that nothing can be stored in it.
 TEST(LogbookSwitch, AReadOnlyLogbookOpensAndIsToldAsUnwritable)
