@@ -13,6 +13,7 @@
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/returnpressesbuttons.h"
 #include "main/core/widgets/rowgrid.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/printing/previewpane.h"
 #include "main/printing/printsurface.h"
 
@@ -77,8 +78,7 @@ public:
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override
     {
-        if (index.column() >= 3 && event->type() == QEvent::MouseButtonRelease &&
-            button(option.rect).contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+        if (index.column() >= 3 && IsLeftReleaseIn(event, button(option.rect))) {
             m_pressed(index.column());
             return true;
         }

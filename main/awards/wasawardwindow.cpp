@@ -11,6 +11,7 @@
 #include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/returnpressesbuttons.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/modetable.h"
 #include "main/mainwindow/links/awardforms.h"
 #include "main/printing/previewpane.h"
@@ -80,8 +81,7 @@ public:
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override
     {
-        if (event->type() == QEvent::MouseButtonRelease &&
-            button(option.rect).contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+        if (IsLeftReleaseIn(event, button(option.rect))) {
             m_pressed(index.row());
             return true;
         }

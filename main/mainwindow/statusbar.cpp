@@ -200,11 +200,15 @@ void MainStatusBar::showOnPane(int id, PanePicture picture, const QString &text)
 
 bool MainStatusBar::eventFilter(QObject *watched, QEvent *event)
 {
-    // A click: the button goes down and comes up on the same pane.
+    // A click: the left button goes down and comes up on the same pane.
+    // Other buttons are no click of a pane.
     const QVariant id = watched->property("paneId");
-    if (id.isValid() && event->type() == QEvent::MouseButtonPress) {
+    const bool left = (event->type() == QEvent::MouseButtonPress ||
+                       event->type() == QEvent::MouseButtonRelease) &&
+                      static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+    if (id.isValid() && left && event->type() == QEvent::MouseButtonPress) {
         m_pressedPane = id.toInt();
-    } else if (id.isValid() && event->type() == QEvent::MouseButtonRelease) {
+    } else if (id.isValid() && left && event->type() == QEvent::MouseButtonRelease) {
         if (std::exchange(m_pressedPane, -1) == id.toInt())
             emit paneClicked(id.toInt());
     }

@@ -40,7 +40,9 @@ void IdReminderPopup::paintEvent(QPaintEvent *)
 
 void IdReminderPopup::mousePressEvent(QMouseEvent *event)
 {
-    // The title and the text are the clickable items.
+    // The title and the text are the clickable items, for the left button.
+    if (event->button() != Qt::LeftButton)
+        return;
     if (QRect(5, 0, 185, 25).contains(event->pos()) ||
         QRect(10, 35, 175, 25).contains(event->pos()))
         emit clicked();

@@ -326,8 +326,12 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
     ASSERT_LT(below, w.grid()->viewport()->height());
     QTest::mouseClick(w.grid()->viewport(), Qt::LeftButton, {}, QPoint(20, below));
     EXPECT_FALSE(w.callsList()->isVisible());
-    // The cell's button pressed with the mouse opens it again.
+    // The cell's button pressed with the mouse opens it again; only the left
+    // button presses it.
     const QRect cell = w.grid()->visualRect(w.model()->index(0, 4));
+    QTest::mouseClick(w.grid()->viewport(), Qt::MiddleButton, {},
+                      QPoint(cell.right() - 3, cell.center().y()));
+    EXPECT_FALSE(w.callsList()->isVisible());
     QTest::mouseClick(w.grid()->viewport(), Qt::LeftButton, {},
                       QPoint(cell.right() - 3, cell.center().y()));
     EXPECT_TRUE(w.callsList()->isVisible());

@@ -1090,6 +1090,9 @@ TEST(WasAwardWindow, CallCellButtonClickedOpensTheListAndAnItemClickPicks)
     const QRect cell = grid->visualRect(grid->model()->index(texas, 2));
     ASSERT_TRUE(cell.isValid());
     const QPoint button(cell.right() - 4, cell.center().y());
+    // Only the left button presses the cell's button.
+    QTest::mouseClick(grid->viewport(), Qt::MiddleButton, {}, button);
+    EXPECT_FALSE(w.contactList()->isVisible());
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, button);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.contactList()->isVisible(); }, 5000));
     ASSERT_EQ(w.contactList()->count(), 2);

@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
 #include <QStatusBar>
@@ -46,6 +47,14 @@ QString ActiveFormCaption(const QWidget *frame)
             if (const QMdiSubWindow *sub = mdi->activeSubWindow())
                 return sub->windowTitle();
     return top->windowTitle();
+}
+
+bool IsLeftReleaseIn(const QEvent *event, const QRect &area)
+{
+    if (!event || event->type() != QEvent::MouseButtonRelease)
+        return false;
+    const auto *mouse = static_cast<const QMouseEvent *>(event);
+    return mouse->button() == Qt::LeftButton && area.contains(mouse->position().toPoint());
 }
 
 bool IsTextEntry(const QWidget *widget)

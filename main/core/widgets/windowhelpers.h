@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 class QEvent;
+class QRect;
 class QLineEdit;
 class QWidget;
 class QMdiArea;
@@ -29,6 +30,10 @@ void CaptionHostWindow(QWidget &content);
 // the active sub-window's, else the active top-level window's; `frame`
 // stands in when no window of the program is active.
 QString ActiveFormCaption(const QWidget *frame = nullptr);
+
+// A release of the left mouse button inside `area`: the click of a button a
+// control draws itself. The other buttons belong to context menus.
+bool IsLeftReleaseIn(const QEvent *event, const QRect &area);
 
 // A box the operator types into: an editable line, text, spin or combo box.
 bool IsTextEntry(const QWidget *widget);

@@ -143,6 +143,9 @@ void PopupWindow::mouseReleaseEvent(QMouseEvent *event)
         emit stateChanged();
         return;
     }
+    // An item is clicked with the left button only.
+    if (event->button() != Qt::LeftButton)
+        return;
     if (const int i = itemAt(event->position().toPoint()); i >= 0)
         emit itemClicked(i);
 }

@@ -824,6 +824,12 @@ TEST(StatusPaneClick, ARealClickOnEachPaneActsOnce)
         ASSERT_EQ(clicks.size(), 1);
         EXPECT_EQ(clicks.at(0).at(0).toInt(), p.pane);
         EXPECT_EQ(shown, p.boxes);
+        // The right and the middle button are no click of the pane.
+        shown.clear();
+        for (const Qt::MouseButton other : {Qt::RightButton, Qt::MiddleButton})
+            QTest::mouseClick(pane, other, {}, pane->rect().center());
+        EXPECT_EQ(clicks.size(), 1);
+        EXPECT_TRUE(shown.isEmpty());
     }
     EXPECT_EQ(netAsked, 1);
 }

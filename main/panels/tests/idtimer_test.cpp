@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLCDNumber>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -115,6 +116,40 @@ TEST(IdTimerPanel, TheDigitsShowAnOverrunOfAHundredMinutesWhole)
     EXPECT_EQ(p.display(), QStringLiteral("100:00"));
     // Every character has a digit of its own: none is cut off on the left.
     EXPECT_GE(digits->digitCount(), int(p.display().size()));
+}
+
+// A click of the mouse on the shown pop-up, as the window system sends it:
+// only the left button on its title or its text restarts the countdown.
+TEST(IdTimerPanel, OnlyALeftClickOnTheReminderTextRestartsTheCountdown)
+{
+    PanelCalls host;
+    host.sendFlash = [] {};
+    host.alertTone = [] {};
+    IdTimerPanel p(host);
+    p.popupBox()->setChecked(true);
+    p.button()->click();
+    Seconds(p, 575);
+    ASSERT_EQ(p.display(), QStringLiteral("0:05"));
+    IdReminderPopup *popup = p.popup();
+    ASSERT_TRUE(popup->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    const QPoint title(95, 12), text(95, 45), frame(2, 78);
+    const struct
+    {
+        Qt::MouseButton button;
+        QPoint at;
+        bool restarts;
+    } clicks[] = {{Qt::RightButton, text, false},
+                  {Qt::MiddleButton, title, false},
+                  {Qt::LeftButton, frame, false},
+                  {Qt::LeftButton, text, true}};
+    for (const auto &c : clicks) {
+        SCOPED_TRACE(c.at.y());
+        QTest::mouseClick(popup, c.button, {}, c.at);
+        EXPECT_EQ(popup->isVisible(), !c.restarts);
+        EXPECT_EQ(p.display(), c.restarts ? QStringLiteral("9:30") : QStringLiteral("0:05"));
+        EXPECT_EQ(p.button()->text(), QStringLiteral("Stop"));
+    }
 }
 
 } // namespace

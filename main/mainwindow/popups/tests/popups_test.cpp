@@ -133,6 +133,12 @@ TEST(AlertPopups, ClicksTuneOrWatchAndAMoveIsRemembered)
     EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
     const QList<PopupItem> items = w->layout().items;
+    // The right and the middle button click no item.
+    for (const Qt::MouseButton other : {Qt::RightButton, Qt::MiddleButton})
+        for (const int item : {2, 3})
+            QTest::mouseClick(w, other, {}, items.at(item).rect.center());
+    EXPECT_TRUE(tuned.isEmpty());
+    EXPECT_TRUE(clickedCalls.isEmpty());
     QTest::mouseClick(w, Qt::LeftButton, {}, items.at(3).rect.center());
     EXPECT_EQ(tuned, QList<qint32>{1402500});
     QTest::mouseClick(w, Qt::LeftButton, {}, items.at(2).rect.center());
