@@ -1,6 +1,7 @@
 #include "main/awards/dxccgrid.h"
 
 #include "main/awards/awardwindowframe.h"
+#include "main/awards/cellbutton.h"
 #include "main/awards/statusprintout.h"
 #include "main/awards/summarysheets.h"
 #include "main/core/focuscall.h"
@@ -77,8 +78,7 @@ public:
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override
     {
-        if (index.column() >= 3 && event->type() == QEvent::MouseButtonRelease &&
-            button(option.rect).contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+        if (index.column() >= 3 && CellButtonClicked(*event, button(option.rect))) {
             m_pressed(index.column());
             return true;
         }

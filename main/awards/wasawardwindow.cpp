@@ -1,6 +1,7 @@
 #include "main/awards/wasawardwindow.h"
 
 #include "main/awards/awardwindowframe.h"
+#include "main/awards/cellbutton.h"
 #include "main/awards/recordsheet.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
@@ -80,8 +81,7 @@ public:
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override
     {
-        if (event->type() == QEvent::MouseButtonRelease &&
-            button(option.rect).contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+        if (CellButtonClicked(*event, button(option.rect))) {
             m_pressed(index.row());
             return true;
         }
