@@ -295,6 +295,10 @@ void PhotosPage::SaveAlbumToSite(std::function<void(bool)> done)
                               m_filling = true;
                               m_ctx.db->slides()->select();
                               m_filling = false;
+                              // A completed save stands on the first photo, whether
+                              // or not the album then comes back from the site.
+                              if (ranToEnd && m_ctx.db->slides()->rowCount() > 0)
+                                  MoveGridToRow(m_grid, 0);
                               m_ctx.end();
                               if (!error.isEmpty()) {
                                   if (error == QLatin1String("Description must be entered."))

@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
@@ -326,12 +327,16 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
     ASSERT_LT(below, w.grid()->viewport()->height());
     QTest::mouseClick(w.grid()->viewport(), Qt::LeftButton, {}, QPoint(20, below));
     EXPECT_FALSE(w.callsList()->isVisible());
-    // The cell's button pressed with the mouse opens it again; only the left
-    // button presses it.
+    // The cell's button pressed with the mouse opens it again: with the left
+    // button only, a right click being the grid's menu.
     const QRect cell = w.grid()->visualRect(w.model()->index(0, 4));
-    QTest::mouseClick(w.grid()->viewport(), Qt::MiddleButton, {},
-                      QPoint(cell.right() - 3, cell.center().y()));
-    EXPECT_FALSE(w.callsList()->isVisible());
+    for (const Qt::MouseButton other : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseClick(w.grid()->viewport(), other, {},
+                          QPoint(cell.right() - 3, cell.center().y()));
+        EXPECT_FALSE(w.callsList()->isVisible()) << int(other);
+        for (QMenu *menu : w.findChildren<QMenu *>())
+            menu->hide();
+    }
     QTest::mouseClick(w.grid()->viewport(), Qt::LeftButton, {},
                       QPoint(cell.right() - 3, cell.center().y()));
     EXPECT_TRUE(w.callsList()->isVisible());

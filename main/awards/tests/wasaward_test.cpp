@@ -1079,6 +1079,17 @@ TEST(WasAwardWindow, TheContactListClosesWhenAnotherEndorsementIsChosen)
 // The Call cell's button pressed with the mouse, as the window system
 // delivers it: the list opens under the cell and stays open; a click on one
 // of its items puts that contact against the state.
+namespace {
+
+// Where the Call cell's button of `row` shows, scrolled into view.
+QRect ShownCallCell(QTableView &grid, int row)
+{
+    grid.scrollTo(grid.model()->index(row, 2));
+    return grid.visualRect(grid.model()->index(row, 2));
+}
+
+} // namespace
+
 TEST(WasAwardWindow, CallCellButtonClickedOpensTheListAndAnItemClickPicks)
 {
     AwardWindow a;
@@ -1086,8 +1097,7 @@ TEST(WasAwardWindow, CallCellButtonClickedOpensTheListAndAnItemClickPicks)
     Form87 &w = a.open();
     const int texas = 42;
     QTableView *grid = w.grid();
-    grid->scrollTo(grid->model()->index(texas, 2));
-    const QRect cell = grid->visualRect(grid->model()->index(texas, 2));
+    const QRect cell = ShownCallCell(*grid, texas);
     ASSERT_TRUE(cell.isValid());
     const QPoint button(cell.right() - 4, cell.center().y());
     // Only the left button presses the cell's button.
@@ -1224,5 +1234,29 @@ TEST(WasAwardWindow, ArrowKeysInTheBoxesSaveAndLoadTheSlots)
         EXPECT_FALSE(w.rows().at(texas).hasCall()) << next.toStdString();
         QTest::keyClick(box, Qt::Key_Up);
         EXPECT_TRUE(w.rows().at(texas).hasCall()) << next.toStdString();
+    }
+}
+
+// The Call cell's button is pressed by the left button only, as the window
+// system delivers it: a right click is the grid's menu, a middle click
+// nothing.
+TEST(WasAwardWindow, OnlyTheLeftButtonPressesTheCallCellsButton)
+{
+    AwardWindow a;
+    a.f.addContact(StateQso("W5NEW", 291, "TX", "2021-01-01T10:00:00Z"));
+    Form87 &w = a.open();
+    const QRect cell = ShownCallCell(*w.grid(), 42);
+    ASSERT_TRUE(cell.isValid());
+    const struct
+    {
+        Qt::MouseButton mouse;
+        bool opens;
+    } cases[] = {{Qt::RightButton, false}, {Qt::MiddleButton, false}, {Qt::LeftButton, true}};
+    for (const auto &c : cases) {
+        w.contactList()->hide();
+        w.band(QStringLiteral("puRightMouse"))->hide();
+        QTest::mouseClick(w.grid()->viewport(), c.mouse, {},
+                          QPoint(cell.right() - 4, cell.center().y()));
+        EXPECT_EQ(w.contactList()->isVisible(), c.opens) << int(c.mouse);
     }
 }

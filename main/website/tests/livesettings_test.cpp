@@ -1392,6 +1392,31 @@ TEST(LiveSettings, TheTransitionListWritesTheCellUnderIt)
     EXPECT_TRUE(t.w->albumChanged());
 }
 
+// A save that ran to its end leaves the grid on its first photo, also when
+// the album cannot be read back from the site afterwards.
+TEST(LiveSettings, ASavedAlbumStandsOnItsFirstPhoto)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.show(QStringLiteral("Photos"));
+    // Photos already on the site: only the album file goes up.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(t.w->database()->addSlide({QStringLiteral("photos/%1.jpg").arg(i),
+                                               QStringLiteral("photo %1").arg(i), QString(), i}));
+    auto *grid = t.get<QTableView>("TDBGrid2");
+    grid->selectRow(2);
+    t.site.setReplies({{QStringLiteral("/w1aw/templates/pix.xml"), {SitePeer::Reply{500}}}});
+    QString reported;
+    t.sv.on.internetError = [&](const QString &what, QLabel *) { reported = what; };
+    t.answers = {QMessageBox::No};
+    ASSERT_TRUE(t.click("Button29"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reported.isEmpty(); }, kWaitMs));
+    EXPECT_EQ(reported, QStringLiteral("Couldn't download pix.xml from site"));
+    EXPECT_TRUE(t.readSite(QStringLiteral("templates/pix.xml")).contains("photos/2.jpg"));
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+}
+
 // A failed album upload ends as every upload does, "Done" with the bar at
 // 0, before the internet-error report.
 TEST(LiveSettings, AFailedAlbumUploadEndsAsEveryUploadDoes)
