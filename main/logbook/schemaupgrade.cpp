@@ -460,7 +460,10 @@ DatabaseFieldsResult UpdateDatabaseFields(const QString &spotListPath, const QSt
     for (const char *table : {"spots", "tempspot"})
         for (const auto &[column, type] : ruleFields)
             spotList.addField(QLatin1String(table), QLatin1String(column), type, 0);
-    spotList.commit();
+    // A condition column counts as added only once it is stored: the rules
+    // are filled in only then, and the next start adds what was not.
+    if (!spotList.commit())
+        r = {};
     // The band spotter reads the spots around a frequency on every redraw.
     if (DbConnection c(spotListPath); c.isOpen()) {
         QSqlQuery q(c.db());

@@ -6,6 +6,8 @@
 #include "testsupport/tempfolder.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
@@ -263,6 +265,44 @@ TEST(LogbookUpgrade, SpotListAdditionsReportNewConditionsAndFillRules)
     EXPECT_EQ(TableColumns(spots, QStringLiteral("spots")).size(), 28);
     EXPECT_EQ(TableColumns(spots, QStringLiteral("tempspot")).size(), 22);
     EXPECT_FALSE(UpdateDatabaseFields(spots, logbook).condition12Added);
+}
+
+// Another program reading the rules holds the spot list while the program
+// starts: the additions cannot be stored, so no new condition is filled and
+// the start goes on; the next start adds and fills them.
+TEST(LogbookUpgrade, SpotListAdditionsThatCannotBeStoredReportNoNewCondition)
+{
+    velorin::testing::TempFolder dir;
+    const QString spots = dir.file(QStringLiteral("SpotList.db"));
+    const QString logbook = dir.file(QStringLiteral("Logbook.db"));
+    ASSERT_TRUE(CreateEmptyLogbook(logbook));
+    ASSERT_TRUE(Exec(spots, {QStringLiteral("CREATE TABLE response (id INTEGER)"),
+                             QStringLiteral("CREATE TABLE spots (dx VARCHAR(20))"),
+                             QStringLiteral("CREATE TABLE tempspot (dx VARCHAR(20))"),
+                             QStringLiteral("INSERT INTO response (id) VALUES (1)")}));
+    DatabaseFieldsResult r;
+    {
+        QSqlDatabase reader =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other program"));
+        reader.setDatabaseName(spots);
+        ASSERT_TRUE(reader.open());
+        ASSERT_TRUE(reader.transaction());
+        QSqlQuery q(reader);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT id FROM response")) && q.next());
+        r = UpdateDatabaseFields(spots, logbook);
+        q.finish();
+        reader.rollback();
+        reader.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other program"));
+    EXPECT_FALSE(r.condition11Added || r.condition12Added || r.condition13Added);
+    EXPECT_TRUE(FillNewConditions(spots, r));
+
+    r = UpdateDatabaseFields(spots, logbook);
+    EXPECT_TRUE(r.condition11Added && r.condition12Added && r.condition13Added);
+    ASSERT_TRUE(FillNewConditions(spots, r));
+    EXPECT_EQ(Column(spots, QStringLiteral("SELECT Condition11 FROM response")),
+              QStringList{QStringLiteral("a specified continent")});
 }
 
 TEST(LogTemp, MirrorsMainLogAndKeepsIds)
