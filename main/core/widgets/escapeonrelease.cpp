@@ -41,7 +41,7 @@ protected:
             if (static_cast<QKeyEvent *>(event)->isAutoRepeat())
                 return true;
             // Only the release of a press this window took closes it: one
-            // whose press closed a dialog above it, or a list's pop-up, does not.
+            // whose press closed a dialog above it does not.
             const bool pressedHere = std::exchange(m_pressed, false);
             watchRelease(nullptr);
             if (pressedHere)
