@@ -290,7 +290,10 @@ bool clsWeb::online() const
 
 bool clsWeb::ActiveConnection()
 {
-    return online();
+    // Always true, as the connection test: a station whose cluster is on the
+    // LAN, or whose network monitor cannot tell, must still fetch and post;
+    // a request that fails is told on its own.
+    return true;
 }
 
 bool clsWeb::DialInternet()

@@ -563,7 +563,7 @@ TEST_F(NimbrelFixture, EnableReconnectsOnlyTheSessionTheCancelCut)
     }
 }
 
-TEST_F(NimbrelFixture, DialUpReportsTheSystemStateWhileTheConnectionTestAlwaysPasses)
+TEST_F(NimbrelFixture, DialUpReportsTheSystemStateWhileTheConnectionChecksAlwaysPass)
 {
     for (const bool reachable : {true, false}) {
         SCOPED_TRACE(reachable);
@@ -572,7 +572,9 @@ TEST_F(NimbrelFixture, DialUpReportsTheSystemStateWhileTheConnectionTestAlwaysPa
         clsWeb web(withState);
         QSignalSpy dialled(&web, &clsWeb::DialUpIsDone);
         QSignalSpy ping(&web, &clsWeb::PingSuccess);
-        EXPECT_EQ(web.ActiveConnection(), reachable);
+        // Asked whether a connection is up, the server answers yes even
+        // with no network: only the dial-up reports the system's state.
+        EXPECT_TRUE(web.ActiveConnection());
         EXPECT_EQ(web.DialInternet(), reachable);
         ASSERT_EQ(dialled.count(), 1);
         EXPECT_TRUE(dialled.at(0).at(0).toBool());

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <functional>
+#include <utility>
 
 namespace velorin {
 
@@ -31,13 +32,19 @@ protected:
         if (watched == &m_window && event->type() == QEvent::KeyPress && IsPlainEscape(event)) {
             // The release goes to the control with the focus, and a text box
             // keeps every release it is sent: watched there until it comes.
+            m_pressed = true;
             watchRelease(m_window.focusWidget());
             return true;
         }
         if ((watched == &m_window || watched == m_releaseAt) &&
             event->type() == QEvent::KeyRelease && IsPlainEscape(event)) {
+            if (static_cast<QKeyEvent *>(event)->isAutoRepeat())
+                return true;
+            // Only the release of a press this window took closes it: one
+            // whose press closed a dialog above it does not.
+            const bool pressedHere = std::exchange(m_pressed, false);
             watchRelease(nullptr);
-            if (!static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            if (pressedHere)
                 m_close();
             return true;
         }
@@ -57,6 +64,7 @@ private:
     QWidget &m_window;
     const std::function<void()> m_close;
     QPointer<QWidget> m_releaseAt;
+    bool m_pressed = false;
 };
 
 } // namespace

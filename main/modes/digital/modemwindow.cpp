@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/escapeonrelease.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/mainwindow/windowhost.h"
 #include "main/modes/digital/macroeditor.h"
@@ -39,6 +40,9 @@ int ModemLinks::fldigiPort()
 
 void ModemLinks::showDialog(QDialog &dialog)
 {
+    // The window hands its key releases to the program-wide keys: an Esc
+    // closing the dialog on its press would come up there as the window's.
+    CloseOnEscapeRelease(dialog);
     dialog.exec();
 }
 

@@ -14,6 +14,7 @@
 #include "main/core/tracelog.h"
 #include "main/core/widgets/altmenukeys.h"
 #include "main/core/widgets/bararrangement.h"
+#include "main/core/widgets/escapeonrelease.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/toolbarmenu.h"
 #include "main/logbook/dbconnection.h"
@@ -90,6 +91,8 @@ QList<Form62 *> BandSpotters(bool outside)
 
 int SpotterLinks::runDialog(QDialog &dialog)
 {
+    // The window hands its key releases to the program-wide keys.
+    CloseOnEscapeRelease(dialog);
     return dialog.exec();
 }
 

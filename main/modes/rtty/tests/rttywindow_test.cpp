@@ -38,6 +38,7 @@
 #include "main/modes/rtty/rttydisplays.h"
 #include "main/modes/rtty/rttywindow.h"
 #include "testsupport/composedcharacter.h"
+#include "testsupport/dialogescape.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/realfldigi.h"
 #include "testsupport/refusedport.h"
@@ -1305,6 +1306,83 @@ TEST(RttyWindow, ARightClickOnAMacroButtonEditsItAndRenamesTheButton)
               QStringLiteral("Shift + F3 Macro Edit (") + f.store().file() + QLatin1Char(')'));
     EXPECT_EQ(b->text(), QStringLiteral("S+F3: Reply"));
     EXPECT_EQ(f.store().name(10), QStringLiteral("Reply"));
+}
+
+// Esc closes a dialog over the window as the key comes up, so its release
+// stays in the dialog: no Esc reaches the program-wide keys, which would stop
+// the CW being sent. The window's own Esc still reaches them.
+TEST(RttyWindow, EscClosingItsDialogsGivesTheProgramNoEsc)
+{
+    RttyWindowOnPeer f;
+    f.g.UseMMTTY.choose(1);
+    int escapes = 0;
+    f.m_links.on.globalKey = [&escapes](QKeyEvent &e) {
+        escapes += e.key() == Qt::Key_Escape;
+        return false;
+    };
+    f.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.w.get()));
+    auto *button = f.child<QPushButton>("Btn1M10");
+    const struct
+    {
+        const char *dialog;
+        std::function<void()> open;
+    } cases[] = {
+        {"Form101",
+         [&] { QTest::mouseClick(button, Qt::RightButton, {}, button->rect().center()); }},
+        {"Form103", [&] { f.w->runCommand(1070); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.dialog);
+        escapes = 0;
+        EXPECT_TRUE(velorin::testing::EscClosesTheDialogOpenedBy(
+            *f.w, QString::fromLatin1(c.dialog), c.open));
+        EXPECT_EQ(escapes, 0);
+    }
+    QApplication::setActiveWindow(f.w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.w.get()));
+    auto *tx = f.child<QTextEdit>("Text1");
+    tx->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == tx; }, 5000));
+    QTest::keyClick(tx, Qt::Key_Escape);
+    EXPECT_EQ(escapes, 1);
+}
+
+// Esc closing the keyword list over the macro editor comes up in the list:
+// the editor below stays open.
+TEST(RttyWindow, EscClosingTheKeywordListLeavesTheMacroEditorOpen)
+{
+    RttyWindowOnPeer f;
+    f.g.UseMMTTY.choose(1);
+    f.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.w.get()));
+    bool editorShown = false, listClosed = false, editorStayed = false;
+    QTimer inEditor;
+    inEditor.setSingleShot(true);
+    QObject::connect(&inEditor, &QTimer::timeout, f.w.get(), [&] {
+        QDialog *editor = nullptr;
+        editorShown = QTest::qWaitFor(
+            [&] {
+                editor = f.w->findChild<QDialog *>(QStringLiteral("Form101"));
+                return editor && QApplication::activeWindow() == editor;
+            },
+            10000);
+        if (!editorShown)
+            return;
+        auto *commands = editor->findChild<QPushButton *>(QStringLiteral("PushButton4"));
+        listClosed =
+            velorin::testing::EscClosesTheDialogOpenedBy(*editor, QStringLiteral("Form102"), [&] {
+                QTest::mouseClick(commands, Qt::LeftButton);
+            });
+        editorStayed = editor->isVisible();
+        editor->reject();
+    });
+    inEditor.start(0);
+    auto *button = f.child<QPushButton>("Btn1M3");
+    QTest::mouseClick(button, Qt::RightButton, {}, button->rect().center());
+    EXPECT_TRUE(editorShown);
+    EXPECT_TRUE(listClosed);
+    EXPECT_TRUE(editorStayed);
 }
 
 // The profile commands are captioned with the engine's profile names as

@@ -16,7 +16,6 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
-#include "dialogescape.h"
 #include "dunmereproxy.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
@@ -30,6 +29,7 @@
 #include "main/spots/cluster/packettext.h"
 #include "main/spots/cluster/telnetwindow.h"
 #include "spotdialogwatch.h"
+#include "testsupport/dialogescape.h"
 #include "testsupport/heldkey.h"
 #include "testsupport/hovertip.h"
 #include "testsupport/ptypair.h"
@@ -741,7 +741,7 @@ TEST(ClusterKeys, EscClosingTheFindDialogIsNoEscOfThePacketWindow)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     auto *local = w.findChild<QTextEdit *>(QStringLiteral("LocalText"));
     local->setFocus();
-    EXPECT_TRUE(velorin::cluster::testing::EscClosesTheDialogAKeyOpens(
+    EXPECT_TRUE(velorin::testing::EscClosesTheDialogAKeyOpens(
         w, *local, Qt::Key_F, Qt::ControlModifier, QStringLiteral("Dialog10")));
     EXPECT_FALSE(released.contains(radio::VK::Escape)) << released.size();
 }

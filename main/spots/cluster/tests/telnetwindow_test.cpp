@@ -13,7 +13,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "dialogescape.h"
 #include "main/core/fontchanges.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
@@ -29,6 +28,7 @@
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
 #include "spotdialogwatch.h"
+#include "testsupport/dialogescape.h"
 #include "testsupport/heldkey.h"
 #include "testsupport/hovertip.h"
 #include "testsupport/privatebus.h"
@@ -706,7 +706,7 @@ TEST_F(TelnetWindowTest, EscClosingAnOpenedDialogIsNoEscOfTheWindow)
         SCOPED_TRACE(r.dialog);
         released.clear();
         local->setFocus();
-        EXPECT_TRUE(velorin::cluster::testing::EscClosesTheDialogAKeyOpens(
+        EXPECT_TRUE(velorin::testing::EscClosesTheDialogAKeyOpens(
             w, *local, r.key, r.modifiers, QString::fromLatin1(r.dialog), kWaitMs));
         EXPECT_FALSE(released.contains(radio::VK::Escape)) << released.size();
     }

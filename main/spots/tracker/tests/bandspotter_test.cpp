@@ -12,6 +12,7 @@
 
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
+#include "testsupport/dialogescape.h"
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
@@ -985,6 +986,27 @@ TEST_F(SpotterFixture, KeysGoToTheSharedHandlers)
     QTest::keyClick(w->Pic1, Qt::Key_F3);
     EXPECT_EQ(keys, (QStringList{QStringLiteral("down %1").arg(Qt::Key_F3),
                                  QStringLiteral("up %1").arg(Qt::Key_F3)}));
+}
+
+// Esc closes the fonts dialog as the key comes up: its release stays in the
+// dialog and reaches no program-wide key (which would stop the CW being sent).
+TEST_F(SpotterFixture, EscClosingTheFontsDialogHandsOnNoEsc)
+{
+    TestSpotterLinks l;
+    l.on.keyReleased = [this](QKeyEvent &e) {
+        keys << QStringLiteral("up %1").arg(e.key());
+        return false;
+    };
+    w = std::make_unique<Form62>(g, std::make_unique<TestSpotterLinks>(l), false);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->Pic1->setFocus();
+    EXPECT_TRUE(velorin::testing::EscClosesTheDialogOpenedBy(*w, QStringLiteral("Dialog30"),
+                                                             [this] { w->execute(1043); }));
+    EXPECT_TRUE(keys.isEmpty()) << keys.join(' ').toStdString();
+    QTest::keyClick(w->Pic1, Qt::Key_Escape);
+    EXPECT_EQ(keys, QStringList{QStringLiteral("up %1").arg(Qt::Key_Escape)});
 }
 
 // --- Numbered band spotters ------------------------------------------------------------------

@@ -4,16 +4,16 @@
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
-namespace velorin::cluster::testing {
+namespace velorin::testing {
 
-// Lets `key` go in `focus`, which opens the dialog `dialogName` of `window`;
-// then presses Esc in the dialog and lets it up where the window system sends
-// it: to the dialog while it is open, else to `window`, active again. True
-// when the dialog was shown and Esc closed it.
-inline bool EscClosesTheDialogAKeyOpens(QWidget &window, QWidget &focus, Qt::Key key,
-                                        Qt::KeyboardModifiers modifiers, const QString &dialogName,
-                                        int waitMs = 10000)
+// Runs `open`, which shows the dialog `dialogName` of `window` modally; then
+// presses Esc in the dialog and lets it up where the window system sends it:
+// to the dialog while it is open, else to `window`, active again. True when
+// the dialog was shown and Esc closed it.
+inline bool EscClosesTheDialogOpenedBy(QWidget &window, const QString &dialogName,
+                                       const std::function<void()> &open, int waitMs = 10000)
 {
     bool shown = false, closed = false;
     // Owned here: a dialog that never opens leaves no step to run later.
@@ -40,9 +40,22 @@ inline bool EscClosesTheDialogAKeyOpens(QWidget &window, QWidget &focus, Qt::Key
             dialog->reject();
     });
     inDialog.start(0);
-    QTest::keyPress(&focus, key, modifiers);
-    QTest::keyRelease(&focus, key, modifiers);
+    open();
     return shown && closed;
 }
 
-} // namespace velorin::cluster::testing
+// The same for a dialog that `key` let go in `focus` opens.
+inline bool EscClosesTheDialogAKeyOpens(QWidget &window, QWidget &focus, Qt::Key key,
+                                        Qt::KeyboardModifiers modifiers, const QString &dialogName,
+                                        int waitMs = 10000)
+{
+    return EscClosesTheDialogOpenedBy(
+        window, dialogName,
+        [&] {
+            QTest::keyPress(&focus, key, modifiers);
+            QTest::keyRelease(&focus, key, modifiers);
+        },
+        waitMs);
+}
+
+} // namespace velorin::testing
