@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScopeGuard>
 #include <limits>
 
@@ -141,9 +142,19 @@ public:
         m_l.pellum()->ClearQuickCheckCall();
         return m_l.pellum()->GetQuickPrefixDXCCNumber(call);
     }
-    QString callbookState(const QString &call) override
+    void callbookState(const QString &call,
+                       std::function<void(const QString &state)> answer) override
     {
-        return m_l.pellum() ? m_l.pellum()->GetState(call) : QString();
+        calldata::PellumControl *pellum = m_l.pellum();
+        if (!pellum) {
+            answer(QString());
+            return;
+        }
+        // A callbook on the web answers later; the state is read once it has.
+        QPointer<calldata::PellumControl> guard(pellum);
+        pellum->LookupLater(call, true, [guard, call, answer = std::move(answer)] {
+            answer(guard ? guard->GetState(call) : QString());
+        });
     }
     void showContacts(const awards::AwardContactsRequest &request) override
     {

@@ -22,9 +22,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <QWidgetAction>
+#include <memory>
 
 namespace velorin::awards {
 
@@ -59,7 +61,10 @@ Form86::Form86(Globals &g, std::unique_ptr<Form86Services> services, QWidget *pa
                     nullptr, true);
 }
 
-Form86::~Form86() = default;
+Form86::~Form86()
+{
+    endCallbookWait();
+}
 
 void Form86::readModes()
 {
@@ -257,6 +262,8 @@ void Form86::Pic1_MouseAction(int action, int x, int y)
 void Form86::LookupState(const QString &callText, bool fromList)
 {
     const WasLookupActivity::Scope lookup(m_g.wasLookup());
+    const int serial = ++m_lookupSerial;
+    endCallbookWait();
     const QString call = callText.toUpper();
     if (!fromList)
         iDXCC = m_s->quickDxccNumber(call).trimmed().toInt();
@@ -271,32 +278,57 @@ void Form86::LookupState(const QString &callText, bool fromList)
             state = sState;
         } else if (const auto logged = LoggedWasState(m_g.Log.path(), call, iDXCC)) {
             state = *logged;
-        } else {
+        } else if (iDXCC == 6 || iDXCC == 110) {
             m_s->busy(true);
-            if (iDXCC == 6)
-                state = QStringLiteral("AK");
-            else if (iDXCC == 110)
-                state = QStringLiteral("HI");
-            else {
-                state = m_s->callbookState(call);
+            state = iDXCC == 6 ? QStringLiteral("AK") : QStringLiteral("HI");
+            m_s->busy(false);
+        } else {
+            // Held until the callbook answers, also when it does so later.
+            m_s->busy(true);
+            m_callbookWait = std::make_unique<WasLookupActivity::Scope>(m_g.wasLookup());
+            QPointer<Form86> alive(this);
+            m_s->callbookState(call, [alive, serial, call](const QString &found) {
+                if (!alive || alive->m_lookupSerial != serial)
+                    return;
                 DebugTrace(QStringLiteral("WAS ES State lookup for ") + call +
-                           QStringLiteral(" found ") + state);
-            }
-            // Only the pointer this look-up put up comes down.
-            m_s->busy(false);
+                           QStringLiteral(" found ") + found);
+                alive->endCallbookWait();
+                alive->showFoundState(found);
+                alive->endLookup(call);
+            });
+            return;
         }
-        if (state.isEmpty()) {
-            setStatusCaption(QStringLiteral("Call Not Found"));
-            sState.clear();
-            PreparePic(false);
-        } else {
-            sState = state;
-            setStatusCaption(state);
-            m_s->busy(true);
-            PreparePic(false);
-            m_s->busy(false);
-        }
+        showFoundState(state);
     }
+    endLookup(call);
+}
+
+void Form86::endCallbookWait()
+{
+    // Only the pointer this look-up put up comes down.
+    if (!m_callbookWait)
+        return;
+    m_callbookWait.reset();
+    m_s->busy(false);
+}
+
+void Form86::showFoundState(const QString &state)
+{
+    if (state.isEmpty()) {
+        setStatusCaption(QStringLiteral("Call Not Found"));
+        sState.clear();
+        PreparePic(false);
+    } else {
+        sState = state;
+        setStatusCaption(state);
+        m_s->busy(true);
+        PreparePic(false);
+        m_s->busy(false);
+    }
+}
+
+void Form86::endLookup(const QString &call)
+{
     sLastFocusCall = m_g.focus().call();
     if (!call.isEmpty())
         SetFocusCallSign(m_g, call);
@@ -390,6 +422,9 @@ void Form86::closeEvent(QCloseEvent *event)
     Form_QueryUnload();
     m_timer->stop();
     m_closed = true;
+    // A callbook answer still on its way finds no lookup to end.
+    ++m_lookupSerial;
+    endCallbookWait();
     event->accept();
 }
 

@@ -5,10 +5,12 @@
 #include "main/awards/awardcontacts.h"
 #include "main/awards/wasstatuspicture.h"
 #include "main/awards/wastables.h"
+#include "main/core/waslookupactivity.h"
 
 #include <QHash>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -36,8 +38,11 @@ public:
     virtual ~Form86Services() = default;
     // The DXCC number of a call's prefix as decimal text, resolved afresh.
     virtual QString quickDxccNumber(const QString &call) = 0;
-    // The callbook's state of a call ("not found" when it has no record).
-    virtual QString callbookState(const QString &call) = 0;
+    // The callbook's state of a call ("not found" when it has no record),
+    // handed to `answer` at once or, from a callbook on the web, when its
+    // answer has come.
+    virtual void callbookState(const QString &call,
+                               std::function<void(const QString &state)> answer) = 0;
     // Opens the log window on the contacts behind a cell.
     virtual void showContacts(const AwardContactsRequest &request) = 0;
     // An information box (the All Logs choice is empty).
@@ -108,6 +113,9 @@ private:
     QAction *addTool(QMenu *band, const char *name, const char *caption, bool check);
     bool checked(const char *tool) const;
     void setStatusCaption(const QString &text);
+    void showFoundState(const QString &state);
+    void endLookup(const QString &call);
+    void endCallbookWait();
     void place();
     // The phone and digital mode groups from the mode table.
     void readModes();
@@ -128,6 +136,9 @@ private:
     QHash<QString, QMenu *> m_bands;
     int m_colouredDraws = 0;
     bool m_closed = false;
+    // A newer lookup drops the late callbook answer of an older one.
+    int m_lookupSerial = 0;
+    std::unique_ptr<WasLookupActivity::Scope> m_callbookWait;
 };
 
 } // namespace velorin::awards

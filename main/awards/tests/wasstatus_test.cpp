@@ -42,13 +42,21 @@ struct TestForm86Services final : Form86Services
         std::function<void(const QString &text)> inform;
         std::function<void(bool busy)> busy;
     } on;
+    // A callbook on the web: the answers wait until the test hands them on.
+    bool answersLater = false;
+    QList<std::function<void()>> heldAnswers;
     QString quickDxccNumber(const QString &call) override
     {
         return on.quickDxccNumber ? on.quickDxccNumber(call) : QString{};
     }
-    QString callbookState(const QString &call) override
+    void callbookState(const QString &call,
+                       std::function<void(const QString &state)> answer) override
     {
-        return on.callbookState ? on.callbookState(call) : QString{};
+        const QString state = on.callbookState ? on.callbookState(call) : QString{};
+        if (answersLater)
+            heldAnswers << [answer = std::move(answer), state] { answer(state); };
+        else
+            answer(state);
     }
     void showContacts(const AwardContactsRequest &request) override
     {
@@ -419,6 +427,7 @@ struct StatusWindow
     bool busyUnbalanced = false; // an off came without its on
     QList<AwardContactsRequest> requests;
     QStringList informed;
+    TestForm86Services *services = nullptr;
     std::unique_ptr<Form86> w;
 
     StatusWindow()
@@ -454,6 +463,7 @@ struct StatusWindow
             busyDepth += on ? 1 : -1;
             busyUnbalanced = busyUnbalanced || busyDepth < 0;
         };
+        services = s.get();
         w = std::make_unique<Form86>(g, std::move(s));
         w->setPictureFont(QStringLiteral("DejaVu Sans"));
         w->show();
@@ -647,6 +657,51 @@ TEST(WasStatusWindow, CallbookListAndEntities)
     w.lookupBox()->setText(QStringLiteral("K"));
     w.ToolClick(QStringLiteral("mnuLookup"));
     EXPECT_EQ(w.sState, QStringLiteral("TX"));
+}
+
+// A callbook on the web answers after the lookup has returned: the lookup
+// ends with that answer, and an answer a newer lookup overtook is dropped.
+TEST(WasStatusWindow, ALateCallbookAnswerEndsItsLookupUnlessANewerOneCame)
+{
+    StatusWindow s;
+    Form86 &w = s.open();
+    s.services->answersLater = true;
+    w.LookupState(QStringLiteral("W9NEW"), false);
+    ASSERT_EQ(s.services->heldAnswers.size(), 1);
+    EXPECT_TRUE(w.sState.isEmpty());
+    EXPECT_EQ(s.busyDepth, 1) << "the busy pointer stays while the callbook is asked";
+    EXPECT_TRUE(s.g.wasLookup().busy());
+    EXPECT_NE(s.g.focus().call(), QStringLiteral("W9NEW"));
+    s.services->heldAnswers.takeFirst()();
+    EXPECT_EQ(w.sState, QStringLiteral("IL"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("WAS Status: IL"));
+    EXPECT_EQ(s.busyDepth, 0);
+    EXPECT_FALSE(s.busyUnbalanced);
+    EXPECT_FALSE(s.g.wasLookup().busy());
+    EXPECT_EQ(s.g.focus().call(), QStringLiteral("W9NEW"));
+
+    // A state chosen in the list while the callbook is asked stays.
+    w.LookupState(QStringLiteral("W9NEW"), false);
+    w.List1_Click(42);
+    EXPECT_EQ(w.sState, QStringLiteral("TX"));
+    EXPECT_EQ(s.busyDepth, 0);
+    EXPECT_FALSE(s.g.wasLookup().busy());
+    s.services->heldAnswers.takeFirst()();
+    EXPECT_EQ(w.sState, QStringLiteral("TX"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("WAS Status: TX"));
+    EXPECT_EQ(s.busyDepth, 0);
+    EXPECT_FALSE(s.g.wasLookup().busy());
+
+    // Closed while the callbook is asked: the pointer comes down, the answer
+    // finds nothing to end.
+    w.LookupState(QStringLiteral("W9NEW"), false);
+    EXPECT_EQ(s.busyDepth, 1);
+    w.close();
+    EXPECT_EQ(s.busyDepth, 0);
+    EXPECT_FALSE(s.g.wasLookup().busy());
+    s.services->heldAnswers.takeFirst()();
+    EXPECT_EQ(w.sState, QStringLiteral("TX"));
+    EXPECT_FALSE(s.g.wasLookup().busy());
 }
 
 TEST(WasStatusWindow, StateChosenWithTheArrowKeysIsShownAsAClickShowsIt)
