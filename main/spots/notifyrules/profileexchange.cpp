@@ -47,7 +47,7 @@ QString ValueText(const QVariant &v, Kind kind)
     if (v.isNull())
         return {};
     if (kind == Kind::Boolean)
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        return RuleCellTrue(v) ? QStringLiteral("True") : QStringLiteral("False");
     return v.toString();
 }
 

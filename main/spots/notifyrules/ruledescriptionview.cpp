@@ -10,10 +10,8 @@ QString RuleDescriptionHtml(const RuleRow &rule, bool kilometres)
     const auto conditions = ConditionPhrases(kilometres);
     const auto actions = ActionPhrases();
     auto cell = [&rule](int column) { return column < rule.size() ? rule.at(column) : QVariant(); };
-    auto on = [&cell](int column) {
-        const QVariant v = cell(column);
-        return !v.isNull() && v.toBool();
-    };
+    // On exactly when the rule pass takes it as on.
+    auto on = [&cell](int column) { return RuleCellTrue(cell(column)); };
     QStringList lines;
     for (int k = 0; k < 14; ++k) {
         if (!on(rcol::conditionUsed(k)))

@@ -93,7 +93,7 @@ QString RuleListData::name(int row) const
 
 bool RuleListData::used(int row) const
 {
-    return cell(row, rcol::RuleUsed).toBool();
+    return RuleCellTrue(cell(row, rcol::RuleUsed));
 }
 
 QVector<RuleRow> ReadProfileRows(const QSqlDatabase &db, const QString &profile, bool *ok)

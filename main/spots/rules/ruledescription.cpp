@@ -52,7 +52,7 @@ QString DescribeRule(const ActiveRuleTable &rules, int row, bool kilometres)
     const auto conditions = ConditionPhrases(kilometres);
     const auto actions = ActionPhrases();
     const QString lineEnd = QStringLiteral("\\n");
-    auto on = [&](int column) { return rules.cell(row, column).toBool(); };
+    auto on = [&](int column) { return RuleCellTrue(rules.cell(row, column)); };
     QString out;
     bool first = true;
     for (int k = 0; k < 14; ++k) {

@@ -22,8 +22,9 @@ bool RuleCellTrue(const QVariant &v)
     const QString s = v.toString().trimmed().toLower();
     bool ok = false;
     const double n = s.toDouble(&ok);
+    // "nan" and "inf" parse, but are no stored True.
     if (ok)
-        return n != 0;
+        return std::isfinite(n) && n != 0;
     return s == QLatin1String("true") || s == QLatin1String("yes");
 }
 

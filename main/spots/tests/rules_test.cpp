@@ -114,6 +114,8 @@ TEST_F(RulesTest, AndStopsAtTheFirstFailureOrPassesOnAnyAndNoConditionMatches)
         {"no condition", {}, true},
         {"switched off", {{"RuleUsed", 0}}, false},
         {"junk flags", {{"RuleUsed", "junk"}, {"AndOr", QVariant()}}, false},
+        {"no number", {{"RuleUsed", "nan"}}, false},
+        {"no finite number", {{"RuleUsed", "-inf"}}, false},
     };
     for (const Case &c : cases) {
         exec(spotList(), QStringLiteral("DELETE FROM response"));
@@ -515,6 +517,30 @@ TEST_F(RulesTest, MailPhoneTuneForwardAndUploadMarks)
     EXPECT_EQ(out.uploads.first().dx, QStringLiteral("QQ1AA"));
     EXPECT_EQ(column(QStringLiteral("SELECT dx, qsx, email, page, tune FROM spots ORDER BY id")),
               (QStringList{"QQ1AA|2|0|0|0", "QQ2BB||0|0|0"}));
+}
+
+// The rule text sent to the phone names what the pass tested and did: a
+// flag that is no True stays out of it.
+TEST_F(RulesTest, ThePhoneDescriptionLeavesOutFlagsThatAreNoTrue)
+{
+    for (const QVariant flag : {QVariant("nan"), QVariant("abc"), QVariant(0)}) {
+        exec(spotList(), QStringLiteral("DELETE FROM response"));
+        exec(spotList(), QStringLiteral("DELETE FROM spots"));
+        addRule({{"RuleName", "Phone"},
+                 {"Used0", 1},
+                 {"Condition0", "QQ1*"},
+                 {"Used2", flag},
+                 {"Condition2", "IOTA"},
+                 {"Action4", 1},
+                 {"Action1", flag}});
+        addSpot({});
+        const RulePassOutcome out = fakes::RuleFixture::pass();
+        ASSERT_TRUE(out.completed) << out.error.toStdString();
+        EXPECT_EQ(out.phoneText.split('|').value(9),
+                  QStringLiteral("Where the DX callsign contains QQ1*\\nSend this Spot my "
+                                 "iPhone\\n"))
+            << flag.toString().toStdString();
+    }
 }
 
 TEST_F(RulesTest, ASpotForwardedToThePacketNodeIsOneLine)

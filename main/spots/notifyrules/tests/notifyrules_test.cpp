@@ -288,6 +288,43 @@ TEST_F(Form10Test, OpensOnTheCurrentProfileWithDescriptionAndButtons)
     EXPECT_TRUE(lines(*w, "List1").isEmpty());
 }
 
+// A flag is on in the list and the description exactly when the rule pass
+// takes it as on: text that is no True leaves its line out and its box clear.
+TEST_F(Form10Test, OnlyTrueFlagsTickTheRuleAndDescribeItsLines)
+{
+    struct Case
+    {
+        QVariant flag;
+        bool on;
+    } const cases[] = {{1, true},      {"True", true}, {-1, true},
+                       {0, false},     {"nan", false}, {"inf", false},
+                       {"abc", false}, {"no", false},  {QVariant(), false}};
+    const QString first = "Where the DX callsign contains VP8*";
+    const QString second = "    And Where the Spot Note contains IOTA";
+    const QString highlight = "Highlight this Spot in the spot list with a color";
+    const QString voice = "    And Make a voice announcement";
+    for (const Case &c : cases) {
+        const QString what = c.flag.toString();
+        exec(spotList(), "DELETE FROM response");
+        addRule({{"RuleName", "Flags"},
+                 {"RuleUsed", c.flag},
+                 {"Used0", 1},
+                 {"Condition0", "VP8*"},
+                 {"Used2", c.flag},
+                 {"Condition2", "IOTA"},
+                 {"Action0", 1},
+                 {"Action1", c.flag}});
+        auto w = open();
+        EXPECT_EQ(lines(*w, "List1"), QStringList{c.on ? "Flags+" : "Flags-"})
+            << what.toStdString();
+        const QStringList expected =
+            c.on ? QStringList{first, second, highlight, voice} : QStringList{first, highlight};
+        EXPECT_EQ(w->findChild<QTextBrowser *>("RichTextBox1")->toPlainText(), expected.join('\n'))
+            << what.toStdString();
+        w->reject();
+    }
+}
+
 TEST_F(Form10Test, ARightPressOverTheProfilesKeepsTheChosenProfile)
 {
     addRule({{"RuleName", "Other"}}, "Contest");
@@ -675,6 +712,34 @@ TEST_F(Form10Test, ExportOfAProfileWithoutRulesCarriesNoOtherProfilesSound)
     const ProfileArchive zip(folder + "/fresh.zip");
     for (const auto &entry : zip.entries())
         EXPECT_NE(entry.name, "dx.wav");
+}
+
+// A flag the rule pass takes as off leaves as False, so the import does not
+// switch it on.
+TEST_F(Form10Test, ExportWritesFlagsThatAreNoTrueAsFalse)
+{
+    addRule({{"RuleName", "Odd"}, {"Used2", "nan"}, {"Action1", "abc"}, {"Action0", 1}});
+    auto w = open();
+    const QString folder = tmp.makeFolder("out");
+    chosenFile = folder + "/odd.txt";
+    QMenu *menu = w->profileMenu();
+    menu->findChild<QAction *>("puExport")->trigger();
+    const ProfileArchive zip(folder + "/odd.zip");
+    ASSERT_FALSE(zip.entries().isEmpty());
+    QString error;
+    const QStringList f =
+        QString::fromLatin1(zip.read(zip.entries().at(0), 1 << 20, &error).value_or(""))
+            .split('\t');
+    ASSERT_GT(f.size(), rcol::action(1)) << error.toStdString();
+    EXPECT_EQ(f.at(rcol::conditionUsed(2) - 1), "False");
+    EXPECT_EQ(f.at(rcol::action(1) - 1), "False");
+    EXPECT_EQ(f.at(rcol::action(0) - 1), "True");
+
+    chosenFile = folder + "/odd.zip";
+    menu->findChild<QAction *>("puImport")->trigger();
+    EXPECT_EQ(column("SELECT Used2, Action1, Action0 FROM response WHERE Expansion4 = 'Import "
+                     "Test'"),
+              QStringList{"0|0|1"});
 }
 
 TEST_F(Form10Test, ExportRefusesTextTheFileCannotCarry)
