@@ -278,6 +278,8 @@ void Form6::buildWindow()
     picture2->setObjectName(QStringLiteral("Picture2"));
     m_shortcutBar = new SpotShortcutBar(*picture2);
     connect(m_shortcutBar, &SpotShortcutBar::placeSelected, this, &Form6::placeSelected);
+    // A save while the window stays open keeps the width the operator dragged to.
+    connect(m_shortcutBar, &SpotShortcutBar::widthDragged, this, &Form6::keepSideBarWidth);
     createSidePanels();
     m_shortcutBar->selectShownPanel();
 

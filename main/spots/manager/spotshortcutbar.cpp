@@ -150,8 +150,16 @@ void SpotShortcutBar::applyWidth()
 bool SpotShortcutBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == &m_splitter &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        // The handles exist once the splitter holds its panes; installing
+        // again replaces the earlier filter.
+        for (int i = 0; i < m_splitter.count(); ++i)
+            m_splitter.handle(i)->installEventFilter(this);
         applyWidth();
+    }
+    if (event->type() == QEvent::MouseButtonRelease && watched->parent() == &m_splitter &&
+        qobject_cast<QSplitterHandle *>(watched))
+        emit widthDragged();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -67,6 +67,8 @@ protected:
 signals:
     // The operator (or the program) selected a place's panel.
     void placeSelected(int place);
+    // The operator let go of the splitter's handle after dragging it.
+    void widthDragged();
 
 private:
     struct Place

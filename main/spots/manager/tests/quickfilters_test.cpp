@@ -39,6 +39,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -829,6 +830,38 @@ TEST_F(QuickFilterPanelsTest, SideBarIsKeptInsideAMaximisedMainWindow)
         EXPECT_EQ(g.SpotManager.SplitPosition(), (width > 0 ? width : 200) * 15) << width;
         g.SpotManager.keepSplitPosition(200 * 15);
         delete sub;
+    }
+}
+
+// The operator drags the side bar's handle and lets go: the width is kept at
+// once, so a save while the window stays open holds it; a bar dragged shut
+// keeps the width it had.
+TEST_F(QuickFilterPanelsTest, SideBarWidthIsKeptAsTheDraggedHandleIsLetGo)
+{
+    g.SpotManager.keepSplitPosition(200 * 15);
+    Form6 &f = open();
+    f.resize(800, 500);
+    QApplication::sendPostedEvents();
+    auto *bar = f.findChild<QSplitter *>(QStringLiteral("Picture2"));
+    ASSERT_TRUE(bar);
+    f.FolderView();
+    QApplication::sendPostedEvents();
+    ASSERT_EQ(bar->sizes().value(0), 200);
+    const struct
+    {
+        int by, width, kept;
+    } cases[] = {{-50, 150, 150 * 15}, {110, 260, 260 * 15}, {-400, 0, 260 * 15}};
+    for (const auto &c : cases) {
+        QSplitterHandle *handle = bar->handle(1);
+        const QPoint from = handle->rect().center();
+        const QPoint to = from + QPoint(c.by, 0);
+        QTest::mousePress(handle, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(handle, &move);
+        ASSERT_EQ(bar->sizes().value(0), c.width) << c.by;
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+        EXPECT_EQ(g.SpotManager.SplitPosition(), c.kept) << c.by;
     }
 }
 
