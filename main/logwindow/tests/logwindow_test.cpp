@@ -774,6 +774,43 @@ TEST_F(Form23Test, ARadioModeTheBoxShowsKeepsTheTypedReports)
     EXPECT_EQ(edit("His_RSTtext")->text(), QStringLiteral("59"));
 }
 
+// The mode box shows the radio's mode again after it showed a text of its
+// own (a mode the list lacks, or one the operator typed), also when the
+// radio's mode is the list entry the box stood on before.
+TEST_F(Form23Test, TheModeBoxFollowsTheRadioBackFromATextOfItsOwn)
+{
+    tavrix::clsTavrix rig(rigOptions());
+    Form23 &w = open();
+    w.rigReports().bindRigServer(&rig);
+    QComboBox *modeBox = w.findChild<QComboBox *>(QStringLiteral("Modetext"));
+    ASSERT_TRUE(modeBox);
+    emit rig.RigMode(QStringLiteral("cw"));
+    ASSERT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("CW"));
+    const struct
+    {
+        const char *name;
+        std::function<void()> leave;
+    } roads[] = {
+        {"reported", [&] { emit rig.RigMode(QStringLiteral("qqq")); }},
+        {"typed",
+         [&] {
+             modeBox->lineEdit()->selectAll();
+             QTest::keyClicks(modeBox->lineEdit(), QStringLiteral("FT8"));
+             // A new contact: the radio's mode applies again.
+             w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("K1ABC"));
+             w.AcceptCallEntry();
+         }},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.name);
+        road.leave();
+        ASSERT_NE(w.boxText(QStringLiteral("Modetext")), QStringLiteral("CW"));
+        emit rig.RigMode(QStringLiteral("cw"));
+        EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("CW"));
+        EXPECT_EQ(edit("His_RSTtext")->text(), QStringLiteral("599"));
+    }
+}
+
 // A modem window that is open but not the active window leaves a radio report
 // of the mode the box shows alone; once it is active, the mode it logs shows.
 TEST_F(Form23Test, AnInactiveModemWindowLeavesAModeTheBoxShows)
