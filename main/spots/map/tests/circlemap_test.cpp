@@ -740,3 +740,47 @@ TEST_F(MapFixture, HomeRedrawsWithoutTheCacheAndResizeFitsTheScaleToTheWindow)
     f->close();
     EXPECT_EQ(g.Map.scale(), 80);
 }
+
+// Esc closing one of the map's pop-up menus (the right button's, or the View
+// and Rotor menus of Alt+V and Alt+O) comes up in the menu: the program-wide
+// keys, which take Esc as the end of the CW being sent, never hear it.
+TEST_F(MapFixture, EscClosingAPopUpMenuIsNoEscOfTheWindow)
+{
+    QList<int> released;
+    velorin::testing::TestMapLinks l = links();
+    l.on.keyReleased = [&released](QKeyEvent &e) {
+        released << e.key();
+        return false;
+    };
+    Form8 f(g, filter, std::make_unique<velorin::testing::TestMapLinks>(l));
+    f.Timer1->stop();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const std::vector<std::pair<QMenu *, std::function<void()>>> menus{
+        {f.puMapContext,
+         [&f] {
+             QTest::mousePress(f.Pic1->viewport(), Qt::RightButton, {}, QPoint(150, 150));
+             QTest::mouseRelease(f.Pic1->viewport(), Qt::RightButton, {}, QPoint(150, 150));
+         }},
+        {f.puView, [&f] { QTest::keyClick(&f, Qt::Key_V, Qt::AltModifier); }},
+        {f.puRotor, [&f] { QTest::keyClick(&f, Qt::Key_O, Qt::AltModifier); }},
+    };
+    for (const auto &[menu, open] : menus) {
+        SCOPED_TRACE(menu->objectName().toStdString());
+        f.Pic1->setFocus();
+        open();
+        ASSERT_TRUE(
+            QTest::qWaitFor([menu] { return QApplication::activePopupWidget() == menu; }, 10000));
+        released.clear();
+        QTest::keyPress(menu, Qt::Key_Escape);
+        // The window system hands the release to the pop-up while it is open,
+        // else to the window's focus.
+        QWidget *up =
+            menu->isVisible() ? static_cast<QWidget *>(menu) : QApplication::focusWidget();
+        ASSERT_TRUE(up);
+        QTest::keyRelease(up, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 10000));
+        EXPECT_FALSE(released.contains(Qt::Key_Escape));
+    }
+}
