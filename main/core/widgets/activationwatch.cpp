@@ -141,8 +141,15 @@ bool WindowKeyPreview::eventFilter(QObject *watched, QEvent *event)
         !watched->isWidgetType())
         return false;
     auto *at = static_cast<QWidget *>(watched);
-    if ((at != m_window && !m_window->isAncestorOf(at)) || at->window() != m_window->window())
+    const bool escape = static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+    if ((at != m_window && !m_window->isAncestorOf(at)) || at->window() != m_window->window()) {
+        // Let go over another window: the press is no longer the window's.
+        if (escape && type == QEvent::KeyRelease)
+            m_escapeDown = false;
         return false;
+    }
+    if (escape && type != QEvent::KeyRelease)
+        m_escapeDown = true;
     if (type == QEvent::ShortcutOverride) {
         // Accepted, the key comes as a key press instead of a shortcut.
         if (m_keys.windowKeyBeforeShortcuts(*static_cast<QKeyEvent *>(event)))
@@ -155,6 +162,11 @@ bool WindowKeyPreview::eventFilter(QObject *watched, QEvent *event)
     // A held key repeats its press, but the window system also sends a
     // release with each repeat: the key comes up once, when it is let go.
     if (type == QEvent::KeyRelease && key.isAutoRepeat())
+        return false;
+    // The Esc that closed a pop-up menu or a dialog over the window went
+    // down there: coming up here it is no Esc of the window's (the end of
+    // the CW being sent, Next Station).
+    if (escape && type == QEvent::KeyRelease && !std::exchange(m_escapeDown, false))
         return false;
     if (&key == m_event && type == m_type && key.timestamp() == m_timestamp && m_at && at != m_at &&
         at->isAncestorOf(m_at))

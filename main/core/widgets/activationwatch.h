@@ -79,7 +79,9 @@ bool IsAltCharacter(const QKeyEvent &event);
 
 // The window's key preview: every key pressed or released inside `window`
 // reaches `keys` once, at the widget it is sent to, before that widget; a
-// held key's repeats come as presses only.
+// held key's repeats come as presses only. An Esc whose press the window
+// did not see (it closed a pop-up menu or a dialog over the window) comes
+// up in the window without reaching `keys`.
 class WindowKeyPreview : public QObject
 {
 public:
@@ -100,6 +102,7 @@ private:
     QEvent::Type m_type = QEvent::None;
     quint64 m_timestamp = 0;
     QPointer<QWidget> m_at;
+    bool m_escapeDown = false;
 };
 
 } // namespace velorin

@@ -10,7 +10,6 @@
 #include "main/core/tracelog.h"
 #include "main/core/widgets/bararrangement.h"
 #include "main/core/widgets/busypointer.h"
-#include "main/core/widgets/escapeonrelease.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/statepicture.h"
 #include "main/core/widgets/toolbarmenu.h"
@@ -164,11 +163,6 @@ Form8::Form8(Globals &g, QuickFilterState &filter, std::unique_ptr<MapLinks> lin
     setChecks();
     for (QMenu *menu : {puMapContext, puView, puRotor, PopupBand1})
         menu->setToolTipsVisible(m_g.DisplayToolTips);
-    // An Esc that closes one of them would otherwise come up in the map,
-    // whose key releases go on to the program-wide keys (the end of the CW
-    // being sent).
-    for (QMenu *menu : findChildren<QMenu *>())
-        CloseOnEscapeRelease(*menu);
     if (m_g.Antennas.rotorNumber() == 0)
         noRotorPanel();
     // The spot manager's quick filter changed: the pins follow on the next
