@@ -5,6 +5,7 @@
 #include "main/spots/map/detailmap.h"
 #include "main/spots/map/tests/mapfixture.h"
 #include "testsupport/accessiblemenus.h"
+#include "testsupport/escapemenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -742,8 +743,9 @@ TEST_F(MapFixture, HomeRedrawsWithoutTheCacheAndResizeFitsTheScaleToTheWindow)
 }
 
 // Esc closing one of the map's pop-up menus (the right button's, or the View
-// and Rotor menus of Alt+V and Alt+O) comes up in the menu: the program-wide
-// keys, which take Esc as the end of the CW being sent, never hear it.
+// and Rotor menus of Alt+V and Alt+O) comes up in the map: the program-wide
+// keys, which take Esc as the end of the CW being sent, never hear it; the
+// map's own Esc still reaches them.
 TEST_F(MapFixture, EscClosingAPopUpMenuIsNoEscOfTheWindow)
 {
     QList<int> released;
@@ -770,17 +772,10 @@ TEST_F(MapFixture, EscClosingAPopUpMenuIsNoEscOfTheWindow)
         SCOPED_TRACE(menu->objectName().toStdString());
         f.Pic1->setFocus();
         open();
-        ASSERT_TRUE(
-            QTest::qWaitFor([menu] { return QApplication::activePopupWidget() == menu; }, 10000));
         released.clear();
-        QTest::keyPress(menu, Qt::Key_Escape);
-        // The window system hands the release to the pop-up while it is open,
-        // else to the window's focus.
-        QWidget *up =
-            menu->isVisible() ? static_cast<QWidget *>(menu) : QApplication::focusWidget();
-        ASSERT_TRUE(up);
-        QTest::keyRelease(up, Qt::Key_Escape);
-        EXPECT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 10000));
+        ASSERT_TRUE(velorin::testing::EscapeClosesMenu(*menu));
         EXPECT_FALSE(released.contains(Qt::Key_Escape));
     }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(released.contains(Qt::Key_Escape));
 }
