@@ -127,8 +127,53 @@ bool IsAltCharacter(const QKeyEvent &event)
            ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z));
 }
 
+namespace {
+
+bool InsideWindow(const QWidget &window, const QWidget &at)
+{
+    return (&at == &window || window.isAncestorOf(&at)) && at.window() == window.window();
+}
+
+bool IsKeyEvent(const QEvent::Type type)
+{
+    return type == QEvent::KeyPress || type == QEvent::KeyRelease ||
+           type == QEvent::ShortcutOverride;
+}
+
+} // namespace
+
+OwnEscape::OwnEscape(QWidget *window, bool watch) : QObject(window), m_window(window)
+{
+    if (watch)
+        qApp->installEventFilter(this);
+}
+
+void OwnEscape::note(const QObject *watched, const QEvent *event)
+{
+    if (!IsKeyEvent(event->type()) || !watched->isWidgetType() ||
+        static_cast<const QKeyEvent *>(event)->key() != Qt::Key_Escape)
+        return;
+    const bool inside = InsideWindow(*m_window, *static_cast<const QWidget *>(watched));
+    if (event->type() != QEvent::KeyRelease)
+        m_down = inside;
+    else if (!inside)
+        m_down = false; // let go over another window
+}
+
+bool OwnEscape::cameUpHere(const QKeyEvent &release)
+{
+    return release.key() != Qt::Key_Escape || release.isAutoRepeat() ||
+           std::exchange(m_down, false);
+}
+
+bool OwnEscape::eventFilter(QObject *watched, QEvent *event)
+{
+    note(watched, event);
+    return false;
+}
+
 WindowKeyPreview::WindowKeyPreview(QWidget *window, WindowKeys &keys)
-    : QObject(window), m_window(window), m_keys(keys)
+    : QObject(window), m_window(window), m_keys(keys), m_escape(new OwnEscape(window, false))
 {
     qApp->installEventFilter(this);
 }
@@ -136,12 +181,11 @@ WindowKeyPreview::WindowKeyPreview(QWidget *window, WindowKeys &keys)
 bool WindowKeyPreview::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease &&
-         type != QEvent::ShortcutOverride) ||
-        !watched->isWidgetType())
+    if (!IsKeyEvent(type) || !watched->isWidgetType())
         return false;
+    m_escape->note(watched, event);
     auto *at = static_cast<QWidget *>(watched);
-    if ((at != m_window && !m_window->isAncestorOf(at)) || at->window() != m_window->window())
+    if (!InsideWindow(*m_window, *at))
         return false;
     if (type == QEvent::ShortcutOverride) {
         // Accepted, the key comes as a key press instead of a shortcut.
@@ -155,6 +199,8 @@ bool WindowKeyPreview::eventFilter(QObject *watched, QEvent *event)
     // A held key repeats its press, but the window system also sends a
     // release with each repeat: the key comes up once, when it is let go.
     if (type == QEvent::KeyRelease && key.isAutoRepeat())
+        return false;
+    if (type == QEvent::KeyRelease && !m_escape->cameUpHere(key))
         return false;
     if (&key == m_event && type == m_type && key.timestamp() == m_timestamp && m_at && at != m_at &&
         at->isAncestorOf(m_at))

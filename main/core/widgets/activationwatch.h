@@ -77,9 +77,33 @@ public:
 // so that the box in focus does not type the letter.
 bool IsAltCharacter(const QKeyEvent &event);
 
+// Whether an Esc coming up in `window` went down there too. The Esc that
+// closes a pop-up menu or a dialog over the window goes down in that and
+// comes up in the window: no Esc of the window's (the end of the CW being
+// sent, Next Station).
+class OwnEscape : public QObject
+{
+public:
+    // Watching the application's keys, or only those handed to note().
+    explicit OwnEscape(QWidget *window, bool watch = true);
+
+    void note(const QObject *watched, const QEvent *event);
+    // Asked once for each key coming up in the window.
+    bool cameUpHere(const QKeyEvent &release);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *m_window;
+    bool m_down = false;
+};
+
 // The window's key preview: every key pressed or released inside `window`
 // reaches `keys` once, at the widget it is sent to, before that widget; a
-// held key's repeats come as presses only.
+// held key's repeats come as presses only. An Esc whose press the window
+// did not see (it closed a pop-up menu or a dialog over the window) comes
+// up in the window without reaching `keys`.
 class WindowKeyPreview : public QObject
 {
 public:
@@ -100,6 +124,7 @@ private:
     QEvent::Type m_type = QEvent::None;
     quint64 m_timestamp = 0;
     QPointer<QWidget> m_at;
+    OwnEscape *m_escape;
 };
 
 } // namespace velorin

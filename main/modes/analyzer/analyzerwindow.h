@@ -24,6 +24,7 @@ class QToolBar;
 
 namespace velorin {
 struct Globals;
+class OwnEscape;
 namespace audio {
 class CAudioCtrl;
 }
@@ -245,6 +246,7 @@ private:
 
     Globals &m_g;
     std::unique_ptr<SpectrumLinks> m_links;
+    OwnEscape *m_ownEscape = nullptr;
     QHash<QString, QAction *> m_tools;
     QHash<QString, QMenu *> m_bands;
     int m_pointer = 0;

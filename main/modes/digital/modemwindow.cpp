@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/escapeonrelease.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/mainwindow/windowhost.h"
@@ -60,8 +61,8 @@ private:
 
 ModemWindow::ModemWindow(Globals &g, std::unique_ptr<ModemLinks> links, ModemEngine engine,
                          const QString &trace, const QString &caption, QWidget *parent)
-    : QWidget(parent), m_g(g), m_links(std::move(links)), m_engine(engine), m_trace(trace),
-      m_caption(caption)
+    : QWidget(parent), m_g(g), m_links(std::move(links)), m_ownEscape(new OwnEscape(this)),
+      m_engine(engine), m_trace(trace), m_caption(caption)
 {
     Q_ASSERT(m_links);
     m_workedBefore = new WorkedBeforeTest(this);
@@ -278,7 +279,8 @@ bool ModemWindow::isKeyToHandle(QObject *watched, QEvent *event, const QWidget *
     if (!IsKeyAtFocus(watched, transmitPane))
         return false;
     if (event->type() == QEvent::KeyRelease) {
-        m_links->globalKey(*static_cast<QKeyEvent *>(event));
+        if (auto *key = static_cast<QKeyEvent *>(event); m_ownEscape->cameUpHere(*key))
+            m_links->globalKey(*key);
         return false;
     }
     return true;

@@ -30,7 +30,8 @@ class QTimer;
 
 namespace velorin {
 struct Globals;
-}
+class OwnEscape;
+} // namespace velorin
 
 namespace velorin::modes {
 
@@ -145,6 +146,7 @@ protected:
 
     Globals &m_g;
     const std::unique_ptr<ModemLinks> m_links;
+    OwnEscape *m_ownEscape = nullptr;
     CommandTable m_commandTable;
     std::unique_ptr<ReceivePane::CallWords> m_callWords;
     ReceivePane *m_receive = nullptr;

@@ -5,6 +5,7 @@
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/textencoders.h"
+#include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/windowhelpers.h"
@@ -37,7 +38,7 @@ constexpr int kPaneOnline = 404;
 } // namespace
 
 Form3::Form3(Globals &g, Services services, QWidget *parent)
-    : QWidget(parent), m_g(g), m_services(std::move(services))
+    : QWidget(parent), m_g(g), m_services(std::move(services)), m_ownEscape(new OwnEscape(this))
 {
     setObjectName(QStringLiteral("Form3"));
     MarkPassesItsOwnKeyReleases(*this);
@@ -449,7 +450,7 @@ bool Form3::keyDown(QKeyEvent *e)
 // radio's global keys.
 void Form3::keyUp(QKeyEvent *e)
 {
-    if (e->isAutoRepeat())
+    if (e->isAutoRepeat() || !m_ownEscape->cameUpHere(*e))
         return;
     const bool used = std::exchange(m_usedKey, 0) == e->key();
     if (handleWindowKey(e, false)) {

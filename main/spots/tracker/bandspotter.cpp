@@ -1,5 +1,7 @@
 #include "main/spots/tracker/bandspotter.h"
 
+#include "main/core/widgets/activationwatch.h"
+
 #include "main/canvas/canvasattributes.h"
 #include "main/canvas/canvascontrol.h"
 #include "main/canvas/objectpainter.h"
@@ -97,7 +99,8 @@ int SpotterLinks::runDialog(QDialog &dialog)
 }
 
 Form62::Form62(Globals &g, std::unique_ptr<SpotterLinks> links, bool outside, QWidget *parent)
-    : QWidget(parent), m_g(g), m_links(std::move(links)), m_outside(outside)
+    : QWidget(parent), m_g(g), m_links(std::move(links)), m_outside(outside),
+      m_ownEscape(new OwnEscape(this))
 {
     routeCommands();
     Q_ASSERT(m_links);
@@ -1047,7 +1050,8 @@ void Form62::keyPressEvent(QKeyEvent *event)
 
 void Form62::keyReleaseEvent(QKeyEvent *event)
 {
-    m_links->keyReleased(*event);
+    if (m_ownEscape->cameUpHere(*event))
+        m_links->keyReleased(*event);
     event->accept();
 }
 

@@ -1,5 +1,7 @@
 #include "main/spots/tracker/dxtracker.h"
 
+#include "main/core/widgets/activationwatch.h"
+
 #include "main/canvas/canvasattributes.h"
 #include "main/canvas/canvascontrol.h"
 #include "main/canvas/canvasscript.h"
@@ -98,7 +100,7 @@ void TrackerLinks::bell()
 }
 
 Form57::Form57(Globals &g, std::unique_ptr<TrackerLinks> links, QWidget *parent)
-    : QMainWindow(parent), m_g(g), m_links(std::move(links))
+    : QMainWindow(parent), m_g(g), m_links(std::move(links)), m_ownEscape(new OwnEscape(this))
 {
     routeCommands();
     Q_ASSERT(m_links);
@@ -1455,7 +1457,8 @@ void Form57::keyPressEvent(QKeyEvent *event)
 void Form57::keyReleaseEvent(QKeyEvent *event)
 {
     event->accept();
-    m_links->globalKey(*event);
+    if (m_ownEscape->cameUpHere(*event))
+        m_links->globalKey(*event);
 }
 
 bool Form57::eventFilter(QObject *watched, QEvent *event)

@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -118,3 +121,83 @@ TEST(ActivationWatch, AMessageOrStepDialogIsNoLeavingOfAFreeStandingWindow)
 }
 
 } // namespace
+
+namespace {
+
+// A window whose key preview notes every key it is handed as it comes up.
+struct KeyWindow : velorin::WindowKeys
+{
+    QWidget window;
+    QLineEdit *box = new QLineEdit(&window);
+    QList<int> released;
+
+    KeyWindow()
+    {
+        new velorin::WindowKeyPreview(&window, *this);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        box->setFocus();
+    }
+    bool windowKeyPressed(QKeyEvent &) override { return false; }
+    bool windowKeyReleased(QKeyEvent &event) override
+    {
+        released << event.key();
+        return false;
+    }
+};
+
+} // namespace
+
+// The Esc that closes a pop-up menu or a dialog over the window goes down
+// there and comes up in the window: the window's keys never hear it, while
+// its own Esc still reaches them, before and after.
+TEST(WindowKeyPreview, EscClosingAMenuOrADialogOverTheWindowIsNoEscOfTheWindow)
+{
+    KeyWindow w;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    QMenu menu(&w.window);
+    menu.addAction(QStringLiteral("Item"));
+    QDialog dialog(&w.window);
+    auto *inDialog = new QLineEdit(&dialog);
+    const struct
+    {
+        const char *name;
+        std::function<QWidget *()> open; // where Esc goes down
+        bool heard;
+    } cases[] = {
+        {"the window's own Esc", [&w] { return static_cast<QWidget *>(w.box); }, true},
+        {"a pop-up menu",
+         [&] {
+             menu.popup(w.window.mapToGlobal(QPoint(10, 10)));
+             EXPECT_TRUE(
+                 QTest::qWaitFor([&] { return QApplication::activePopupWidget() == &menu; }));
+             return static_cast<QWidget *>(&menu);
+         },
+         false},
+        {"a dialog",
+         [&] {
+             dialog.open();
+             inDialog->setFocus();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+             return static_cast<QWidget *>(inDialog);
+         },
+         false},
+        {"the window's own Esc again", [&w] { return static_cast<QWidget *>(w.box); }, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget *down = c.open();
+        w.released.clear();
+        QTest::keyPress(down, Qt::Key_Escape);
+        // The window system hands the release to the widget with the focus
+        // once the menu or dialog has gone.
+        QWidget *up =
+            down->isVisible() && down->window() != &w.window ? down : QApplication::focusWidget();
+        ASSERT_TRUE(up);
+        QTest::keyRelease(up, Qt::Key_Escape);
+        EXPECT_EQ(w.released.contains(Qt::Key_Escape), c.heard);
+        EXPECT_FALSE(menu.isVisible());
+        EXPECT_FALSE(dialog.isVisible());
+        w.box->setFocus();
+    }
+}

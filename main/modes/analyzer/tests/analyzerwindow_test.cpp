@@ -14,6 +14,8 @@
 #include "main/spots/tests/trackercalls.h"
 #include "main/spots/tracker/tests/trackerfixture.h"
 
+#include "testsupport/escapemenu.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -952,4 +954,24 @@ TEST_F(SpectrumFixture, LettersTypedIntoTheInputBoxAreNoCommands)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_U);
     EXPECT_TRUE(calls.contains(QStringLiteral("freq %1").arg(Base + 200)))
         << calls.join(u'|').toStdString();
+}
+
+// Esc closing one of the window's pop-up menus comes up in the window: the
+// program-wide keys, which take Esc as the end of the CW being sent, never
+// hear it; the window's own Esc still reaches them.
+TEST_F(SpectrumFixture, EscClosingAPopUpMenuIsNoEscOfTheWindow)
+{
+    open();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->setFocus();
+    QMenu *menu = w->band(QStringLiteral("CWUSBPopup"));
+    ASSERT_TRUE(menu);
+    menu->popup(w->mapToGlobal(QPoint(10, 10)));
+    calls.clear();
+    ASSERT_TRUE(velorin::testing::EscapeClosesMenu(*menu));
+    const QString escape = QStringLiteral("global 27 0");
+    EXPECT_FALSE(calls.contains(escape)) << calls.join(u',').toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(calls.contains(escape)) << calls.join(u',').toStdString();
 }

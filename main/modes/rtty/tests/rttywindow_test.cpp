@@ -39,6 +39,7 @@
 #include "main/modes/rtty/rttywindow.h"
 #include "testsupport/composedcharacter.h"
 #include "testsupport/dialogescape.h"
+#include "testsupport/escapemenu.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/realfldigi.h"
 #include "testsupport/refusedport.h"
@@ -1417,6 +1418,31 @@ TEST(RttyWindow, ProfileCommandsTakeTheEnginesProfileNames)
     EXPECT_EQ(first.value(ProfileBarB), QStringLiteral("Profile 1"));
     EXPECT_EQ(first.value(ProfileBarC), QStringLiteral("Profile 1"));
     EXPECT_EQ(captions(1046).value(ProfileBarB), QStringLiteral("DX"));
+}
+
+// Esc closing one of the window's pop-up menus comes up in the window: the
+// program-wide keys, which take Esc as the end of the CW being sent, never
+// hear it; the window's own Esc still reaches them.
+TEST(RttyWindow, EscClosingAPopUpMenuIsNoEscOfTheWindow)
+{
+    RttyWindowOnPeer f;
+    QList<int> released;
+    f.m_links.on.globalKey = [&released](QKeyEvent &e) {
+        released << e.key();
+        return false;
+    };
+    f.open();
+    ASSERT_TRUE(f.linked());
+    QApplication::setActiveWindow(f.w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.w.get()));
+    f.child<QTextEdit>("Text1")->setFocus();
+    auto *menu = f.w->findChild<QMenu *>(QStringLiteral("Popup1089"));
+    ASSERT_TRUE(menu);
+    menu->popup(f.w->mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(velorin::testing::EscapeClosesMenu(*menu));
+    EXPECT_FALSE(released.contains(Qt::Key_Escape));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(released.contains(Qt::Key_Escape));
 }
 
 } // namespace velorin::modes::rtty

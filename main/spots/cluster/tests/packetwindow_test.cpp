@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSerialPort>
@@ -720,6 +721,21 @@ TEST(ClusterKeys, UnusedKeysGoToTheRadioControl)
     }
 }
 
+namespace {
+
+// Services whose program-wide keys note each key let go in `released`.
+Form3::Services ServicesHearingReleases(QList<qint16> &released)
+{
+    Form3::Services s;
+    s.keys.global = [&released](qint16 &key, qint16) {
+        released << key;
+        return qint16(1);
+    };
+    return s;
+}
+
+} // namespace
+
 // Esc closing the Find dialog that Ctrl+F opened in the Packet Cluster
 // window comes up in the dialog: the radio control's keys get no Esc.
 TEST(ClusterKeys, EscClosingTheFindDialogIsNoEscOfThePacketWindow)
@@ -730,12 +746,7 @@ TEST(ClusterKeys, EscClosingTheFindDialogIsNoEscOfThePacketWindow)
     velorin::testing::UseScratchHome(home);
     Globals g;
     QList<qint16> released;
-    Form3::Services s;
-    s.keys.global = [&released](qint16 &key, qint16) {
-        released << key;
-        return qint16(1);
-    };
-    Form3 w(g, std::move(s));
+    Form3 w(g, ServicesHearingReleases(released));
     w.show();
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -744,6 +755,41 @@ TEST(ClusterKeys, EscClosingTheFindDialogIsNoEscOfThePacketWindow)
     EXPECT_TRUE(velorin::testing::EscClosesTheDialogAKeyOpens(
         w, *local, Qt::Key_F, Qt::ControlModifier, QStringLiteral("Dialog10")));
     EXPECT_FALSE(released.contains(radio::VK::Escape)) << released.size();
+}
+
+// Esc closing the "TNC connection not found." box that the window's
+// activation shows comes up in the window: the program-wide keys, which
+// take Esc as the end of the CW being sent, never hear it; the window's own
+// Esc still reaches them.
+TEST(ClusterKeys, EscClosingTheNoTncBoxIsNoEscOfThePacketWindow)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    Globals g;
+    g.TNCPort.choose(QStringLiteral("none"));
+    QList<qint16> released;
+    Form3 w(g, ServicesHearingReleases(released));
+    auto *local = w.findChild<QTextEdit *>(QStringLiteral("LocalText"));
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QMessageBox *box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            box = w.findChild<QMessageBox *>();
+            return box && box->isVisible() && QApplication::activeWindow() == box;
+        },
+        10000));
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_FALSE(box->isVisible());
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    local->setFocus();
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(released.contains(radio::VK::Escape)) << released.size();
+    QTest::keyClick(local, Qt::Key_Escape);
+    EXPECT_TRUE(released.contains(radio::VK::Escape)) << released.size();
 }
 
 // The typing panes keep the height of their forms, whatever font the

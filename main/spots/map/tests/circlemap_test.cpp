@@ -5,6 +5,7 @@
 #include "main/spots/map/detailmap.h"
 #include "main/spots/map/tests/mapfixture.h"
 #include "testsupport/accessiblemenus.h"
+#include "testsupport/escapemenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -739,4 +740,42 @@ TEST_F(MapFixture, HomeRedrawsWithoutTheCacheAndResizeFitsTheScaleToTheWindow)
     EXPECT_EQ(f->coastlineReads(), 3);
     f->close();
     EXPECT_EQ(g.Map.scale(), 80);
+}
+
+// Esc closing one of the map's pop-up menus (the right button's, or the View
+// and Rotor menus of Alt+V and Alt+O) comes up in the map: the program-wide
+// keys, which take Esc as the end of the CW being sent, never hear it; the
+// map's own Esc still reaches them.
+TEST_F(MapFixture, EscClosingAPopUpMenuIsNoEscOfTheWindow)
+{
+    QList<int> released;
+    velorin::testing::TestMapLinks l = links();
+    l.on.keyReleased = [&released](QKeyEvent &e) {
+        released << e.key();
+        return false;
+    };
+    Form8 f(g, filter, std::make_unique<velorin::testing::TestMapLinks>(l));
+    f.Timer1->stop();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const std::vector<std::pair<QMenu *, std::function<void()>>> menus{
+        {f.puMapContext,
+         [&f] {
+             QTest::mousePress(f.Pic1->viewport(), Qt::RightButton, {}, QPoint(150, 150));
+             QTest::mouseRelease(f.Pic1->viewport(), Qt::RightButton, {}, QPoint(150, 150));
+         }},
+        {f.puView, [&f] { QTest::keyClick(&f, Qt::Key_V, Qt::AltModifier); }},
+        {f.puRotor, [&f] { QTest::keyClick(&f, Qt::Key_O, Qt::AltModifier); }},
+    };
+    for (const auto &[menu, open] : menus) {
+        SCOPED_TRACE(menu->objectName().toStdString());
+        f.Pic1->setFocus();
+        open();
+        released.clear();
+        ASSERT_TRUE(velorin::testing::EscapeClosesMenu(*menu));
+        EXPECT_FALSE(released.contains(Qt::Key_Escape));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(released.contains(Qt::Key_Escape));
 }

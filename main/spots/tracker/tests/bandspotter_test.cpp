@@ -9,6 +9,7 @@
 #include "main/spots/tracker/tests/trackerfixture.h"
 #include "main/spots/tracker/trackerwindows.h"
 #include "testsupport/accessiblemenus.h"
+#include "testsupport/escapemenu.h"
 
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
@@ -1144,4 +1146,22 @@ TEST(BandSpotterOpener, FurtherWindowsAreNumberedBesideTheFirst)
     EXPECT_EQ(g.BandSpotters.count(), 1);
     EXPECT_EQ(g.BandSpotters.highestNumber(), 1);
     opener.closeAll();
+}
+
+// Esc closing the View menu comes up in the band spotter: the program-wide
+// keys, which take Esc as the end of the CW being sent, never hear it; the
+// window's own Esc still reaches them.
+TEST_F(SpotterFixture, EscClosingTheViewMenuIsNoEscOfTheWindow)
+{
+    auto s = open();
+    QApplication::setActiveWindow(s.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.get()));
+    s->setFocus();
+    s->viewMenu->popup(s->mapToGlobal(QPoint(10, 10)));
+    keys.clear();
+    ASSERT_TRUE(velorin::testing::EscapeClosesMenu(*s->viewMenu));
+    const QString escape = QStringLiteral("up %1").arg(int(Qt::Key_Escape));
+    EXPECT_FALSE(keys.contains(escape)) << keys.join(u',').toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(keys.contains(escape)) << keys.join(u',').toStdString();
 }

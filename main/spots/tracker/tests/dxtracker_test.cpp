@@ -11,6 +11,7 @@
 #include "main/spots/tracker/tests/trackerfixture.h"
 #include "main/spots/tracker/trackerwindows.h"
 #include "testsupport/accessiblemenus.h"
+#include "testsupport/escapemenu.h"
 #include "testsupport/waitfor.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMediaPlayer>
+#include <QMenu>
 #include <QSplitter>
 #include <QTest>
 #include <QToolBar>
@@ -1308,4 +1310,23 @@ TEST_F(TrackerFixture, AnUnplayableToneFileLeavesTheAlarmToTheBell)
     soundedAlarm();
     ASSERT_TRUE(w->meters()[0].alarm);
     EXPECT_EQ(bells, 1);
+}
+
+// Esc closing the chart's right-button menu comes up in the tracker: the
+// program-wide keys, which take Esc as the end of the CW being sent, never
+// hear it; the tracker's own Esc still reaches them.
+TEST_F(TrackerFixture, EscClosingTheRightButtonMenuIsNoEscOfTheWindow)
+{
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QWidget *chart = w->Pic1->viewport();
+    chart->setFocus();
+    QTest::mousePress(chart, Qt::RightButton, {}, QPoint(40, 40));
+    QTest::mouseRelease(chart, Qt::RightButton, {}, QPoint(40, 40));
+    keys.clear();
+    ASSERT_TRUE(velorin::testing::EscapeClosesMenu(*w->RightMouse));
+    const QString escape = QStringLiteral("global %1").arg(int(Qt::Key_Escape));
+    EXPECT_FALSE(keys.contains(escape)) << keys.join(u',').toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(keys.contains(escape)) << keys.join(u',').toStdString();
 }
