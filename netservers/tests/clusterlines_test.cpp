@@ -80,6 +80,12 @@ TEST(ClusterLines, LongSpotterKeepsItsHeadWhole)
     const auto telnet = RewriteListingForTelnet(line);
     ASSERT_TRUE(telnet);
     EXPECT_TRUE(telnet->startsWith(QStringLiteral("DX de VERYLONGCALL/QRP: 14025.0")));
+    // Dunmere's head is padded to 20; a longer one gets no blank either.
+    const QString longer =
+        QString(kListing).replace(QStringLiteral("<W1AW>"), QStringLiteral("<VERYLONGCALL/QRPP>"));
+    const auto packet = RewriteListingForPacket(longer + QStringLiteral("\r\n"));
+    ASSERT_TRUE(packet);
+    EXPECT_TRUE(packet->startsWith(QStringLiteral("DX de VERYLONGCALL/QRPP:14025.0 JA1ABC")));
 }
 
 TEST(ClusterLines, LeadingNumber)

@@ -207,6 +207,24 @@ TEST(StartStages, NoInitReadsNoRecordOfOpenWindows)
     start.window->close();
 }
 
+// Every recorded window can come back: the wired program knows the opener
+// or the form each reopen step names.
+TEST(StartStages, EveryRecordedWindowHasAWayBack)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutWindows());
+    for (const ReopenEntry &entry : ReopenEntries()) {
+        const QString opener = QString::fromLatin1(entry.opener);
+        if (opener.isEmpty() || opener == QLatin1String("OpenRTTY"))
+            continue; // no step of its own; the modem opener chooses its program
+        EXPECT_TRUE(start.window->opener().isRegistered(opener)) << entry.key;
+    }
+    for (const char *other : {"OpenBasicLog", "Form74"})
+        EXPECT_TRUE(start.window->opener().isRegistered(QLatin1String(other))) << other;
+    start.window->close();
+}
+
 // After a settings load that failed, Live switched on at the status pane
 // stays on at the web server through the next activation of the window.
 TEST(StartStages, LiveSwitchedOnAtThePaneStaysOnThroughTheNextActivation)

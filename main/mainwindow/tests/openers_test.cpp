@@ -6,6 +6,7 @@
 #include "main/mainwindow/windowopener.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -647,6 +648,49 @@ TEST(Reopen, ATickWhileAWindowIsBuiltOpensNoOther)
     loaded.sort();
     EXPECT_EQ(loaded, (QStringList{"Form20", "vlListManager"}));
     EXPECT_EQ(openDuringBuild, (QList<QStringList>{{}, {"Form20"}}));
+}
+
+// A spot manager still processing spots refuses to close: the exit records
+// nothing and leaves every window open; once it is done the next exit
+// records it with the others.
+TEST(Reopen, ASpotManagerStillProcessingKeepsTheRecordAndTheWindows)
+{
+    MainWindowFixture f;
+    f.setSetting("MyCall", QStringLiteral("K1ABC"));
+    auto w = f.makeWindow();
+    bool processing = true;
+    struct Manager : QLabel
+    {
+        explicit Manager(const bool &busy) : QLabel(QStringLiteral("spots")), busy(busy) {}
+        void closeEvent(QCloseEvent *event) override { event->setAccepted(!busy); }
+        const bool &busy;
+    };
+    WindowKind manager =
+        NamedWindowKind(QStringLiteral("OpenSpotManager"), QStringLiteral("DX Spot Manager"),
+                        QStringLiteral("Form6"));
+    manager.create = [&processing] { return new Manager(processing); };
+    w->opener().registerWindow(manager);
+    f.start(*w);
+    ASSERT_TRUE(w->OpenMap());
+    ASSERT_TRUE(w->opener().open(QStringLiteral("OpenSpotManager")));
+    const auto stored = [&f](const char *key) {
+        return f.g.Settings->get(QStringLiteral("Settings"), QLatin1String(key));
+    };
+
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
+    QStringList loaded = w->opener().loadedForms();
+    loaded.sort();
+    EXPECT_EQ(loaded, (QStringList{"Form6", "Form8"}));
+    for (const char *key : {"MapOpen", "SpotsOpen", "WebOpen"})
+        EXPECT_TRUE(stored(key).isEmpty()) << key;
+
+    processing = false;
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(w->opener().loadedForms(), QStringList());
+    EXPECT_EQ(stored("MapOpen"), QStringLiteral("True"));
+    EXPECT_EQ(stored("SpotsOpen"), QStringLiteral("True"));
+    EXPECT_EQ(stored("WebOpen"), QStringLiteral("False"));
 }
 
 TEST(Reopen, NoWindowsSwitchKeepsTheRecordedWindowsClosed)
