@@ -31,6 +31,11 @@ qint32 wholeSecondsSinceMidnight()
     return qRound(QTime::currentTime().msecsSinceStartOfDay() / 1000.0);
 }
 
+qint32 truncatedSecondsSinceMidnight()
+{
+    return QTime::currentTime().msecsSinceStartOfDay() / 1000;
+}
+
 QString localDateTimeText()
 {
     return QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);

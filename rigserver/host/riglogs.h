@@ -16,6 +16,9 @@ QString GetLogFolder();
 QString traceSecondsText(double seconds);
 // Whole seconds since midnight, rounded.
 qint32 wholeSecondsSinceMidnight();
+// Whole seconds since midnight, the fraction dropped: never a second ahead
+// of the clock.
+qint32 truncatedSecondsSinceMidnight();
 // The local date and time in the system's general format.
 QString localDateTimeText();
 

@@ -525,13 +525,13 @@ qint16 clsTavrix::SetTimeOutMode(bool TimeOutOn)
 {
     m_state.bTimeoutOn = TimeOutOn;
     m_state.bTimeoutTimerSet = true;
-    m_state.iTimeoutTimer = wholeSecondsSinceMidnight();
+    m_state.iTimeoutTimer = truncatedSecondsSinceMidnight();
     return 0;
 }
 
 QDBusVariant clsTavrix::SetRigTimeoutTimer()
 {
-    m_state.iTimeoutTimer = wholeSecondsSinceMidnight();
+    m_state.iTimeoutTimer = truncatedSecondsSinceMidnight();
     m_state.bTimeoutTimerSet = true;
     return QDBusVariant(QString());
 }

@@ -3,6 +3,8 @@
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTime>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "platform/datafolder.h"
@@ -86,6 +88,40 @@ TEST_F(TavrixTest, HousekeepingAndStoreOnlyMembersReturnTheirConstants)
     EXPECT_EQ(server->ListParallelPorts(2), QString());
     EXPECT_EQ(server->ListSerialPorts(256), QString());
     EXPECT_FALSE(server->PlayWaveLoop(QByteArray()));
+}
+
+// The stamp the client reads back is the second the call came in, the
+// fraction dropped: late in a second it is not yet the next one.
+TEST_F(TavrixTest, TimeOutStampsDropTheFractionOfTheSecond)
+{
+    const struct
+    {
+        const char *member;
+        std::function<void(clsTavrix &)> call;
+    } cases[] = {
+        {"SetTimeOutMode", [](clsTavrix &s) { EXPECT_EQ(s.SetTimeOutMode(true), 0); }},
+        {"SetRigTimeoutTimer", [](clsTavrix &s) { s.SetRigTimeoutTimer(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.member);
+        server->setBTimeoutTimerSet(false);
+        server->setITimeoutTimer(-1);
+        // Late in a second, where rounding would give the next one.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] {
+                const int ms = QTime::currentTime().msec();
+                return ms >= 600 && ms < 900;
+            },
+            5000));
+        const int before = QTime::currentTime().msecsSinceStartOfDay() / 1000;
+        c.call(*server);
+        const int after = QTime::currentTime().msecsSinceStartOfDay() / 1000;
+        const int stamp = server->property("iTimeoutTimer").toInt();
+        EXPECT_GE(stamp, before);
+        EXPECT_LE(stamp, after);
+        EXPECT_TRUE(server->property("bTimeoutTimerSet").toBool());
+    }
+    EXPECT_TRUE(server->property("bTimeoutOn").toBool());
 }
 
 TEST_F(TavrixTest, AllowEventsKeepsTheValueSet)
