@@ -6,6 +6,7 @@
 #include "main/mainwindow/help/tests/popupcoverage.h"
 #include "testsupport/modalanswer.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -581,4 +582,64 @@ TEST_F(FindQsoTest, EveryControlHasItsPopupText)
         QStringList());
     EXPECT_EQ(control<QLineEdit>("Text2")->whatsThis(),
               texts.text(QStringLiteral("Dialog8"), QStringLiteral("Text2")));
+}
+
+// A choice from either list, the box's current item too, shows that value
+// and is the stamp Done offers to write.
+TEST_F(FindQsoTest, AChoiceFromTheListIsTheStampDoneWrites)
+{
+    struct Case
+    {
+        const char *box;
+        int item;
+        const char *field;
+        const char *value;
+    };
+    for (const Case &k :
+         {Case{"Combo1", 0, "qsl_sent", "Y"}, Case{"Combo1", 2, "qsl_sent", "P"},
+          Case{"Combo2", 0, "qsl_received", "Y"}, Case{"Combo2", 3, "qsl_received", "I"}}) {
+        SCOPED_TRACE(std::string(k.box) + " " + k.value);
+        find.reset();
+        window.reset();
+        exec(g.Log.path(), "DELETE FROM MainLog");
+        const qint64 id =
+            add({"K1AB", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "N", "N"});
+        openLog(0);
+        auto *list = control<QComboBox>(k.box);
+        ASSERT_EQ(list->currentText(), " ");
+        list->showPopup();
+        QAbstractItemView *view = list->view();
+        QTRY_VERIFY(view->isVisible());
+        const QModelIndex item = view->model()->index(k.item, 0);
+        view->scrollTo(item);
+        const QRect at = view->visualRect(item);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at.center());
+        QTRY_VERIFY(!view->isVisible());
+        EXPECT_EQ(list->currentText(), k.value);
+        EXPECT_TRUE(dialog().qslChanged());
+        boxes.clear();
+        boxAnswer = QMessageBox::Yes;
+        QTest::mouseClick(control<QPushButton>("OKButton"), Qt::LeftButton);
+        EXPECT_EQ(boxes, QStringList{"Save QSL/Export settings?"});
+        EXPECT_FALSE(dialog().isVisible());
+        EXPECT_EQ(row(id).value(k.field), k.value);
+    }
+}
+
+TEST_F(FindQsoTest, TheCloseBoxAsksNothingAndDropsAnUnwrittenStamp)
+{
+    const qint64 id = add({"K1AB", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "Y", "Y"});
+    openLog(0);
+    dialog().SetPN();
+    ASSERT_TRUE(dialog().qslChanged());
+    boxes.clear();
+    boxAnswer = QMessageBox::Yes;
+    // What the window system's close box sends.
+    QCloseEvent close;
+    QCoreApplication::sendEvent(&dialog(), &close);
+    EXPECT_TRUE(close.isAccepted());
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_FALSE(dialog().isVisible());
+    EXPECT_EQ(row(id).value("qsl_sent"), "Y");
+    EXPECT_EQ(row(id).value("qsl_received"), "Y");
 }
