@@ -40,11 +40,14 @@ std::optional<QVariant> ReadValue(const LogColumn &c, const QString &text, const
         return QVariant(c.size > 0 ? text.left(c.size) : text);
     case LogColumn::Kind::Integer: {
         const std::optional<double> n = ReadNumber(text, locale);
-        const bool small = c.size == 16;
-        const double limit = small ? 32767.0 : 9.0e15;
-        if (!n || *n > limit || *n < -limit - 1)
+        if (!n)
             return std::nullopt;
-        return QVariant(qRound64(*n));
+        // The range holds for the whole number the value rounds to.
+        const double whole = std::round(*n);
+        const double limit = c.size == 16 ? 32767.0 : 9.0e15;
+        if (whole > limit || whole < -limit - 1)
+            return std::nullopt;
+        return QVariant(qint64(whole));
     }
     case LogColumn::Kind::Real:
         if (const std::optional<double> n = ReadNumber(text, locale))

@@ -32,6 +32,13 @@ namespace {
 const QString BadDataSpoken = QStringLiteral("Velorin found bad data: Press escape to continue.");
 const QString LogbookLocked = QStringLiteral("The logbook cannot be changed now: ");
 
+// A key that types a character, control characters such as Backspace and
+// Enter included; Tab, the arrows and the bare modifiers only move about.
+bool TypesACharacter(const QKeyEvent &key)
+{
+    return !key.text().isEmpty() && key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab;
+}
+
 // The Data cell's editor: capitals where the row wants them, and every key
 // arms the actions.
 class DataDelegate : public QStyledItemDelegate
@@ -275,6 +282,11 @@ void Form89::ModifyLogData()
     if (message(QStringLiteral("Permanently change the designated fields in %1 records?").arg(n),
                 QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return finish();
+    // No contact to change: the values are neither checked nor written.
+    if (ids->isEmpty()) {
+        m_completed = true;
+        return finish();
+    }
     if (ValidateFieldGrid())
         return finish();
     PlanFailure failure;
@@ -530,7 +542,8 @@ void Form89::showProgress(int done, int total)
 
 bool Form89::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == m_grid || watched == m_comment) && event->type() == QEvent::KeyPress)
+    if ((watched == m_grid || watched == m_comment) && event->type() == QEvent::KeyPress &&
+        TypesACharacter(*static_cast<QKeyEvent *>(event)))
         arm();
     return QDialog::eventFilter(watched, event);
 }

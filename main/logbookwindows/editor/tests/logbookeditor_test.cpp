@@ -155,6 +155,64 @@ TEST_F(EditorWindow, ListsTheVisibleFieldsAndArmsOnAKey)
     EXPECT_FALSE(modify->isEnabled());
 }
 
+// A key that types arms the actions; moving about the window does not.
+TEST_F(EditorWindow, OnlyATypedKeyArmsTheActions)
+{
+    const struct
+    {
+        const char *control;
+        Qt::Key key;
+        bool arms;
+    } cases[] = {
+        {"Text1", Qt::Key_Tab, false},     {"Text1", Qt::Key_Backtab, false},
+        {"Text1", Qt::Key_Left, false},    {"Text1", Qt::Key_Shift, false},
+        {"Text1", Qt::Key_F2, false},      {"TDBGrid1", Qt::Key_Down, false},
+        {"TDBGrid1", Qt::Key_Tab, false},  {"TDBGrid1", Qt::Key_Control, false},
+        {"Text1", Qt::Key_A, true},        {"Text1", Qt::Key_Backspace, true},
+        {"Text1", Qt::Key_Return, true},   {"TDBGrid1", Qt::Key_A, true},
+        {"TDBGrid1", Qt::Key_Space, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.control) + " " + QTest::toString(c.key));
+        Form89 f(g, Owned(services()));
+        f.show();
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        auto *modify = f.findChild<QPushButton *>(QStringLiteral("cmdModify"));
+        auto *clear = f.findChild<QPushButton *>(QStringLiteral("cmdClear"));
+        ASSERT_FALSE(modify->isEnabled());
+        ASSERT_TRUE(velorin::testing::PressAtFocus(f.findChild<QWidget *>(c.control), c.key));
+        EXPECT_EQ(modify->isEnabled(), c.arms);
+        EXPECT_EQ(clear->isEnabled(), c.arms);
+    }
+}
+
+// A listing without contacts asks only its question: there is no contact
+// to check the typed values for.
+TEST_F(EditorWindow, AnEmptyListingAsksNothingMore)
+{
+    TestLogbookEditorServices s = services();
+    const auto window = s.on.logWindow;
+    s.on.logWindow = [window] {
+        std::optional<EditorLogWindow> w = window();
+        w->columns.append({"Mode", "mode", true, 4});
+        w->listedIds = [] { return QList<qint64>(); };
+        return w;
+    };
+    Form89 f(g, Owned(s));
+    f.useSelected()->setChecked(false);
+    setValue(f, QStringLiteral("Mode"), QStringLiteral("XYZ"));
+    setValue(f, QStringLiteral("Name"), QStringLiteral("Op"));
+    f.ModifyLogData();
+    EXPECT_FALSE(f.running());
+    EXPECT_EQ(shown, QStringList{
+                         QStringLiteral("Permanently change the designated fields in 0 records?")});
+    EXPECT_TRUE(g.Log.changedSinceBackup());
+    EXPECT_FALSE(f.findChild<QPushButton *>(QStringLiteral("cmdModify"))->isEnabled());
+    for (const qint64 id : ids)
+        EXPECT_TRUE(contact(id)["his_name"].isNull());
+}
+
 TEST_F(EditorWindow, ModifiesTheSelectedContactsAndResyncs)
 {
     selected = {ids[0], ids[2]};

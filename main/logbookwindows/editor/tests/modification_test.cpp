@@ -42,14 +42,10 @@ protected:
 
     static QString fieldOf(const char *caption)
     {
-        static const QHash<QString, QString> fields{{"Name", "his_name"},
-                                                    {"DXCC Num", "dxcc"},
-                                                    {"Band", "band"},
-                                                    {"QSL-S", "qsl_sent"},
-                                                    {"QSL-R", "qsl_received"},
-                                                    {"Beam", "beam_heading"},
-                                                    {"YL", "YL"},
-                                                    {"QSL Sent Date", "qsl_sent_date"}};
+        static const QHash<QString, QString> fields{
+            {"Name", "his_name"},  {"DXCC Num", "dxcc"},      {"Band", "band"},
+            {"QSL-S", "qsl_sent"}, {"QSL-R", "qsl_received"}, {"Beam", "beam_heading"},
+            {"YL", "YL"},          {"Event", "event"},        {"QSL Sent Date", "qsl_sent_date"}};
         return fields.value(QLatin1String(caption));
     }
 };
@@ -162,6 +158,24 @@ TEST_F(Modification, Table)
          {{"comment", "old"}},
          {{"comment", "new words"}}},
         {"a number with decimals", {{"Beam", "45.5"}}, "", {}, {{"beam_heading", 45.5}}},
+        {"a small whole number at its top", {{"Event", "32767.4"}}, "", {}, {{"event", 32767}}},
+        {"a small whole number at its bottom",
+         {{"Event", "-32768.4"}},
+         "",
+         {},
+         {{"event", -32768}}},
+        {"a small whole number rounding below its range",
+         {{"Event", "-32768.6"}},
+         "",
+         {{"event", 7}},
+         {{"event", 7}},
+         "Velorin found bad data: Event"},
+        {"a small whole number rounding above its range",
+         {{"Event", "32767.6"}},
+         "",
+         {{"event", 7}},
+         {{"event", 7}},
+         "Velorin found bad data: Event"},
         {"yes and no", {{"YL", "yes"}}, "", {}, {{"YL", 1}}},
         {"a date column",
          {{"QSL Sent Date", "2/3/2026"}},
