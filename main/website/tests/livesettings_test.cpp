@@ -1925,6 +1925,22 @@ TEST(LiveSettings, PlaybackMovesTheLevelBars)
             out << QString::number(v);
         return out.join(' ').toStdString();
     };
+    // The levels of a playback stand on the bars only while it plays: each
+    // change of a bar is looked at as it comes, so a late look at a loaded
+    // machine cannot miss them.
+    QList<int> playing;
+    bool reached = false;
+    QObject watch;
+    for (const char *name :
+         {"akProgressBar1", "akProgressBar5", "akProgressBar2", "akProgressBar4", "akProgressBar3"})
+        QObject::connect(t.get<QProgressBar>(name), &QProgressBar::valueChanged, &watch,
+                         [&] { reached = reached || (!playing.isEmpty() && near(playing)); });
+    const auto play = [&](QPushButton *button, const QList<int> &wanted) {
+        playing = wanted;
+        reached = false;
+        QTest::mouseClick(button, Qt::LeftButton);
+        return QTest::qWaitFor([&] { return reached; }, kWaitMs);
+    };
     // The message of F1, recorded at full level: the page records the card's
     // two channels mixed, (16384 + 4096) / 2 of 32768 in each.
     t.show(QStringLiteral("Audio Voice Keyer"));
@@ -1935,8 +1951,7 @@ TEST(LiveSettings, PlaybackMovesTheLevelBars)
     ASSERT_TRUE(QFile::exists(t.home.file(QStringLiteral("audio/F1.mp3"))));
     // The recording's own bars stand at the card's levels.
     ASSERT_TRUE(near({50, 50, 12, 12, 0})) << shown();
-    QTest::mouseClick(t.get<QPushButton>("Button10"), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return near({31, 31, 31, 31, 31}); }, kWaitMs)) << shown();
+    EXPECT_TRUE(play(t.get<QPushButton>("Button10"), {31, 31, 31, 31, 31})) << shown();
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return !t.get<QPushButton>("Button10")->isChecked(); }, kWaitMs))
         << "the message's end releases Play";
@@ -1949,8 +1964,7 @@ TEST(LiveSettings, PlaybackMovesTheLevelBars)
         wav.write(velorin::testing::StereoToneWav(1.5));
     }
     t.show(QStringLiteral("Audio Recorder"));
-    QTest::mouseClick(t.get<QPushButton>("Button4"), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return near({50, 50, 12, 12, 31}); }, kWaitMs)) << shown();
+    EXPECT_TRUE(play(t.get<QPushButton>("Button4"), {50, 50, 12, 12, 31})) << shown();
     player.stop();
 }
 
