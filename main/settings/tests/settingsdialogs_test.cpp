@@ -1868,6 +1868,51 @@ TEST(SpotsSettings, NodeBoxesSelectTheirFirstThirtyCharactersWhenEntered)
     d.reject();
 }
 
+// Packet Node and My ISP are tidied whenever the focus leaves them, also
+// when the box only shows what was stored; OK keeps the tidied text.
+TEST(SpotsSettings, PacketNodeAndMyIspAreTidiedWhenTheFocusLeaves)
+{
+    struct Case
+    {
+        const char *page, *box;
+        QString Globals::*field;
+        const char *stored, *typed, *expected;
+    };
+    const Case cases[] = {
+        {"Packet Cluster Commands", "Text37", &Globals::PacketNode, "dxc", "", "DXC"},
+        {"Packet Cluster Commands", "Text37", &Globals::PacketNode, "", "k1ttt-2", "K1TTT-2"},
+        {"DX Summit URLs", "Text20", &Globals::PingHost, "HTTP://Mail.Example.NET", "",
+         "mail.example.net"},
+        {"DX Summit URLs", "Text20", &Globals::PingHost, "", "Http://Isp.Example/http://",
+         "isp.example/"},
+        {"DX Summit URLs", "Text20", &Globals::PingHost, "https://Isp.Example", "",
+         "https://isp.example"},
+    };
+    for (const Case &c : cases) {
+        Station st;
+        st.g.TelnetURL = QStringLiteral("dxc.example.org|7300");
+        st.g.*c.field = QString::fromLatin1(c.stored);
+        TestSpotsSettingsServices services;
+        services.on.message = st.recordMessages();
+        {
+            SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>(services));
+            d.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+            d.pages()->selectKey(QString::fromLatin1(c.page));
+            QLineEdit *box = Named<QLineEdit>(&d, c.box);
+            box->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, 2000)) << c.box;
+            QTest::keyClicks(box, QString::fromLatin1(c.typed));
+            QTest::keyClick(box, Qt::Key_Tab);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !box->hasFocus(); }, 2000)) << c.box;
+            EXPECT_EQ(box->text(), QString::fromLatin1(c.expected)) << c.box << " " << c.stored;
+            d.accept();
+        }
+        EXPECT_EQ(st.messages, QStringList());
+        EXPECT_EQ(st.g.*c.field, QString::fromLatin1(c.expected)) << c.box << " " << c.stored;
+    }
+}
+
 // Each node takes two lines: name, URL, Echo, port and login, then the
 // login prompt, the password prompt and the password.
 TEST(SpotsSettings, EachTelnetNodeTakesTwoLines)
