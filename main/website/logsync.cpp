@@ -266,12 +266,10 @@ LogSyncOutcome MergeLogSync(const QString &logbookPath, const QString &changeTyp
         const QString call = c.value(QStringLiteral("call")).value_or(QString()).trimmed();
         if (call.isEmpty())
             return true;
-        const std::optional<qint64> start = Seconds(c.value(QStringLiteral("start")));
-        if (!start) {
-            out.trace << QStringLiteral("Log sync: ") + call +
-                             QStringLiteral(" left out, its start time is not a number.");
-            return true;
-        }
+        // A start that is no number is 1 January 1970: the contact is kept
+        // and can be put right in the log, not lost.
+        const std::optional<qint64> start =
+            Seconds(c.value(QStringLiteral("start"))).value_or(qint64(0));
         const std::optional<QList<qint64>> ids = Matches(db, call, *start, error);
         if (!ids)
             return false;

@@ -165,10 +165,11 @@ TEST(LogSyncMerge, AddsWhatTheLogbookLacks)
     const LogSyncOutcome out = MergeLogSync(book.path, QStringLiteral("1"), contacts);
     EXPECT_TRUE(out.error.isEmpty()) << out.error.toStdString();
     EXPECT_EQ(out.contacts, 6);
-    EXPECT_EQ(out.added, 3);
+    EXPECT_EQ(out.added, 4);
     EXPECT_EQ(out.trace.count(QStringLiteral("Added 6 contacts.")), 6);
-    EXPECT_TRUE(out.trace.join(u'\n').contains(QStringLiteral("N0NUM left out")));
-    EXPECT_EQ(book.count(QStringLiteral("call = 'N0NUM'")), 0);
+    // A start that is no number keeps the contact, at 1 January 1970.
+    EXPECT_EQ(book.value("SELECT time_start FROM MainLog WHERE call = 'N0NUM'").toString(),
+              QStringLiteral("1970-01-01T00:00:00Z"));
 
     EXPECT_EQ(book.value("SELECT count(*) FROM LogList WHERE Log_Name = 'Contest' COLLATE NOCASE")
                   .toInt(),
@@ -193,7 +194,7 @@ TEST(LogSyncMerge, AddsWhatTheLogbookLacks)
     // A type that is not merged only counts.
     for (const char *type : {"5", "0", ""})
         EXPECT_EQ(MergeLogSync(book.path, QLatin1String(type), contacts).added, 0);
-    EXPECT_EQ(book.count(), 4);
+    EXPECT_EQ(book.count(), 5);
 }
 
 // The edit merge overwrites the first stored contact within a minute with
