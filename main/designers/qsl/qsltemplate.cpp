@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <cmath>
+#include <limits>
 
 namespace velorin::designers::qsl {
 
@@ -28,6 +30,16 @@ std::optional<bool> ReadBoolean(const QString &text)
 QString AfterKey(const QString &line, qsizetype keyLength)
 {
     return line.mid(keyLength + 1);
+}
+
+// A whole number too large to hold converts to nothing, rather than
+// wrapping round to some other (perhaps valid) value.
+std::optional<int> WholeOption(const QString &text)
+{
+    const double v = LeadingDecimal(text);
+    if (!(std::abs(v) <= double(std::numeric_limits<int>::max())))
+        return std::nullopt;
+    return int(RoundEven(v));
 }
 
 } // namespace
@@ -87,9 +99,11 @@ ReadOptions ReadTemplateOptions(const QByteArray &content)
                 r.removeHeaders = b;
         }
         if (key("'Grid"))
-            r.grid = int(RoundEven(LeadingDecimal(AfterKey(line, 5))));
+            if (const std::optional<int> n = WholeOption(AfterKey(line, 5)))
+                r.grid = n;
         if (key("'Label"))
-            r.label = int(RoundEven(LeadingDecimal(AfterKey(line, 6))));
+            if (const std::optional<int> n = WholeOption(AfterKey(line, 6)))
+                r.label = n;
         if (key("'Height"))
             r.height = LeadingDecimal(AfterKey(line, 7));
         if (key("'Width"))

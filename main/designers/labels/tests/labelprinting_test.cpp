@@ -566,6 +566,37 @@ TEST(LabelPrintingService, BadTemplatesKeepTheDesign)
     EXPECT_TRUE(d.notices[0].contains(QLatin1String("9999")));
 }
 
+// A stock or grid number too large for its option opens nothing of it:
+// it does not wrap round to a stock or format the template never named.
+TEST(LabelPrintingService, OversizedOptionNumbersAreNotTaken)
+{
+    RealDesigner d;
+    d.g.Reports.setAveryLabel(5160);
+    d.g.Reports.setReportGridFormat(1);
+    Form32 &w = d.openReal();
+    d.saveAnswer = d.folder.file(QStringLiteral("big.lbt"));
+    w.DesignChanged = true;
+    w.SaveQslScript();
+    QFile f(d.saveAnswer);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray text = f.readAll();
+    f.close();
+    ASSERT_TRUE(text.contains("'Label:5160\r\n") && text.contains("'Grid:1\r\n"));
+    // 2^32 + 5163 and 2^32 + 2.
+    text.replace("'Label:5160", "'Label:4294972459").replace("'Grid:1", "'Grid:4294967298");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+    f.close();
+    d.notices.clear();
+    d.openAnswer = d.saveAnswer;
+    w.RemoteOpenQslScript();
+    EXPECT_EQ(w.TemplateFile, d.saveAnswer);
+    EXPECT_EQ(w.AppliedLabelStock, 5160);
+    EXPECT_EQ(d.g.Reports.AveryLabel(), 5160);
+    EXPECT_EQ(d.g.Reports.ReportGridFormat(), 1);
+    EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
+}
+
 TEST(LabelPrintingService, NewStopsWhenTheSaveDidNotHappen)
 {
     RealDesigner d;

@@ -1074,6 +1074,24 @@ TEST(QslTemplates, SaveAndOpenKeepTheDesignAndItsOptions)
     EXPECT_FALSE(o.bDesignChanged);
 }
 
+// A grid number too large for the option does not wrap round to a format
+// the card never named: the format in force stays.
+TEST(QslTemplates, AnOversizedGridNumberKeepsTheGridFormat)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    d.g.Reports.setReportGridFormat(1);
+    // 2^32 + 2.
+    d.folder.writeFile(QStringLiteral("qsl/big.qtt"),
+                       "'Velorin QSL Data\r\n'Grid:4294967298\r\n'Height:3.5\r\n'Width:5.5\r\n"
+                       "'VelorinCanvas 1\r\n2 \"s1\" 10 10 100 20 \"x\" \"FontSize=12\"\r\n");
+    d.openPath = d.folder.file(QStringLiteral("qsl/big.qtt"));
+    bool force = true;
+    w.OpenQslScript(force);
+    ASSERT_TRUE(d.names().contains(QStringLiteral("s1"))) << d.notices.join('|').toStdString();
+    EXPECT_EQ(d.g.Reports.ReportGridFormat(), 1);
+}
+
 TEST(QslTemplates, OnlyCommentLinesCountAndADamagedFileChangesNothing)
 {
     PrintingDesigner d;
