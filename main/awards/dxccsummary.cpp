@@ -68,15 +68,22 @@ std::optional<EntityCounts> CountEntityTotals(const QString &bandPlanPath, QStri
     return EntityCounts{q.value(0).toInt(), q.value(1).toInt()};
 }
 
-std::optional<DxccSummaryCounts> CountDxccSummary(const DxccSummaryInput &in, QString *error)
+DxccSummaryCounts NoDxccSummary(const QString &award, int total)
 {
-    const QString award = DxccSummaryAward(in.award);
-    const bool fiveBand = IsFiveBandDxcc(award);
-    const int columns = fiveBand ? 5 : 1;
+    const int columns = IsFiveBandDxcc(award) ? 5 : 1;
     DxccSummaryCounts counts;
     counts.worked.fill(0, columns);
     counts.pending.fill(0, columns);
     counts.confirmed.fill(0, columns);
+    counts.needed.fill(total, columns);
+    return counts;
+}
+
+std::optional<DxccSummaryCounts> CountDxccSummary(const DxccSummaryInput &in, QString *error)
+{
+    const QString award = DxccSummaryAward(in.award);
+    const bool fiveBand = IsFiveBandDxcc(award);
+    DxccSummaryCounts counts = NoDxccSummary(award, in.total);
     const std::optional<SqlText> where = SummaryCategoryWhere(award, in.modes, FiveBand);
     if (where) {
         DbConnection c(in.logbookPath);
@@ -128,8 +135,8 @@ std::optional<DxccSummaryCounts> CountDxccSummary(const DxccSummaryInput &in, QS
             }
         }
     }
-    for (int c = 0; c < columns; ++c)
-        counts.needed << in.total - counts.confirmed[c];
+    for (qsizetype c = 0; c < counts.needed.size(); ++c)
+        counts.needed[c] = in.total - counts.confirmed[c];
     return counts;
 }
 

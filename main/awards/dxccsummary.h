@@ -49,6 +49,9 @@ struct DxccSummaryInput
     int total = 0;  // the entities needed is this total less the confirmed
 };
 
+// Nothing worked and every entity needed, in the columns of `award`.
+DxccSummaryCounts NoDxccSummary(const QString &award, int total);
+
 // Counts the entities of the award; nothing when the logbook or band plan
 // cannot be read.
 std::optional<DxccSummaryCounts> CountDxccSummary(const DxccSummaryInput &in, QString *error);

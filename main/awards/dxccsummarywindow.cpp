@@ -79,8 +79,7 @@ void Form27::ShowDXCCSummary()
     if (!counts) {
         DebugTrace(QStringLiteral("DXCC Summary: ") + error);
         m_s->inform(QStringLiteral("The DXCC summary cannot be counted: ") + error);
-        in.award.clear();
-        counts = CountDxccSummary(in, nullptr);
+        counts = NoDxccSummary(named, in.total);
     }
     const bool fiveBand = IsFiveBandDxcc(named);
     // With Test Mode on, each confirmed entity of the whole-log count.

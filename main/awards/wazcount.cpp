@@ -84,15 +84,22 @@ int WazZoneOf(const QVariant &cqzone, ZoneText rule)
     return zone >= 1 && zone <= Zones ? zone : 0;
 }
 
+WazCounts NoWazCounts(const QString &category)
+{
+    const int columns = IsFiveBandView(category) ? int(WazFiveBands().size()) : 1;
+    WazCounts counts;
+    counts.worked.fill(0, columns);
+    counts.pending.fill(0, columns);
+    counts.confirmed.fill(0, columns);
+    return counts;
+}
+
 std::optional<WazCounts> CountWazZones(const QString &logbookPath, const QString &category,
                                        const WazModes &modes, const LogScope &scope, QString *error)
 {
     const bool fiveBand = IsFiveBandView(category);
     const int columns = fiveBand ? int(WazFiveBands().size()) : 1;
-    WazCounts counts;
-    counts.worked.fill(0, columns);
-    counts.pending.fill(0, columns);
-    counts.confirmed.fill(0, columns);
+    WazCounts counts = NoWazCounts(category);
     const std::optional<SqlText> where =
         SummaryCategoryWhere(category, modes, QStringLiteral("5BZone"));
     if (!where)

@@ -49,6 +49,9 @@ WazModes ReadWazModes(const QString &bandPlanPath);
 std::optional<SqlText> SummaryCategoryWhere(const QString &category, const WazModes &modes,
                                             const QString &fiveBand);
 
+// Nothing worked in any column of `category`.
+WazCounts NoWazCounts(const QString &category);
+
 // Counts the zones of the category in the scope's logs. A category outside
 // the list counts nothing and asks nothing. Nothing when the logbook cannot
 // be read.

@@ -65,7 +65,7 @@ void Form90::RefreshWazSummary()
     if (!counts) {
         DebugTrace(QStringLiteral("WAZ Summary: ") + error);
         m_s->inform(QStringLiteral("The logbook cannot be read: ") + error);
-        counts = CountWazZones(QString(), QStringLiteral("-"), m_modes, logs, nullptr);
+        counts = NoWazCounts(named);
     }
     QVector<int> needed;
     for (int confirmed : counts->confirmed)

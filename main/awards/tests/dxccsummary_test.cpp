@@ -301,6 +301,37 @@ void TypeAwardAndRefresh(SummaryWindow &w, const QString &text)
     QTest::mouseClick(w.refreshButton(), Qt::LeftButton);
 }
 
+std::unique_ptr<Form27Services> DxccInformInto(QStringList &informed)
+{
+    TestInform<Form27Services> s;
+    s.on.inform = [&informed](const QString &t) { informed << t; };
+    return s.copy();
+}
+
+std::unique_ptr<Form90Services> ZoneInformInto(QStringList &informed)
+{
+    auto s = std::make_unique<ZoneInform>();
+    s->informed = &informed;
+    return s;
+}
+
+// The DXCC and the WAZ summary over one program state, telling into one list.
+struct BothSummaries
+{
+    explicit BothSummaries(velorin::Globals &g)
+        : dxcc(g, DxccInformInto(informed)), zones(g, ZoneInformInto(informed))
+    {}
+
+    QString cell(const SummaryWindow *w, int row, int column) const
+    {
+        return w == &dxcc ? dxcc.sheets().cellText(row, column) : zones.cellText(row, column);
+    }
+
+    QStringList informed;
+    Form27 dxcc;
+    Form90 zones;
+};
+
 } // namespace
 
 // The award box is editable: a typed text that names no award is told and
@@ -312,21 +343,15 @@ TEST(Form27, ATypedTextThatNamesNoAwardIsToldAndCountsNothing)
     SummaryFixture f;
     velorin::Globals g;
     f.point(g);
-    QStringList informed;
-    TestInform<Form27Services> s;
-    s.on.inform = [&informed](const QString &t) { informed << t; };
-    Form27 dxcc(g, s.copy());
-    auto zoneServices = std::make_unique<ZoneInform>();
-    zoneServices->informed = &informed;
-    Form90 zones(g, std::move(zoneServices));
-    for (SummaryWindow *w : std::initializer_list<SummaryWindow *>{&dxcc, &zones}) {
+    BothSummaries both(g);
+    QStringList &informed = both.informed;
+    Form27 &dxcc = both.dxcc;
+    for (SummaryWindow *w : std::initializer_list<SummaryWindow *>{&both.dxcc, &both.zones}) {
         SCOPED_TRACE(w->objectName().toStdString());
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
         informed.clear();
-        const auto cell = [&](int row, int column) {
-            return w == &dxcc ? dxcc.sheets().cellText(row, column) : zones.cellText(row, column);
-        };
+        const auto cell = [&](int row, int column) { return both.cell(w, row, column); };
         ASSERT_FALSE(cell(2, 2).isEmpty());
         TypeAwardAndRefresh(*w, QStringLiteral("Mixd"));
         ASSERT_EQ(informed.size(), 1);
@@ -420,4 +445,37 @@ TEST(Form27, TestModeTracesEachConfirmedEntityOfAWholeLogCount)
     }
     program.Devel = devel;
     program.TraceFile.reset();
+}
+
+// A five-band count that fails is told and shows nothing worked in every
+// band column, not in the first one only.
+TEST(Form27, AFailedFiveBandCountShowsEveryBandEmpty)
+{
+    SummaryFixture f;
+    velorin::Globals g;
+    f.point(g);
+    g.Log.setPath(f.logbook + QStringLiteral(".gone"));
+    BothSummaries both(g);
+    const struct
+    {
+        SummaryWindow *window;
+        const char *award;
+    } cases[] = {{&both.dxcc, "5BDXCC"}, {&both.zones, "5BZone"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.award);
+        c.window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(c.window));
+        both.informed.clear();
+        TypeAwardAndRefresh(*c.window, QLatin1String(c.award));
+        EXPECT_EQ(both.informed.size(), 1);
+        const auto cell = [&](int row, int column) { return both.cell(c.window, row, column); };
+        for (int row = 2; row <= 5; ++row) {
+            ASSERT_FALSE(cell(row, 2).isEmpty()) << "row " << row;
+            if (row < 5) {
+                EXPECT_EQ(cell(row, 2).trimmed(), QStringLiteral("0")) << "row " << row;
+            }
+            for (int column = 3; column <= 6; ++column)
+                EXPECT_EQ(cell(row, column), cell(row, 2)) << "row " << row << " column " << column;
+        }
+    }
 }
