@@ -287,9 +287,11 @@ qsizetype clsTooltip::toolIndex(const QWidget *control) const
 
 QString clsTooltip::withHeader(const QString &text) const
 {
+    // The tip keeps its text as a C string does: up to the first NUL.
+    const auto upToNul = [](const QString &t) { return t.left(t.indexOf(QChar(0))); };
     if (text.isEmpty() || !m_showHeader || m_header.isEmpty())
-        return text;
-    return m_header + kLineBreak + text;
+        return upToNul(text);
+    return upToNul(m_header + kLineBreak + text);
 }
 
 bool clsTooltip::eventFilter(QObject *watched, QEvent *event)

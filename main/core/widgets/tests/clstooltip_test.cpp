@@ -104,6 +104,23 @@ TEST(ClsTooltip, MembersReadBackWhatTheyWereGiven)
                                 QString::number(t.tips.ToolCount())};
          },
          {"true", "true", "", "1"}},
+        {"texts end at their first NUL",
+         true,
+         [](TipForm &t) {
+             const QChar nul(0);
+             t.tips.AddTool(t.a, QStringLiteral("Show") + nul + QStringLiteral("spots"));
+             QStringList got{t.tips.ToolText(t.a), t.a->toolTip()};
+             t.tips.setToolTipHeader(QStringLiteral("H"));
+             t.tips.setToolText(t.a, QStringLiteral("x") + nul + QStringLiteral("y"));
+             got << t.tips.ToolText(t.a);
+             // Not empty as given: the tip stays, with the header alone.
+             t.tips.setToolText(t.a, nul + QStringLiteral("z"));
+             got << yesNo(t.tips.HasToolTip(t.a)) << t.tips.ToolText(t.a);
+             t.tips.setToolTipHeader(QStringLiteral("A") + nul + QStringLiteral("B"));
+             t.tips.AddTool(t.b, QStringLiteral("t"));
+             return got << t.tips.ToolText(t.b);
+         },
+         {"Show", "Show", "H\r\nx", "true", "H\r\n", "A"}},
         {"a text for a control without a tip gives none",
          true,
          [](TipForm &t) {
@@ -268,11 +285,17 @@ TEST(ClsTooltip, TipShowsAfterTheInitialDelayAndStaysTheAutoPopTime)
         const char *name;
         std::initializer_list<Delays> delays;
         int initial, autoPop;
+        QString text = QStringLiteral("Tip of A");
     };
     const Case cases[] = {
         {"initial and auto-pop apart", {{3, 120}, {2, 250}}, 120, 250},
         {"automatic", {{0, 30}}, 30, 300},
         {"kinds beyond 3", {{7, 0}, {6, 150}}, 0, 150},
+        {"a text shows up to its first NUL",
+         {{3, 40}, {2, 300}},
+         40,
+         300,
+         QStringLiteral("Tip of A") + QChar(0) + QStringLiteral("junk")},
     };
     for (const Case &c : cases) {
         TipForm t;
@@ -280,7 +303,7 @@ TEST(ClsTooltip, TipShowsAfterTheInitialDelayAndStaysTheAutoPopTime)
         for (const Delays &d : c.delays)
             t.tips.setDelayTime(d.kind, d.ms);
         t.tips.setToolTipHeader(QStringLiteral("HEAD"));
-        ASSERT_TRUE(t.tips.AddTool(t.a, QStringLiteral("Tip of A")));
+        ASSERT_TRUE(t.tips.AddTool(t.a, c.text));
         t.form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&t.form));
         QWindow *shown = t.form.windowHandle();

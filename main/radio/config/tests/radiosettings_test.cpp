@@ -578,6 +578,40 @@ TEST(Form61, LeavingAPortListUnchangedListsThePortsAgain)
     EXPECT_EQ(portA->currentText(), chosen);
 }
 
+// Picked from the keyboard, "Remote IP" shows the address boxes in place of
+// the Advanced button, and any other port hides them again; what was typed
+// in them is stored on OK all the same.
+TEST(Form61, RemoteIpShowsTheAddressBoxesAndOkStoresThemEvenHidden)
+{
+    Station s;
+    auto w = s.openActive(QStringLiteral("Radio A Port"));
+    auto *portA = Station::find<QComboBox>(*w, "Combo2A");
+    auto *ip = Station::find<QLineEdit>(*w, "Text1");
+    auto *ipPort = Station::find<QLineEdit>(*w, "Text2");
+    auto *advanced = Station::find<QPushButton>(*w, "Button6");
+    ASSERT_FALSE(ip->isVisible());
+    ASSERT_TRUE(advanced->isVisible());
+    portA->setFocus();
+    QTest::keyClick(portA, Qt::Key_End);
+    ASSERT_EQ(portA->currentText(), QStringLiteral("Remote IP"));
+    EXPECT_TRUE(ip->isVisible());
+    EXPECT_TRUE(ipPort->isVisible());
+    EXPECT_FALSE(advanced->isVisible());
+    ip->setText(QStringLiteral("192.168.1.20"));
+    ipPort->setText(QStringLiteral("not a port"));
+    portA->setFocus();
+    QTest::keyClick(portA, Qt::Key_Home);
+    QTest::keyClick(portA, Qt::Key_Down);
+    ASSERT_EQ(portA->currentText(), QStringLiteral("COM1:"));
+    EXPECT_FALSE(ip->isVisible());
+    EXPECT_FALSE(ipPort->isVisible());
+    EXPECT_TRUE(advanced->isVisible());
+    Station::find<QPushButton>(*w, "Button2")->click();
+    EXPECT_EQ(s.g.Rigs[0].RigPort, QStringLiteral("COM1:"));
+    EXPECT_EQ(s.g.RadioIPA, QStringLiteral("192.168.1.20"));
+    EXPECT_EQ(s.g.RadioPortA, QStringLiteral("not a port"));
+}
+
 // A second Icom that takes the first one's port marks it used in its own
 // list only: the first radio keeps its port, plain, when the lists are
 // built again.
