@@ -81,6 +81,9 @@ TEST(DesignerFormat, RgbColourTextsReadNumberByNumber)
         {"RGB(x,y,z)", 0},
         {"RGB(0,0,99999)", 0}, // beyond 32 bits
         {"RGB(99999999999,0,0)", 0},
+        {"RGB(0,99999999999,1)", 0}, // the sum is bounded, not each number
+        {"RGB(-3000000000,0,255)", 0},
+        {"RGB(2147483648,0,-1)", 2147418112},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ParseRgbColour(QLatin1String(c.text)), c.value) << c.text;
