@@ -30,7 +30,10 @@ double LeadingNumber(const QString &text)
     if (end < t.size() && (t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+')))
         ++end;
     bool point = false;
-    while (end < t.size() && (t[end].isDigit() || (t[end] == QLatin1Char('.') && !point))) {
+    // Only the digits 0 to 9: a digit of another script would make the
+    // whole text unreadable instead of ending the number.
+    const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    while (end < t.size() && (digit(t[end]) || (t[end] == QLatin1Char('.') && !point))) {
         point = point || t[end] == QLatin1Char('.');
         ++end;
     }

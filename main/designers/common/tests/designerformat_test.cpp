@@ -31,6 +31,9 @@ TEST(DesignerFormat, RoundingHalvesToEvenAndLeadingNumbers)
         {" 24.5", 24.5}, {"12pt", 12}, {"", 0}, {"abc", 0}, {"-3", -3}, {"1.2.3", 1.2}};
     for (const auto &[text, value] : numbers)
         EXPECT_DOUBLE_EQ(LeadingNumber(QLatin1String(text)), value) << text;
+    // A digit of another script ends the number as any other letter does.
+    EXPECT_DOUBLE_EQ(LeadingNumber(QStringLiteral(u"12\u0663")), 12);
+    EXPECT_EQ(ParseRgbColour(QStringLiteral(u"RGB(7\uff18,0,0)")), 7);
 }
 
 TEST(DesignerFormat, NamesAreTimedAndMadeUniqueBySuffix)
