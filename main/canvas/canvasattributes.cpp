@@ -38,8 +38,14 @@ double LeadingNumber(const QString &text)
     qsizetype end = 0;
     if (end < t.size() && (t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+')))
         ++end;
-    while (end < t.size() && (t[end].isDigit() || t[end] == QLatin1Char('.')))
+    // The number ends at a second point or at any character but 0 to 9,
+    // so that what stands before it is still read.
+    bool point = false;
+    while (end < t.size() && ((t[end] >= QLatin1Char('0') && t[end] <= QLatin1Char('9')) ||
+                              (t[end] == QLatin1Char('.') && !point))) {
+        point = point || t[end] == QLatin1Char('.');
         ++end;
+    }
     bool ok = false;
     const double v = t.left(end).toDouble(&ok);
     return ok ? v : 0.0;

@@ -1,3 +1,4 @@
+#include "main/canvas/canvasattributes.h"
 #include "main/canvas/canvascontrol.h"
 
 #include <QApplication>
@@ -7,6 +8,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using velorin::canvas::AttributeValue;
+using velorin::canvas::ColourNumberOfText;
 using velorin::canvas::Pic;
 
 namespace {
@@ -276,4 +279,25 @@ TEST(CanvasColours, NumbersAndSystemColours)
         EXPECT_EQ(QColor(pic.PickedRed(), pic.PickedGreen(), pic.PickedBlue()), c.colour)
             << c.number;
     }
+}
+
+// A value's number ends where its digits end: a second point or a digit of
+// another script stops it, as any letter does, and leaves the number read.
+TEST(CanvasAttributes, NumbersEndWhereTheirDigitsEnd)
+{
+    const struct
+    {
+        QString value;
+        double number;
+    } cases[] = {{QStringLiteral("12"), 12},
+                 {QStringLiteral(" -3.5pt"), -3.5},
+                 {QStringLiteral("1.2.3"), 1.2},
+                 {QStringLiteral(u"12\u0663"), 12},
+                 {QStringLiteral("x1"), 0}};
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(
+            AttributeValue(QStringLiteral("FontSize=") + c.value, QStringLiteral("FontSize")),
+            c.number)
+            << c.value.toStdString();
+    EXPECT_EQ(ColourNumberOfText(QStringLiteral(u"RGB(1.5.0,2\uff10,3)")), 2 + 2 * 256 + 3 * 65536);
 }

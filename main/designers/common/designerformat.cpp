@@ -30,7 +30,10 @@ double LeadingNumber(const QString &text)
     if (end < t.size() && (t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+')))
         ++end;
     bool point = false;
-    while (end < t.size() && (t[end].isDigit() || (t[end] == QLatin1Char('.') && !point))) {
+    // Only the digits 0 to 9: a digit of another script would make the
+    // whole text unreadable instead of ending the number.
+    const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    while (end < t.size() && (digit(t[end]) || (t[end] == QLatin1Char('.') && !point))) {
         point = point || t[end] == QLatin1Char('.');
         ++end;
     }
@@ -62,13 +65,10 @@ qint32 ParseRgbColour(const QString &text)
     rest.remove(QStringLiteral("RGB("));
     rest.remove(QLatin1Char(')'));
     rest.remove(QLatin1Char(' '));
-    const auto number = [](const QString &part) -> long long {
-        const double v = LeadingNumber(part);
-        if (!std::isfinite(v) || v < -2147483648.5 || v > 2147483647.5)
-            return 0;
-        return RoundEven(v);
-    };
-    const auto beforeComma = [&rest, &number]() -> long long {
+    // Only the sum is bounded: a component beyond 32 bits makes the whole
+    // colour 0 unless the others bring the sum back into range.
+    const auto number = [](const QString &part) { return std::nearbyint(LeadingNumber(part)); };
+    const auto beforeComma = [&rest, &number]() -> double {
         const qsizetype comma = rest.indexOf(QLatin1Char(','));
         if (comma < 0)
             return 0;
@@ -76,10 +76,10 @@ qint32 ParseRgbColour(const QString &text)
         rest = rest.mid(comma + 1);
         return n;
     };
-    const long long red = beforeComma();
-    const long long green = beforeComma();
-    const long long blue = number(rest);
-    const long long value = blue * 65536 + green * 256 + red;
+    const double red = beforeComma();
+    const double green = beforeComma();
+    const double blue = number(rest);
+    const double value = blue * 65536 + green * 256 + red;
     if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
         return 0;
     return qint32(value);

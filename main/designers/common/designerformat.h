@@ -43,7 +43,7 @@ std::optional<QString> WithFirstColour(const QString &attributes, int red, int g
 // comma, green before the next, blue in the rest; a component whose comma is
 // missing is 0 and leaves the text whole (a lone number is blue). Each is the
 // text's leading number, rounded halves to even and not limited to 0..255;
-// 0 for an empty text or a value beyond 32 bits.
+// 0 for an empty text or a sum beyond 32 bits.
 qint32 ParseRgbColour(const QString &text);
 
 // The pointer read-out "X = " + the position in inches + "''": `pointer`

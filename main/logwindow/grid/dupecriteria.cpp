@@ -38,7 +38,9 @@ QList<QueryCondition> BuildDupeConditions(const QStringList &dupeColumns, const 
                 bool ok = false;
                 qint32 n = 0;
                 qsizetype i = 0;
-                while (i < text.size() && text.at(i).isDigit())
+                // 0 to 9 only: a digit of another script would make the whole
+                // number unreadable.
+                while (i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9')
                     ++i;
                 n = text.left(i).toInt(&ok);
                 out.append({column, Op::Equal, {ok ? n : 0}});

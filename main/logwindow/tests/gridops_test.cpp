@@ -376,6 +376,9 @@ TEST(DupeCriteria, BoxesComeFirstTheRadioStandsIn)
     EXPECT_EQ(conds.at(1).op, Op::OneOfIgnoringCase);
     EXPECT_EQ(conds.at(2).values, QVariantList{"20M"});
     EXPECT_EQ(conds.at(3).values, QVariantList{291});
+    // A digit of another script ends the number as a letter does.
+    boxes.insert("dxcc", QStringLiteral(u"291\u0663"));
+    EXPECT_EQ(BuildDupeConditions({"dxcc"}, s).at(0).values, QVariantList{291});
     boxes.insert("mode", "");
     boxes.insert("band", "");
     const auto radio = BuildDupeConditions({"mode", "band"}, s);

@@ -17,6 +17,13 @@ qint64 RoundEven(double value)
     return static_cast<qint64>(std::nearbyint(value));
 }
 
+// Only 0 to 9: a digit of another script reads as the letter it is to the
+// number conversion.
+bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 std::optional<qint32> Accept(double value)
 {
     if (!std::isfinite(value) || value > MaxFrequency)
@@ -71,7 +78,7 @@ double LeadingValue(const QString &text)
     if (end < t.size() && (t[end] == u'-' || t[end] == u'+'))
         ++end;
     bool point = false;
-    while (end < t.size() && (t[end].isDigit() || (t[end] == u'.' && !point))) {
+    while (end < t.size() && (IsDigit(t[end]) || (t[end] == u'.' && !point))) {
         point = point || t[end] == u'.';
         ++end;
     }
@@ -84,7 +91,7 @@ std::optional<qint32> ParseFrequencyText(const QString &text)
 {
     const QString s = text.trimmed();
     for (QChar c : s)
-        if (!c.isDigit() && c != u'.')
+        if (!IsDigit(c) && c != u'.')
             return std::nullopt; // letters, signs, inner blanks
     // Whole digits before the first point; a second point only after three
     // kilohertz digits.

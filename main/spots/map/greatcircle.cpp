@@ -110,7 +110,7 @@ double CoordinateValue(const QString &text)
     bool digits = false;
     while (end < t.size()) {
         const QChar ch = t[end];
-        if (ch.isDigit()) {
+        if (ch >= u'0' && ch <= u'9') { // another script's digit ends it
             digits = true;
         } else if (ch == u'.' && !point) {
             point = true;

@@ -31,6 +31,9 @@ TEST(DesignerFormat, RoundingHalvesToEvenAndLeadingNumbers)
         {" 24.5", 24.5}, {"12pt", 12}, {"", 0}, {"abc", 0}, {"-3", -3}, {"1.2.3", 1.2}};
     for (const auto &[text, value] : numbers)
         EXPECT_DOUBLE_EQ(LeadingNumber(QLatin1String(text)), value) << text;
+    // A digit of another script ends the number as any other letter does.
+    EXPECT_DOUBLE_EQ(LeadingNumber(QStringLiteral(u"12\u0663")), 12);
+    EXPECT_EQ(ParseRgbColour(QStringLiteral(u"RGB(7\uff18,0,0)")), 7);
 }
 
 TEST(DesignerFormat, NamesAreTimedAndMadeUniqueBySuffix)
@@ -81,6 +84,9 @@ TEST(DesignerFormat, RgbColourTextsReadNumberByNumber)
         {"RGB(x,y,z)", 0},
         {"RGB(0,0,99999)", 0}, // beyond 32 bits
         {"RGB(99999999999,0,0)", 0},
+        {"RGB(0,99999999999,1)", 0}, // the sum is bounded, not each number
+        {"RGB(-3000000000,0,255)", 0},
+        {"RGB(2147483648,0,-1)", 2147418112},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ParseRgbColour(QLatin1String(c.text)), c.value) << c.text;

@@ -1178,6 +1178,17 @@ TEST(DeleteConfirmationTest, AnswersAndTheRememberedChoice)
         EXPECT_EQ(d.result(), QDialog::Rejected);
         EXPECT_FALSE(g.Companions.deleteWarningSuppressed());
     }
+    {
+        // Enter where the dialog puts the focus (the check box) is OK.
+        Dialog6 d(g);
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        QTRY_VERIFY(QApplication::focusWidget() == d.Check1());
+        QTest::keyClick(d.Check1(), Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_FALSE(d.isVisible());
+    }
     g.Companions.suppressDeleteWarning(true);
     EXPECT_TRUE(ConfirmContactDelete(g, [] {
         ADD_FAILURE() << "no question when off";

@@ -83,6 +83,18 @@ TEST(FrequencyText, WhatAnEntryAsksOfTheRadio)
     }
 }
 
+// A digit of another script (an Arabic keyboard's number row) is no digit
+// of a frequency: the entry tunes nowhere instead of to the digits it could
+// read.
+TEST(FrequencyText, DigitsOfAnotherScriptTuneNothing)
+{
+    for (const QString &text :
+         {QStringLiteral(u"\u0661\u0664.025.00"), QStringLiteral(u"14.025.\u0665\u0665")}) {
+        EXPECT_EQ(ParseFrequencyText(text), std::nullopt) << text.toStdString();
+        EXPECT_EQ(ReadFrequencyEntry(text).kind, FrequencyEntry::Kind::Keep) << text.toStdString();
+    }
+}
+
 struct CoverageCase
 {
     qint32 frequency;

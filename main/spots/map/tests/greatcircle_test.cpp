@@ -112,6 +112,8 @@ TEST(GreatCircle, StationCoordinatesReadAsTheyAreStored)
     EXPECT_DOUBLE_EQ(CoordinateValue(" 40.1N"), 40.1);
     EXPECT_DOUBLE_EQ(CoordinateValue("north"), 0);
     EXPECT_DOUBLE_EQ(CoordinateValue(""), 0);
+    // A digit of another script ends the number as a letter does.
+    EXPECT_DOUBLE_EQ(CoordinateValue(QStringLiteral(u"40.1\u0661")), 40.1);
 }
 
 TEST(MapGeometry, WorkedValuesAndProjection)
