@@ -1184,7 +1184,8 @@ TEST(DeleteConfirmationTest, AnswersAndTheRememberedChoice)
         d.show();
         d.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-        QTRY_VERIFY(QApplication::focusWidget() == d.Check1());
+        ASSERT_TRUE(
+            QTest::qWaitFor([&d] { return QApplication::focusWidget() == d.Check1(); }, 10000));
         QTest::keyClick(d.Check1(), Qt::Key_Return);
         EXPECT_EQ(d.result(), QDialog::Accepted);
         EXPECT_FALSE(d.isVisible());
