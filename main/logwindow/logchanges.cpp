@@ -79,6 +79,11 @@ void Form23::ForgetDeletedCalls(const QStringList &calls)
         // fresh one.
         ClearToFreshEntry();
     }
+    ForgetCallsOfDeleted(calls);
+}
+
+void Form23::ForgetCallsOfDeleted(const QStringList &calls)
+{
     DbConnection conn(m_g.Log.path());
     if (!conn.isOpen())
         return;

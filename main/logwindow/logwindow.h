@@ -214,6 +214,8 @@ public:
     // nothing of a deleted contact is offered to be logged again; a call
     // with no contact left in the log leaves the focus.
     void ForgetDeletedCalls(const QStringList &calls);
+    // The same for contacts the entry did not show: the entry stays.
+    void ForgetCallsOfDeleted(const QStringList &calls);
 
     // The duplicate alert sound ("audio/ding.wav" of the data folder), and
     // the player's notice that ends a play.
