@@ -147,13 +147,7 @@ public:
         // Queued behind the grid's relisting, so that it forgets once the
         // grid stands where it lands.
         QMetaObject::invokeMethod(
-            log,
-            [log, call, shown] {
-                if (shown)
-                    log->ForgetDeletedCalls({call});
-                else
-                    log->ForgetCallsOfDeleted({call});
-            },
+            log, [log, call, shown] { log->ForgetDeletedCalls({call}, shown); },
             Qt::QueuedConnection);
     }
     qint32 setSpot(const QString &dx, qint32 frequency, const QString &from, const QString &note,

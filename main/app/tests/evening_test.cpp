@@ -385,7 +385,8 @@ TEST(Evening, ADeleteLeavesTheEntryEmpty)
                                 "'W1AW', 'Hiram', 'Newington', '2026-05-01T12:10:00Z'",
                                 "'K1ABC', 'Joe', 'Boston', '2026-05-01T12:20:00Z'",
                                 "'G3XYZ', 'Tom', 'London', '2026-05-01T12:30:00Z'",
-                                "'DL1ABC', 'Hans', 'Berlin', '2026-05-01T12:40:00Z'"})
+                                "'DL1ABC', 'Hans', 'Berlin', '2026-05-01T12:40:00Z'",
+                                "'JA1XYZ', 'Taro', 'Tokyo', '2026-05-01T12:50:00Z'"})
             ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO MainLog (log_name, call, his_name, qth, "
                                               "time_start) VALUES ('Main', %1)")
                                    .arg(QLatin1String(row))));
@@ -394,7 +395,7 @@ TEST(Evening, ADeleteLeavesTheEntryEmpty)
     Form23 *log = station.openLog();
     ASSERT_TRUE(log);
     LogGrid &grid = *log->grid();
-    ASSERT_EQ(grid.model().rowCount(), 5);
+    ASSERT_EQ(grid.model().rowCount(), 6);
     const auto click = [&](int row) {
         ChooseRow(grid, row == 0 ? 1 : 0);
         const QRect cell = grid.view()->visualRect(grid.model().index(row, 0));
@@ -417,9 +418,29 @@ TEST(Evening, ADeleteLeavesTheEntryEmpty)
     click(row);
     ASSERT_EQ(entry(), (QStringList{"W1AW", "Hiram", "Newington"}));
     QTest::keyClick(grid.view(), Qt::Key_Delete);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.model().rowCount() == 4; }, kWaitMs))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.model().rowCount() == 5; }, kWaitMs))
         << op.said.join('|').toStdString();
     EXPECT_EQ(entry(), empty);
+
+    // The Delete key on a selection the entry's row is not part of: the
+    // entry keeps what it shows.
+    click(RowOf(grid, QStringLiteral("JA1XYZ")));
+    const auto ctrlClick = [&](const QString &call) {
+        const QRect cell = grid.view()->visualRect(grid.model().index(RowOf(grid, call), 0));
+        QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          cell.center());
+    };
+    ctrlClick(QStringLiteral("G3XYZ"));
+    ctrlClick(QStringLiteral("G3XYZ"));
+    ASSERT_EQ(grid.model().value(grid.view()->currentIndex().row(), "call").toString(),
+              QStringLiteral("G3XYZ"));
+    const QStringList shown = entry();
+    ASSERT_FALSE(shown.first().isEmpty());
+    QTest::keyClick(grid.view(), Qt::Key_Delete);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.model().rowCount() == 4; }, kWaitMs))
+        << op.said.join('|').toStdString();
+    EXPECT_LT(RowOf(grid, QStringLiteral("JA1XYZ")), 0);
+    EXPECT_EQ(entry(), shown);
 
     // QSO Edit's delete of a call worked once.
     g.Companions.suppressDeleteWarning(true);

@@ -111,6 +111,7 @@ void GridClipboard::deleteSelected()
     for (const qint64 id : ids)
         calls << m_model.value(m_model.rowOfId(id), QStringLiteral("call")).toString();
     const int row = m_selection.currentRow();
+    const bool currentAmong = ids.contains(m_model.idAt(row));
     const qint64 above = row > 0 ? m_model.idAt(row - 1) : -1;
     if (gridHasFocus() && n > 0 &&
         m_host.message(QStringLiteral("Delete %1 selected records?").arg(n), QMessageBox::Question,
@@ -131,7 +132,7 @@ void GridClipboard::deleteSelected()
         m_query.showRecordCount();
         // After the landing: its row change must not refill the entry.
         if (r.ok())
-            emit contactsDeleted(calls);
+            emit contactsDeleted(calls, currentAmong);
     }
     m_host.services.refreshLatestContacts();
     m_history.changed();
