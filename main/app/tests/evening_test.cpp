@@ -441,6 +441,8 @@ TEST(Evening, ADeleteLeavesTheEntryEmpty)
         << op.said.join('|').toStdString();
     EXPECT_LT(RowOf(grid, QStringLiteral("JA1XYZ")), 0);
     EXPECT_EQ(entry(), shown);
+    EXPECT_EQ(grid.model().value(grid.view()->currentIndex().row(), "call").toString(),
+              QStringLiteral("G3XYZ"));
 
     // QSO Edit's delete of a call worked once.
     g.Companions.suppressDeleteWarning(true);
