@@ -9,6 +9,7 @@
 #include "main/core/speechtext.h"
 #include "main/core/timezones.h"
 #include "main/logbook/createlogrecord.h"
+#include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowframe.h"
 #include "main/logwindow/logwindowopener.h"
@@ -135,13 +136,19 @@ public:
         QString listed = call;
         log->MakeQuery(m_g.Log.logName(), true, listed);
     }
-    void forgetDeletedCall(const QString &call) override
+    void forgetDeletedCall(const QString &call, qint64 id) override
     {
+        Form23 *log = LiveLogWindow(m_window);
+        if (!log)
+            return;
+        // The entry shows the grid's current contact: another one deleted
+        // leaves it as it is.
+        const bool shown = log->grid() && log->grid()->currentId() == id;
         // Queued behind the grid's relisting, so that it forgets once the
         // grid stands where it lands.
-        if (Form23 *log = LiveLogWindow(m_window))
-            QMetaObject::invokeMethod(
-                log, [log, call] { log->ForgetDeletedCalls({call}); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            log, [log, call, shown] { log->ForgetDeletedCalls({call}, shown); },
+            Qt::QueuedConnection);
     }
     qint32 setSpot(const QString &dx, qint32 frequency, const QString &from, const QString &note,
                    qint32 priority) override

@@ -67,11 +67,11 @@ void Form23::FollowOwnChanges()
         CallTree();
 }
 
-void Form23::ForgetDeletedCalls(const QStringList &calls)
+void Form23::ForgetDeletedCalls(const QStringList &calls, bool entryShowedOne)
 {
     // The row the grid landed on filled the entry from the deleted one's
     // call box; a contact on the air keeps what the operator typed.
-    if (!m_g.focus().contactInProgress() && !entryHeldForSave()) {
+    if (entryShowedOne && !m_g.focus().contactInProgress() && !entryHeldForSave()) {
         setCallAsTyped(QString());
         sCall.clear();
         tcall.clear();

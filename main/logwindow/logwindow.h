@@ -210,10 +210,11 @@ public:
     // Contacts written on any road: the history tree is filled again.
     void FollowWrittenContacts();
     // Contacts of these calls were deleted, and the grid stands where it
-    // lands: the entry is emptied (unless a contact is being timed), so that
-    // nothing of a deleted contact is offered to be logged again; a call
-    // with no contact left in the log leaves the focus.
-    void ForgetDeletedCalls(const QStringList &calls);
+    // lands: when the entry showed one of them it is emptied (unless a
+    // contact is being timed), so that nothing of a deleted contact is
+    // offered to be logged again; a call with no contact left in the log
+    // leaves the focus.
+    void ForgetDeletedCalls(const QStringList &calls, bool entryShowedOne = true);
 
     // The duplicate alert sound ("audio/ding.wav" of the data folder), and
     // the player's notice that ends a play.

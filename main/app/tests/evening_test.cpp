@@ -384,7 +384,9 @@ TEST(Evening, ADeleteLeavesTheEntryEmpty)
         for (const char *row : {"'W1AW', 'Hiram', 'Newington', '2026-05-01T12:00:00Z'",
                                 "'W1AW', 'Hiram', 'Newington', '2026-05-01T12:10:00Z'",
                                 "'K1ABC', 'Joe', 'Boston', '2026-05-01T12:20:00Z'",
-                                "'G3XYZ', 'Tom', 'London', '2026-05-01T12:30:00Z'"})
+                                "'G3XYZ', 'Tom', 'London', '2026-05-01T12:30:00Z'",
+                                "'DL1ABC', 'Hans', 'Berlin', '2026-05-01T12:40:00Z'",
+                                "'JA1XYZ', 'Taro', 'Tokyo', '2026-05-01T12:50:00Z'"})
             ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO MainLog (log_name, call, his_name, qth, "
                                               "time_start) VALUES ('Main', %1)")
                                    .arg(QLatin1String(row))));
@@ -393,7 +395,7 @@ TEST(Evening, ADeleteLeavesTheEntryEmpty)
     Form23 *log = station.openLog();
     ASSERT_TRUE(log);
     LogGrid &grid = *log->grid();
-    ASSERT_EQ(grid.model().rowCount(), 4);
+    ASSERT_EQ(grid.model().rowCount(), 6);
     const auto click = [&](int row) {
         ChooseRow(grid, row == 0 ? 1 : 0);
         const QRect cell = grid.view()->visualRect(grid.model().index(row, 0));
@@ -416,9 +418,31 @@ TEST(Evening, ADeleteLeavesTheEntryEmpty)
     click(row);
     ASSERT_EQ(entry(), (QStringList{"W1AW", "Hiram", "Newington"}));
     QTest::keyClick(grid.view(), Qt::Key_Delete);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.model().rowCount() == 3; }, kWaitMs))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.model().rowCount() == 5; }, kWaitMs))
         << op.said.join('|').toStdString();
     EXPECT_EQ(entry(), empty);
+
+    // The Delete key on a selection the entry's row is not part of: the
+    // entry keeps what it shows.
+    click(RowOf(grid, QStringLiteral("JA1XYZ")));
+    const auto ctrlClick = [&](const QString &call) {
+        const QRect cell = grid.view()->visualRect(grid.model().index(RowOf(grid, call), 0));
+        QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          cell.center());
+    };
+    ctrlClick(QStringLiteral("G3XYZ"));
+    ctrlClick(QStringLiteral("G3XYZ"));
+    ASSERT_EQ(grid.model().value(grid.view()->currentIndex().row(), "call").toString(),
+              QStringLiteral("G3XYZ"));
+    const QStringList shown = entry();
+    ASSERT_FALSE(shown.first().isEmpty());
+    QTest::keyClick(grid.view(), Qt::Key_Delete);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.model().rowCount() == 4; }, kWaitMs))
+        << op.said.join('|').toStdString();
+    EXPECT_LT(RowOf(grid, QStringLiteral("JA1XYZ")), 0);
+    EXPECT_EQ(entry(), shown);
+    EXPECT_EQ(grid.model().value(grid.view()->currentIndex().row(), "call").toString(),
+              QStringLiteral("G3XYZ"));
 
     // QSO Edit's delete of a call worked once.
     g.Companions.suppressDeleteWarning(true);
@@ -434,14 +458,24 @@ TEST(Evening, ADeleteLeavesTheEntryEmpty)
     click(RowOf(grid, QStringLiteral("K1ABC")));
     ASSERT_EQ(entry(), (QStringList{"K1ABC", "Joe", "Boston"}));
     grid.EditCurrentContact();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.model().rowCount() == 2; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.model().rowCount() == 3; }, kWaitMs));
     EXPECT_EQ(entry(), empty);
 
-    // An outside program's delete of the contact the entry shows.
+    // An outside program's delete of another contact: the entry keeps what
+    // it shows, and the deleted call alone is let go of.
     click(RowOf(grid, QStringLiteral("G3XYZ")));
     ASSERT_EQ(entry(), (QStringList{"G3XYZ", "Tom", "London"}));
+    g.focus().setLatest(QStringLiteral("DL1ABC"));
     external::External *outside = station.window->findChild<external::ExternalHost *>()->own();
-    ASSERT_EQ(outside->GetLogQSOData("Main", 1, outside->GetLogFieldIndex("call")), "G3XYZ");
+    const qint32 call = outside->GetLogFieldIndex("call");
+    ASSERT_EQ(outside->GetLogQSOData("Main", 2, call), "DL1ABC");
+    EXPECT_EQ(outside->SetLogDeleteRecord("Main", 2), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.model().rowCount() == 2; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.focus().latest().isEmpty(); }, kWaitMs));
+    EXPECT_EQ(entry(), (QStringList{"G3XYZ", "Tom", "London"}));
+
+    // An outside program's delete of the contact the entry shows.
+    ASSERT_EQ(outside->GetLogQSOData("Main", 1, call), "G3XYZ");
     EXPECT_EQ(outside->SetLogDeleteRecord("Main", 1), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid.model().rowCount() == 1; }, kWaitMs));
     EXPECT_EQ(entry(), empty);

@@ -111,7 +111,9 @@ void GridClipboard::deleteSelected()
     for (const qint64 id : ids)
         calls << m_model.value(m_model.rowOfId(id), QStringLiteral("call")).toString();
     const int row = m_selection.currentRow();
-    const qint64 above = row > 0 ? m_model.idAt(row - 1) : -1;
+    const bool currentAmong = ids.contains(m_model.idAt(row));
+    // The row above a deleted current one; a current one kept stays.
+    const qint64 land = !currentAmong ? m_model.idAt(row) : row > 0 ? m_model.idAt(row - 1) : -1;
     if (gridHasFocus() && n > 0 &&
         m_host.message(QStringLiteral("Delete %1 selected records?").arg(n), QMessageBox::Question,
                        QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
@@ -125,13 +127,13 @@ void GridClipboard::deleteSelected()
             ContactsWritten(m_host.g.Log, GridListing::AlreadyListed);
         if (row >= 0) {
             m_query.requery();
-            if (above >= 0 && !ids.contains(above))
-                m_selection.setCurrentRow(m_model.rowOfId(above));
+            if (land >= 0 && !ids.contains(land))
+                m_selection.setCurrentRow(m_model.rowOfId(land));
         }
         m_query.showRecordCount();
         // After the landing: its row change must not refill the entry.
         if (r.ok())
-            emit contactsDeleted(calls);
+            emit contactsDeleted(calls, currentAmong);
     }
     m_host.services.refreshLatestContacts();
     m_history.changed();

@@ -38,8 +38,9 @@ public:
     const QString &ids() const { return m_contacts.clipboard(); }
 
 signals:
-    // Contacts of these calls were deleted.
-    void contactsDeleted(const QStringList &calls);
+    // Contacts of these calls were deleted, the current row's among them
+    // or not.
+    void contactsDeleted(const QStringList &calls, bool currentAmong);
 
 private:
     bool gridHasFocus() const;

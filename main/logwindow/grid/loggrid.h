@@ -314,8 +314,9 @@ signals:
     void styleSavedAs();
     // The Log Style Editor has closed, whatever road opened it.
     void styleEditorClosed();
-    // Contacts of these calls were deleted.
-    void contactsDeleted(const QStringList &calls);
+    // Contacts of these calls were deleted, the current row's among them
+    // or not.
+    void contactsDeleted(const QStringList &calls, bool currentAmong);
     // A query has placed the grid: the text of the current row's Call
     // column (empty without a row or without that column).
     void queryPlaced(const QString &callColumn);

@@ -713,7 +713,7 @@ qint32 External::SetLogDeleteRecord(const QString &logname, qint32 qsoindex)
     }
     // The open log grid keeps its view (one log or all, filter, order).
     ContactsWritten(m_g.Log);
-    m_p->forgetDeletedCall(call);
+    m_p->forgetDeletedCall(call, ids[qsoindex]);
     return NoError;
 }
 

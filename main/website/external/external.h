@@ -64,9 +64,9 @@ public:
     // An open log window lists the call's contacts (its grid, or its
     // history tree when that is what it shows).
     virtual void listCallInLog(const QString &call) = 0;
-    // An open log window lets go of a deleted contact's call (its entry,
-    // the focus), as after its own deletes.
-    virtual void forgetDeletedCall(const QString &call) = 0;
+    // An open log window lets go of a deleted contact's call (the focus, and
+    // its entry when that showed the contact), as after its own deletes.
+    virtual void forgetDeletedCall(const QString &call, qint64 id) = 0;
     // Spots: stores and runs the rules; the status code.
     virtual qint32 setSpot(const QString &dx, qint32 frequency, const QString &from,
                            const QString &note, qint32 priority) = 0;

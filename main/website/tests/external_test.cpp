@@ -60,7 +60,7 @@ struct TestExternalPorts final : ExternalPorts
         std::function<void()> purge;
         std::function<QWidget *()> mainWindow;
         std::function<qint32(LogRecordRequest &request)> createLogRecord;
-        std::function<void(const QString &call)> forgetDeletedCall;
+        std::function<void(const QString &call, qint64 id)> forgetDeletedCall;
         std::function<qint32(const QString &dx, qint32 frequency, const QString &from,
                              const QString &note, qint32 priority)>
             setSpot;
@@ -154,10 +154,10 @@ struct TestExternalPorts final : ExternalPorts
         return on.createLogRecord ? on.createLogRecord(request) : qint32(RowBegun);
     }
     void listCallInLog(const QString &) override {}
-    void forgetDeletedCall(const QString &call) override
+    void forgetDeletedCall(const QString &call, qint64 id) override
     {
         if (on.forgetDeletedCall)
-            on.forgetDeletedCall(call);
+            on.forgetDeletedCall(call, id);
     }
     qint32 setSpot(const QString &dx, qint32 frequency, const QString &from, const QString &note,
                    qint32 priority) override
@@ -464,7 +464,7 @@ TEST(External, LogReadsWritesAndDeletes)
         QSignalSpy listed(&f.g.Log, &OpenLogbook::contactsChanged);
         QSignalSpy switched(&f.g.Log, &OpenLogbook::logSwitched);
         QStringList forgotten;
-        f.ports->on.forgetDeletedCall = [&forgotten](const QString &c) { forgotten << c; };
+        f.ports->on.forgetDeletedCall = [&forgotten](const QString &c, qint64) { forgotten << c; };
         EXPECT_EQ(x.SetLogDeleteRecord("Main", 5), 1005);
         EXPECT_EQ(x.SetLogDeleteRecord("Main", 0), 0);
         EXPECT_EQ(listed.size(), 1);
