@@ -2039,6 +2039,23 @@ TEST(LiveSettings, KeyerPlayOfAKeyWithoutMessageStaysReleased)
 
 // Recorder and keyer on a tone: temprec.mp3 decodes as stereo at 11025 Hz;
 // the keyer's copies and deletion; the level display.
+// Only the left button's double click on a keyer caption asks for its text.
+TEST(LiveSettings, OnlyTheLeftButtonsDoubleClickEditsAKeyerCaption)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.show(QStringLiteral("Audio Recorder"));
+    auto *caption = t.get<QLabel>("Label1_2");
+    const QString before = caption->text();
+    t.typed = QStringLiteral("Contest CQ");
+    for (const auto &[button, text] : {std::pair{Qt::MiddleButton, before},
+                                       std::pair{Qt::LeftButton, QStringLiteral("Contest CQ")}}) {
+        QTest::mouseDClick(caption, button, {}, caption->rect().center());
+        EXPECT_EQ(caption->text(), text) << button;
+    }
+}
+
 TEST(LiveSettings, RecorderAndKeyer)
 {
     Live t;
