@@ -609,12 +609,12 @@ TEST_F(FindQsoTest, AChoiceFromTheListIsTheStampDoneWrites)
         ASSERT_EQ(list->currentText(), " ");
         list->showPopup();
         QAbstractItemView *view = list->view();
-        QTRY_VERIFY(view->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }, 5000));
         const QModelIndex item = view->model()->index(k.item, 0);
         view->scrollTo(item);
         const QRect at = view->visualRect(item);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at.center());
-        QTRY_VERIFY(!view->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([view] { return !view->isVisible(); }, 5000));
         EXPECT_EQ(list->currentText(), k.value);
         EXPECT_TRUE(dialog().qslChanged());
         boxes.clear();
