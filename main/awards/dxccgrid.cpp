@@ -212,6 +212,7 @@ void Form54::buildControls()
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->installEventFilter(this);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &Form54::HeaderClick);
+    LeftDoubleClickOnly(*m_grid);
     connect(m_grid, &QTableView::doubleClicked, this, [this] { EditEntity(); });
     // A press anywhere in the grid closes the list (eventFilter), below the
     // last row too.

@@ -404,7 +404,7 @@ void Form23::changeStyle(const std::function<void()> &change)
 
 void Form23::entryAreaClicked(QMouseEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick) {
+    if (event->type() == QEvent::MouseButtonDblClick && event->button() == Qt::LeftButton) {
         // The style editor rearranges the window itself when it saves.
         m_grid->OpenLogStyleEditor();
         return;

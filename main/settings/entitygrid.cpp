@@ -1,6 +1,7 @@
 #include "main/settings/entitygrid.h"
 
 #include "main/core/globals.h"
+#include "main/core/widgets/rowgrid.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDate>
@@ -102,6 +103,7 @@ Form53::Form53(Globals &g, QWidget *parent)
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         sortByHeading(m_model->headerData(section, Qt::Horizontal).toString());
     });
+    LeftDoubleClickOnly(*m_grid);
     connect(m_grid, &QTableView::doubleClicked, this, &Form53::editEntity);
     connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         QMenu menu(this);

@@ -2,6 +2,7 @@
 
 #include "main/core/widgets/heldkeys.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/rowgrid.h"
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -38,6 +39,7 @@ Form55::Form55(const QList<Choice> &choices, QWidget *parent) : QDialog(parent)
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_list, &QListWidget::currentItemChanged, this,
             [this](QListWidgetItem *item) { select(item); });
+    LeftDoubleClickOnly(*m_list);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
         select(item);
         accept();

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,6 +36,10 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *e) override
     {
+        // Qt reports a double click of any button; only the left's counts.
+        if (e->type() == QEvent::MouseButtonDblClick &&
+            static_cast<QMouseEvent *>(e)->button() != Qt::LeftButton)
+            return false;
         if (e->type() == m_type)
             m_call();
         return false;

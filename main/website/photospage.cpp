@@ -1,6 +1,7 @@
 #include "main/website/photospage.h"
 
 #include "main/core/widgets/busypointer.h"
+#include "main/core/widgets/rowgrid.h"
 #include "main/website/albumpublisher.h"
 #include "main/website/livesettingscontext.h"
 #include "main/website/playlistdatabase.h"
@@ -104,6 +105,7 @@ PhotosPage::PhotosPage(LiveSettingsContext &ctx, QWidget *page)
     connect(show, &QPushButton::clicked, this, &PhotosPage::showPhoto);
     connect(option, &QPushButton::clicked, this, &PhotosPage::saveOption);
     connect(m_grid, &QTableView::clicked, this, &PhotosPage::showTransitions);
+    LeftDoubleClickOnly(*m_transitions);
     connect(m_transitions, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
         QSqlTableModel *m = m_ctx.db ? m_ctx.db->slides() : nullptr;
         const int row = currentRow();

@@ -747,3 +747,27 @@ TEST(PendingRule, TheAwardWindowsTallyOnlyCardsOnTheirWay)
     summary.refreshButton()->click();
     EXPECT_EQ(summary.sheets().cellText(3, 4), QStringLiteral(" %1").arg(pending)) << "5BDXCC, 20M";
 }
+
+// Only the left button's double click on an entity opens its editor.
+TEST(Form54, OnlyTheLeftButtonsDoubleClickEditsAnEntity)
+{
+    StatsFixture f;
+    velorin::Globals g;
+    f.logInto(g);
+    QStringList edited;
+    auto s = std::make_unique<TestForm54Services>();
+    s->on.editEntity = [&](const QString &p) { edited << p; };
+    Form54 w(g, std::move(s));
+    QSignalSpy rebuilt(&w, &Form54::rebuilt);
+    ASSERT_TRUE(ShownAndCounted(w, rebuilt));
+    QTableView *grid = w.grid();
+    ASSERT_GT(w.model()->rowCount(), 0);
+    const QPoint at = grid->visualRect(w.model()->index(0, 1)).center();
+    for (const auto &[button, edits] :
+         {std::pair{Qt::MiddleButton, 0}, std::pair{Qt::LeftButton, 1}}) {
+        edited.clear();
+        QTest::mouseClick(grid->viewport(), button, {}, at);
+        QTest::mouseDClick(grid->viewport(), button, {}, at);
+        EXPECT_EQ(edited.size(), edits) << button;
+    }
+}

@@ -1,7 +1,9 @@
 #include "main/core/widgets/rowgrid.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTableView>
 
 namespace velorin {
@@ -12,6 +14,36 @@ void MakePickOnlyGrid(QTableView &grid)
     grid.setSelectionMode(QAbstractItemView::SingleSelection);
     grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid.verticalHeader()->hide();
+    LeftDoubleClickOnly(grid);
+}
+
+namespace {
+
+class LeftDoubleClickFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonDblClick)
+            return false;
+        const auto *click = static_cast<QMouseEvent *>(event);
+        if (click->button() == Qt::LeftButton)
+            return false;
+        QMouseEvent press(QEvent::MouseButtonPress, click->position(), click->scenePosition(),
+                          click->globalPosition(), click->button(), click->buttons(),
+                          click->modifiers(), click->pointingDevice());
+        QCoreApplication::sendEvent(watched, &press);
+        return true;
+    }
+};
+
+} // namespace
+
+void LeftDoubleClickOnly(QAbstractItemView &view)
+{
+    view.viewport()->installEventFilter(new LeftDoubleClickFilter(view.viewport()));
 }
 
 bool IsTypeAheadKey(const QKeyEvent &key)

@@ -1,13 +1,20 @@
 #pragma once
 
+class QAbstractItemView;
 class QKeyEvent;
 class QTableView;
 
 namespace velorin {
 
 // A grid the operator only picks from: one whole row at a time, no editing
-// in place and no row numbers.
+// in place and no row numbers; only a double click of the left button
+// chooses a row (see LeftDoubleClickOnly).
 void MakePickOnlyGrid(QTableView &grid);
+
+// Qt reports a double click of any button as the view's double click: the
+// middle or right button's second press stays a press here, so that only
+// the left button's double click acts on a row.
+void LeftDoubleClickOnly(QAbstractItemView &view);
 
 // A key an item view takes for its own type-ahead search: a printable
 // character typed without Ctrl or Alt. A grid that finds rows by its own

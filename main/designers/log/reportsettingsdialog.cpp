@@ -4,6 +4,7 @@
 #include "main/core/settingkeys.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/rowgrid.h"
 #include "main/designers/log/labelstocklist.h"
 #include "main/designers/log/reportfilter.h"
 #include "main/logbook/dbconnection.h"
@@ -309,6 +310,7 @@ void Form31::build()
         Shape1->show();
         Shape2->hide();
     });
+    LeftDoubleClickOnly(*List1);
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { confirm(); });
     connect(List2, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0 || !List2->item(row))

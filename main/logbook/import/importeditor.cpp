@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSqlError>
@@ -540,7 +541,8 @@ void Form60::SaveCheckFile()
 
 bool Form60::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Text3 && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == Text3 && event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         MarkCheckFixed();
         return true;
     }

@@ -4,6 +4,7 @@
 #include "main/core/logviewstate.h"
 #include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/rowgrid.h"
 #include "main/logbookwindows/logfiles/loglist.h"
 
 #include <QEvent>
@@ -56,6 +57,7 @@ Form25::Form25(Globals &g, LogFileServices &services, QWidget *parent)
     connect(m_comment, &QPlainTextEdit::textChanged, this, [this] { setOkReady(true); });
     connect(new MouseReleaseWatch(m_list), &MouseReleaseWatch::released, this,
             [this] { pickLog(); });
+    LeftDoubleClickOnly(*m_list);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] {
         pickLog();
         okClicked();

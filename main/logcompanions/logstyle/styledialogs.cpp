@@ -5,6 +5,7 @@
 #include "main/core/namedlayouts.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/rowgrid.h"
 #include "main/logcompanions/logstyle/logstylerecord.h"
 #include "main/mainwindow/help/popuphelp.h"
 
@@ -177,6 +178,7 @@ Dialog9::Dialog9(Globals &g, const NamedLayoutStore &store, QWidget *parent)
     layout->addLayout(buttons);
     resize(QSize(4800, 3465) / TwipsPerPixel);
     connect(ok, &QPushButton::clicked, this, &Dialog9::OKButton_Click);
+    LeftDoubleClickOnly(*m_list);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &Dialog9::OKButton_Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     PopupHelp::attach(this);

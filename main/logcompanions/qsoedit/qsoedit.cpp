@@ -7,6 +7,7 @@
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/rowgrid.h"
 #include "main/logbook/contactfields.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/mainlogdates.h"
@@ -254,8 +255,10 @@ void Form34::buildWindow()
     m_flags->addItems(
         {QStringLiteral("--"), QStringLiteral("S (Submtted)"), QStringLiteral("C (Checked)")});
     m_counties = Picker(this, "List3", 1335, 1230);
-    for (QListWidget *list : {m_modes, m_flags, m_counties})
+    for (QListWidget *list : {m_modes, m_flags, m_counties}) {
+        LeftDoubleClickOnly(*list);
         connect(list, &QListWidget::itemDoubleClicked, this, [this, list] { listChosen(list); });
+    }
     m_address = NamedChild<QPlainTextEdit>("Text2", this);
     m_address->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_address->resize(3975 / TwipsPerPixel, 1095 / TwipsPerPixel);

@@ -68,6 +68,7 @@ LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
             [this] { m_layout->noteMoved(); });
     connect(m_view, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { RowsRightClick(m_view->viewport()->mapToGlobal(p)); });
+    LeftDoubleClickOnly(*m_view);
     connect(m_view, &QAbstractItemView::doubleClicked, this, [this] { DblClick(); });
     // The row change a click causes must know it came from a click: the
     // view moves the current row before it emits pressed(). A click also

@@ -201,7 +201,7 @@ void ImagePanel::showContact(qint64 id, const QString &call)
 
 void ImagePanel::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (!m_picture.isNull())
+    if (event->button() == Qt::LeftButton && !m_picture.isNull())
         m_w.services().showPhoto(m_picture, true);
     SidePanel::mouseDoubleClickEvent(event);
 }

@@ -1244,6 +1244,21 @@ TEST_F(LogFrameTest, EveryRoadToTheStyleEditorReadsTheHistoryChoiceAgain)
     EXPECT_FALSE(w.grid()->popup()->isVisible());
 }
 
+// A double click of the middle button on the entry area opens no style editor.
+TEST_F(LogFrameTest, OnlyTheLeftButtonsDoubleClickOnTheEntryAreaOpensTheStyleEditor)
+{
+    Form23 &w = open();
+    QWidget *area = w.findChild<QWidget *>(QStringLiteral("EntryArea"));
+    ASSERT_TRUE(area);
+    ASSERT_EQ(w.frame().showHistory(), 0);
+    set("ALShowHistory", 1);
+    for (const auto &[button, history] :
+         {std::pair{Qt::MiddleButton, 0}, std::pair{Qt::LeftButton, 1}}) {
+        QTest::mouseDClick(area, button, {}, QPoint(2, 2));
+        EXPECT_EQ(w.frame().showHistory(), history) << button;
+    }
+}
+
 // The entry area's face reaches past its fields to the window's edge: a click
 // there is a click on the background, and it shows the area's colour.
 TEST_F(LogFrameTest, TheEntryAreaBeyondItsFieldsIsStillItsBackground)

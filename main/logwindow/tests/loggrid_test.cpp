@@ -1814,6 +1814,32 @@ TEST_F(LogGridTest, EnterInAGridCellStoresTheCellAndLogsNothing)
     }
 }
 
+// Only the left button's double click on a contact opens its edit.
+TEST_F(LogGridTest, OnlyTheLeftButtonsDoubleClickEditsAContact)
+{
+    add({"K1ABC", "Main"});
+    QStringList opened;
+    TestLogWindowServices s = services();
+    s.on.openWindow = [&](const QString &name, const QString &) {
+        opened << name;
+        return true;
+    };
+    open(std::move(s));
+    query("K1ABC");
+    window->resize(600, 500);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTableView *view = grid().view();
+    const QPoint at = view->visualRect(view->model()->index(0, 0)).center();
+    for (const auto &[button, opens] : {std::pair{Qt::MiddleButton, QStringList{}},
+                                        std::pair{Qt::LeftButton, QStringList{"QSOEdit"}}}) {
+        opened.clear();
+        QTest::mouseClick(view->viewport(), button, {}, at);
+        QTest::mouseDClick(view->viewport(), button, {}, at);
+        EXPECT_EQ(opened, opens) << button;
+    }
+}
+
 // Card Now or Edit QSO asked for while a cell is still being typed:
 // the window opened reads the contact as typed, not as it stood before (an
 // edit saved from it would put the old text back).

@@ -864,6 +864,31 @@ TEST_F(SidePanelsTest, PictureGoesToTheGridsContactByIdAndBadDropsAreRefused)
     EXPECT_EQ(ReadContactPicture(g.Log.path(), id).size(), QSize(40, 120));
 }
 
+// Only the left button's double click on the picture opens the viewer.
+TEST_F(SidePanelsTest, OnlyTheLeftButtonsDoubleClickOpensThePhotoViewer)
+{
+    logView.setSidePanel(2);
+    TestLogWindowServices s = services();
+    QList<bool> opened;
+    s.on.showPhoto = [&opened](const QImage &, bool open) { opened.append(open); };
+    open(std::move(s));
+    ImagePanel *image = pane().image();
+    ASSERT_TRUE(image);
+    QString call = QStringLiteral("G3USB");
+    window->MakeQuery(g.Log.logName(), true, call);
+    const qint64 id = window->grid()->currentId();
+    QImage picture(40, 120, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(StoreContactPicture(g.Log.path(), id, picture).isEmpty());
+    image->showContact(id, call);
+    for (const auto &[button, opens] :
+         {std::pair{Qt::MiddleButton, false}, std::pair{Qt::LeftButton, true}}) {
+        opened.clear();
+        QTest::mouseDClick(image->pictureArea(), button);
+        EXPECT_EQ(opened.contains(true), opens) << button;
+    }
+}
+
 // The picture goes to the Photo Viewer by hand: a double-click opens it, a
 // change of contact only refreshes it.
 TEST_F(SidePanelsTest, PictureHandedToThePhotoViewer)

@@ -155,3 +155,24 @@ TEST(EntityGrid, NamesSortWithoutRegardToLetterCase)
     std::reverse(descending.begin(), descending.end());
     EXPECT_EQ(names(), descending);
 }
+
+// Only the left button's double click opens the editor on an entity.
+TEST(EntityGrid, OnlyTheLeftButtonsDoubleClickOpensTheEditor)
+{
+    velorin::testing::TempFolder dir;
+    velorin::Globals g;
+    g.BandPlanDb = BandPlanWith(dir, "(5, 1, 'Old Canada', 'VO', 1, 0)");
+    Form53 w(g);
+    w.show();
+    int editorOpened = 0;
+    QObject::connect(&w, &Form53::openEditor, [&] { ++editorOpened; });
+    QTableView *grid = w.grid();
+    const QPoint at = grid->visualRect(grid->model()->index(0, 0)).center();
+    for (const auto &[button, opens] :
+         {std::pair{Qt::MiddleButton, 0}, std::pair{Qt::LeftButton, 1}}) {
+        editorOpened = 0;
+        QTest::mouseClick(grid->viewport(), button, {}, at);
+        QTest::mouseDClick(grid->viewport(), button, {}, at);
+        EXPECT_EQ(editorOpened, opens) << button;
+    }
+}

@@ -97,3 +97,21 @@ TEST(SelectEntity, TheRepeatsOfAHeldKeyLeaveTheChoiceOpen)
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(chosen, 291);
 }
+
+// Only the left button's double click chooses an entity and closes the list.
+TEST(SelectEntity, OnlyTheLeftButtonsDoubleClickChooses)
+{
+    const QList<Form55::Choice> choices = {{QStringLiteral("Guantanamo Bay"), 105},
+                                           {QStringLiteral("United States"), 291}};
+    for (const auto &[button, closes] :
+         {std::pair{Qt::MiddleButton, false}, std::pair{Qt::LeftButton, true}}) {
+        Form55 dialog(choices);
+        dialog.show();
+        QListWidget *list = dialog.List1();
+        const QPoint at = list->visualItemRect(list->item(1)).center();
+        QTest::mouseClick(list->viewport(), button, {}, at);
+        QTest::mouseDClick(list->viewport(), button, {}, at);
+        EXPECT_EQ(!dialog.isVisible(), closes) << button;
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, closes) << button;
+    }
+}

@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/rowgrid.h"
 #include "main/core/widgets/selectonentry.h"
 #include "main/spots/manager/dxpanelspots.h"
 #include "main/spots/manager/managerlogic.h"
@@ -230,6 +231,7 @@ Dialog21::Dialog21(Globals &g, dxPanelSpots &panel, SidePanelHost *host, QWidget
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &Dialog21::goToSelected);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    LeftDoubleClickOnly(*m_tree);
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &Dialog21::goToSelected);
 
     // The same nodes in the same order as the Folders panel, without counts.

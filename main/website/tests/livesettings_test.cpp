@@ -1392,6 +1392,28 @@ TEST(LiveSettings, TheTransitionListWritesTheCellUnderIt)
     EXPECT_TRUE(t.w->albumChanged());
 }
 
+// A middle button's double click on a transition writes no cell.
+TEST(LiveSettings, AMiddleDoubleClickOnATransitionWritesNothing)
+{
+    Live t;
+    OpenAlbumOf(t, 2);
+    if (HasFatalFailure())
+        return;
+    PlaylistDatabase &db = *t.w->database();
+    auto *grid = t.get<QTableView>("TDBGrid2");
+    auto *list = t.get<QListWidget>("List1");
+    const QModelIndex cell = db.slides()->index(1, db.slides()->fieldIndex("Transition"));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, kWaitMs));
+    QListWidgetItem *fade = list->findItems(QStringLiteral("Fade to black"), Qt::MatchExactly)[0];
+    const QPoint item = list->visualItemRect(fade).center();
+    QTest::mouseClick(list->viewport(), Qt::MiddleButton, {}, item);
+    QTest::mouseDClick(list->viewport(), Qt::MiddleButton, {}, item);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(db.slideRows().at(1).transition, QString());
+    EXPECT_FALSE(t.w->albumChanged());
+}
+
 // A save that ran to its end leaves the grid on its first photo, also when
 // the album cannot be read back from the site afterwards.
 TEST(LiveSettings, ASavedAlbumStandsOnItsFirstPhoto)
@@ -2031,6 +2053,23 @@ TEST(LiveSettings, KeyerPlayOfAKeyWithoutMessageStaysReleased)
 
 // Recorder and keyer on a tone: temprec.mp3 decodes as stereo at 11025 Hz;
 // the keyer's copies and deletion; the level display.
+// Only the left button's double click on a keyer caption asks for its text.
+TEST(LiveSettings, OnlyTheLeftButtonsDoubleClickEditsAKeyerCaption)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.show(QStringLiteral("Audio Recorder"));
+    auto *caption = t.get<QLabel>("Label1_2");
+    const QString before = caption->text();
+    t.typed = QStringLiteral("Contest CQ");
+    for (const auto &[button, text] : {std::pair{Qt::MiddleButton, before},
+                                       std::pair{Qt::LeftButton, QStringLiteral("Contest CQ")}}) {
+        QTest::mouseDClick(caption, button, {}, caption->rect().center());
+        EXPECT_EQ(caption->text(), text) << button;
+    }
+}
+
 TEST(LiveSettings, RecorderAndKeyer)
 {
     Live t;

@@ -576,6 +576,22 @@ TEST_F(ReportSettingsTest, DoubleClickOnAStockConfirms)
     EXPECT_EQ(d->result(), QDialog::Accepted);
 }
 
+// A double click of the middle button on a stock neither stores nor closes.
+TEST_F(ReportSettingsTest, AMiddleDoubleClickOnAStockDoesNotConfirm)
+{
+    g.Reports.setAveryLabel(5261);
+    auto d = open();
+    auto *list = child<QListWidget>(*d, "List1");
+    d->findChild<QTabWidget *>()->setCurrentIndex(2);
+    list->setCurrentRow(3);
+    const QRect r = list->visualItemRect(list->item(3));
+    QTest::mouseClick(list->viewport(), Qt::MiddleButton, {}, r.center());
+    QTest::mouseDClick(list->viewport(), Qt::MiddleButton, {}, r.center());
+    EXPECT_EQ(g.Reports.AveryLabel(), 5261);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_NE(d->result(), QDialog::Accepted);
+}
+
 // A layout picked with the mouse leaves Enter to OK: the layout pictures
 // are no buttons of the dialog's own.
 TEST_F(ReportSettingsTest, EnterAfterALayoutIsPickedConfirms)

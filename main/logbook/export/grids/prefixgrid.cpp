@@ -3,6 +3,7 @@
 #include "main/core/conversions.h"
 #include "main/core/widgets/escapeonrelease.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/rowgrid.h"
 
 #include <QAtomicInt>
 #include <QBrush>
@@ -184,6 +185,7 @@ int FindPrefixRow(const QStringList &prefixes, const QString &wpx)
 PrefixGridView::PrefixGridView(const QString &bandPlanPath, PrefixLinks links, QWidget *parent)
     : QTableView(parent), m_links(links)
 {
+    LeftDoubleClickOnly(*this);
     static QAtomicInt counter;
     m_connection = QStringLiteral("velorin-prefixgrid-%1").arg(counter.fetchAndAddRelaxed(1));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);

@@ -248,6 +248,31 @@ TEST_F(Grids, PickerDoubleClickOnANumberBeyondTheShortRange)
     }
 }
 
+// Only the left button's double click opens a prefix or picks it.
+TEST_F(Grids, OnlyTheLeftButtonsDoubleClickOpensOrPicks)
+{
+    for (const auto &[button, acts] :
+         {std::pair{Qt::MiddleButton, false}, std::pair{Qt::LeftButton, true}}) {
+        QStringList opened;
+        Form58 w(bandPlan);
+        QObject::connect(&w, &PrefixGridWindow::openEditor,
+                         [&opened](const QString &p) { opened << p; });
+        Form66 picker(bandPlan, "DL");
+        picker.editorLoaded = [] { return true; };
+        for (QWidget *shown : {static_cast<QWidget *>(&w), static_cast<QWidget *>(&picker)}) {
+            shown->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+        }
+        for (PrefixGridView *g : {w.grid(), picker.grid()}) {
+            const QPoint at = g->visualRect(g->rows()->index(1, 0)).center();
+            QTest::mouseClick(g->viewport(), button, Qt::NoModifier, at);
+            QTest::mouseDClick(g->viewport(), button, Qt::NoModifier, at);
+        }
+        EXPECT_EQ(opened.size(), acts ? 1 : 0) << button;
+        EXPECT_EQ(picker.result() == QDialog::Accepted, acts) << button;
+    }
+}
+
 class FakeGoList : public GoListLibrary
 {
 public:

@@ -1552,6 +1552,23 @@ TEST_F(Windows, ImportEditorNamesAnUpdateTheLogbookRefused)
     EXPECT_EQ(f.rows("call = 'K1A'")[0]["country"].toString(), before);
 }
 
+// Only the left button's double click on the check line marks it fixed.
+TEST_F(Windows, ImportEditorMarksACheckFixedOnlyByTheLeftButtonsDoubleClick)
+{
+    importAdif(File, "Main");
+    Form60 w(g, usAndGermany());
+    answer(w);
+    w.show();
+    auto *check = w.findChild<QLineEdit *>("Text3");
+    ASSERT_TRUE(check->text().startsWith("N 1 ")) << check->text().toStdString();
+    for (const auto &[button, mark] :
+         {std::pair{Qt::MiddleButton, "N 1 "}, std::pair{Qt::LeftButton, "Y 1 "}}) {
+        QTest::mouseDClick(check, button, {}, check->rect().center());
+        EXPECT_TRUE(check->text().startsWith(QLatin1String(mark)))
+            << button << " " << check->text().toStdString();
+    }
+}
+
 // A check log that cannot be written back is named when the editor closes:
 // the marks made in it are not kept unseen.
 TEST_F(Windows, ImportEditorNamesACheckLogItCannotWriteBack)

@@ -211,6 +211,22 @@ TEST_F(LogDialogs, OpenLogOpensAnotherLogOfAReadOnlyLogbook)
     EXPECT_EQ(g.Log.qslSent(), QStringLiteral("Y"));
 }
 
+// Only the left button's double click on a log opens it.
+TEST_F(LogDialogs, OpenLogOnlyTheLeftButtonsDoubleClickOpensALog)
+{
+    for (const auto &[button, log] :
+         {std::pair{Qt::MiddleButton, "Main"}, std::pair{Qt::LeftButton, "O'Brien DX"}}) {
+        Form25 d(g, services());
+        show(d, "List1");
+        auto *list = child<QListWidget>(d, "List1");
+        const QPoint at = list->visualItemRect(list->item(2)).center();
+        QTest::mouseClick(list->viewport(), button, {}, at);
+        QTest::mouseDClick(list->viewport(), button, {}, at);
+        EXPECT_EQ(d.result() == QDialog::Accepted, button == Qt::LeftButton) << button;
+        EXPECT_EQ(g.Log.logName(), QLatin1String(log)) << button;
+    }
+}
+
 TEST_F(LogDialogs, OpenLogCancelAfterPickingLeavesTheLoadedGlobals)
 {
     Form25 d(g, services());

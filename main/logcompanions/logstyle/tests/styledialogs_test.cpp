@@ -290,5 +290,27 @@ TEST(OpenLogStyle, EnterWithoutAChoiceOpensNothing)
     }
 }
 
+// Only the left button's double click on a style opens it.
+TEST(OpenLogStyle, OnlyTheLeftButtonsDoubleClickOpensAStyle)
+{
+    TempFolder tmp;
+    Globals g;
+    NamedLayoutStore store(tmp.file(QStringLiteral("VelorinLog")));
+    ASSERT_TRUE(store.store(QStringLiteral("All Fields"), {}));
+    ASSERT_TRUE(store.store(QStringLiteral("Contest"), {}));
+    for (const auto &[button, style] :
+         {std::pair{Qt::MiddleButton, "All Fields"}, std::pair{Qt::LeftButton, "Contest"}}) {
+        g.Log.setStyle(QStringLiteral("All Fields"));
+        Dialog9 d(g, store);
+        d.show();
+        QListWidget *list = d.styleList();
+        const QPoint at = list->visualItemRect(list->item(1)).center();
+        QTest::mouseClick(list->viewport(), button, {}, at);
+        QTest::mouseDClick(list->viewport(), button, {}, at);
+        EXPECT_EQ(!d.isVisible(), button == Qt::LeftButton) << button;
+        EXPECT_EQ(g.Log.style(), QLatin1String(style)) << button;
+    }
+}
+
 } // namespace
 } // namespace velorin::testing

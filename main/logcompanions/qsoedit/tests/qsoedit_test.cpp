@@ -1073,6 +1073,31 @@ TEST_F(QsoEditTest, AnOpenPickerCommitsIntoItsOwnRowWhenAnotherCellIsEdited)
     EXPECT_TRUE(form->bQSOChanged);
 }
 
+// Only the left button's double click chooses from a pop-up list.
+TEST_F(QsoEditTest, OnlyTheLeftButtonsDoubleClickChoosesFromAPopUp)
+{
+    Contact contact = W1aw();
+    contact.mode = "SSB";
+    add(contact);
+    showLog();
+    edit();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    auto *modes = form->findChild<QListWidget *>(QStringLiteral("List1"));
+    ASSERT_TRUE(modes);
+    ASSERT_TRUE(pressCellButton("Mode"));
+    ASSERT_TRUE(QTest::qWaitFor([modes] { return modes->isVisible(); }, 2000));
+    QListWidgetItem *fm = modes->findItems(QStringLiteral("FM"), Qt::MatchExactly).value(0);
+    ASSERT_TRUE(fm);
+    modes->scrollToItem(fm);
+    const QPoint at = modes->visualItemRect(fm).center();
+    for (const auto &[button, mode] :
+         {std::pair{Qt::MiddleButton, "SSB"}, std::pair{Qt::LeftButton, "FM"}}) {
+        QTest::mouseClick(modes->viewport(), button, {}, at);
+        QTest::mouseDClick(modes->viewport(), button, {}, at);
+        EXPECT_EQ(data("Mode"), QLatin1String(mode)) << button;
+    }
+}
+
 // A pop-up left open while the operator opens another under the next row:
 // each choice goes into its own row, none over the other's, and OK saves them.
 TEST_F(QsoEditTest, APickerLeftOpenKeepsItsChoiceInItsOwnRowWhenAnotherOpens)

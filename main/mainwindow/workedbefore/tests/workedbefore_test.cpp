@@ -94,6 +94,25 @@ TEST_F(WorkedBeforeTest, CaptionNewestFirstAndWhatItHandsBack)
     EXPECT_GT(picked[0][0].toLongLong(), 0);
 }
 
+// Only the left button's double click moves the log window to a contact.
+TEST_F(WorkedBeforeTest, OnlyTheLeftButtonsDoubleClickPicksAContact)
+{
+    g.focus().showWorkedBefore(QStringLiteral("N0CALL"));
+    Form95 w(g);
+    w.show();
+    auto *grid = w.findChild<QTableView *>(QStringLiteral("wb1"));
+    ASSERT_TRUE(grid);
+    QSignalSpy picked(&g.focus(), &FocusCallState::workedBeforePicked);
+    const QPoint at = grid->visualRect(grid->model()->index(1, 0)).center();
+    for (const auto &[button, picks] :
+         {std::pair{Qt::MiddleButton, 0}, std::pair{Qt::LeftButton, 1}}) {
+        picked.clear();
+        QTest::mouseClick(grid->viewport(), button, {}, at);
+        QTest::mouseDClick(grid->viewport(), button, {}, at);
+        EXPECT_EQ(picked.size(), picks) << button;
+    }
+}
+
 // A dark desktop leaves the list black on white, so the light band marks
 // stay readable.
 TEST_F(WorkedBeforeTest, ListIsBlackOnWhiteOnADarkDesktop)

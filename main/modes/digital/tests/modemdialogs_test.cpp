@@ -367,6 +367,26 @@ TEST(KeywordList, InsertGoesInAtTheStartOfTheEditorsSelection)
     EXPECT_EQ(text.toPlainText(), QStringLiteral("C%mQ DE K"));
 }
 
+// Only the left button's double click on a keyword puts it into the text.
+TEST(KeywordList, OnlyTheLeftButtonsDoubleClickInserts)
+{
+    Station s;
+    s.g.UseMMTTY.choose(1);
+    for (const auto &[button, text] :
+         {std::pair{Qt::MiddleButton, "CQ K"}, std::pair{Qt::LeftButton, "%mCQ K"}}) {
+        QPlainTextEdit editor;
+        editor.setPlainText(QStringLiteral("CQ K"));
+        Form102 list(s.g, &editor);
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        QTreeWidget *rows = list.list();
+        const QPoint at = rows->visualItemRect(rows->topLevelItem(8)).center();
+        QTest::mouseClick(rows->viewport(), button, {}, at);
+        QTest::mouseDClick(rows->viewport(), button, {}, at);
+        EXPECT_EQ(editor.toPlainText(), QLatin1String(text)) << button;
+    }
+}
+
 // The engine controls fldigi has no counterpart for stay in the list, say so
 // and cannot be inserted; the wait can.
 TEST(KeywordList, ControlsFldigiCannotCarryAreListedButNotOffered)

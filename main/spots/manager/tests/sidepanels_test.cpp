@@ -692,6 +692,30 @@ TEST_F(SidePanelTest, SpotsDroppedOnFoldersAreFiledAndKept)
     EXPECT_EQ(spots().first(), QStringLiteral("JA1ABC|Rare (EU)|1"));
 }
 
+// In Go to Folder only the left button's double click on a folder goes there.
+TEST_F(SidePanelTest, GoToFolderOnlyByTheLeftButtonsDoubleClick)
+{
+    open();
+    for (const auto &[button, folder] :
+         {std::pair{Qt::MiddleButton, "Inbox"}, std::pair{Qt::LeftButton, "Rare (EU)"}}) {
+        dialogStep = [button = button](QDialog &d) {
+            auto *t = static_cast<Dialog21 &>(d).tree();
+            t->expandAll();
+            QTreeWidgetItem *rare =
+                t->findItems(QStringLiteral("Rare (EU)"), Qt::MatchRecursive).value(0);
+            ASSERT_TRUE(rare);
+            t->scrollToItem(rare);
+            const QPoint at = t->visualItemRect(rare).center();
+            QTest::mouseClick(t->viewport(), button, {}, at);
+            QTest::mouseDClick(t->viewport(), button, {}, at);
+            if (d.isVisible())
+                Click(&d, "CancelButton");
+        };
+        w->execute(1046);
+        EXPECT_EQ(g.SpotList->currentFolder(), QLatin1String(folder)) << button;
+    }
+}
+
 TEST_F(SidePanelTest, GoToFolderPreferencesAndTheFolderCycle)
 {
     open();

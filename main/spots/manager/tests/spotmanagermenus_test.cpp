@@ -448,3 +448,22 @@ TEST_F(Form6Test, SwapHeaderLabelsSwapsTheAgeAndTheBearingsOnTheStrip)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
     EXPECT_EQ(arrangement(again), QStringLiteral("bearings first"));
 }
+
+// Only the left button's double click tunes a spot: a double click of the
+// middle button (the wheel) leaves the radio where it is.
+TEST_F(Form6Test, OnlyTheLeftButtonsDoubleClickTunesASpot)
+{
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
+    Form6 &f = open();
+    WritableRig(g).lFrequency = 350000;
+    WritableRig(g).sMode = QStringLiteral("LSB");
+    QTableView *grid = f.grid();
+    const QRect cell = grid->visualRect(f.model()->index(0, 0));
+    for (const auto &[button, tunes] :
+         {std::pair{Qt::MiddleButton, false}, std::pair{Qt::LeftButton, true}}) {
+        calls.clear();
+        QTest::mouseClick(grid->viewport(), button, {}, cell.center());
+        QTest::mouseDClick(grid->viewport(), button, {}, cell.center());
+        EXPECT_EQ(calls.contains(QStringLiteral("SetFrequencyDirect(702300)")), tunes) << button;
+    }
+}
