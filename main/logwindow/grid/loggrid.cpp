@@ -609,6 +609,13 @@ QMimeData *LogGridView::dragData() const
 
 void LogGridView::mousePressEvent(QMouseEvent *event)
 {
+    // The left button picks a row and the right one opens its menu; another
+    // button's press moves nothing, or the entry would take that row's
+    // entity under the call it shows.
+    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) {
+        event->accept();
+        return;
+    }
     // A right click moves to its row for the menu, but is no click on it.
     const bool onRow =
         event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid();

@@ -1840,6 +1840,35 @@ TEST_F(LogGridTest, OnlyTheLeftButtonsDoubleClickEditsAContact)
     }
 }
 
+// A middle press on another row moves nothing: the entry keeps the entity of
+// the call it shows, where a row change would fill in that row's.
+TEST_F(LogGridTest, AMiddlePressOnAnotherRowLeavesTheRowAndTheEntry)
+{
+    add({"GS7A", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 279});
+    add({"JA1XYZ", "Main", "2024-01-02T10:00:00Z", "20M", "CW", "", 339});
+    logView.setAllContacts(true);
+    open();
+    query("");
+    window->resize(600, 500);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_EQ(grid().model().rowCount(), 2);
+    QTableView *view = grid().view();
+    const auto at = [view](int row) {
+        return view->visualRect(view->model()->index(row, 0)).center();
+    };
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at(0));
+    ASSERT_EQ(grid().currentRow(), 0);
+    ASSERT_EQ(window->boxText("DXCCtext"), QStringLiteral("279"));
+    QTest::mouseClick(view->viewport(), Qt::MiddleButton, {}, at(1));
+    QTest::mouseDClick(view->viewport(), Qt::MiddleButton, {}, at(1));
+    EXPECT_EQ(grid().currentRow(), 0);
+    EXPECT_EQ(window->boxText("DXCCtext"), QStringLiteral("279"));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at(1));
+    EXPECT_EQ(grid().currentRow(), 1);
+    EXPECT_EQ(window->boxText("DXCCtext"), QStringLiteral("339"));
+}
+
 // Card Now or Edit QSO asked for while a cell is still being typed:
 // the window opened reads the contact as typed, not as it stood before (an
 // edit saved from it would put the old text back).
