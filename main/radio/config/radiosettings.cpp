@@ -313,6 +313,8 @@ void Form61::buildRadioPages(int r)
     x.keyer = named(new QComboBox(cw), QLatin1String(keyerNames[r]));
     x.keyer->setEditable(true);
     KeepTypedText(x.keyer);
+    // A keyer's name typed in is taken at OK; only a pick sets the controls.
+    ChoiceOnlyFromList(x.keyer);
     x.keyer->addItems(
         r == 0 ? QStringList{QStringLiteral("Velorin"), QStringLiteral("WinKeyer"),
                              QStringLiteral("K2/K3 via CAT")}

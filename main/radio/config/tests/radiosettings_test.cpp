@@ -1935,3 +1935,44 @@ TEST(Form61, EnterInABoxOfAnyPagePressesNoButton)
         EXPECT_TRUE(s.calls.isEmpty()) << c.box;
     }
 }
+
+// Typing a keyer's name into its list is no choice: only a pick from the
+// list sets the radio's controls, however the typed text is ended.
+TEST(Form61, TypingAKeyerNameChangesNoControlUntilOk)
+{
+    const struct
+    {
+        const char *panel, *box, *typed, *line;
+        Qt::Key end;
+    } cases[] = {
+        {"Radio A CW", "Keyer1", "WinKeyer", "Option6A", Qt::Key_Tab},
+        {"Radio A CW", "Keyer1", "WinKeyer", "Option6A", Qt::Key_Return},
+        {"Radio A CW", "Keyer1", "K2/K3 via CAT", "Option6A", Qt::Key_Tab},
+        {"Radio B CW", "Keyer2", "K3/KX3 via CAT", "Option6B", Qt::Key_Tab},
+        {"Radio B CW", "Keyer2", "K3/KX3 via CAT", "Option6B", Qt::Key_Return},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.end == Qt::Key_Tab ? " Tab" : " Return"));
+        Station s;
+        auto w = s.openActive(QLatin1String(c.panel));
+        auto *list = Station::find<QComboBox>(*w, c.box);
+        auto *line = Station::find<QRadioButton>(*w, c.line);
+        ASSERT_TRUE(line->isEnabled());
+        list->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }, 5000));
+        list->lineEdit()->selectAll();
+        QTest::keyClicks(list->lineEdit(), QLatin1String(c.typed));
+        QTest::keyClick(list->lineEdit(), c.end);
+        EXPECT_TRUE(line->isEnabled());
+        EXPECT_TRUE(Station::find<QPushButton>(*w, c.box[5] == '1' ? "Command2A" : "Command2B")
+                        ->isEnabled());
+        EXPECT_EQ(list->currentText(), QLatin1String(c.typed));
+        // OK still takes the typed keyer.
+        Station::find<QPushButton>(*w, "Button2")->click();
+        if (c.box[5] == '1')
+            EXPECT_EQ(s.g.CWWinKeyerA.startsWith(QLatin1String("ON=1;")),
+                      QLatin1String(c.typed) == QLatin1String("WinKeyer"));
+        else
+            EXPECT_EQ(s.g.CWWinKeyerB, QStringLiteral("K3"));
+    }
+}
