@@ -13,6 +13,7 @@
 #include "testsupport/tempfolder.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QTest>
@@ -199,4 +200,40 @@ TEST(QslDesignerWindow, TheTextToolStaysArmedAcrossItsDialog)
     ASSERT_EQ(w->Pic1->SelectedObject(), QStringLiteral("report"));
     ASSERT_TRUE(w->bSelectionMade);
     designers::testing::ExpectTheTextToolArmedAcrossItsDialog(*f.window, *w);
+}
+
+// Switching from the designer to another of the main window's windows ends
+// the armed tool; the first time it also ends the canvas editing, which
+// coming back turns on again.
+TEST(QslDesignerWindow, LeavingForAnotherWindowEndsTheToolAndComingBackEditsAgain)
+{
+    Frame f;
+    QMdiArea *area = f.window->mdiArea();
+    QMdiSubWindow *other = area->addSubWindow(new QWidget);
+    other->show();
+    ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenQslDesigner")));
+    f.settle();
+    Form28 *w = LoadedQslDesigner(*f.window);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->bAwaitingActivate; }, 5000));
+    auto *host = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    ASSERT_TRUE(host);
+    ASSERT_EQ(area->activeSubWindow(), host);
+
+    const QString circle = QStringLiteral("tbCircle");
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first);
+        ASSERT_TRUE(designers::testing::ClickTool(*w, *w->ActiveBar1, circle));
+        ASSERT_TRUE(w->bCircleTool);
+        ASSERT_FALSE(w->Pic1->EditObjects()); // a drawing tool draws, not edits
+        area->setActiveSubWindow(other);
+        ASSERT_TRUE(QTest::qWaitFor([w] { return !w->bCircleTool; }, 5000));
+        EXPECT_FALSE(w->bDrawMode);
+        EXPECT_FALSE(w->ActiveBar1->isChecked(circle));
+        EXPECT_TRUE(w->Pic1->SelectedObject().isEmpty());
+        EXPECT_EQ(w->Pic1->EditObjects(), !first);
+        area->setActiveSubWindow(host);
+        ASSERT_TRUE(QTest::qWaitFor([w] { return w->Pic1->EditObjects(); }, 5000));
+        EXPECT_TRUE(w->ActiveBar1->isChecked(QStringLiteral("tbQSLSelect")));
+    }
 }
