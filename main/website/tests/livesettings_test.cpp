@@ -430,6 +430,27 @@ struct Live
     }
 };
 
+// One radio's VoIP devices and levels (radio 0 to 3 for A to D), as the
+// settings store leaves them at the start.
+void SetVoipRadio(Globals &g, int radio, qint32 in, qint32 out, qint32 inLevel, qint32 outLevel)
+{
+    struct Fields
+    {
+        qint32 Globals::*in, Globals::*out, Globals::*inLevel, Globals::*outLevel;
+    };
+    static const Fields radios[] = {
+        {&Globals::pVoIPInA, &Globals::pVoIPOutA, &Globals::VoIPInLevelA, &Globals::VoIPOutLevelA},
+        {&Globals::pVoIPInB, &Globals::pVoIPOutB, &Globals::VoIPInLevelB, &Globals::VoIPOutLevelB},
+        {&Globals::pVoIPInC, &Globals::pVoIPOutC, &Globals::VoIPInLevelC, &Globals::VoIPOutLevelC},
+        {&Globals::pVoIPInD, &Globals::pVoIPOutD, &Globals::VoIPInLevelD, &Globals::VoIPOutLevelD},
+    };
+    const Fields &f = radios[radio];
+    g.*f.in = in;
+    g.*f.out = out;
+    g.*f.inLevel = inLevel;
+    g.*f.outLevel = outLevel;
+}
+
 } // namespace
 
 // With tracing on, the album the load reads back leaves the count of its
@@ -2407,10 +2428,7 @@ TEST(LiveSettings, VoipPageOpensOnTheCurrentRadio)
         Live t;
         ASSERT_TRUE(t.site.up());
         Globals &g = globals();
-        g.pVoIPInC = 1;
-        g.pVoIPOutC = -1;
-        g.VoIPInLevelC = 40;
-        g.VoIPOutLevelC = 50;
+        SetVoipRadio(g, 2, 1, -1, 40, 50);
         WritableRig(g).sRadioLetter = QLatin1String(c.letter);
         ASSERT_TRUE(t.open());
         t.show(QStringLiteral("Audio VoIP"));
@@ -2637,4 +2655,44 @@ TEST(LiveSettings, UpdateSiteSendsTheWholeNoteOncePerPress)
     ASSERT_FALSE(t.opened.isEmpty());
     EXPECT_EQ(t.opened.last(),
               QStringLiteral("https://") + t.access.host + QStringLiteral("/vllactivity.php"));
+}
+
+// The VoIP page by the keyboard: an arrow key moves to the next radio and
+// shows its values without storing them; a device chosen with an arrow key
+// and the switch ticked with the space bar are stored at once, under the
+// shown radio's letter.
+TEST(LiveSettings, VoipPageByTheKeyboard)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    Globals &g = globals();
+    SetVoipRadio(g, 1, 0, -1, 60, 70);
+    ASSERT_TRUE(t.open());
+    t.show(QStringLiteral("Audio VoIP"));
+    t.w->activateWindow();
+    auto *radioA = t.get<QRadioButton>("RadioButton7_0");
+    ASSERT_TRUE(radioA->isChecked());
+    radioA->setFocus();
+    QTest::keyClick(radioA, Qt::Key_Right);
+    EXPECT_TRUE(t.get<QRadioButton>("RadioButton7_1")->isChecked());
+    EXPECT_EQ(t.get<QSlider>("SliderIn")->value(), 60);
+    EXPECT_EQ(t.get<QSlider>("SliderOut")->value(), 70);
+    EXPECT_EQ(t.get<QComboBox>("ComboAudioIn")->currentIndex(), 1);
+    EXPECT_EQ(t.get<QComboBox>("ComboAudioOut")->currentIndex(), 0);
+    EXPECT_EQ(t.setting("VoIPInLevelB"), QStringLiteral("(none)"));
+    EXPECT_EQ(t.levelUpdates, 0);
+
+    auto *in = t.get<QComboBox>("ComboAudioIn");
+    in->setFocus();
+    QTest::keyClick(in, Qt::Key_Down);
+    EXPECT_EQ(in->currentIndex(), 2);
+    EXPECT_EQ(g.pVoIPInB, 1);
+    EXPECT_EQ(t.setting("VoIPInDeviceB"), QStringLiteral("1"));
+    EXPECT_EQ(t.setting("VoIPInDeviceA"), QStringLiteral("(none)"));
+
+    auto *enable = t.get<QCheckBox>("EnableVoIP");
+    enable->setFocus();
+    QTest::keyClick(enable, Qt::Key_Space);
+    EXPECT_TRUE(g.Live.voipEnabled());
+    EXPECT_EQ(t.setting("VoIPEnabled"), QStringLiteral("True"));
 }

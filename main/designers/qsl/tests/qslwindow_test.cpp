@@ -4,6 +4,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/designers/common/colourpalette.h"
+#include "main/designers/common/designerbar.h"
 #include "main/designers/common/tests/designerdriver.h"
 #include "main/designers/common/tests/designerframe.h"
 #include "main/designers/qsl/qsldesigner.h"
@@ -13,6 +14,7 @@
 #include "testsupport/tempfolder.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QTest>
@@ -61,6 +63,15 @@ struct Frame : designers::testing::DesignerFrame
         services->on.logSelectionCount = [] { return 1; };
         RegisterQslDesigner(*window, g, services);
         start();
+    }
+    // The designer opened through its opener, once its first activation ran.
+    Form28 *openActivated()
+    {
+        if (!window->opener().open(QStringLiteral("OpenQslDesigner")))
+            return nullptr;
+        settle();
+        Form28 *w = LoadedQslDesigner(*window);
+        return w && QTest::qWaitFor([w] { return !w->bAwaitingActivate; }, 5000) ? w : nullptr;
     }
 };
 
@@ -185,11 +196,8 @@ TEST(QslDesignerWindow, TheCardAreaGrowsWithItsWindow)
 TEST(QslDesignerWindow, TheTextToolStaysArmedAcrossItsDialog)
 {
     Frame f;
-    ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenQslDesigner")));
-    f.settle();
-    Form28 *w = LoadedQslDesigner(*f.window);
+    Form28 *w = f.openActivated();
     ASSERT_TRUE(w);
-    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->bAwaitingActivate; }, 5000));
     // A press on the report box selects it (the canvas's own selection); a
     // text selected would have the Text tool edit it instead.
     const int report = w->Pic1->ObjectIndex(QStringLiteral("report"));
@@ -199,4 +207,71 @@ TEST(QslDesignerWindow, TheTextToolStaysArmedAcrossItsDialog)
     ASSERT_EQ(w->Pic1->SelectedObject(), QStringLiteral("report"));
     ASSERT_TRUE(w->bSelectionMade);
     designers::testing::ExpectTheTextToolArmedAcrossItsDialog(*f.window, *w);
+}
+
+// Switching from the designer to another of the main window's windows ends
+// the armed tool; the first time it also ends the canvas editing, which
+// coming back turns on again.
+TEST(QslDesignerWindow, LeavingForAnotherWindowEndsTheToolAndComingBackEditsAgain)
+{
+    Frame f;
+    QMdiArea *area = f.window->mdiArea();
+    QMdiSubWindow *other = area->addSubWindow(new QWidget);
+    other->show();
+    Form28 *w = f.openActivated();
+    ASSERT_TRUE(w);
+    auto *host = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    ASSERT_TRUE(host);
+    ASSERT_EQ(area->activeSubWindow(), host);
+
+    const QString circle = QStringLiteral("tbCircle");
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first);
+        ASSERT_TRUE(designers::testing::ClickTool(*w, *w->ActiveBar1, circle));
+        ASSERT_TRUE(w->bCircleTool);
+        ASSERT_FALSE(w->Pic1->EditObjects()); // a drawing tool draws, not edits
+        area->setActiveSubWindow(other);
+        ASSERT_TRUE(QTest::qWaitFor([w] { return !w->bCircleTool; }, 5000));
+        EXPECT_FALSE(w->bDrawMode);
+        EXPECT_FALSE(w->ActiveBar1->isChecked(circle));
+        EXPECT_TRUE(w->Pic1->SelectedObject().isEmpty());
+        EXPECT_EQ(w->Pic1->EditObjects(), !first);
+        area->setActiveSubWindow(host);
+        ASSERT_TRUE(QTest::qWaitFor([w] { return w->Pic1->EditObjects(); }, 5000));
+        EXPECT_TRUE(w->ActiveBar1->isChecked(QStringLiteral("tbQSLSelect")));
+    }
+}
+
+// Escape on the canvas from the zoom tool: the select tool is checked, the
+// drawing tools open again, the arrange and line tools stay closed until an
+// object is chosen, and the zoom and area tools keep their state; the zoom
+// step stays as it was.
+TEST(QslDesignerWindow, EscapeFromTheZoomToolBringsBackTheSelectTool)
+{
+    Frame f;
+    Form28 *w = f.openActivated();
+    ASSERT_TRUE(w);
+    const designers::DesignerBar &bar = *w->ActiveBar1;
+    ASSERT_TRUE(designers::testing::ClickTool(*w, bar, QStringLiteral("tbZoom")));
+    ASSERT_TRUE(w->bZoomTool);
+    for (const char *id : {"tbQSLSelect", "tbLine", "miGrid", "miColorPicker"})
+        EXPECT_FALSE(bar.isEnabled(QLatin1String(id))) << id;
+    w->iZoomLevel = 2;
+
+    QWidget *canvas = w->Pic1->viewport();
+    canvas->setFocus();
+    QTest::keyClick(canvas, Qt::Key_Escape);
+    EXPECT_FALSE(w->bZoomTool);
+    EXPECT_FALSE(w->bDrawMode);
+    EXPECT_FALSE(bar.isChecked(QStringLiteral("tbZoom")));
+    EXPECT_TRUE(bar.isChecked(QStringLiteral("tbQSLSelect")));
+    EXPECT_EQ(w->iZoomLevel, 2);
+    for (const char *id :
+         {"miGrid", "tbQSLSelect", "tbEllipse", "tbCircle", "tbQSLSolidRect", "tbQSLSolidCircle",
+          "tbQSLSolidEllipse", "tbSquare", "tbLine", "tbQSLText", "tbQSLPicture", "tbQSLFill",
+          "miColorPicker", "tbZoom", "tbQSLDrag"})
+        EXPECT_TRUE(bar.isEnabled(QLatin1String(id))) << id;
+    for (const char *id : {"miFront", "miBack", "miForward", "tbQSLLineColor", "tbQSLLineStyle"})
+        EXPECT_FALSE(bar.isEnabled(QLatin1String(id))) << id;
+    EXPECT_FALSE(w->FontsBand->isVisible());
 }

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlTableModel>
@@ -1975,4 +1976,77 @@ TEST(Form61, TypingAKeyerNameChangesNoControlUntilOk)
         else
             EXPECT_EQ(s.g.CWWinKeyerB, QStringLiteral("K3"));
     }
+}
+
+// The PTT methods as the operator clicks them: the parallel-port controls
+// are open for the LPT method only, except that radio A's RTS or DTR leaves
+// them as they were; the custom command leaves both as they were; the
+// spinner writes its steps into the delay box.
+TEST(Form61, PttMethodClicksOpenTheirPortControls)
+{
+    struct Step
+    {
+        const char *option;
+        bool parallel; // the "Port" list, its labels, the delay box and spinner
+        bool serial;   // the "RTS/DTR Port" box
+    };
+    const struct
+    {
+        const char *letter;
+        QList<Step> steps;
+        qint16 stored;
+    } cases[] = {
+        {"A",
+         {{"Option13", true, false},
+          {"Option15", true, true},
+          {"Option11", false, false},
+          {"Option13", true, false},
+          {"Option16", true, true},
+          {"Option12", false, false},
+          {"Option17", false, false},
+          {"Option13", true, false},
+          {"Option17", true, false}},
+         5},
+        {"B",
+         {{"Option13", true, false},
+          {"Option15", false, true},
+          {"Option13", true, false},
+          {"Option16", false, true},
+          {"Option12", false, false}},
+         1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.letter);
+        Station s;
+        const QString L = QLatin1String(c.letter);
+        auto w = s.openActive(QStringLiteral("Radio %1 PTT").arg(L));
+        ASSERT_EQ(Station::visiblePage(*w), QStringLiteral("Radio %1 PTT").arg(L));
+        const auto named = [&](const QString &name) { return w->findChild<QWidget *>(name + L); };
+        for (const Step &step : c.steps) {
+            SCOPED_TRACE(step.option);
+            auto *option = qobject_cast<QRadioButton *>(named(QLatin1String(step.option)));
+            ASSERT_TRUE(option);
+            // On its indicator: the button takes a press on its circle and caption only.
+            QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+            ASSERT_TRUE(option->isChecked());
+            for (const char *name : {"Combo14", "Label85", "Label86", "Text66", "UpDown6"})
+                EXPECT_EQ(named(QLatin1String(name))->isEnabled(), step.parallel) << name;
+            EXPECT_EQ(named(QStringLiteral("Combo15"))->isEnabled(), step.serial);
+        }
+        Station::find<QPushButton>(*w, "Button2")->click();
+        EXPECT_EQ(s.g.Rigs[L == QLatin1String("A") ? 0 : 1].PTTControl, c.stored);
+    }
+
+    // The spinner's arrow steps the delay by ten into the box.
+    Station s;
+    auto w = s.openActive(QStringLiteral("Radio B PTT"));
+    auto *lpt = Station::find<QRadioButton>(*w, "Option13B");
+    QTest::mouseClick(lpt, Qt::LeftButton, {}, QPoint(6, lpt->height() / 2));
+    auto *spin = Station::find<QSpinBox>(*w, "UpDown6B");
+    spin->setFocus();
+    QTest::keyClick(spin, Qt::Key_Up);
+    EXPECT_EQ(Station::find<QLineEdit>(*w, "Text66B")->text(), QStringLiteral("60"));
+    Station::find<QPushButton>(*w, "Button2")->click();
+    EXPECT_EQ(s.g.Rigs[1].PTTDelay, 60);
+    EXPECT_EQ(s.g.Rigs[1].PTTControl, 2);
 }
