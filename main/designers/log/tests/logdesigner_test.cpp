@@ -1473,6 +1473,35 @@ TEST_F(LogDesignerTest, ADesignerPreviewWithoutATableLeavesTheStatusPanelEmpty)
     EXPECT_TRUE(panel1->text().isEmpty()) << panel1->text().toStdString();
 }
 
+// Print Setup in the design view presses Refresh whether the page set-up
+// was left by OK or by Cancel, and the printed log takes the design's paper.
+TEST_F(LogDesignerTest, PrintSetupInTheDesignViewRefreshesEvenWhenCancelled)
+{
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        auto f = open();
+        const velorin::testing::TestFileEditPorts p =
+            velorin::testing::OneFormPorts(f.get(), QStringLiteral("Form30"));
+        ASSERT_TRUE(f->windowTitle().contains(QLatin1String("Designer")));
+        f->printDocument()->setPaperSize(9); // A4, unlike the design's
+        const int design = f->designerPreview()->PaperSize();
+        ASSERT_NE(design, 9);
+        onPageSetup = [ok](printing::PrintSurface &surface) {
+            if (ok)
+                surface.setPaperSize(5);
+            return ok;
+        };
+        int refreshes = 0;
+        QObject::connect(f->findChild<QPushButton *>(QStringLiteral("Command1")),
+                         &QPushButton::clicked, [&refreshes] { ++refreshes; });
+        RunPrintSetup(p);
+        EXPECT_EQ(refreshes, 1);
+        EXPECT_EQ(f->printDocument()->PaperSize(), f->designerPreview()->PaperSize());
+        EXPECT_EQ(f->designerPreview()->PaperSize(), ok ? 5 : design);
+        asked.clear();
+    }
+}
+
 // The page turned to landscape by the main window's page set-up in the
 // designer reaches the print preview built after it.
 TEST_F(LogDesignerTest, TheDesignersPageOrientationReachesThePrintPreview)

@@ -2962,6 +2962,31 @@ TEST(QslPrinting, PrintSetupLeftAsItWasDrawsNoNewPreview)
     }
 }
 
+// Another paper chosen in Print Setup: the card preview is drawn on it.
+TEST(QslPrinting, PrintSetupWithAnotherPaperDrawsThePreviewOnIt)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    const int before = w.property("prtPaperSize").toInt();
+    const velorin::testing::TestFileEditPorts p =
+        velorin::testing::OneFormPorts(&w, QStringLiteral("Form28"));
+    const velorin::testing::ModalAnswer<QPageSetupDialog> setup([](QPageSetupDialog &dialog) {
+        auto *paper = dialog.findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+        ASSERT_TRUE(paper);
+        const int legal = paper->findText(QStringLiteral("Legal"), Qt::MatchStartsWith);
+        ASSERT_GE(legal, 0);
+        paper->setCurrentIndex(legal);
+        dialog.accept();
+    });
+    RunPrintSetup(p);
+    ASSERT_TRUE(setup.answered());
+    EXPECT_NE(w.property("prtPaperSize").toInt(), before);
+    EXPECT_EQ(w.property("prtPaperSize").toInt(), 5) << "Legal";
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("QSL Card Print Preview"));
+    EXPECT_EQ(d.prt().PaperSize(), 5);
+    EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
+}
+
 // "Print to file" with a file that is no PDF saves the design through Save
 // As: nothing is printed and no card is marked sent.
 TEST(QslPrinting, PrintToAFileThatIsNoPdfSavesTheDesignInstead)
