@@ -1,5 +1,7 @@
 #include "rigserver/keying/keylines.h"
 
+#include "rigserver/keying/bandrelay.h"
+
 #include <QRegularExpression>
 
 namespace tavrix::keying {
@@ -37,8 +39,9 @@ LinePort KeyLines::pttSerialPort() const
 
 quint8 KeyLines::keyingMask(const QString &port) const
 {
-    const bool shared = !config.relayPort.isEmpty() && lptNumber(config.relayPort) != 0 &&
-                        lptNumber(config.relayPort) == lptNumber(port);
+    // Only a name the band decoder drives takes D0 from the keying.
+    const int relay = relayPortNumber(config.relayPort);
+    const bool shared = relay != 0 && relay == lptNumber(port);
     return quint8(ParallelKeyUpBit | ParallelPttBit | (shared ? 0 : ParallelAlwaysBit));
 }
 

@@ -497,6 +497,40 @@ struct ParallelKeyerServer
 
 } // namespace
 
+TEST(KeyAndRelayServer, KeyingGivesUpD0OnlyToAPortTheDecoderDrives)
+{
+    struct Case
+    {
+        const char *relayPort;
+        std::vector<int> writes; // PTT on, key down, key up, PTT off on LPT1
+    };
+    // The decoder was on LPT1 and set 80M (32: D0 off, D5 on); then the
+    // relay port is named anew.
+    const Case cases[] = {
+        {"LPT1:", {32 | 12, 32 | 4, 32 | 12, 32 | 8}},
+        {"lpt1:", {32 | 12, 32 | 4, 32 | 12, 32 | 8}},
+        // Names the decoder writes nothing to leave D0 with the keying; the
+        // band lines keep what the decoder last wrote.
+        {"LPT1", {32 | 13, 32 | 5, 32 | 13, 32 | 9}},
+        {"LPT2:", {32 | 13, 32 | 5, 32 | 13, 32 | 9}},
+    };
+    for (const Case &c : cases) {
+        ParallelKeyerServer k;
+        clsTavrix &server = *k.server;
+        server.PTTParallelInit(QStringLiteral("LPT1"));
+        server.ControlParallelInit(QStringLiteral("LPT1:"));
+        server.SetBandRelay(QStringLiteral("80M"), 1);
+        server.ControlParallelInit(QLatin1String(c.relayPort));
+        server.SetBandRelay(QStringLiteral("80M"), 1);
+        k.writes.clear();
+        server.PTTOn();
+        server.KeyDown();
+        server.KeyUp();
+        server.PTTOff();
+        EXPECT_EQ(k.writes, c.writes) << c.relayPort;
+    }
+}
+
 TEST(KeyAndRelayServer, SoftwareKeyerKeysTheParallelPort)
 {
     ParallelKeyerServer k;
