@@ -93,9 +93,14 @@ void TraceAlways(const QString &text)
         log->writeLine(text);
 }
 
+bool DebugTracing()
+{
+    return globals().Devel;
+}
+
 void DebugTrace(const QString &text)
 {
-    if (!globals().Devel)
+    if (!DebugTracing())
         return;
     const double seconds = QTime(0, 0).msecsTo(QTime::currentTime()) / 1000.0;
     TraceAlways(TraceTimeStamp(seconds) + QLatin1Char(' ') + text);

@@ -46,6 +46,9 @@ QString TraceTimeStamp(double secondsSinceMidnight);
 // flag ("Devel") is on; does nothing, and touches no file, otherwise.
 void DebugTrace(const QString &text);
 
+// Whether DebugTrace writes: asked before building a line that costs work.
+bool DebugTracing();
+
 // Writes a line whatever the debug flag: the entry and the start-up stages.
 void TraceAlways(const QString &text);
 

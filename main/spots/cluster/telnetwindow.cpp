@@ -414,7 +414,9 @@ void Form64::showTelnetText(const QString &chunk)
         if (const auto node = CurrentTelnetNode(m_nodes, m_g.TelnetNode.current()))
             m_checkIn.start(*node);
     }
-    if (!m_checkIn.checkedIn()) {
+    // Built only for the trace: the node list may sit in the secret store,
+    // which would be asked on the window thread at every chunk.
+    if (!m_checkIn.checkedIn() && DebugTracing()) {
         // Neither the password nor the received text goes into the trace.
         DebugTrace(QStringLiteral("Telnet list: ") +
                    TelnetListForTrace(OpenSecret(m_g, QStringLiteral("TelnetURL"), m_g.TelnetURL)));
