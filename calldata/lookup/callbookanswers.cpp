@@ -17,13 +17,14 @@ QString FirstWord(const QString &text)
 }
 
 // The number formed by the leading digits; 0 when the text starts otherwise.
+// A digit of another script is no digit of the number.
 int LeadingDigits(const QString &text)
 {
     int value = 0;
     for (const QChar c : text) {
-        if (!c.isDigit() || value > 100000)
+        if (c < u'0' || c > u'9' || value > 100000)
             break;
-        value = value * 10 + c.digitValue();
+        value = value * 10 + (c.unicode() - u'0');
     }
     return value;
 }

@@ -16,10 +16,11 @@ namespace {
 int ZipValue(const QString &zip)
 {
     int value = 0;
+    // A digit of another script ends the code, as it ends a number.
     for (const QChar c : zip) {
-        if (!c.isDigit())
+        if (c < u'0' || c > u'9')
             break;
-        value = value * 10 + c.digitValue();
+        value = value * 10 + (c.unicode() - u'0');
     }
     return value;
 }

@@ -56,12 +56,15 @@ protected:
             insert(amateur, {"K1JQS", 100, "G", ""});
             insert(amateur, {"K1JQS", 101, "E", "WA1OLD"});
             insert(amateur, {"W1CLB", 200, "e", QVariant()});
+            insert(amateur, {"W1ARB", 300, "G", ""});
             const QString entity =
                 QStringLiteral("INSERT INTO Entity VALUES (?,?,?,?,?,?,?,?,?,?)");
             insert(entity, {100, "OLD", "", "NAME", "", "1 OLD RD", "OLDTOWN", "MA", "01001", ""});
             insert(entity,
                    {101, "JOHN", "Q", "SMITH", "JR", "12 MAIN ST", "ANYTOWN", "MA", "02134", ""});
             insert(entity, {200, "", "", "", "", "", "SPRINGFIELD", "MA", "011011234", "123"});
+            insert(entity, {300, "ANN", "", "LEE", "", "3 ELM ST", "ANYTOWN", "MA",
+                            QString::fromUtf8("\u0660\u0662\u0661\u0663\u0664"), ""});
             const QString names = QStringLiteral("INSERT INTO EntityName VALUES (?,?,?,?)");
             insert(names, {101, "", "01/02/2020", "01/02/2030"});
             insert(names, {200, "SPRINGFIELD AMATEUR RADIO CLUB", "05/06/2019", "05/06/2029"});
@@ -108,6 +111,16 @@ TEST_F(LocalSourceTest, FccClubTakesItsNameFromTheEntityNames)
     EXPECT_TRUE(r.QTH.startsWith(QStringLiteral("PO Box 123"))) << r.QTH.toStdString();
     // A nine-digit code gives no position of its own: the entity's stands.
     EXPECT_EQ(r.DXLatitude, QStringLiteral("37.6"));
+}
+
+// A code written in digits of another script is no code of the zip table.
+TEST_F(LocalSourceTest, FccZipOfAnotherScriptGivesNoPosition)
+{
+    makeFccDatabase();
+    auto control = makeControl();
+    control->SetCDSource(QStringLiteral("FCC"));
+    EXPECT_EQ(control->GetFullName(QStringLiteral("W1ARB")), QStringLiteral("Ann Lee"));
+    EXPECT_EQ(pellumShared().Record.DXLatitude, QStringLiteral("37.6"));
 }
 
 TEST_F(LocalSourceTest, FccCallNotFoundAndDatabaseMissing)

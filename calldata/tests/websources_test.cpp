@@ -82,6 +82,17 @@ TEST_F(QrzTest, LogsInWithEncodedValuesAndMapsTheRecord)
     EXPECT_EQ(Param(queries[0], "callsign"), QStringLiteral("k7bq"));
 }
 
+// A zone in digits of another script reads as no zone: the state's stands.
+TEST_F(QrzTest, AZoneOfAnotherScriptGivesTheStatesZone)
+{
+    server->route(QStringLiteral("/xml/current/"),
+                  {Record(QStringLiteral("K7BQ"), QStringLiteral("FRED"), QStringLiteral("LLOYD"))
+                       .replace(QStringLiteral("<cqzone>0</cqzone>"),
+                                QStringLiteral("<cqzone>\u0663</cqzone>"))});
+    lookUp(QStringLiteral("K7BQ"));
+    EXPECT_EQ(pellumShared().Record.CQZone, QStringLiteral("03"));
+}
+
 TEST_F(QrzTest, ManyGettersOfOneCallMakeOneRequest)
 {
     server->route(

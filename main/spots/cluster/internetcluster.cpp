@@ -6,6 +6,7 @@
 #include "main/radio/rigdesk.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/cluster/finddialog.h"
+#include "main/spots/cluster/shownspot.h"
 #include "main/spots/cluster/terminalpanes.h"
 #include "main/spots/spotintake.h"
 #include "main/spots/webspots.h"
@@ -69,16 +70,7 @@ RadioFrequency NewestSpotFrequency(const QString &paneText)
     // frequency and its kilohertz; blanks inside do not end the number.
     QString column = paneText.mid(9, 7);
     column.remove(QRegularExpression(QStringLiteral("[ \t\n]")));
-    qsizetype n = 0;
-    bool point = false;
-    while (n < column.size() &&
-           (column[n].isDigit() || (!point && column[n] == QLatin1Char('.')))) {
-        point = point || column[n] == QLatin1Char('.');
-        ++n;
-    }
-    if (n == 0 || !column[0].isDigit())
-        return 0;
-    return RadioFrequency(std::llround(column.left(n).toDouble() * 100));
+    return RadioFrequency(std::llround(LeadingKiloHertz(column) * 100));
 }
 
 std::optional<QString> WebProgressText(int status)

@@ -12,21 +12,6 @@ namespace velorin::cluster {
 
 namespace {
 
-// The number at the start of the text (digits with an optional point); 0
-// when it does not begin with a digit.
-double LeadingNumber(QStringView text)
-{
-    qsizetype n = 0;
-    bool point = false;
-    while (n < text.size() && (text[n].isDigit() || (!point && text[n] == QLatin1Char('.')))) {
-        point = point || text[n] == QLatin1Char('.');
-        ++n;
-    }
-    if (n == 0 || !text[0].isDigit())
-        return 0;
-    return text.left(n).toString().toDouble();
-}
-
 qint32 SplitHint(const QString &body)
 {
     const QString x = body.toLower().replace(QLatin1Char(' '), QLatin1Char('x'));
@@ -41,7 +26,7 @@ qint32 SplitHint(const QString &body)
         if (at < 0)
             continue;
         for (qsizetype p = at; p < x.size(); ++p) {
-            const double v = LeadingNumber(QStringView(x).mid(p));
+            const double v = LeadingKiloHertz(QStringView(x).mid(p));
             // A number beyond any frequency is a garbled line: no split.
             if (v >= spots::kHighestClusterKHz)
                 return 0;
@@ -65,6 +50,22 @@ QString RegroupedFrequencyWord(const QString &word)
 }
 
 } // namespace
+
+double LeadingKiloHertz(QStringView text)
+{
+    // Only ASCII digits: a digit of another script ends the number, as the
+    // text conversion would read none of it.
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    qsizetype n = 0;
+    bool point = false;
+    while (n < text.size() && (digit(text[n]) || (!point && text[n] == u'.'))) {
+        point = point || text[n] == u'.';
+        ++n;
+    }
+    if (n == 0 || !digit(text[0]))
+        return 0;
+    return text.left(n).toString().toDouble();
+}
 
 QString ShownSpot::announce() const
 {
@@ -98,7 +99,7 @@ std::optional<ShownSpot> ReadShownSpot(const QString &line, qint32 frequencyForm
     const qsizetype space = body.indexOf(QLatin1Char(' '));
     if (space < 0)
         return std::nullopt;
-    spot.frequencyKHz = LeadingNumber(body);
+    spot.frequencyKHz = LeadingKiloHertz(body);
     // A garbled line's number is no frequency to tune to.
     if (spot.frequencyKHz <= 0 || spot.frequencyKHz >= spots::kHighestClusterKHz)
         return std::nullopt;

@@ -36,6 +36,10 @@ struct ShownSpot
     QString announceAsSent() const;
 };
 
+// The kHz number a text begins with: digits with at most one point; 0 when
+// it does not begin with a digit.
+double LeadingKiloHertz(QStringView text);
+
 // Reads a cluster spot line ("DX de W3LPL:  14025.0  JA1ABC  up 2  1234Z").
 // Nothing for a line without ":", without text after the frequency, or with
 // a frequency that reads as 0 or 10 GHz and above. The frequency is read as

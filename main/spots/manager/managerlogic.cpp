@@ -326,7 +326,8 @@ QString GetWebSourceKey(const QString &address)
     double number = 0;
     if (at >= 0) {
         QString digits;
-        for (qsizetype i = at + 5; i < address.size() && address.at(i).isDigit(); ++i)
+        for (qsizetype i = at + 5;
+             i < address.size() && address.at(i) >= u'0' && address.at(i) <= u'9'; ++i)
             digits += address.at(i);
         number = digits.toDouble();
     } else if (address.size() > 4 && address.at(4).isDigit() && address.at(4).unicode() < 128) {

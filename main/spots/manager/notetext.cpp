@@ -4,11 +4,12 @@ namespace velorin::spots::manager {
 
 namespace {
 
-// The number of the leading digits (rounded: there are only digits).
+// The number of the leading digits (rounded: there are only digits). A
+// digit of another script ends them: the conversion reads none of it.
 qint32 LeadingNumber(const QString &text)
 {
     qsizetype end = 0;
-    while (end < text.size() && text.at(end).isDigit())
+    while (end < text.size() && text.at(end) >= u'0' && text.at(end) <= u'9')
         ++end;
     return text.left(end).toInt();
 }

@@ -106,7 +106,8 @@ qint32 ClipCountFromAnswer(const QString &answer)
     const qsizetype colon = answer.indexOf(QLatin1String(": "));
     const QString rest = colon >= 0 ? answer.mid(colon + 2) : answer.mid(1);
     qsizetype n = 0;
-    while (n < rest.size() && rest.at(n).isDigit() && n < 9)
+    // A digit of another script ends the count: the conversion reads none.
+    while (n < rest.size() && rest.at(n) >= u'0' && rest.at(n) <= u'9' && n < 9)
         ++n;
     return rest.left(n).toInt();
 }

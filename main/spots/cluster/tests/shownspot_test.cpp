@@ -49,19 +49,24 @@ TEST(ShownSpot, LinesToPanelAndTuneRequest)
         // Only a call: no note, no time.
         {"DX de N1MM:     14025.0  ", nullptr, 0, nullptr, nullptr, 0, 0, 0},
         {"DX de N1MM:     14025.0 JA1ABC", "unk", 14025.0, "", "N1MM", 0, 1402500, 0},
+        // A digit of another script ends the number it follows.
+        {"DX de N1MM:     14025.0\u0663 JA1ABC      cq                              1234Z",
+         "JA1ABC", 14025.0, "cq", "N1MM", 0, 1402500, 0},
+        {"DX de N1MM:     14025.0  JA1ABC       up 3\u0663 599                       1234Z",
+         "JA1ABC", 14025.0, "up 3\u0663 599", "N1MM", 3, 1402500, 1402800},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
-        const auto spot = ReadShownSpot(QString::fromLatin1(c.line), 0);
+        const auto spot = ReadShownSpot(QString::fromUtf8(c.line), 0);
         if (!c.call) {
             EXPECT_FALSE(spot);
             continue;
         }
         ASSERT_TRUE(spot);
-        EXPECT_EQ(spot->dxCall, QString::fromLatin1(c.call));
+        EXPECT_EQ(spot->dxCall, QString::fromUtf8(c.call));
         EXPECT_DOUBLE_EQ(spot->frequencyKHz, c.khz);
-        EXPECT_EQ(spot->note, QString::fromLatin1(c.note));
-        EXPECT_EQ(spot->spotter, QString::fromLatin1(c.spotter));
+        EXPECT_EQ(spot->note, QString::fromUtf8(c.note));
+        EXPECT_EQ(spot->spotter, QString::fromUtf8(c.spotter));
         EXPECT_EQ(spot->splitOffset, c.split);
         EXPECT_EQ(spot->frequencyText, FormatFrequency(c.tune, 0));
         Globals g;

@@ -1056,12 +1056,14 @@ TEST(NoteText, TheCtrlClickLine)
                  {"Log: K1AB 7.025.00", "K1AB", 702500, ""},
                  {"14.025.00 JA1ABC", "", 1402500, ""},
                  {"DX: JA1ABC 14025.00 USB", "JA1ABC", 0, "USB"},
-                 {"DX: AM1AB 7.100.00", "AM1AB", 710000, "AM"}};
+                 {"DX: AM1AB 7.100.00", "AM1AB", 710000, "AM"},
+                 // A digit of another script ends the frequency.
+                 {"DX: JA1ABC 14.025.00\u0663 CW", "JA1ABC", 1402500, "CW"}};
     for (const auto &c : cases) {
-        const NoteTune t = TuneFromNoteLine(QLatin1String(c.line));
-        EXPECT_EQ(t.call, QLatin1String(c.call)) << c.line;
+        const NoteTune t = TuneFromNoteLine(QString::fromUtf8(c.line));
+        EXPECT_EQ(t.call, QString::fromUtf8(c.call)) << c.line;
         EXPECT_EQ(t.frequency, c.frequency) << c.line;
-        EXPECT_EQ(t.mode, QLatin1String(c.mode)) << c.line;
+        EXPECT_EQ(t.mode, QString::fromUtf8(c.mode)) << c.line;
     }
 }
 

@@ -54,6 +54,7 @@ TEST(ClipPublisher, ShortListsAndDescriptionsPublishNothing)
               QStringLiteral("VEDE_05-Mar-2024_1432.mp3"));
     EXPECT_EQ(ClipCountFromAnswer(QStringLiteral("CLIPS found: 7 for K1ABC")), 7);
     EXPECT_EQ(ClipCountFromAnswer(QStringLiteral("nothing: 7")), 0);
+    EXPECT_EQ(ClipCountFromAnswer(QStringLiteral("CLIPS found: 7\u0663 for K1ABC")), 7);
 }
 
 TEST(ClipPublisher, TheClipGoesOnTopOfTheSitesListAndIsAnnouncedEncoded)
