@@ -375,7 +375,7 @@ void ShowBlock(CFft &analyser)
         QMutexLocker lock(&shared.lock);
         CAudioCtrl *control = shared.binding;
         if (control) {
-            const ViewParams params = ViewParams::from(settings);
+            const ViewParams params = ViewParams::from(settings, control->m_clientSize);
             if (shared.screen.size() != control->m_clientSize) {
                 shared.screen = QImage(control->m_clientSize, QImage::Format_RGB32);
                 shared.screen.fill(Qt::black);

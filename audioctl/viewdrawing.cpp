@@ -62,6 +62,13 @@ int pointCount(const CFft &fft, const QPolygon &polyline)
     return std::min(fft.size(), int(polyline.size()));
 }
 
+// W x H: the control's client area as far as the memory image reaches. A
+// control made smaller goes on showing the newest column at its right edge.
+QSize drawnArea(const MemoryImage &memory, const ViewParams &p)
+{
+    return p.area.boundedTo(memory.image.size());
+}
+
 // False while there is no picture or the view is frozen; a picture due to
 // be cleared is cleared first (`cleared` says so).
 bool beginBlock(MemoryImage &memory, const ViewParams &p, bool *cleared = nullptr)
@@ -69,7 +76,7 @@ bool beginBlock(MemoryImage &memory, const ViewParams &p, bool *cleared = nullpt
     if (memory.image.isNull() || p.frozen)
         return false;
     if (!memory.cleared) {
-        memory.image.fill(Black);
+        QPainter(&memory.image).fillRect(QRect(QPoint(0, 0), drawnArea(memory, p)), Qt::black);
         memory.cleared = true;
         if (cleared)
             *cleared = true;
@@ -79,9 +86,10 @@ bool beginBlock(MemoryImage &memory, const ViewParams &p, bool *cleared = nullpt
 
 } // namespace
 
-ViewParams ViewParams::from(const AudioSettings &settings)
+ViewParams ViewParams::from(const AudioSettings &settings, const QSize &clientArea)
 {
     ViewParams p;
+    p.area = clientArea;
     p.gainDivisor = settings.gainDivisor;
     if (p.gainDivisor == 0)
         p.gainDivisor = 1;
@@ -136,8 +144,9 @@ void drawWaterfallColumn(MemoryImage &memory, bool &filling, const CFft &fft, co
     if (cleared)
         memory.column = 1;
     QImage &image = memory.image;
-    const int w = image.width();
-    const int h = image.height();
+    const QSize area = drawnArea(memory, p);
+    const int w = area.width();
+    const int h = area.height();
 
     std::array<QRgb, 2048> colours;
     const int bins = std::min({fft.size() / 2, h, int(colours.size())});
@@ -173,8 +182,9 @@ void drawStepTrace(MemoryImage &memory, QPolygon &polyline, const CFft &fft, con
     if (!beginBlock(memory, p))
         return;
     QImage &image = memory.image;
-    const int w = image.width();
-    const int h = image.height();
+    const QSize area = drawnArea(memory, p);
+    const int w = area.width();
+    const int h = area.height();
 
     if (p.scanDirection == 0)
         copyWithin(image, QRect(0, 5, w - 5, h - 5), QPoint(5, 0));

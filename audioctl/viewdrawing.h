@@ -19,8 +19,11 @@ struct ViewParams
     QRgb lineColour = 0;
     QRgb markerColour = 0;
     QRgb traceColour = 0;
+    // W x H of views 1 and 4: the control's client area now, within the
+    // memory image (which keeps the size of the first paint).
+    QSize area;
 
-    static ViewParams from(const AudioSettings &settings);
+    static ViewParams from(const AudioSettings &settings, const QSize &clientArea);
 };
 
 // The picture that views 1 and 4 build up block by block.

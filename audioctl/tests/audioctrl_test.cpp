@@ -214,6 +214,39 @@ TEST_F(AudioCtrlTest, WaterfallDrawsGeneratedBlocks)
     EXPECT_EQ(control.grab().toImage().pixel(0, 93) | 0xff000000u, kBlack);
 }
 
+// Made smaller after its first paint, the control keeps drawing views 1 and
+// 4 to its own edges; the memory image keeps its first size.
+TEST_F(AudioCtrlTest, AControlMadeSmallerDrawsItsViewsToItsOwnEdge)
+{
+    CAudioCtrl control;
+    control.resize(400, 300);
+    control.show();
+    control.grab(); // the first paint binds, 400 x 300
+    control.resize(200, 300);
+    CFft fft(N, Rate);
+    // 1000 Hz lands in bin 93 (row 207), bin 50 on row 250.
+    const auto tone = monoBlock([](int n) { return sine(16000.0, 1000.0, n); });
+    for (int block = 0; block < 150; ++block)
+        feed(fft, tone);
+    feed(fft, monoBlock([](int n) { return sine(16000.0, binHertz(50), n); }));
+    const QImage picture = control.grab().toImage();
+    ASSERT_EQ(picture.width(), 200);
+    // Each block lands at the right edge, scrolls one pixel and has the last
+    // two columns erased.
+    EXPECT_EQ(picture.pixel(197, 250) | 0xff000000u, kRed) << "the newest block";
+    EXPECT_EQ(picture.pixel(197, 207) | 0xff000000u, kBlack);
+    EXPECT_EQ(picture.pixel(196, 207) | 0xff000000u, kRed) << "the block before";
+    for (const int x : {198, 199})
+        EXPECT_EQ(picture.pixel(x, 250) | 0xff000000u, kBlack) << x;
+
+    // The step view's grey baseline ends 101 pixels before the control's edge.
+    control.Mode(4);
+    feed(fft, tone);
+    const QImage step = control.grab().toImage();
+    EXPECT_EQ(step.pixel(98, 299) | 0xff000000u, qRgb(100, 100, 100));
+    EXPECT_EQ(step.pixel(120, 299) | 0xff000000u, kBlack);
+}
+
 TEST_F(AudioCtrlTest, AmplitudeViewUsesTheChosenChannelFromTheNextBlock)
 {
     CAudioCtrl control;

@@ -42,6 +42,7 @@ ViewParams params()
     p.lineColour = qRgb(1, 2, 3);
     p.markerColour = qRgb(4, 5, 6);
     p.traceColour = qRgb(0, 255, 0);
+    p.area = QSize(4096, 4096); // a control at least as large as the image
     return p;
 }
 

@@ -42,6 +42,7 @@ QMimeData *GridRowMimeData(const DraggedRow &row)
                                            : QStringLiteral("log"));
     o.insert(QStringLiteral("cells"), cells);
     o.insert(QStringLiteral("spotId"), QString::number(row.spotId));
+    o.insert(QStringLiteral("value"), row.value);
     auto *mime = new QMimeData;
     mime->setData(QString::fromLatin1(GridRowMimeType), QJsonDocument(o).toJson());
     mime->setText((row.call() + QLatin1Char(' ') + row.frequency()).trimmed());
@@ -62,6 +63,7 @@ std::optional<DraggedRow> ReadGridRow(const QMimeData *mime)
                      ? DraggedRow::Source::Spot
                      : DraggedRow::Source::Log;
     row.spotId = o.value(QStringLiteral("spotId")).toString().toLongLong();
+    row.value = o.value(QStringLiteral("value")).toString();
     const QJsonObject cells = o.value(QStringLiteral("cells")).toObject();
     for (auto it = cells.constBegin(); it != cells.constEnd(); ++it)
         row.cells.insert(it.key(), it.value().toString());

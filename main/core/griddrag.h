@@ -17,6 +17,9 @@ struct DraggedRow
     enum class Source { Log, Spot } source = Source::Log;
     QMap<QString, QString> cells;
     qint64 spotId = 0;
+    // The text of the cell the drag began on, for a box that takes one
+    // value; empty where the grid names none.
+    QString value;
 
     // What a note line takes of the row: the call and the frequency (the
     // transmit frequency of a contact).

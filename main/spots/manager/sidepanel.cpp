@@ -39,7 +39,7 @@ std::optional<GridRowDrag> GridRowOf(const QMimeData *mime)
     if (!d)
         return std::nullopt;
     return GridRowDrag{d->spotId, d->call(), d->receiveFrequency(),
-                       d->source == DraggedRow::Source::Log};
+                       d->source == DraggedRow::Source::Log, d->value};
 }
 
 SidePanel::SidePanel(Globals &g, PanelHostFinder &finder, const QString &name, const QString &title,

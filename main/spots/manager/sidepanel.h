@@ -27,6 +27,7 @@ struct GridRowDrag
     QString call;
     QString frequency;
     bool fromLog = false;
+    QString value = {}; // the cell the drag began on, when it began on one
 };
 QMimeData *GridRowMimeData(const GridRowDrag &row);
 std::optional<GridRowDrag> GridRowOf(const QMimeData *mime);

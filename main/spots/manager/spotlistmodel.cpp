@@ -7,9 +7,9 @@
 #include <cstring>
 #include <memory>
 
+#include "main/core/sqlitestatement.h"
 #include "main/logbook/dbconnection.h"
 #include "main/spots/manager/managerlogic.h"
-#include "main/core/sqlitestatement.h"
 
 #include <QColor>
 #include <QFont>
@@ -345,6 +345,7 @@ QMimeData *SpotListModel::mimeData(const QModelIndexList &indexes) const
                                                                   {"Date", "webdate"}};
     for (const auto &[caption, field] : cells)
         d.cells.insert(QLatin1String(caption), text(row, QLatin1String(field)).trimmed());
+    d.value = data(indexes.first(), Qt::DisplayRole).toString().trimmed();
     return velorin::GridRowMimeData(d);
 }
 

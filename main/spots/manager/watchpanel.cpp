@@ -179,8 +179,9 @@ void WatchPanel::dropValue(const QString &value)
 
 void WatchPanel::dropMime(const QMimeData *mime)
 {
+    // A grid gives the cell the drag began on (a spotter's call, say).
     const std::optional<GridRowDrag> row = GridRowOf(mime);
-    dropValue(row ? row->call : mime->text());
+    dropValue(row ? (row->value.isEmpty() ? row->call : row->value) : mime->text());
 }
 
 void WatchPanel::testResponse()

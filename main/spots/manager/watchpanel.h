@@ -38,7 +38,8 @@ public:
     void testResponse();
     // Adds a dropped value (a grid cell's text) to the call box.
     void dropValue(const QString &value);
-    // A drop: a grid row gives its call, anything else its plain text.
+    // A drop: a grid row gives the cell the drag began on (its call when it
+    // names none), anything else its plain text.
     void dropMime(const QMimeData *mime);
     // The options follow the watch mode, also when it was set elsewhere.
     void syncMode();

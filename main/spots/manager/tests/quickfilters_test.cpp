@@ -22,6 +22,7 @@
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/tests/rulefixture.h"
 #include "main/spots/tests/testrulehooks.h"
+#include "testsupport/celldrag.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/tempfolder.h"
 
@@ -30,6 +31,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -973,6 +975,38 @@ TEST_F(QuickFilterPanelsTest, WatchPanelAlertsAppendToTheQueues)
     watch.ClearWatch();
     EXPECT_TRUE(filter.filter().watchCalls.isEmpty());
     EXPECT_TRUE(watch.callBox()->toPlainText().isEmpty());
+}
+
+// A cell of the spot grid dragged onto the call box adds that cell's text:
+// the spotter's call from the From column, the call from the DX Call one.
+TEST_F(QuickFilterPanelsTest, ACellDraggedOntoTheWatchBoxAddsThatCell)
+{
+    Form6 &f = open();
+    shown();
+    WatchPanel &watch = *f.watchPanel();
+    ASSERT_GT(f.model()->rowCount(), 0);
+    const QString call = f.model()->text(0, QStringLiteral("dx")).trimmed();
+    const struct
+    {
+        int column;
+        QString added;
+    } cases[] = {{5, QStringLiteral("W3LPL")}, {0, call}};
+    for (const auto &c : cases) {
+        watch.callBox()->setPlainText(QStringLiteral("VK0EK"));
+        const bool dragged = velorin::testing::DragFromCell(
+            *f.grid(), f.model()->index(0, c.column), [&watch](QDrag &drag) {
+                QWidget *box = watch.callBox()->viewport();
+                QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, drag.mimeData(), Qt::LeftButton,
+                                      Qt::NoModifier);
+                QCoreApplication::sendEvent(box, &enter);
+                QDropEvent drop(QPointF(5, 5), Qt::CopyAction, drag.mimeData(), Qt::LeftButton,
+                                Qt::NoModifier);
+                QCoreApplication::sendEvent(box, &drop);
+            });
+        ASSERT_TRUE(dragged) << c.column;
+        EXPECT_EQ(watch.callBox()->toPlainText(), QStringLiteral("VK0EK,") + c.added) << c.column;
+        EXPECT_EQ(filter.filter().watchCalls, QStringLiteral("VK0EK,") + c.added) << c.column;
+    }
 }
 
 TEST_F(QuickFilterPanelsTest, AwardButtonsFilterNeededStations)

@@ -19,6 +19,7 @@
 #include "main/spots/spotintake.h"
 #include "main/spots/spotstore.h"
 #include "main/spots/tests/fakelookups.h"
+#include "testsupport/celldrag.h"
 #include "testsupport/modalanswer.h"
 
 #include <QAction>
@@ -1653,35 +1654,15 @@ TEST_F(SidePanelTest, ADraggedSpotRowCarriesTheGridsDragPicture)
 {
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
     open();
-    QTableView *grid = w->grid();
     w->selectRow(0);
-    const QPoint at = grid->visualRect(w->model()->index(0, 1)).center();
     std::optional<QString> call;
     bool picture = false;
-    // Looked at while the drag runs (its own loop, where there is one), then
-    // ended; a drag that returns at once is looked at after it.
-    const auto look = [&] {
-        if (auto *drag = grid->findChild<QDrag *>()) {
-            if (const std::optional<GridRowDrag> row = GridRowOf(drag->mimeData()))
+    EXPECT_TRUE(
+        velorin::testing::DragFromCell(*w->grid(), w->model()->index(0, 1), [&](QDrag &drag) {
+            if (const std::optional<GridRowDrag> row = GridRowOf(drag.mimeData()))
                 call = row->call;
-            picture = !drag->dragCursor(Qt::CopyAction).isNull();
-            QDrag::cancel();
-        }
-    };
-    QTimer during;
-    during.setInterval(50);
-    QObject::connect(&during, &QTimer::timeout, look);
-    during.start();
-    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, at);
-    for (int step = 1; step <= 4 && !call; ++step) {
-        const QPointF to = at + QPoint(step * QApplication::startDragDistance(), 0);
-        QMouseEvent move(QEvent::MouseMove, to, grid->viewport()->mapToGlobal(to), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(grid->viewport(), &move);
-        look();
-    }
-    during.stop();
-    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+            picture = !drag.dragCursor(Qt::CopyAction).isNull();
+        }));
     EXPECT_EQ(call, QStringLiteral("JA1ABC")) << "the drag carries the row";
     EXPECT_TRUE(picture);
 }
