@@ -8,8 +8,15 @@ namespace velorin {
 
 // A grid the operator only picks from: one whole row at a time, no editing
 // in place and no row numbers; only a double click of the left button
-// chooses a row (see LeftDoubleClickOnly).
+// chooses a row (see LeftDoubleClickOnly), and only the left and right
+// buttons' presses move to one (see LeftAndRightPressesOnly).
 void MakePickOnlyGrid(QTableView &grid);
+
+// Qt's item views move the current row on a press of any button. The left
+// button picks a row and the right one moves to it for its menu; the press
+// of any other button (middle, back, forward) is dropped, so that what
+// follows the current row does not act on a row the operator never picked.
+void LeftAndRightPressesOnly(QAbstractItemView &view);
 
 // Qt reports a double click of any button as the view's double click: the
 // middle or right button's second press stays a press here, so that only
