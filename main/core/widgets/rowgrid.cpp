@@ -50,8 +50,7 @@ public:
         if (event->type() != QEvent::MouseButtonPress &&
             event->type() != QEvent::MouseButtonDblClick)
             return false;
-        const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
-        if (button == Qt::LeftButton || button == Qt::RightButton)
+        if (MovesTheRow(static_cast<QMouseEvent *>(event)->button()))
             return false;
         event->accept();
         return true;
@@ -59,6 +58,11 @@ public:
 };
 
 } // namespace
+
+bool MovesTheRow(Qt::MouseButton button)
+{
+    return button == Qt::LeftButton || button == Qt::RightButton;
+}
 
 void LeftAndRightPressesOnly(QAbstractItemView &view)
 {

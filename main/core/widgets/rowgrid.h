@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Qt>
+
 class QAbstractItemView;
 class QKeyEvent;
 class QTableView;
@@ -17,6 +19,11 @@ void MakePickOnlyGrid(QTableView &grid);
 // of any other button (middle, back, forward) is dropped, so that what
 // follows the current row does not act on a row the operator never picked.
 void LeftAndRightPressesOnly(QAbstractItemView &view);
+
+// Whether a press of `button` may move an item view's current row: the rule
+// LeftAndRightPressesOnly keeps, for a view whose own press handler must
+// still see the other presses.
+bool MovesTheRow(Qt::MouseButton button);
 
 // Qt reports a double click of any button as the view's double click: the
 // middle or right button's second press stays a press here, so that only
