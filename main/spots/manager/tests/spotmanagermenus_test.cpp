@@ -468,8 +468,9 @@ TEST_F(Form6Test, OnlyTheLeftButtonsDoubleClickTunesASpot)
     }
 }
 
-// A press of the middle button on another spot moves nothing: with AutoTune
-// on, a row change there would tune the radio to a spot never picked.
+// A press of the middle button (or a side one) on another spot moves nothing:
+// with AutoTune on, a row change there would tune the radio to a spot never
+// picked.
 TEST_F(Form6Test, AMiddlePressOnAnotherSpotLeavesTheRowAndTheRadio)
 {
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
@@ -485,12 +486,14 @@ TEST_F(Form6Test, AMiddlePressOnAnotherSpotLeavesTheRowAndTheRadio)
     };
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at("JA1ABC"));
     ASSERT_EQ(f.currentField(QStringLiteral("dx")), QStringLiteral("JA1ABC"));
-    calls.clear();
-    QTest::mouseClick(grid->viewport(), Qt::MiddleButton, {}, at("ZS6XY"));
-    QTest::mouseDClick(grid->viewport(), Qt::MiddleButton, {}, at("ZS6XY"));
-    EXPECT_EQ(f.currentField(QStringLiteral("dx")), QStringLiteral("JA1ABC"));
-    EXPECT_FALSE(calls.contains(QStringLiteral("SetFrequencyDirect(702300)")))
-        << calls.join(QLatin1Char('|')).toStdString();
+    for (const Qt::MouseButton other : {Qt::MiddleButton, Qt::BackButton, Qt::ForwardButton}) {
+        calls.clear();
+        QTest::mouseClick(grid->viewport(), other, {}, at("ZS6XY"));
+        QTest::mouseDClick(grid->viewport(), other, {}, at("ZS6XY"));
+        EXPECT_EQ(f.currentField(QStringLiteral("dx")), QStringLiteral("JA1ABC")) << other;
+        EXPECT_FALSE(calls.contains(QStringLiteral("SetFrequencyDirect(702300)")))
+            << other << " " << calls.join(QLatin1Char('|')).toStdString();
+    }
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at("ZS6XY"));
     EXPECT_EQ(f.currentField(QStringLiteral("dx")), QStringLiteral("ZS6XY"));
     EXPECT_TRUE(calls.contains(QStringLiteral("SetFrequencyDirect(702300)")))
