@@ -1,5 +1,6 @@
 #include "main/awards/awardgrid.h"
 
+#include "main/core/widgets/rowgrid.h"
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -53,6 +54,9 @@ void AwardGrid::mousePressEvent(QMouseEvent *event)
         emit popupRequested(event->globalPosition().toPoint());
         return;
     }
+    // The row change chooses the contact the award's commands act on.
+    if (!MovesTheRow(event->button()))
+        return event->accept();
     QTableView::mousePressEvent(event);
 }
 

@@ -40,6 +40,7 @@ Form55::Form55(const QList<Choice> &choices, QWidget *parent) : QDialog(parent)
     connect(m_list, &QListWidget::currentItemChanged, this,
             [this](QListWidgetItem *item) { select(item); });
     LeftDoubleClickOnly(*m_list);
+    LeftAndRightPressesOnly(*m_list);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
         select(item);
         accept();

@@ -2,6 +2,7 @@
 
 #include "main/core/widgets/okcancelrow.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/rowgrid.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -44,6 +45,7 @@ SettingsPageTree::SettingsPageTree(std::span<const PageNode> nodes, int, QWidget
         if (item)
             ShowPage(selectedKey());
     });
+    LeftAndRightPressesOnly(*m_tree);
 }
 
 QGroupBox *SettingsPageTree::addPage(int number, const QString &caption)

@@ -842,6 +842,33 @@ TEST(Form49, TheListRedrawsTheRowsItMovesBetween)
     }
 }
 
+// A press of the middle button on another entity moves nothing: the focus
+// call, which the other windows follow, stays the one picked.
+TEST(Form49, AMiddlePressOnAnotherEntityLeavesTheFocusCall)
+{
+    EntityWindowSetup s;
+    Form49 w(s.g, s.services());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.Timer1_Timer();
+    QTableView *grid = w.entityList();
+    ASSERT_GT(w.entityModel()->rowCount(), 1);
+    const auto at = [&](int row) {
+        return grid->visualRect(w.entityModel()->index(row, 0)).center();
+    };
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at(0));
+    ASSERT_EQ(grid->currentIndex().row(), 0);
+    const QString picked = s.g.focus().call();
+    ASSERT_EQ(picked, w.entityModel()->row(0).prefix);
+    QTest::mouseClick(grid->viewport(), Qt::MiddleButton, {}, at(1));
+    QTest::mouseDClick(grid->viewport(), Qt::MiddleButton, {}, at(1));
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(s.g.focus().call(), picked);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at(1));
+    EXPECT_EQ(s.g.focus().call(), w.entityModel()->row(1).prefix);
+}
+
 // A letter with Shift held finds no entity: neither the window's search
 // nor the list's own type-ahead moves the list.
 // The list reads names as the operator does: "DPR of Korea" after "Denmark".

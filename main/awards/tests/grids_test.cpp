@@ -431,6 +431,20 @@ struct ControllerFixture
         return QTest::qWaitFor([this] { return !award.busy(); }, 20000);
     }
 
+    // Two contacts of K: an old one confirmed by LoTW and a recent W1AW on
+    // SAT; the recent one's id.
+    qint32 addOldCardAndRecentW1aw()
+    {
+        Qso old;
+        old.start = QStringLiteral("2019-03-04T05:06:00Z");
+        old.qslType = QStringLiteral("LoTW");
+        f.addContact(old);
+        Qso recent;
+        recent.band = QStringLiteral("SAT");
+        recent.call = QStringLiteral("W1AW");
+        return f.addContact(recent);
+    }
+
     void switchTo(const QString &caption)
     {
         for (int i = 0; i < AwardCategories().size(); ++i)
@@ -484,14 +498,7 @@ TEST(DxccAwardController, CategorySwitchSlotsAndWorkedView)
 TEST(DxccAwardController, ContactListChoosesTheRowsContact)
 {
     ControllerFixture c;
-    Qso old;
-    old.start = QStringLiteral("2019-03-04T05:06:00Z");
-    old.qslType = QStringLiteral("LoTW");
-    c.f.addContact(old);
-    Qso recent;
-    recent.band = QStringLiteral("SAT");
-    recent.call = QStringLiteral("W1AW");
-    const qint32 w1aw = c.f.addContact(recent);
+    const qint32 w1aw = c.addOldCardAndRecentW1aw();
     c.load();
     ASSERT_TRUE(c.award.buildEntityTable(false, true));
     ASSERT_TRUE(c.waitIdle());
@@ -546,6 +553,45 @@ TEST(DxccAwardController, ContactListChoosesTheRowsContact)
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(m->entityRow(k).link(), w1aw);
+}
+
+// A press of the middle button on another entity keeps the row and the
+// contact the award's commands take; it still closes the contact list.
+TEST(DxccAwardController, AMiddlePressOnAnotherRowKeepsTheSelectedContact)
+{
+    ControllerFixture c;
+    const qint32 w1aw = c.addOldCardAndRecentW1aw();
+    c.load();
+    ASSERT_TRUE(c.award.buildEntityTable(false, true));
+    ASSERT_TRUE(c.waitIdle());
+    c.host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&c.host));
+    EntityTableModel *m = c.award.entityModel();
+    const int k = int(Column(*m, 0).indexOf("K"));
+    const int ve = int(Column(*m, 0).indexOf("VE"));
+    c.award.openContactList(k);
+    QListWidget *list = c.entityGrid->contactList();
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->item(1)->text().left(4), QStringLiteral("W1AW"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).center());
+    ASSERT_EQ(m->entityRow(k).link(), w1aw);
+    QWidget *rows = c.entityGrid->viewport();
+    const auto at = [&](int row) {
+        const QModelIndex cell = m->index(row, 0);
+        c.entityGrid->scrollTo(cell);
+        return c.entityGrid->visualRect(cell).center();
+    };
+    QTest::mouseClick(rows, Qt::LeftButton, {}, at(ve));
+    QTest::mouseClick(rows, Qt::LeftButton, {}, at(k));
+    ASSERT_EQ(c.award.selectedCallLink(), w1aw);
+    c.award.openContactList(k);
+    ASSERT_TRUE(list->isVisible());
+    QTest::mouseClick(rows, Qt::MiddleButton, {}, at(ve));
+    QTest::mouseDClick(rows, Qt::MiddleButton, {}, at(ve));
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(c.entityGrid->currentIndex().row(), k);
+    EXPECT_EQ(c.award.selectedCallLink(), w1aw);
 }
 
 TEST(DxccAwardController, ATickOrDateRefusedForWantOfAContactLeavesNothingToSave)

@@ -15,6 +15,7 @@ void MakePickOnlyGrid(QTableView &grid)
     grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid.verticalHeader()->hide();
     LeftDoubleClickOnly(grid);
+    LeftAndRightPressesOnly(grid);
 }
 
 namespace {
@@ -39,7 +40,34 @@ public:
     }
 };
 
+class LeftAndRightPressFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress &&
+            event->type() != QEvent::MouseButtonDblClick)
+            return false;
+        if (MovesTheRow(static_cast<QMouseEvent *>(event)->button()))
+            return false;
+        event->accept();
+        return true;
+    }
+};
+
 } // namespace
+
+bool MovesTheRow(Qt::MouseButton button)
+{
+    return button == Qt::LeftButton || button == Qt::RightButton;
+}
+
+void LeftAndRightPressesOnly(QAbstractItemView &view)
+{
+    view.viewport()->installEventFilter(new LeftAndRightPressFilter(view.viewport()));
+}
 
 void LeftDoubleClickOnly(QAbstractItemView &view)
 {

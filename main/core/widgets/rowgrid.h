@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Qt>
+
 class QAbstractItemView;
 class QKeyEvent;
 class QTableView;
@@ -8,8 +10,20 @@ namespace velorin {
 
 // A grid the operator only picks from: one whole row at a time, no editing
 // in place and no row numbers; only a double click of the left button
-// chooses a row (see LeftDoubleClickOnly).
+// chooses a row (see LeftDoubleClickOnly), and only the left and right
+// buttons' presses move to one (see LeftAndRightPressesOnly).
 void MakePickOnlyGrid(QTableView &grid);
+
+// Qt's item views move the current row on a press of any button. The left
+// button picks a row and the right one moves to it for its menu; the press
+// of any other button (middle, back, forward) is dropped, so that what
+// follows the current row does not act on a row the operator never picked.
+void LeftAndRightPressesOnly(QAbstractItemView &view);
+
+// Whether a press of `button` may move an item view's current row: the rule
+// LeftAndRightPressesOnly keeps, for a view whose own press handler must
+// still see the other presses.
+bool MovesTheRow(Qt::MouseButton button);
 
 // Qt reports a double click of any button as the view's double click: the
 // middle or right button's second press stays a press here, so that only

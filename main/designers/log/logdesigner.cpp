@@ -9,6 +9,7 @@
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/returnpressesbuttons.h"
+#include "main/core/widgets/rowgrid.h"
 #include "main/designers/common/designerbar.h"
 #include "main/designers/log/logdocument.h"
 #include "main/designers/log/printedlogquery.h"
@@ -236,6 +237,8 @@ void Form30::buildControls()
         if (item)
             setFontButton(item->text());
     });
+    // The Font button sets the font of the current element.
+    LeftAndRightPressesOnly(*List3);
     connect(List3, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         if (!windowTitle().contains(QLatin1String("Preview")))
             ActiveBar1->popupAt(QStringLiteral("RightMouse"), List3->mapToGlobal(at));

@@ -312,6 +312,7 @@ void Form31::build()
     });
     LeftDoubleClickOnly(*List1);
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { confirm(); });
+    LeftAndRightPressesOnly(*List2);
     connect(List2, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0 || !List2->item(row))
             return;

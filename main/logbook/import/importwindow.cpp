@@ -5,6 +5,7 @@
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/returnpressesbuttons.h"
+#include "main/core/widgets/rowgrid.h"
 #include "main/core/widgets/typedlist.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
@@ -138,6 +139,7 @@ Form26::Form26(Globals &g, ImportEntitySource &entities, QWidget *parent)
     // A format is chosen by selecting it (click or arrow keys); the row the
     // list marks current when it takes the focus chooses nothing.
     connect(List1, &QListWidget::itemSelectionChanged, this, &Form26::formatClicked);
+    LeftAndRightPressesOnly(*List1);
     connect(Command1, &QPushButton::clicked, this, &Form26::browse);
     connect(Text1, &QLineEdit::textChanged, this, &Form26::fileTextChanged);
     connect(Command2, &QPushButton::clicked, this, &Form26::startImport);

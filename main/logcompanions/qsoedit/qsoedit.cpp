@@ -198,6 +198,8 @@ void Form34::buildWindow()
     layout->addWidget(m_grid, 1);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { currentFieldChanged(); });
+    // Keys typed go to the current field.
+    LeftAndRightPressesOnly(*m_grid);
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { commitPicker(true); });
     connect(m_grid, &QTableView::clicked, this, [this] {

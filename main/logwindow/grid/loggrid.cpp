@@ -69,6 +69,9 @@ LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
     connect(m_view, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { RowsRightClick(m_view->viewport()->mapToGlobal(p)); });
     LeftDoubleClickOnly(*m_view);
+    // Another button's row change would fill the entry with that row's
+    // entity under the call it shows.
+    LeftAndRightPressesOnly(*m_view);
     connect(m_view, &QAbstractItemView::doubleClicked, this, [this] { DblClick(); });
     // The row change a click causes must know it came from a click: the
     // view moves the current row before it emits pressed(). A click also
@@ -609,13 +612,6 @@ QMimeData *LogGridView::dragData() const
 
 void LogGridView::mousePressEvent(QMouseEvent *event)
 {
-    // The left button picks a row and the right one opens its menu; another
-    // button's press moves nothing, or the entry would take that row's
-    // entity under the call it shows.
-    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) {
-        event->accept();
-        return;
-    }
     // A right click moves to its row for the menu, but is no click on it.
     const bool onRow =
         event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid();

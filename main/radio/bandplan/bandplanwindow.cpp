@@ -6,6 +6,7 @@
 #include "main/core/rigwrite.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/rowgrid.h"
 
 #include <QDoubleValidator>
 #include <QHBoxLayout>
@@ -177,6 +178,7 @@ BandPlanWindow::BandPlanWindow(Globals &g, const QString &databasePath, QWidget 
         TDBGrid1->setToolTip(QStringLiteral("Band list"));
     connect(TDBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &BandPlanWindow::currentCellChanged);
+    LeftAndRightPressesOnly(*TDBGrid1);
     // A refresh (after Delete or New) drops the current cell without telling
     // the selection: the edge Tune sends goes with it.
     connect(Data1, &QAbstractItemModel::modelReset, this, &BandPlanWindow::currentCellChanged);

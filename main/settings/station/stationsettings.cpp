@@ -7,6 +7,7 @@
 #include "main/core/tracelog.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/returnpressesbuttons.h"
+#include "main/core/widgets/rowgrid.h"
 #include "main/core/widgets/typedlist.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/stationrules.h"
@@ -375,6 +376,8 @@ void frmOptions::buildPages()
         check(checks, "Check13", QStringLiteral("Use Spot Notes for Mode Hints"));
         f->addRow(checks);
         connect(list, &QListWidget::currentRowChanged, this, &frmOptions::modeSelected);
+        // The boxes edit the current mode.
+        LeftAndRightPressesOnly(*list);
     }
     // Modes RTTY Options.
     {
@@ -591,6 +594,7 @@ void frmOptions::buildPages()
         if (item)
             ShowSettingsPage(item->data(0, Qt::UserRole).toString());
     });
+    LeftAndRightPressesOnly(*TreeV);
 
     for (const char *name : {"Text1", "Text6", "Text7"})
         m_controls.value(QLatin1String(name))->installEventFilter(this);

@@ -98,6 +98,25 @@ TEST(SelectEntity, TheRepeatsOfAHeldKeyLeaveTheChoiceOpen)
     EXPECT_EQ(chosen, 291);
 }
 
+// A press of the middle button on another entity leaves the one OK chooses.
+TEST(SelectEntity, AMiddlePressLeavesTheEntityOkChooses)
+{
+    const QList<Form55::Choice> choices = {{QStringLiteral("Guantanamo Bay"), 105},
+                                           {QStringLiteral("United States"), 291}};
+    Form55 dialog(choices);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QListWidget *list = dialog.List1();
+    const auto at = [list](int row) { return list->visualItemRect(list->item(row)).center(); };
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(0));
+    ASSERT_EQ(dialog.selectedDxcc(), 105);
+    QTest::mouseClick(list->viewport(), Qt::MiddleButton, {}, at(1));
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(dialog.selectedDxcc(), 105);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(1));
+    EXPECT_EQ(dialog.selectedDxcc(), 291);
+}
+
 // Only the left button's double click chooses an entity and closes the list.
 TEST(SelectEntity, OnlyTheLeftButtonsDoubleClickChooses)
 {

@@ -319,6 +319,26 @@ template <typename Work> void WithDatabase(const QString &path, const Work &work
 
 } // namespace
 
+// A press of the middle button on another node leaves the page shown.
+TEST(SettingsPageTree, AMiddlePressLeavesThePageShown)
+{
+    Station st;
+    ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>());
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    QTreeWidget *tree = d.pages()->tree();
+    ASSERT_EQ(d.pages()->visiblePage(), QStringLiteral("Startup General"));
+    QTreeWidgetItem *backup = tree->topLevelItem(3);
+    ASSERT_TRUE(backup);
+    const QPoint at = tree->visualItemRect(backup).center();
+    QTest::mouseClick(tree->viewport(), Qt::MiddleButton, {}, at);
+    QTest::mouseDClick(tree->viewport(), Qt::MiddleButton, {}, at);
+    EXPECT_EQ(d.pages()->selectedKey(), QStringLiteral("Startup General"));
+    EXPECT_EQ(d.pages()->visiblePage(), QStringLiteral("Startup General"));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_NE(d.pages()->selectedKey(), QStringLiteral("Startup General"));
+}
+
 TEST(SettingsPageTree, ProgramSettingsOpensOnTheAskedPage)
 {
     Station st;

@@ -111,6 +111,7 @@ Form40::Form40(const QString &spotListPath, const dxPanelSpots *panel, QWidget *
     };
     connect(m_tree, &QTreeWidget::itemClicked, this, picked);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, picked);
+    LeftAndRightPressesOnly(*m_tree);
     fillFolderTree();
     preselect();
     // The operator may have picked another folder in the panel meanwhile;
@@ -232,6 +233,8 @@ Dialog21::Dialog21(Globals &g, dxPanelSpots &panel, SidePanelHost *host, QWidget
     connect(ok, &QPushButton::clicked, this, &Dialog21::goToSelected);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     LeftDoubleClickOnly(*m_tree);
+    // OK goes to the current node.
+    LeftAndRightPressesOnly(*m_tree);
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &Dialog21::goToSelected);
 
     // The same nodes in the same order as the Folders panel, without counts.

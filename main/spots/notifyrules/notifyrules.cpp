@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/rowgrid.h"
 #include "main/core/widgets/savefilename.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
@@ -161,6 +162,10 @@ Form10::Form10(Globals &g, std::unique_ptr<Services> services, QWidget *parent)
             ruleTicked(m_rules->row(item), item->checkState() == Qt::Checked);
     });
     connect(m_profiles, &QListWidget::currentRowChanged, this, &Form10::chooseProfile);
+    // The current rule is the one Modify and Remove take; the current profile
+    // is chosen for alerting.
+    for (QListWidget *list : {m_rules, static_cast<QListWidget *>(m_profiles)})
+        LeftAndRightPressesOnly(*list);
     connect(m_profiles, &QListWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         profileMenu()->popup(m_profiles->viewport()->mapToGlobal(at));
     });

@@ -1,6 +1,7 @@
 #include "main/spots/ruleeditor/actiondialogs.h"
 
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/rowgrid.h"
 #include "main/logbook/dbconnection.h"
 #include "main/mainwindow/help/popuphelp.h"
 #include "main/spots/ruleeditor/valueanswers.h"
@@ -406,6 +407,8 @@ Form39::Form39(QString &dialogValueText, const QString &spotListPath, const QStr
     };
     connect(m_tree, &QTreeWidget::itemClicked, this, chosen);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, chosen);
+    // OK takes the current node.
+    LeftAndRightPressesOnly(*m_tree);
     const QString received = dialogValueText;
     connect(okButton(), &QPushButton::clicked, this, [this, &dialogValueText] {
         const QTreeWidgetItem *item = m_tree->currentItem();

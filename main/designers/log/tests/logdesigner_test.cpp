@@ -676,6 +676,30 @@ TEST_F(LogDesignerTest, PrintFromThePreviewReachesThePrinterDialog)
     EXPECT_TRUE(notices.first().startsWith(QStringLiteral("There is no print preview to print")));
 }
 
+// A press of the middle button on another element leaves the element whose
+// font the Font button sets.
+TEST_F(LogDesignerTest, AMiddlePressLeavesTheElementTheFontButtonSets)
+{
+    auto f = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    auto *list = f->findChild<QListWidget *>(QStringLiteral("List3"));
+    auto *font = f->findChild<QPushButton *>(QStringLiteral("Command2"));
+    ASSERT_TRUE(font);
+    const auto at = [&](const char *text) {
+        QListWidgetItem *entry = item(*f, QLatin1String(text));
+        list->scrollToItem(entry);
+        return list->visualItemRect(entry).center();
+    };
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at("Title"));
+    ASSERT_EQ(font->text(), QStringLiteral("Title Font..."));
+    QTest::mouseClick(list->viewport(), Qt::MiddleButton, {}, at("Introduction"));
+    QTest::mouseDClick(list->viewport(), Qt::MiddleButton, {}, at("Introduction"));
+    EXPECT_EQ(list->currentItem(), item(*f, QStringLiteral("Title")));
+    EXPECT_EQ(font->text(), QStringLiteral("Title Font..."));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at("Introduction"));
+    EXPECT_EQ(font->text(), QStringLiteral("Intro Font..."));
+}
+
 TEST_F(LogDesignerTest, FilterThatFindsNothingFallsBack)
 {
     auto f = open();

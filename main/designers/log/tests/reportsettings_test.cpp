@@ -524,6 +524,38 @@ TEST_F(ReportSettingsTest, DymoChoiceFollowsTheLateAnswer)
     EXPECT_TRUE(child<QRadioButton>(*again, "Option10")->isChecked());
 }
 
+// A press of the middle button on another label file leaves the one stored.
+TEST_F(ReportSettingsTest, AMiddlePressOnALabelFileKeepsTheStoredOne)
+{
+    const QString qsl = dir.makeFolder("QSL");
+    for (const char *name : {"/QSL (30252).label", "/QSL (99012).label"}) {
+        QFile label(qsl + QLatin1String(name));
+        ASSERT_TRUE(label.open(QIODevice::WriteOnly));
+    }
+    const QString stored = qsl + "/QSL (30252).label";
+    g.Reports.setQSLDymoLabel(stored);
+    g.Reports.setLabelSheetSize(0);
+    g.Report.openAt(2);
+    auto d = open();
+    answerDymo(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    auto *dymo = child<QRadioButton>(*d, "Option10");
+    ASSERT_TRUE(dymo->isEnabled());
+    dymo->click();
+    ASSERT_TRUE(dymo->isChecked());
+    auto *files = child<QListWidget>(*d, "List2");
+    ASSERT_TRUE(files->isVisible());
+    ASSERT_EQ(files->count(), 2);
+    ASSERT_EQ(files->currentRow(), 0);
+    const QPoint other = files->visualItemRect(files->item(1)).center();
+    QTest::mouseClick(files->viewport(), Qt::MiddleButton, {}, other);
+    QTest::mouseDClick(files->viewport(), Qt::MiddleButton, {}, other);
+    EXPECT_EQ(files->currentRow(), 0);
+    EXPECT_EQ(g.Reports.QSLDymoLabel(), stored);
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, other);
+    EXPECT_EQ(g.Reports.QSLDymoLabel(), qsl + "/QSL (99012).label");
+}
+
 // A late answer that keeps the Dymo sheet brings its stocks; a later Label
 // tab test that finds no Dymo software chooses Letter, and the dialog then
 // shows the Letter stocks as after a click on "Letter".

@@ -796,6 +796,28 @@ TEST_F(Windows, ImportBeforeAFormatIsChosenAsksForOne)
     EXPECT_TRUE(w.findChild<QPushButton *>("Command1")->isEnabled());
 }
 
+// A press of the middle button on a format chooses none: Import still asks
+// for one and imports nothing.
+TEST_F(Windows, AMiddlePressOnAFormatChoosesNone)
+{
+    Form26 w(g, entities);
+    answer(w);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto *list = w.findChild<QListWidget *>("List1");
+    const QPoint adif = list->visualItemRect(list->item(2)).center();
+    QTest::mouseClick(list->viewport(), Qt::MiddleButton, {}, adif);
+    QTest::mouseDClick(list->viewport(), Qt::MiddleButton, {}, adif);
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    w.findChild<QLineEdit *>("Text1")->setText(f.write("in.adi", File));
+    QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+    EXPECT_EQ(said, QStringList{"Please specify conversion file type."});
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog"), 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, adif);
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    EXPECT_EQ(list->selectedItems().first()->text(), QStringLiteral("ADIF"));
+}
+
 // A message of the window's own is no activation of it: a log name typed
 // before the message is still the one the import goes into. Coming back
 // from another window is one.

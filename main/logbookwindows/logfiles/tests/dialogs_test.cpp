@@ -52,6 +52,17 @@ protected:
     }
     void leaveTo(QDialog &d, const char *other) { child<QWidget>(d, other)->setFocus(); }
     QString layoutFile() const { return dir.file(QStringLiteral("Settings/VelorinLog")); }
+    // Two log styles to choose from, every log in the list.
+    bool storeTwoStylesOverAllLogs()
+    {
+        NamedLayoutStore styles(layoutFile());
+        if (!styles.store(QStringLiteral("All Fields"), QJsonObject{}) ||
+            !styles.store(QStringLiteral("Contest Style"), QJsonObject{}))
+            return false;
+        fileServices.view.setAllContacts(false);
+        g.Log.setAllLogsView(true);
+        return true;
+    }
 };
 
 TEST_F(LogDialogs, OpenLogStartsOnTheCurrentLogWithCancelAsTheDefault)
@@ -335,13 +346,40 @@ TEST_F(LogDialogs, NewLogBadNamesChangeNothing)
     EXPECT_TRUE(switched.isEmpty());
 }
 
+// A press of the middle button on a log picks nothing: Open Log keeps the
+// name OK opens, New Log the style and the comment shown.
+TEST_F(LogDialogs, AMiddlePressOnALogPicksNothing)
+{
+    {
+        Form25 d(g, services());
+        show(d, "List1");
+        auto *list = child<QListWidget>(d, "List1");
+        auto *name = child<QLineEdit>(d, "Text1");
+        const QString before = name->text();
+        const QPoint at = list->visualItemRect(list->item(2)).center();
+        QTest::mouseClick(list->viewport(), Qt::MiddleButton, {}, at);
+        EXPECT_EQ(name->text(), before);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(name->text(), QStringLiteral("O'Brien DX"));
+    }
+    ASSERT_TRUE(storeTwoStylesOverAllLogs());
+    Form24 d(g, services(), layoutFile());
+    auto *styleList = child<QListWidget>(d, "List2");
+    show(d, "List1");
+    auto *list = child<QListWidget>(d, "List1");
+    const QListWidgetItem *style = styleList->currentItem();
+    const QPoint at = list->visualItemRect(list->item(1)).center();
+    QTest::mouseClick(list->viewport(), Qt::MiddleButton, {}, at);
+    EXPECT_EQ(styleList->currentItem(), style);
+    EXPECT_NE(child<QLineEdit>(d, "Text2")->text(), QStringLiteral("the Irish trip"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(styleList->currentItem()->text(), QStringLiteral("Contest Style"));
+    EXPECT_EQ(child<QLineEdit>(d, "Text2")->text(), QStringLiteral("the Irish trip"));
+}
+
 TEST_F(LogDialogs, NewLogTakesThePickedLogsStyleAfterTheQuestion)
 {
-    NamedLayoutStore styles(layoutFile());
-    ASSERT_TRUE(styles.store(QStringLiteral("All Fields"), QJsonObject{}));
-    ASSERT_TRUE(styles.store(QStringLiteral("Contest Style"), QJsonObject{}));
-    fileServices.view.setAllContacts(false);
-    g.Log.setAllLogsView(true);
+    ASSERT_TRUE(storeTwoStylesOverAllLogs());
     Form24 d(g, services(), layoutFile());
     auto *styleList = child<QListWidget>(d, "List2");
     EXPECT_EQ(styleList->count(), 2);

@@ -694,6 +694,30 @@ TEST_F(QsoEditTest, EscapeDropsTheEdits)
     EXPECT_EQ(logView.editRow(), fieldRow("Name"));
 }
 
+// A press of the middle button on another field moves nothing: the field
+// being edited, the one the log marks and the one typing goes to stay.
+TEST_F(QsoEditTest, AMiddlePressOnAnotherFieldLeavesTheFieldEdited)
+{
+    add(W1aw());
+    showLog();
+    edit();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTableView *fields = form->grid();
+    const auto at = [&](const char *field) {
+        const QModelIndex value = fields->model()->index(fieldRow(field), 1);
+        fields->scrollTo(value);
+        return fields->visualRect(value).center();
+    };
+    QTest::mouseClick(fields->viewport(), Qt::LeftButton, {}, at("Name"));
+    ASSERT_EQ(form->currentFieldRow(), fieldRow("Name"));
+    QTest::mouseClick(fields->viewport(), Qt::MiddleButton, {}, at("Call"));
+    QTest::mouseDClick(fields->viewport(), Qt::MiddleButton, {}, at("Call"));
+    EXPECT_EQ(form->currentFieldRow(), fieldRow("Name"));
+    EXPECT_EQ(logView.editRow(), fieldRow("Name"));
+    QTest::mouseClick(fields->viewport(), Qt::LeftButton, {}, at("Call"));
+    EXPECT_EQ(form->currentFieldRow(), fieldRow("Call"));
+}
+
 // Moved, resized and closed, the window opens there again at that size, on
 // the field that was current; with nothing kept it opens centred.
 TEST_F(QsoEditTest, OpensWhereItWasLeftOnTheFieldLastCurrent)

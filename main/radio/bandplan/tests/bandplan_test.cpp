@@ -300,6 +300,25 @@ TEST_F(BandPlanFixture, TuneAfterADeleteSendsNothingOfTheDeletedRow)
     EXPECT_EQ(g.Rig().lPendingFrequency, 0) << "the deleted row's edge was sent";
 }
 
+// A press of the middle button on another edge leaves the one Tune sends.
+TEST_F(BandPlanFixture, AMiddlePressLeavesTheEdgeTuneSends)
+{
+    auto w = open();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QTableView *grid = w->TDBGrid1;
+    const auto at = [&](int row, const char *field) {
+        return grid->visualRect(cell(*w, row, field)).center();
+    };
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at(1, "FreqH"));
+    ASSERT_EQ(w->lTuneFrequency, 14150);
+    QTest::mouseClick(grid->viewport(), Qt::MiddleButton, {}, at(0, "FreqL"));
+    QTest::mouseDClick(grid->viewport(), Qt::MiddleButton, {}, at(0, "FreqL"));
+    EXPECT_EQ(grid->currentIndex(), cell(*w, 1, "FreqH"));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(g.Rig().lPendingFrequency, 1415000);
+}
+
 // Two new lines of one band are equal until they are filled in: typing into
 // one, or deleting one, leaves the other as it was.
 TEST_F(BandPlanFixture, AnEditOrDeleteReachesOnlyTheRowOnShow)

@@ -1087,6 +1087,34 @@ TEST_F(StationSettings, MailHostOfTheServiceSendsTheTestThroughTheService)
     }
 }
 
+// A press of the middle button moves neither the page shown nor the mode
+// whose boxes are edited.
+TEST_F(StationSettings, AMiddlePressMovesNeitherThePageNorTheModeEdited)
+{
+    auto d = shownOnPage("Modes Names");
+    auto *pages = find<QTreeWidget>(*d, "TreeV");
+    auto *modes = find<QListWidget>(*d, "List1");
+    ASSERT_TRUE(modes->isVisible());
+    ASSERT_EQ(modes->currentItem()->text(), QStringLiteral("CW"));
+    const QPoint usb = modes->visualItemRect(modes->item(1)).center();
+    QTest::mouseClick(modes->viewport(), Qt::MiddleButton, {}, usb);
+    QTest::mouseDClick(modes->viewport(), Qt::MiddleButton, {}, usb);
+    EXPECT_EQ(modes->currentItem()->text(), QStringLiteral("CW"));
+    EXPECT_EQ(find<QLineEdit>(*d, "Text9")->text(), QStringLiteral("Morse"));
+    QTest::mouseClick(modes->viewport(), Qt::LeftButton, {}, usb);
+    EXPECT_EQ(find<QLineEdit>(*d, "Text9")->text(), QStringLiteral("Upper side band"));
+
+    const QString page = d->currentPageKey();
+    QTreeWidgetItem *other = pages->topLevelItem(0);
+    ASSERT_TRUE(other);
+    const QPoint at = pages->visualItemRect(other).center();
+    ASSERT_NE(pages->currentItem(), other);
+    QTest::mouseClick(pages->viewport(), Qt::MiddleButton, {}, at);
+    EXPECT_EQ(d->currentPageKey(), page);
+    QTest::mouseClick(pages->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_NE(d->currentPageKey(), page);
+}
+
 TEST_F(StationSettings, ModesEditorWorksOnACopyUntilOk)
 {
     Globals &g = globals();

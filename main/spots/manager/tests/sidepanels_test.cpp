@@ -717,6 +717,44 @@ TEST_F(SidePanelTest, GoToFolderOnlyByTheLeftButtonsDoubleClick)
     }
 }
 
+// A press of the middle button on a folder picks none: Go to Folder's OK
+// stays on the folder it opened on, Select Folder's OK asks for a click.
+TEST_F(SidePanelTest, TheFolderDialogsTakeNoFolderTheMiddleButtonPressed)
+{
+    open();
+    const auto press = [](QTreeWidget *t, const QString &name, Qt::MouseButton button) {
+        t->expandAll();
+        QTreeWidgetItem *node = t->findItems(name, Qt::MatchRecursive).value(0);
+        ASSERT_TRUE(node);
+        t->scrollToItem(node);
+        QTest::mouseClick(t->viewport(), button, {}, t->visualItemRect(node).center());
+    };
+    dialogStep = [&](QDialog &d) {
+        auto *t = static_cast<Dialog21 &>(d).tree();
+        press(t, QStringLiteral("Rare (EU)"), Qt::MiddleButton);
+        EXPECT_EQ(t->currentItem()->text(0), QStringLiteral("Inbox"));
+        Click(&d, "OKButton");
+    };
+    w->execute(1046);
+    EXPECT_EQ(g.SpotList->currentFolder(), QStringLiteral("Inbox"));
+
+    dxPanelSpots &p = folders();
+    QPointer<Form40> add = OpenAddFolder(p, 8); // O'Brien
+    ASSERT_TRUE(add);
+    add->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(add));
+    QStringList said;
+    add->message = [&said](const QString &t, QMessageBox::Icon) { said << t; };
+    auto *tree = add->findChild<QTreeWidget *>(QStringLiteral("TreeV"));
+    press(tree, QStringLiteral("Inbox"), Qt::MiddleButton);
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("O'Brien"));
+    EXPECT_FALSE(add->tryAccept(QStringLiteral("DXpedition")));
+    EXPECT_EQ(said.value(0), QStringLiteral("Please select a folder."));
+    press(tree, QStringLiteral("Inbox"), Qt::LeftButton);
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("Inbox"));
+    delete add;
+}
+
 TEST_F(SidePanelTest, GoToFolderPreferencesAndTheFolderCycle)
 {
     open();

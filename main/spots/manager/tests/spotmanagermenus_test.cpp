@@ -467,3 +467,35 @@ TEST_F(Form6Test, OnlyTheLeftButtonsDoubleClickTunesASpot)
         EXPECT_EQ(calls.contains(QStringLiteral("SetFrequencyDirect(702300)")), tunes) << button;
     }
 }
+
+// A press of the middle button (or a side one) on another spot moves nothing:
+// with AutoTune on, a row change there would tune the radio to a spot never
+// picked.
+TEST_F(Form6Test, AMiddlePressOnAnotherSpotLeavesTheRowAndTheRadio)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
+    g.SpotManager.setAutoTune(true);
+    Form6 &f = open();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTableView *grid = f.grid();
+    const auto at = [&f, grid](const char *call) {
+        const int row = f.model()->findRow(QStringLiteral("dx"), QLatin1String(call));
+        return grid->visualRect(f.model()->index(row, 0)).center();
+    };
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at("JA1ABC"));
+    ASSERT_EQ(f.currentField(QStringLiteral("dx")), QStringLiteral("JA1ABC"));
+    for (const Qt::MouseButton other : {Qt::MiddleButton, Qt::BackButton, Qt::ForwardButton}) {
+        calls.clear();
+        QTest::mouseClick(grid->viewport(), other, {}, at("ZS6XY"));
+        QTest::mouseDClick(grid->viewport(), other, {}, at("ZS6XY"));
+        EXPECT_EQ(f.currentField(QStringLiteral("dx")), QStringLiteral("JA1ABC")) << other;
+        EXPECT_FALSE(calls.contains(QStringLiteral("SetFrequencyDirect(702300)")))
+            << other << " " << calls.join(QLatin1Char('|')).toStdString();
+    }
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at("ZS6XY"));
+    EXPECT_EQ(f.currentField(QStringLiteral("dx")), QStringLiteral("ZS6XY"));
+    EXPECT_TRUE(calls.contains(QStringLiteral("SetFrequencyDirect(702300)")))
+        << calls.join(QLatin1Char('|')).toStdString();
+}

@@ -346,6 +346,35 @@ TEST_F(Form10Test, ARightPressOverTheProfilesKeepsTheChosenProfile)
     EXPECT_EQ(g.NotifyRules.currentRuleProfile(), "Contest");
 }
 
+// A press of the middle button moves neither the rule that Modify and Remove
+// take nor the profile chosen for alerting.
+TEST_F(Form10Test, AMiddlePressMovesNeitherTheRuleNorTheProfile)
+{
+    addRule({{"RuleName", "Other"}}, "Contest");
+    addRule({{"RuleName", "A"}});
+    addRule({{"RuleName", "B"}});
+    auto w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QListWidget *rules = list(*w, "List1");
+    QListWidget *profiles = list(*w, "List2");
+    rules->setCurrentRow(0);
+    ASSERT_EQ(profiles->currentRow(), 2);
+    const auto at = [](QListWidget *l, int row) {
+        return l->visualItemRect(l->item(row)).center();
+    };
+    QTest::mouseClick(rules->viewport(), Qt::MiddleButton, {}, at(rules, 1));
+    EXPECT_EQ(rules->currentRow(), 0);
+    QTest::mouseClick(profiles->viewport(), Qt::MiddleButton, {}, at(profiles, 1));
+    QTest::mouseDClick(profiles->viewport(), Qt::MiddleButton, {}, at(profiles, 1));
+    EXPECT_EQ(profiles->currentRow(), 2);
+    EXPECT_EQ(g.NotifyRules.currentRuleProfile(), "Test");
+    EXPECT_EQ(lines(*w, "List1"), (QStringList{"A+", "B+"}));
+    QTest::mouseClick(rules->viewport(), Qt::LeftButton, {}, at(rules, 1));
+    EXPECT_EQ(rules->currentRow(), 1);
+    QTest::mouseClick(profiles->viewport(), Qt::LeftButton, {}, at(profiles, 1));
+    EXPECT_EQ(g.NotifyRules.currentRuleProfile(), "Contest");
+}
+
 TEST_F(Form10Test, NewRuleProposesTheNextNumberAndListsTheEditorsRow)
 {
     addRule({{"RuleName", "New Rule #3"}});

@@ -488,6 +488,28 @@ TEST_F(ActionDialogTest, SelectFolderNestsByTheFirstNodeOfAParent)
     EXPECT_EQ(node(u"Under Twice"_qs)->parent(), first);
 }
 
+// A press of the middle button on another folder leaves the one OK takes.
+TEST_F(ActionDialogTest, SelectFolderTakesNoFolderTheMiddleButtonPressed)
+{
+    exec(spotList(), u"INSERT INTO folders (foldername, parent, fresh, count) VALUES "
+                     "('Rare (EU)', 'Spot Folders', 0, 0)"_qs);
+    QString text = u"Inbox"_qs;
+    Form39 d(text, spotList(), QString(), nullptr);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    auto *tree = Child<QTreeWidget>(d, "TreeV");
+    ASSERT_EQ(tree->currentItem()->text(0), u"Inbox"_qs);
+    QTreeWidgetItem *rare =
+        tree->findItems(u"Rare (EU)"_qs, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    ASSERT_TRUE(rare);
+    tree->scrollToItem(rare);
+    const QPoint at = tree->visualItemRect(rare).center();
+    QTest::mouseClick(tree->viewport(), Qt::MiddleButton, {}, at);
+    EXPECT_EQ(tree->currentItem()->text(0), u"Inbox"_qs);
+    d.findChild<QPushButton *>(u"Command1"_qs)->click();
+    EXPECT_EQ(text, u"Inbox"_qs);
+}
+
 TEST_F(ActionDialogTest, SelectFolder)
 {
     exec(spotList(), u"INSERT INTO folders (foldername, parent, fresh, count) VALUES "
