@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 
 namespace velorin {
 
@@ -56,6 +57,37 @@ bool ItemChoice::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return false;
+}
+
+namespace {
+
+class OtherButtonsFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton) {
+                event->accept();
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
+
+void LeftButtonSelectsOnly(QAbstractItemView *view)
+{
+    view->viewport()->installEventFilter(new OtherButtonsFilter(view));
 }
 
 QTreeWidgetItem *NodeUnderPointer(const QTreeWidget *tree, const QPoint &viewportPos)

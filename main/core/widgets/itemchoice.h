@@ -46,6 +46,12 @@ signals:
     void released();
 };
 
+// Only the left button's press selects an entry of `view`, as in a list
+// box: a press, double click or release of the middle or the right button
+// moves neither the selection nor the current entry. A context menu still
+// opens on the right button.
+void LeftButtonSelectsOnly(QAbstractItemView *view);
+
 // The node of `tree` under the pointer at `viewportPos`, as a click picks
 // it: none over a node's branch area (its expand arrow), which opens or
 // closes the node without choosing it.
