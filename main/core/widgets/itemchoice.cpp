@@ -33,7 +33,8 @@ MouseReleaseWatch::MouseReleaseWatch(QAbstractItemView *view) : QObject(view)
 
 bool MouseReleaseWatch::eventFilter(QObject *, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease)
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
         emit released();
     return false;
 }

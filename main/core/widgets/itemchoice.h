@@ -31,8 +31,8 @@ private:
     bool m_pressed = false;
 };
 
-// Tells every release of a mouse button over the view's entries, as the
-// window system delivers it: also after a press slid from one entry to
+// Tells every release of the left mouse button over the view's entries, as
+// the window system delivers it: also after a press slid from one entry to
 // another, or let go below the last entry, which make no click.
 class MouseReleaseWatch : public QObject
 {
