@@ -1,5 +1,6 @@
 #include "main/settings/settingspagetree.h"
 
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/okcancelrow.h"
 #include "main/core/widgets/programmessage.h"
 
@@ -39,6 +40,7 @@ SettingsPageTree::SettingsPageTree(std::span<const PageNode> nodes, int, QWidget
     auto *pages = new QVBoxLayout(m_pageArea);
     pages->addStretch();
     // The page follows the node clicked or reached with the arrow keys.
+    LeftButtonSelectsOnly(m_tree);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this] { ShowPage(selectedKey()); });
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         if (item)

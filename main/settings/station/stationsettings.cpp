@@ -5,6 +5,7 @@
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/returnpressesbuttons.h"
 #include "main/core/widgets/typedlist.h"
@@ -374,6 +375,7 @@ void frmOptions::buildPages()
         check(checks, "Check5", QStringLiteral("Mode Tracking in Split"));
         check(checks, "Check13", QStringLiteral("Use Spot Notes for Mode Hints"));
         f->addRow(checks);
+        LeftButtonSelectsOnly(list);
         connect(list, &QListWidget::currentRowChanged, this, &frmOptions::modeSelected);
     }
     // Modes RTTY Options.
@@ -583,6 +585,7 @@ void frmOptions::buildPages()
         }
         group->setExpanded(g.expanded);
     }
+    LeftButtonSelectsOnly(TreeV);
     connect(TreeV, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
         if (item)
             ShowSettingsPage(item->data(0, Qt::UserRole).toString());
