@@ -1,5 +1,6 @@
 #include "main/spots/ruleeditor/actiondialogs.h"
 
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/logbook/dbconnection.h"
 #include "main/mainwindow/help/popuphelp.h"
@@ -404,6 +405,7 @@ Form39::Form39(QString &dialogValueText, const QString &spotListPath, const QStr
         if (item && m_activated && !m_opening)
             okButton()->setEnabled(item->text(0) != QLatin1String("Spot Folders"));
     };
+    LeftButtonSelectsOnly(m_tree);
     connect(m_tree, &QTreeWidget::itemClicked, this, chosen);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, chosen);
     const QString received = dialogValueText;
