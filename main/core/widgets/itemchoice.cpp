@@ -65,7 +65,9 @@ namespace {
 class OtherButtonsFilter : public QObject
 {
 public:
-    using QObject::QObject;
+    OtherButtonsFilter(Qt::MouseButtons buttons, QObject *parent)
+        : QObject(parent), m_buttons(buttons)
+    {}
 
     bool eventFilter(QObject *, QEvent *event) override
     {
@@ -73,7 +75,7 @@ public:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton) {
+            if (!(m_buttons & static_cast<QMouseEvent *>(event)->button())) {
                 event->accept();
                 return true;
             }
@@ -82,13 +84,21 @@ public:
             return false;
         }
     }
+
+private:
+    const Qt::MouseButtons m_buttons;
 };
 
 } // namespace
 
+void OnlyButtonsSelect(QAbstractItemView *view, Qt::MouseButtons buttons)
+{
+    view->viewport()->installEventFilter(new OtherButtonsFilter(buttons, view));
+}
+
 void LeftButtonSelectsOnly(QAbstractItemView *view)
 {
-    view->viewport()->installEventFilter(new OtherButtonsFilter(view));
+    OnlyButtonsSelect(view, Qt::LeftButton);
 }
 
 QTreeWidgetItem *NodeUnderPointer(const QTreeWidget *tree, const QPoint &viewportPos)

@@ -46,10 +46,11 @@ signals:
     void released();
 };
 
-// Only the left button's press selects an entry of `view`, as in a list
-// box: a press, double click or release of the middle or the right button
-// moves neither the selection nor the current entry. A context menu still
-// opens on the right button.
+// Only a press of one of `buttons` selects an entry of `view`: a press,
+// double click or release of any other button moves neither the selection
+// nor the current entry. A context menu still opens on the right button.
+void OnlyButtonsSelect(QAbstractItemView *view, Qt::MouseButtons buttons);
+// As in a list box: the left button alone selects.
 void LeftButtonSelectsOnly(QAbstractItemView *view);
 
 // The node of `tree` under the pointer at `viewportPos`, as a click picks

@@ -1,4 +1,5 @@
 #include "main/core/widgets/rowgrid.h"
+#include "main/core/widgets/itemchoice.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -15,6 +16,9 @@ void MakePickOnlyGrid(QTableView &grid)
     grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid.verticalHeader()->hide();
     LeftDoubleClickOnly(grid);
+    // The right button moves to its row for the row's menu; the middle one
+    // picks nothing.
+    OnlyButtonsSelect(&grid, Qt::LeftButton | Qt::RightButton);
 }
 
 namespace {

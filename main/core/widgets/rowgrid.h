@@ -8,7 +8,8 @@ namespace velorin {
 
 // A grid the operator only picks from: one whole row at a time, no editing
 // in place and no row numbers; only a double click of the left button
-// chooses a row (see LeftDoubleClickOnly).
+// chooses a row (see LeftDoubleClickOnly), and the middle button's press
+// moves to none.
 void MakePickOnlyGrid(QTableView &grid);
 
 // Qt reports a double click of any button as the view's double click: the
