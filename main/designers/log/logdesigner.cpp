@@ -177,6 +177,8 @@ void Form30::buildControls()
     List3 = new QListWidget(this);
     List3->setObjectName(QStringLiteral("List3"));
     List3->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Its menu and the font button act on the item the left button chose.
+    LeftButtonSelectsOnly(List3);
     left->addWidget(List3, 1);
     Command1 = NamedChild<QPushButton>("Command1", "Refresh", this);
     Command2 = NamedChild<QPushButton>("Command2", "Header Font...", this);
