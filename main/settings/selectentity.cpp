@@ -1,6 +1,7 @@
 #include "main/settings/selectentity.h"
 
 #include "main/core/widgets/heldkeys.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/rowgrid.h"
 #include <QApplication>
@@ -39,8 +40,8 @@ Form55::Form55(const QList<Choice> &choices, QWidget *parent) : QDialog(parent)
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_list, &QListWidget::currentItemChanged, this,
             [this](QListWidgetItem *item) { select(item); });
+    LeftButtonSelectsOnly(m_list);
     LeftDoubleClickOnly(*m_list);
-    LeftAndRightPressesOnly(*m_list);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
         select(item);
         accept();

@@ -1,8 +1,8 @@
 #include "main/settings/settingspagetree.h"
 
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/okcancelrow.h"
 #include "main/core/widgets/programmessage.h"
-#include "main/core/widgets/rowgrid.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -40,12 +40,12 @@ SettingsPageTree::SettingsPageTree(std::span<const PageNode> nodes, int, QWidget
     auto *pages = new QVBoxLayout(m_pageArea);
     pages->addStretch();
     // The page follows the node clicked or reached with the arrow keys.
+    LeftButtonSelectsOnly(m_tree);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this] { ShowPage(selectedKey()); });
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         if (item)
             ShowPage(selectedKey());
     });
-    LeftAndRightPressesOnly(*m_tree);
 }
 
 QGroupBox *SettingsPageTree::addPage(int number, const QString &caption)

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 
 namespace velorin {
 
@@ -32,7 +33,8 @@ MouseReleaseWatch::MouseReleaseWatch(QAbstractItemView *view) : QObject(view)
 
 bool MouseReleaseWatch::eventFilter(QObject *, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease)
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
         emit released();
     return false;
 }
@@ -56,6 +58,47 @@ bool ItemChoice::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return false;
+}
+
+namespace {
+
+class OtherButtonsFilter : public QObject
+{
+public:
+    OtherButtonsFilter(Qt::MouseButtons buttons, QObject *parent)
+        : QObject(parent), m_buttons(buttons)
+    {}
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+            if (!(m_buttons & static_cast<QMouseEvent *>(event)->button())) {
+                event->accept();
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    const Qt::MouseButtons m_buttons;
+};
+
+} // namespace
+
+void OnlyButtonsSelect(QAbstractItemView *view, Qt::MouseButtons buttons)
+{
+    view->viewport()->installEventFilter(new OtherButtonsFilter(buttons, view));
+}
+
+void LeftButtonSelectsOnly(QAbstractItemView *view)
+{
+    OnlyButtonsSelect(view, Qt::LeftButton);
 }
 
 QTreeWidgetItem *NodeUnderPointer(const QTreeWidget *tree, const QPoint &viewportPos)

@@ -31,8 +31,8 @@ private:
     bool m_pressed = false;
 };
 
-// Tells every release of a mouse button over the view's entries, as the
-// window system delivers it: also after a press slid from one entry to
+// Tells every release of the left mouse button over the view's entries, as
+// the window system delivers it: also after a press slid from one entry to
 // another, or let go below the last entry, which make no click.
 class MouseReleaseWatch : public QObject
 {
@@ -45,6 +45,13 @@ public:
 signals:
     void released();
 };
+
+// Only a press of one of `buttons` selects an entry of `view`: a press,
+// double click or release of any other button moves neither the selection
+// nor the current entry. A context menu still opens on the right button.
+void OnlyButtonsSelect(QAbstractItemView *view, Qt::MouseButtons buttons);
+// As in a list box: the left button alone selects.
+void LeftButtonSelectsOnly(QAbstractItemView *view);
 
 // The node of `tree` under the pointer at `viewportPos`, as a click picks
 // it: none over a node's branch area (its expand arrow), which opens or

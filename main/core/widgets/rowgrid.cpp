@@ -1,4 +1,5 @@
 #include "main/core/widgets/rowgrid.h"
+#include "main/core/widgets/itemchoice.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -40,23 +41,6 @@ public:
     }
 };
 
-class LeftAndRightPressFilter : public QObject
-{
-public:
-    using QObject::QObject;
-
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() != QEvent::MouseButtonPress &&
-            event->type() != QEvent::MouseButtonDblClick)
-            return false;
-        if (MovesTheRow(static_cast<QMouseEvent *>(event)->button()))
-            return false;
-        event->accept();
-        return true;
-    }
-};
-
 } // namespace
 
 bool MovesTheRow(Qt::MouseButton button)
@@ -66,7 +50,7 @@ bool MovesTheRow(Qt::MouseButton button)
 
 void LeftAndRightPressesOnly(QAbstractItemView &view)
 {
-    view.viewport()->installEventFilter(new LeftAndRightPressFilter(view.viewport()));
+    OnlyButtonsSelect(&view, Qt::LeftButton | Qt::RightButton);
 }
 
 void LeftDoubleClickOnly(QAbstractItemView &view)

@@ -1,4 +1,5 @@
 #include "main/designers/common/fieldpicker.h"
+#include "main/core/widgets/itemchoice.h"
 
 #include <QScrollBar>
 
@@ -24,6 +25,7 @@ FieldPicker::FieldPicker(const QStringList &captions, QWidget *parent) : QListWi
         m_ticks[i] = now;
         emit ItemCheck(i);
     });
+    LeftButtonSelectsOnly(this);
     connect(this, &QListWidget::itemClicked, this, &FieldPicker::Click);
     connect(this, &QListWidget::currentRowChanged, this, &FieldPicker::Click);
 }

@@ -9,7 +9,6 @@
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/returnpressesbuttons.h"
-#include "main/core/widgets/rowgrid.h"
 #include "main/designers/common/designerbar.h"
 #include "main/designers/log/logdocument.h"
 #include "main/designers/log/printedlogquery.h"
@@ -178,6 +177,8 @@ void Form30::buildControls()
     List3 = new QListWidget(this);
     List3->setObjectName(QStringLiteral("List3"));
     List3->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Its menu and the font button act on the item the left button chose.
+    LeftButtonSelectsOnly(List3);
     left->addWidget(List3, 1);
     Command1 = NamedChild<QPushButton>("Command1", "Refresh", this);
     Command2 = NamedChild<QPushButton>("Command2", "Header Font...", this);
@@ -237,8 +238,6 @@ void Form30::buildControls()
         if (item)
             setFontButton(item->text());
     });
-    // The Font button sets the font of the current element.
-    LeftAndRightPressesOnly(*List3);
     connect(List3, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         if (!windowTitle().contains(QLatin1String("Preview")))
             ActiveBar1->popupAt(QStringLiteral("RightMouse"), List3->mapToGlobal(at));

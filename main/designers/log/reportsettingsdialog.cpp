@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingkeys.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/rowgrid.h"
 #include "main/designers/log/labelstocklist.h"
@@ -311,8 +312,9 @@ void Form31::build()
         Shape2->hide();
     });
     LeftDoubleClickOnly(*List1);
+    LeftButtonSelectsOnly(List1);
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { confirm(); });
-    LeftAndRightPressesOnly(*List2);
+    LeftButtonSelectsOnly(List2);
     connect(List2, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0 || !List2->item(row))
             return;

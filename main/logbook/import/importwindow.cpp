@@ -3,9 +3,9 @@
 #include "main/core/contactchanges.h"
 #include "main/core/globals.h"
 #include "main/core/widgets/activationwatch.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/returnpressesbuttons.h"
-#include "main/core/widgets/rowgrid.h"
 #include "main/core/widgets/typedlist.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
@@ -136,10 +136,10 @@ Form26::Form26(Globals &g, ImportEntitySource &entities, QWidget *parent)
     m_slice->setSingleShot(true);
     m_slice->setInterval(0);
     connect(m_slice, &QTimer::timeout, this, &Form26::runSlices);
-    // A format is chosen by selecting it (click or arrow keys); the row the
-    // list marks current when it takes the focus chooses nothing.
+    // A format is chosen by selecting it (left click or arrow keys); the row
+    // the list marks current when it takes the focus chooses nothing.
+    LeftButtonSelectsOnly(List1);
     connect(List1, &QListWidget::itemSelectionChanged, this, &Form26::formatClicked);
-    LeftAndRightPressesOnly(*List1);
     connect(Command1, &QPushButton::clicked, this, &Form26::browse);
     connect(Text1, &QLineEdit::textChanged, this, &Form26::fileTextChanged);
     connect(Command2, &QPushButton::clicked, this, &Form26::startImport);

@@ -37,9 +37,11 @@ QString Normalised(const QString &iota)
     for (const QChar c : iota)
         if (c.isLetterOrNumber())
             out += c.toUpper();
+    // Only the ASCII digits count as the group's number: a digit of another
+    // script reads as no number and would make two groups one.
     QString letters, digits;
     for (const QChar c : out)
-        (c.isDigit() ? digits : letters) += c;
+        (c >= QLatin1Char('0') && c <= QLatin1Char('9') ? digits : letters) += c;
     return letters + QString::number(digits.toInt());
 }
 

@@ -4,7 +4,6 @@
 #include "main/core/namedlayouts.h"
 #include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
-#include "main/core/widgets/rowgrid.h"
 #include "main/logbookwindows/logfiles/loglist.h"
 
 #include <QEvent>
@@ -58,7 +57,8 @@ Form24::Form24(Globals &g, LogFileServices &services, const QString &layoutFile,
     });
     connect(m_logs, &QListWidget::itemSelectionChanged, this, &Form24::logSelected);
     connect(new MouseReleaseWatch(m_logs), &MouseReleaseWatch::released, this, &Form24::logClicked);
-    LeftAndRightPressesOnly(*m_logs);
+    LeftButtonSelectsOnly(m_logs);
+    LeftButtonSelectsOnly(m_styles);
     connect(m_styles, &QListWidget::itemSelectionChanged, this, [this] {
         if (!m_styles->selectedItems().isEmpty())
             m_pickedStyle.clear();

@@ -57,9 +57,8 @@ Form25::Form25(Globals &g, LogFileServices &services, QWidget *parent)
     connect(m_comment, &QPlainTextEdit::textChanged, this, [this] { setOkReady(true); });
     connect(new MouseReleaseWatch(m_list), &MouseReleaseWatch::released, this,
             [this] { pickLog(); });
+    LeftButtonSelectsOnly(m_list);
     LeftDoubleClickOnly(*m_list);
-    // A release fills in the current log's name, which OK opens.
-    LeftAndRightPressesOnly(*m_list);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] {
         pickLog();
         okClicked();

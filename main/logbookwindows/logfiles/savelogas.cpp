@@ -3,6 +3,7 @@
 #include "main/core/contactchanges.h"
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/logbookwindows/logfiles/logcopy.h"
 #include "main/logbookwindows/logfiles/loglist.h"
@@ -42,6 +43,7 @@ Form69::Form69(Globals &g, LogFileServices &services, QWidget *parent)
     m_selection = option("Option3", "Save Advanced Log selected QSO's as");
     m_list = NamedChild<QListWidget>("List1", this);
     m_list->setSelectionMode(QAbstractItemView::MultiSelection);
+    LeftButtonSelectsOnly(m_list);
     // Kept in the logbook's order (letter case ignored), as the names come.
     m_name = NamedChild<QLineEdit>("Text1", this);
     m_comment = addCommentBox("Text2");

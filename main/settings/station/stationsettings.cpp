@@ -5,9 +5,9 @@
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/returnpressesbuttons.h"
-#include "main/core/widgets/rowgrid.h"
 #include "main/core/widgets/typedlist.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/stationrules.h"
@@ -375,9 +375,8 @@ void frmOptions::buildPages()
         check(checks, "Check5", QStringLiteral("Mode Tracking in Split"));
         check(checks, "Check13", QStringLiteral("Use Spot Notes for Mode Hints"));
         f->addRow(checks);
+        LeftButtonSelectsOnly(list);
         connect(list, &QListWidget::currentRowChanged, this, &frmOptions::modeSelected);
-        // The boxes edit the current mode.
-        LeftAndRightPressesOnly(*list);
     }
     // Modes RTTY Options.
     {
@@ -586,6 +585,7 @@ void frmOptions::buildPages()
         }
         group->setExpanded(g.expanded);
     }
+    LeftButtonSelectsOnly(TreeV);
     connect(TreeV, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
         if (item)
             ShowSettingsPage(item->data(0, Qt::UserRole).toString());
@@ -594,7 +594,6 @@ void frmOptions::buildPages()
         if (item)
             ShowSettingsPage(item->data(0, Qt::UserRole).toString());
     });
-    LeftAndRightPressesOnly(*TreeV);
 
     for (const char *name : {"Text1", "Text6", "Text7"})
         m_controls.value(QLatin1String(name))->installEventFilter(this);

@@ -14,12 +14,15 @@ TEST(SelectEntity, EveryWayOfClosingKeepsTheSelectedEntity)
 {
     const QList<Form55::Choice> choices = {{QStringLiteral("Guantanamo Bay"), 105},
                                            {QStringLiteral("United States"), 291}};
-    enum class Close { Ok, SecondThenClose, DoubleClickSecond };
+    enum class Close { Ok, SecondThenClose, DoubleClickSecond, OtherButtonsOnSecondThenOk };
     struct Case
     {
         Close how;
         qint16 dxcc;
-    } cases[] = {{Close::Ok, 105}, {Close::SecondThenClose, 291}, {Close::DoubleClickSecond, 291}};
+    } cases[] = {{Close::Ok, 105},
+                 {Close::SecondThenClose, 291},
+                 {Close::DoubleClickSecond, 291},
+                 {Close::OtherButtonsOnSecondThenOk, 105}};
     for (const Case &c : cases) {
         qint16 answered = 7;
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -43,6 +46,15 @@ TEST(SelectEntity, EveryWayOfClosingKeepsTheSelectedEntity)
             case Close::DoubleClickSecond:
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
                 QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
+                break;
+            case Close::OtherButtonsOnSecondThenOk:
+                // Neither chooses, nor does their double click close.
+                for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton}) {
+                    QTest::mouseClick(list->viewport(), b, {}, second.center());
+                    QTest::mouseDClick(list->viewport(), b, {}, second.center());
+                }
+                EXPECT_TRUE(dialog.isVisible());
+                dialog.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
                 break;
             }
             EXPECT_FALSE(dialog.isVisible());

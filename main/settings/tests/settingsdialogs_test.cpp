@@ -1133,6 +1133,18 @@ TEST(ProgramSettings, EveryPageFitsTheDialogAndTheArrowKeysWalkTheTree)
     EXPECT_NE(shown(), before);
     QTest::keyClick(tree, Qt::Key_Up);
     EXPECT_EQ(shown(), before);
+    // The middle and right buttons choose no node: the page stays.
+    QTreeWidgetItem *next = tree->itemBelow(tree->currentItem());
+    ASSERT_NE(next, nullptr);
+    for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton}) {
+        const QPoint at = tree->visualItemRect(next).center();
+        QTest::mouseClick(tree->viewport(), b, {}, at);
+        QTest::mouseDClick(tree->viewport(), b, {}, at);
+        EXPECT_EQ(tree->currentItem()->text(0), top) << int(b);
+        EXPECT_EQ(shown(), before) << int(b);
+    }
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(next).center());
+    EXPECT_NE(shown(), before);
 }
 
 // A new installation names no outside program: no Windows path is offered.

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/widgets/activationwatch.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/rowgrid.h"
 #include "main/core/widgets/selectonentry.h"
@@ -101,17 +102,16 @@ Form40::Form40(const QString &spotListPath, const dxPanelSpots *panel, QWidget *
         if (tryAccept(m_name->text()))
             done(QDialog::Accepted);
     });
-    // A node picked by mouse or by key counts as clicked; the preselection
-    // on activation does not.
-    const auto picked = [this](QTreeWidgetItem *item) {
-        if (!item || m_ownSelection)
+    // A node picked by the left button or by key counts as clicked; the
+    // preselection on activation and the node the focus arriving makes
+    // current do not.
+    LeftButtonSelectsOnly(m_tree);
+    OnItemChosen(m_tree, this, [this](QTreeWidgetItem *item) {
+        if (m_ownSelection)
             return;
         m_clicked = item->text(0);
         m_ok->setEnabled(m_clicked != QLatin1String("Spot Folders"));
-    };
-    connect(m_tree, &QTreeWidget::itemClicked, this, picked);
-    connect(m_tree, &QTreeWidget::currentItemChanged, this, picked);
-    LeftAndRightPressesOnly(*m_tree);
+    });
     fillFolderTree();
     preselect();
     // The operator may have picked another folder in the panel meanwhile;

@@ -1,8 +1,8 @@
 #include "main/spots/notifyrules/notifyrules.h"
 
 #include "main/core/globals.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/programmessage.h"
-#include "main/core/widgets/rowgrid.h"
 #include "main/core/widgets/savefilename.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -35,31 +34,6 @@ namespace {
 
 const QString kNoneDefined = QStringLiteral("None defined");
 const QString kNotificationOff = QStringLiteral("Notification Off");
-
-// The profile list: the right button only opens the menu, whose commands act
-// on the line chosen before.
-class ProfileList : public QListWidget
-{
-protected:
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::RightButton)
-            return event->accept();
-        QListWidget::mousePressEvent(event);
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::RightButton)
-            return event->accept();
-        QListWidget::mouseReleaseEvent(event);
-    }
-    void mouseDoubleClickEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::RightButton)
-            return event->accept();
-        QListWidget::mouseDoubleClickEvent(event);
-    }
-};
 const QString kInvalidZip = QStringLiteral("Invalid Profile zip file.");
 
 } // namespace
@@ -80,7 +54,7 @@ Form10::Form10(Globals &g, std::unique_ptr<Services> services, QWidget *parent)
     m_text = new QTextBrowser;
     m_text->setObjectName(QStringLiteral("RichTextBox1"));
     m_text->setOpenLinks(false);
-    m_profiles = new ProfileList;
+    m_profiles = new QListWidget;
     m_profiles->setObjectName(QStringLiteral("List2"));
     m_profiles->setContextMenuPolicy(Qt::CustomContextMenu);
     auto *profilesLabel = new QLabel(QStringLiteral("Notify &Profiles:"));
@@ -156,16 +130,16 @@ Form10::Form10(Globals &g, std::unique_ptr<Services> services, QWidget *parent)
     connect(m_cmd[13], &QPushButton::clicked, this, &Form10::copyProfile);
     connect(m_cmd[14], &QPushButton::clicked, this, &Form10::renameProfile);
     connect(m_on, &QRadioButton::clicked, this, [this] { m_g.NotifyRules.setSpotNotify(true); });
+    // A line is chosen by the left button or the keys; the right button only
+    // opens the menu, whose commands act on the line chosen before.
+    LeftButtonSelectsOnly(m_rules);
+    LeftButtonSelectsOnly(m_profiles);
     connect(m_rules, &QListWidget::currentRowChanged, this, [this] { ruleListClicked(); });
     connect(m_rules, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
         if (!m_filling)
             ruleTicked(m_rules->row(item), item->checkState() == Qt::Checked);
     });
     connect(m_profiles, &QListWidget::currentRowChanged, this, &Form10::chooseProfile);
-    // The current rule is the one Modify and Remove take; the current profile
-    // is chosen for alerting.
-    for (QListWidget *list : {m_rules, static_cast<QListWidget *>(m_profiles)})
-        LeftAndRightPressesOnly(*list);
     connect(m_profiles, &QListWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         profileMenu()->popup(m_profiles->viewport()->mapToGlobal(at));
     });

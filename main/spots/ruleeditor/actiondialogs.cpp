@@ -1,7 +1,7 @@
 #include "main/spots/ruleeditor/actiondialogs.h"
 
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/programmessage.h"
-#include "main/core/widgets/rowgrid.h"
 #include "main/logbook/dbconnection.h"
 #include "main/mainwindow/help/popuphelp.h"
 #include "main/spots/ruleeditor/valueanswers.h"
@@ -405,10 +405,9 @@ Form39::Form39(QString &dialogValueText, const QString &spotListPath, const QStr
         if (item && m_activated && !m_opening)
             okButton()->setEnabled(item->text(0) != QLatin1String("Spot Folders"));
     };
+    LeftButtonSelectsOnly(m_tree);
     connect(m_tree, &QTreeWidget::itemClicked, this, chosen);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, chosen);
-    // OK takes the current node.
-    LeftAndRightPressesOnly(*m_tree);
     const QString received = dialogValueText;
     connect(okButton(), &QPushButton::clicked, this, [this, &dialogValueText] {
         const QTreeWidgetItem *item = m_tree->currentItem();

@@ -141,6 +141,24 @@ TEST(FieldPicker, TicksRaiseItemCheckOnceAndOnlyWhenTheyChange)
     EXPECT_EQ(list.indexOfCaption(QStringLiteral("name")), -1);
 }
 
+TEST(FieldPicker, OnlyTheLeftButtonPicksAField)
+{
+    FieldPicker list({"Call", "Name", "QTH"});
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QSignalSpy clicks(&list, &FieldPicker::Click);
+    const QPoint name = list.visualItemRect(list.item(1)).center();
+    for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton}) {
+        QTest::mouseClick(list.viewport(), b, {}, name);
+        QTest::mouseDClick(list.viewport(), b, {}, name);
+        EXPECT_TRUE(clicks.isEmpty()) << int(b);
+        EXPECT_NE(list.currentRow(), 1) << int(b);
+    }
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, name);
+    EXPECT_FALSE(clicks.isEmpty());
+    EXPECT_EQ(list.currentRow(), 1);
+}
+
 TEST(DesignerBar, ToolsByIdPopupsAndNoToggleOfTheirOwn)
 {
     QWidget window;

@@ -676,6 +676,31 @@ TEST_F(LogDesignerTest, PrintFromThePreviewReachesThePrinterDialog)
     EXPECT_TRUE(notices.first().startsWith(QStringLiteral("There is no print preview to print")));
 }
 
+// The middle and right buttons choose no item: the font button keeps the
+// font of the item chosen before.
+TEST_F(LogDesignerTest, OnlyTheLeftButtonChoosesTheItemTheFontButtonEdits)
+{
+    auto f = open();
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    auto *list = f->findChild<QListWidget *>(QStringLiteral("List3"));
+    auto *font = f->findChild<QPushButton *>(QStringLiteral("Command2"));
+    list->setCurrentItem(item(*f, QStringLiteral("Title")));
+    ASSERT_EQ(font->text(), QStringLiteral("Title Font..."));
+    QListWidgetItem *intro = item(*f, QStringLiteral("Introduction"));
+    list->scrollToItem(intro);
+    const QPoint at = list->visualItemRect(intro).center();
+    for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton}) {
+        QTest::mouseClick(list->viewport(), b, {}, at);
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        EXPECT_EQ(font->text(), QStringLiteral("Title Font...")) << int(b);
+        EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Title")) << int(b);
+    }
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(font->text(), QStringLiteral("Intro Font..."));
+}
+
 // A press of the middle button on another element leaves the element whose
 // font the Font button sets.
 TEST_F(LogDesignerTest, AMiddlePressLeavesTheElementTheFontButtonSets)

@@ -624,6 +624,56 @@ TEST_F(ReportSettingsTest, AMiddleDoubleClickOnAStockDoesNotConfirm)
     EXPECT_NE(d->result(), QDialog::Accepted);
 }
 
+// The middle and right buttons pick neither a stock nor a Dymo label file.
+TEST_F(ReportSettingsTest, OnlyTheLeftButtonPicksAStockOrALabelFile)
+{
+    const QString qsl = dir.makeFolder("QSL");
+    for (const char *name : {"/A.label", "/B.label"}) {
+        QFile label(qsl + QLatin1String(name));
+        ASSERT_TRUE(label.open(QIODevice::WriteOnly));
+    }
+    g.Reports.setQSLDymoLabel(qsl + "/A.label");
+    g.Reports.setLabelSheetSize(2);
+    g.Report.openAt(2);
+    auto d = open();
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    answerDymo(true);
+    d->findChild<QTabWidget *>()->setCurrentIndex(2);
+    while (!dymoAnswers.isEmpty())
+        answerDymo(true);
+    child<QRadioButton>(*d, "Option10")->click();
+    auto *files = child<QListWidget>(*d, "List2");
+    ASSERT_TRUE(files->isVisible());
+    ASSERT_EQ(files->count(), 2);
+    const QPoint b = files->visualItemRect(files->item(1)).center();
+    for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+        QTest::mouseClick(files->viewport(), button, {}, b);
+        QTest::mouseDClick(files->viewport(), button, {}, b);
+        EXPECT_EQ(files->currentRow(), 0) << int(button);
+        EXPECT_EQ(g.Reports.QSLDymoLabel(), qsl + "/A.label") << int(button);
+    }
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, b);
+    EXPECT_EQ(g.Reports.QSLDymoLabel(), qsl + "/B.label");
+    d->reject();
+
+    g.Reports.setLabelSheetSize(0);
+    g.Reports.setAveryLabel(5261);
+    auto letter = open();
+    letter->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(letter.get()));
+    auto *stocks = child<QListWidget>(*letter, "List1");
+    letter->findChild<QTabWidget *>()->setCurrentIndex(2);
+    stocks->setCurrentRow(1);
+    const QPoint fourth = stocks->visualItemRect(stocks->item(3)).center();
+    for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+        QTest::mouseClick(stocks->viewport(), button, {}, fourth);
+        EXPECT_EQ(stocks->currentRow(), 1) << int(button);
+    }
+    letter->confirm();
+    EXPECT_EQ(g.Reports.AveryLabel(), 5261);
+}
+
 // A layout picked with the mouse leaves Enter to OK: the layout pictures
 // are no buttons of the dialog's own.
 TEST_F(ReportSettingsTest, EnterAfterALayoutIsPickedConfirms)

@@ -2209,5 +2209,35 @@ TEST_F(Windows, EnterInTheImportWindowPressesOnlyAFocusedButton)
     EXPECT_FALSE(w.isVisible());
 }
 
+// A list box's entry is chosen by the left button or the keys: a press of
+// the middle or the right button on a format chooses none.
+TEST_F(Windows, OnlyTheLeftButtonChoosesAFormat)
+{
+    Form26 w(g, entities);
+    answer(w);
+    w.show();
+    auto *list = w.findChild<QListWidget *>("List1");
+    auto *import = w.findChild<QPushButton *>("Command2");
+    auto *browse = w.findChild<QPushButton *>("Command1");
+    const auto at = [list](int row) { return list->visualItemRect(list->item(row)).center(); };
+    for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+        QTest::mouseClick(list->viewport(), button, {}, at(0));
+        QTest::mouseDClick(list->viewport(), button, {}, at(0));
+        EXPECT_TRUE(list->selectedItems().isEmpty()) << int(button);
+        EXPECT_TRUE(w.sImportType.isEmpty()) << int(button);
+        EXPECT_FALSE(import->isEnabled()) << int(button);
+    }
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(2));
+    EXPECT_EQ(w.sImportType, QStringLiteral("adi"));
+    EXPECT_TRUE(browse->isEnabled());
+    // Another button's press leaves the format chosen as it was.
+    for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton})
+        QTest::mouseClick(list->viewport(), button, {}, at(0));
+    EXPECT_EQ(w.sImportType, QStringLiteral("adi"));
+    EXPECT_EQ(list->currentRow(), 2);
+    EXPECT_TRUE(browse->isEnabled());
+    EXPECT_FALSE(import->isEnabled());
+}
+
 } // namespace
 } // namespace velorin

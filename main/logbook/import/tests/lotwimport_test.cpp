@@ -135,6 +135,47 @@ TEST(LotwImport, ConfirmsWarnsAndListsWhatItFound)
     EXPECT_TRUE(missing.isEmpty());
 }
 
+// The IOTA references compare by their group: the continent's letters and
+// the number, ASCII digits only.
+TEST(LotwImport, IotaReferencesCompareByTheirGroup)
+{
+    const struct
+    {
+        const char *logged;
+        const char *lotw;
+        bool warned;
+    } cases[] = {{"EU-005", "EU-005", false},
+                 {"eu5", "EU-005", false},
+                 {"EU-005", "EU-015", true},
+                 {"EU-\u0665", "EU-\u0667", true}, // Arabic-Indic five and seven
+                 {"EU-\u0665", "EU-005", true}};
+    for (const auto &c : cases) {
+        LotwFolder f;
+        const QString logged = QString::fromUtf8(c.logged);
+        {
+            DbConnection db(f.logbook);
+            QSqlQuery q(db.db());
+            q.prepare("UPDATE MainLog SET iota = ? WHERE call = 'K1AB'");
+            q.addBindValue(logged);
+            ASSERT_TRUE(q.exec());
+        }
+        const QByteArray lotw(c.lotw);
+        const QByteArray record = "<CALL:4>K1AB<BAND:3>20M<MODE:3>SSB<QSO_DATE:8>20240115"
+                                  "<TIME_ON:4>1230<IOTA:" +
+                                  QByteArray::number(QString::fromUtf8(lotw).size()) + ">" + lotw +
+                                  "<eor>\r\n";
+        LotwImport run(LotwOptions(f, f.write("report.adi", Report(record)), true));
+        QString message;
+        ASSERT_TRUE(run.start([](const QString &, LotwImport::Asking) { return true; }, &message))
+            << message.toStdString();
+        run.runToEnd(2);
+        ASSERT_EQ(run.status(), LotwImport::Status::Done);
+        EXPECT_EQ(ReadCheckLogLines(f.checkLog).filter("IOTA Zone mismatch").size(),
+                  c.warned ? 1 : 0)
+            << c.logged << " " << c.lotw;
+    }
+}
+
 TEST(LotwImport, TypesOfAnEarlierConfirmation)
 {
     struct Case

@@ -455,6 +455,57 @@ TEST_F(LogDialogs, APressSlidToAnotherLogPicksTheLogWhereItIsLetGo)
     }
 }
 
+// The middle and right buttons pick no log in any log dialog: the list's
+// current and selected entries, the name and the comment stay as they were.
+TEST_F(LogDialogs, OnlyTheLeftButtonPicksALogInEveryLogDialog)
+{
+    const auto state = [](QDialog &d) {
+        auto *list = d.findChild<QListWidget *>("List1");
+        QStringList out{QString::number(list->currentRow()),
+                        d.findChild<QLineEdit *>("Text1")->text()};
+        for (const QListWidgetItem *item : list->selectedItems())
+            out << item->text();
+        if (auto *comment = d.findChild<QLineEdit *>("Text2"))
+            out << comment->text();
+        else
+            out << d.findChild<QPlainTextEdit *>("Text2")->toPlainText();
+        return out;
+    };
+    const auto pressOthers = [&](QDialog &d) {
+        show(d, "List1");
+        auto *list = child<QListWidget>(d, "List1");
+        const QStringList before = state(d);
+        for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton})
+            for (int row = 0; row < list->count(); ++row) {
+                const QPoint at = list->visualItemRect(list->item(row)).center();
+                QTest::mouseClick(list->viewport(), b, {}, at);
+                QTest::mouseDClick(list->viewport(), b, {}, at);
+                EXPECT_EQ(state(d), before) << d.objectName().toStdString() << " " << int(b);
+            }
+        EXPECT_EQ(d.result(), 0) << d.objectName().toStdString();
+        EXPECT_TRUE(d.isVisible()) << d.objectName().toStdString();
+    };
+    {
+        Form24 d(g, services(), layoutFile());
+        pressOthers(d);
+        // Nor in its style list.
+        auto *styles = child<QListWidget>(d, "List2");
+        const int style = styles->currentRow();
+        if (styles->count() > 0)
+            QTest::mouseClick(styles->viewport(), Qt::MiddleButton, {},
+                              styles->visualItemRect(styles->item(styles->count() - 1)).center());
+        EXPECT_EQ(styles->currentRow(), style);
+    }
+    {
+        Form25 d(g, services());
+        pressOthers(d);
+    }
+    {
+        Form69 d(g, services());
+        pressOthers(d);
+    }
+}
+
 TEST_F(LogDialogs, NewLogKeepsTheTypedCommentWhenTheLogListEmptiedTheBox)
 {
     Form24 d(g, services(), layoutFile());

@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -1175,6 +1176,46 @@ TEST_F(StationSettings, ModesEditorWorksOnACopyUntilOk)
     d.DeleteMode();
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(d.modeCopy().size(), 3);
+}
+
+// The middle and right buttons choose neither a page in the tree nor a mode
+// in the list, whose boxes and Delete stay with the mode chosen before.
+TEST_F(StationSettings, OnlyTheLeftButtonChoosesAPageOrAMode)
+{
+    Globals &g = globals();
+    frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    auto *tree = find<QTreeWidget>(d, "TreeV");
+    QTreeWidgetItem *modes = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String("Modes Names"))
+            modes = *it;
+    ASSERT_NE(modes, nullptr);
+    tree->scrollToItem(modes);
+    tree->setCurrentItem(modes);
+    ASSERT_EQ(shownPage(d), QStringLiteral("Modes Names"));
+    QTreeWidgetItem *other = tree->itemAbove(modes);
+    ASSERT_NE(other, nullptr);
+    auto *list = find<QListWidget>(d, "List1");
+    const QPoint usb = list->visualItemRect(list->item(1)).center();
+    for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton}) {
+        const QPoint node = tree->visualItemRect(other).center();
+        QTest::mouseClick(tree->viewport(), b, {}, node);
+        QTest::mouseDClick(tree->viewport(), b, {}, node);
+        EXPECT_EQ(shownPage(d), QStringLiteral("Modes Names")) << int(b);
+        QTest::mouseClick(list->viewport(), b, {}, usb);
+        QTest::mouseDClick(list->viewport(), b, {}, usb);
+        EXPECT_EQ(list->currentRow(), 0) << int(b);
+        EXPECT_EQ(find<QLineEdit>(d, "Text9")->text(), QStringLiteral("Morse")) << int(b);
+    }
+    answer = QMessageBox::Ok;
+    d.DeleteMode();
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("USB"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(find<QLineEdit>(d, "Text9")->text(), QStringLiteral("Teletype"));
+    d.reject();
 }
 
 TEST_F(StationSettings, CwSpeedsFollowTheirBoxesAndSpinners)

@@ -1250,6 +1250,30 @@ TEST_F(Form6Test, FolderDialogsCheckTheStoredNames)
                 FolderExists(g.SpotListDb, QStringLiteral("Ü (rare)")));
 }
 
+// The middle and right buttons pick no parent folder for the new one.
+TEST_F(Form6Test, AddFolderTakesOnlyTheLeftButtonsPick)
+{
+    QStringList said;
+    Form40 add(g.SpotListDb, nullptr);
+    add.message = [&said](const QString &t, QMessageBox::Icon) { said << t; };
+    add.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&add));
+    auto *tree = add.findChild<QTreeWidget *>(QStringLiteral("TreeV"));
+    ASSERT_TRUE(tree);
+    QTreeWidgetItem *inbox = tree->findItems(QStringLiteral("Inbox"), Qt::MatchRecursive).value(0);
+    ASSERT_TRUE(inbox);
+    tree->scrollToItem(inbox);
+    const QPoint at = tree->visualItemRect(inbox).center();
+    for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton}) {
+        QTest::mouseClick(tree->viewport(), b, {}, at);
+        QTest::mouseDClick(tree->viewport(), b, {}, at);
+        EXPECT_FALSE(add.tryAccept(QStringLiteral("DXpedition"))) << int(b);
+        EXPECT_EQ(said.value(said.size() - 1), QStringLiteral("Please select a folder.")) << int(b);
+    }
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(add.tryAccept(QStringLiteral("DXpedition")));
+}
+
 TEST_F(Form6Test, OpenedWhileTheProgramEndsItStaysEmpty)
 {
     g.ShuttingDown = true;

@@ -5,6 +5,7 @@
 #include "main/spots/manager/spotmanagerkeys.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
@@ -447,6 +448,35 @@ TEST_F(Form6Test, SwapHeaderLabelsSwapsTheAgeAndTheBearingsOnTheStrip)
     again.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
     EXPECT_EQ(arrangement(again), QStringLiteral("bearings first"));
+}
+
+// The middle button's press moves the grid to no other spot: the spot the
+// commands act on and 1038 goes back to stay the one chosen before.
+TEST_F(Form6Test, TheMiddleButtonMovesTheGridToNoOtherSpot)
+{
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
+    addSpot(QStringLiteral("VK9AA"), 1402500, QStringLiteral("up"));
+    Form6 &f = open();
+    QTableView *grid = f.grid();
+    ASSERT_EQ(f.model()->rowCount(), 2);
+    grid->setCurrentIndex(f.model()->index(0, 0));
+    const QString chosen = f.currentField(QStringLiteral("dx"));
+    const QRect other = grid->visualRect(f.model()->index(1, 0));
+    QTest::mouseClick(grid->viewport(), Qt::MiddleButton, {}, other.center());
+    QTest::mouseDClick(grid->viewport(), Qt::MiddleButton, {}, other.center());
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(f.currentField(QStringLiteral("dx")), chosen);
+    // The left and the right buttons still move to their row.
+    for (const auto &[button, row] :
+         {std::pair{Qt::LeftButton, 1}, std::pair{Qt::RightButton, 0}}) {
+        QTest::mouseClick(grid->viewport(), button, {},
+                          grid->visualRect(f.model()->index(row, 0)).center());
+        if (QMenu *menu = QApplication::activePopupWidget()
+                              ? qobject_cast<QMenu *>(QApplication::activePopupWidget())
+                              : nullptr)
+            menu->close();
+        EXPECT_EQ(grid->currentIndex().row(), row) << int(button);
+    }
 }
 
 // Only the left button's double click tunes a spot: a double click of the

@@ -346,6 +346,39 @@ TEST_F(Form10Test, ARightPressOverTheProfilesKeepsTheChosenProfile)
     EXPECT_EQ(g.NotifyRules.currentRuleProfile(), "Contest");
 }
 
+// Neither the middle nor the right button moves the line the commands act
+// on, in the rules or in the profiles.
+TEST_F(Form10Test, OnlyTheLeftButtonChoosesARuleOrAProfile)
+{
+    addRule({{"RuleName", "Other"}}, "Contest");
+    addRule({{"RuleName", "First"}});
+    addRule({{"RuleName", "Second"}});
+    auto w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QListWidget *rules = list(*w, "List1");
+    QListWidget *profiles = list(*w, "List2");
+    rules->setCurrentRow(0);
+    const QString description = w->findChild<QTextBrowser *>("RichTextBox1")->toPlainText();
+    const QPoint second = rules->visualItemRect(rules->item(1)).center();
+    const QPoint contest = profiles->visualItemRect(profiles->item(1)).center();
+    for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton}) {
+        QTest::mouseClick(rules->viewport(), b, {}, second);
+        QTest::mouseDClick(rules->viewport(), b, {}, second);
+        EXPECT_EQ(rules->currentRow(), 0) << int(b);
+        EXPECT_FALSE(button(*w, 6)->isEnabled()) << int(b); // Move Up
+        EXPECT_EQ(w->findChild<QTextBrowser *>("RichTextBox1")->toPlainText(), description);
+        QTest::mouseClick(profiles->viewport(), b, {}, contest);
+        QTest::mouseDClick(profiles->viewport(), b, {}, contest);
+        if (QMenu *menu = w->findChild<QMenu *>("RulePop"))
+            menu->close();
+        EXPECT_EQ(profiles->currentRow(), 2) << int(b);
+        EXPECT_EQ(g.NotifyRules.currentRuleProfile(), "Test") << int(b);
+    }
+    QTest::mouseClick(rules->viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(rules->currentRow(), 1);
+    EXPECT_TRUE(button(*w, 6)->isEnabled());
+}
+
 // A press of the middle button moves neither the rule that Modify and Remove
 // take nor the profile chosen for alerting.
 TEST_F(Form10Test, AMiddlePressMovesNeitherTheRuleNorTheProfile)

@@ -553,4 +553,14 @@ TEST_F(ActionDialogTest, SelectFolder)
     QTest::keyClick(tree, Qt::Key_Up);
     ASSERT_EQ(tree->currentItem()->text(0), u"Spot Folders"_qs);
     EXPECT_FALSE(Child(d, "Command1")->isEnabled());
+    // The middle and right buttons choose no folder.
+    QTreeWidgetItem *rare =
+        tree->findItems(u"Rare (EU)"_qs, Qt::MatchExactly | Qt::MatchRecursive).first();
+    for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton}) {
+        const QPoint at = tree->visualItemRect(rare).center();
+        QTest::mouseClick(tree->viewport(), b, {}, at);
+        QTest::mouseDClick(tree->viewport(), b, {}, at);
+        EXPECT_EQ(tree->currentItem()->text(0), u"Spot Folders"_qs) << int(b);
+        EXPECT_FALSE(Child(d, "Command1")->isEnabled()) << int(b);
+    }
 }
