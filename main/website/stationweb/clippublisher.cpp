@@ -105,8 +105,10 @@ qint32 ClipCountFromAnswer(const QString &answer)
         return 0;
     const qsizetype colon = answer.indexOf(QLatin1String(": "));
     const QString rest = colon >= 0 ? answer.mid(colon + 2) : answer.mid(1);
+    // Only the digits 0 to 9 count: another script's digit ends the number,
+    // as any other letter does.
     qsizetype n = 0;
-    while (n < rest.size() && rest.at(n).isDigit() && n < 9)
+    while (n < rest.size() && rest.at(n) >= u'0' && rest.at(n) <= u'9' && n < 9)
         ++n;
     return rest.left(n).toInt();
 }
