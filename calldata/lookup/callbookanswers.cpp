@@ -21,7 +21,7 @@ int LeadingDigits(const QString &text)
 {
     int value = 0;
     for (const QChar c : text) {
-        if (!c.isDigit() || value > 100000)
+        if (!c.isDigit() || c.unicode() > 127 || value > 100000)
             break;
         value = value * 10 + c.digitValue();
     }

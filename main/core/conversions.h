@@ -31,6 +31,13 @@ inline qint16 HiWord(qint32 value)
     return static_cast<qint16>((value / 65536) & 0xFFFF);
 }
 
+// A digit 0 to 9. QChar::isDigit also takes the digits of other scripts,
+// which no number of the program is written with.
+inline bool IsDigit09(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
 // Occurrences of the pattern, overlapping ones counted separately; 0 when
 // either is empty. Stops at 32767.
 qint16 CountSubstring(const QString &text, const QString &pattern);

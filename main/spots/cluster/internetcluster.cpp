@@ -1,5 +1,6 @@
 #include "main/spots/cluster/internetcluster.h"
 
+#include "main/core/conversions.h"
 #include "main/core/internetstate.h"
 #include "main/core/textencoders.h"
 #include "main/core/widgets/namedchild.h"
@@ -72,11 +73,11 @@ RadioFrequency NewestSpotFrequency(const QString &paneText)
     qsizetype n = 0;
     bool point = false;
     while (n < column.size() &&
-           (column[n].isDigit() || (!point && column[n] == QLatin1Char('.')))) {
+           (IsDigit09(column[n]) || (!point && column[n] == QLatin1Char('.')))) {
         point = point || column[n] == QLatin1Char('.');
         ++n;
     }
-    if (n == 0 || !column[0].isDigit())
+    if (n == 0 || !IsDigit09(column[0]))
         return 0;
     return RadioFrequency(std::llround(column.left(n).toDouble() * 100));
 }

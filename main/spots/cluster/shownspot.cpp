@@ -1,5 +1,6 @@
 #include "main/spots/cluster/shownspot.h"
 
+#include "main/core/conversions.h"
 #include "main/core/frequency.h"
 #include "main/radio/rigdesk.h"
 #include "main/spots/clusterspotline.h"
@@ -18,11 +19,11 @@ double LeadingNumber(QStringView text)
 {
     qsizetype n = 0;
     bool point = false;
-    while (n < text.size() && (text[n].isDigit() || (!point && text[n] == QLatin1Char('.')))) {
+    while (n < text.size() && (IsDigit09(text[n]) || (!point && text[n] == QLatin1Char('.')))) {
         point = point || text[n] == QLatin1Char('.');
         ++n;
     }
-    if (n == 0 || !text[0].isDigit())
+    if (n == 0 || !IsDigit09(text[0]))
         return 0;
     return text.left(n).toString().toDouble();
 }

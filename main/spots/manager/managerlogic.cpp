@@ -2,6 +2,7 @@
 
 #include "calldata/entity/geometry.h"
 #include "data/clipbounds.h"
+#include "main/core/conversions.h"
 #include "main/core/speechtext.h"
 #include "main/spots/neededspots.h"
 
@@ -326,7 +327,7 @@ QString GetWebSourceKey(const QString &address)
     double number = 0;
     if (at >= 0) {
         QString digits;
-        for (qsizetype i = at + 5; i < address.size() && address.at(i).isDigit(); ++i)
+        for (qsizetype i = at + 5; i < address.size() && IsDigit09(address.at(i)); ++i)
             digits += address.at(i);
         number = digits.toDouble();
     } else if (address.size() > 4 && address.at(4).isDigit() && address.at(4).unicode() < 128) {

@@ -1,5 +1,7 @@
 #include "main/spots/manager/notetext.h"
 
+#include "main/core/conversions.h"
+
 namespace velorin::spots::manager {
 
 namespace {
@@ -8,7 +10,7 @@ namespace {
 qint32 LeadingNumber(const QString &text)
 {
     qsizetype end = 0;
-    while (end < text.size() && text.at(end).isDigit())
+    while (end < text.size() && IsDigit09(text.at(end)))
         ++end;
     return text.left(end).toInt();
 }

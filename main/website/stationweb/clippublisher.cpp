@@ -1,5 +1,6 @@
 #include "main/website/stationweb/clippublisher.h"
 
+#include "main/core/conversions.h"
 #include "main/core/filecopy.h"
 
 #include "main/website/playlistfiles.h"
@@ -105,10 +106,8 @@ qint32 ClipCountFromAnswer(const QString &answer)
         return 0;
     const qsizetype colon = answer.indexOf(QLatin1String(": "));
     const QString rest = colon >= 0 ? answer.mid(colon + 2) : answer.mid(1);
-    // Only the digits 0 to 9 count: another script's digit ends the number,
-    // as any other letter does.
     qsizetype n = 0;
-    while (n < rest.size() && rest.at(n) >= u'0' && rest.at(n) <= u'9' && n < 9)
+    while (n < rest.size() && IsDigit09(rest.at(n)) && n < 9)
         ++n;
     return rest.left(n).toInt();
 }

@@ -76,6 +76,8 @@ TEST(InternetCluster, SummaryTuneAndProgressTexts)
         {QStringLiteral("W3LPL-@   7003.5   ZS6ABC"), 700350},
         {QStringLiteral("W3LPL    1 4 195.5 JA1ABC"), 1419500}, // blanks inside are skipped
         {QStringLiteral("AB1CDEFGHI14195.0  X"), 0},            // a ten-letter spotter
+        // A digit of another script ends the number.
+        {QStringLiteral("W3LPL     1419\u06635  JA1ABC"), 141900},
         {QString(), 0}};
     for (const auto &[pane, want] : tunes)
         EXPECT_EQ(NewestSpotFrequency(pane), want) << pane.toStdString();

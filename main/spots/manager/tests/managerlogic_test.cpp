@@ -137,6 +137,9 @@ TEST(WebSource, AddressesKeysAndNames)
               QStringLiteral("QRP"));
     EXPECT_EQ(GetWebSourceKey(QStringLiteral("http://x/a?Range=501")), QStringLiteral("puHFPhone"));
     EXPECT_EQ(GetWebSourceKey(QStringLiteral("http://x/a?range=abc")), QStringLiteral("puCustom"));
+    // A digit of another script ends the range's number.
+    EXPECT_EQ(GetWebSourceKey(QStringLiteral("http://x/a?Range=501\u0663")),
+              QStringLiteral("puHFPhone"));
     EXPECT_EQ(GetWebSourceName(GetWebSourceKey(QString())), QStringLiteral("Custom"));
     // Without "ange=" the list number starts at the fifth character, which
     // must be a digit: a blank or a sign there reads as no number.
