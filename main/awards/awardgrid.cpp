@@ -1,5 +1,7 @@
 #include "main/awards/awardgrid.h"
 
+#include "main/core/widgets/rowgrid.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,6 +16,7 @@ AwardGrid::AwardGrid(const QString &name, QWidget *parent) : QTableView(parent)
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    LeftDoubleClickOnly(*this);
 }
 
 void AwardGrid::attachModel(QAbstractItemModel *model)

@@ -26,10 +26,15 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::MouseButtonDblClick)
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+            type != QEvent::MouseButtonDblClick)
             return false;
         const auto *click = static_cast<QMouseEvent *>(event);
-        if (click->button() == Qt::LeftButton)
+        // The middle button picks nothing: Qt's view would make its row current.
+        if (click->button() == Qt::MiddleButton)
+            return true;
+        if (type != QEvent::MouseButtonDblClick || click->button() == Qt::LeftButton)
             return false;
         QMouseEvent press(QEvent::MouseButtonPress, click->position(), click->scenePosition(),
                           click->globalPosition(), click->button(), click->buttons(),

@@ -12,8 +12,9 @@ namespace velorin {
 void MakePickOnlyGrid(QTableView &grid);
 
 // Qt reports a double click of any button as the view's double click: the
-// middle or right button's second press stays a press here, so that only
-// the left button's double click acts on a row.
+// right button's second press stays a press here, so that only the left
+// button's double click acts on a row. The middle button's presses, which
+// Qt's view takes to make a row current, reach the view not at all.
 void LeftDoubleClickOnly(QAbstractItemView &view);
 
 // A key an item view takes for its own type-ahead search: a printable
