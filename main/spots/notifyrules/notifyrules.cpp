@@ -35,26 +35,27 @@ namespace {
 const QString kNoneDefined = QStringLiteral("None defined");
 const QString kNotificationOff = QStringLiteral("Notification Off");
 
-// The profile list: the right button only opens the menu, whose commands act
-// on the line chosen before.
+// The profile list: only the left button chooses a profile. The right one
+// opens the menu, whose commands act on the line chosen before; the middle
+// one does nothing.
 class ProfileList : public QListWidget
 {
 protected:
     void mousePressEvent(QMouseEvent *event) override
     {
-        if (event->button() == Qt::RightButton)
+        if (event->button() != Qt::LeftButton)
             return event->accept();
         QListWidget::mousePressEvent(event);
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        if (event->button() == Qt::RightButton)
+        if (event->button() != Qt::LeftButton)
             return event->accept();
         QListWidget::mouseReleaseEvent(event);
     }
     void mouseDoubleClickEvent(QMouseEvent *event) override
     {
-        if (event->button() == Qt::RightButton)
+        if (event->button() != Qt::LeftButton)
             return event->accept();
         QListWidget::mouseDoubleClickEvent(event);
     }
