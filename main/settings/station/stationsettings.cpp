@@ -7,6 +7,7 @@
 #include "main/core/tracelog.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/returnpressesbuttons.h"
+#include "main/core/widgets/rowgrid.h"
 #include "main/core/widgets/typedlist.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/stationrules.h"
@@ -374,6 +375,8 @@ void frmOptions::buildPages()
         check(checks, "Check5", QStringLiteral("Mode Tracking in Split"));
         check(checks, "Check13", QStringLiteral("Use Spot Notes for Mode Hints"));
         f->addRow(checks);
+        // Only the left button picks the mode the boxes below edit.
+        LeftDoubleClickOnly(*list);
         connect(list, &QListWidget::currentRowChanged, this, &frmOptions::modeSelected);
     }
     // Modes RTTY Options.

@@ -1149,6 +1149,30 @@ TEST_F(StationSettings, ModesEditorWorksOnACopyUntilOk)
     EXPECT_EQ(d.modeCopy().size(), 3);
 }
 
+// Only the left button picks the mode whose boxes the page shows: a middle
+// press or double click leaves the boxes on the mode they edit.
+TEST_F(StationSettings, OnlyTheLeftButtonPicksTheModeTheBoxesEdit)
+{
+    frmOptions d(globals(), std::make_unique<TestStationSettingsLinks>(links));
+    d.show();
+    d.ShowSettingsPage(QStringLiteral("Modes Names"));
+    auto *list = find<QListWidget>(d, "List1");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 5000));
+    ASSERT_EQ(list->currentRow(), 0);
+    QLineEdit *name = find<QLineEdit>(d, "Text9");
+    ASSERT_EQ(name->text(), QStringLiteral("Morse"));
+    const QPoint usb = list->visualItemRect(list->item(1)).center();
+    QTest::mouseClick(list->viewport(), Qt::MiddleButton, {}, usb);
+    QTest::mouseDClick(list->viewport(), Qt::MiddleButton, {}, usb);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(name->text(), QStringLiteral("Morse"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, usb);
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(name->text(), QStringLiteral("Upper side band"));
+    d.reject();
+}
+
 TEST_F(StationSettings, CwSpeedsFollowTheirBoxesAndSpinners)
 {
     Globals &g = globals();
