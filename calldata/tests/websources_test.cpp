@@ -93,6 +93,20 @@ TEST_F(QrzTest, AZoneOfAnotherScriptGivesTheStatesZone)
     EXPECT_EQ(pellumShared().Record.CQZone, QStringLiteral("03"));
 }
 
+// A zone the service writes with a digit of another script reads as no
+// zone (the state's, as 0 does), not as the zone that digit stands for.
+TEST_F(QrzTest, AZoneOfAnotherScriptsDigitsGivesTheStatesZone)
+{
+    server->route(QStringLiteral("/xml/current/"),
+                  {Record(QStringLiteral("K7BQ"), QStringLiteral("FRED L"), QStringLiteral("LLOYD"))
+                       .replace(QStringLiteral("<ituzone>06</ituzone>"),
+                                QStringLiteral("<ituzone>\u0661\u0662</ituzone>"))});
+    lookUp(QStringLiteral("K7BQ"));
+    const CallRecord &r = pellumShared().Record;
+    EXPECT_EQ(r.FirstName, QStringLiteral("FRED"));
+    EXPECT_EQ(r.ITUZone, QStringLiteral("06")); // Arizona's
+}
+
 TEST_F(QrzTest, ManyGettersOfOneCallMakeOneRequest)
 {
     server->route(

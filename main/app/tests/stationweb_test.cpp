@@ -447,6 +447,37 @@ TEST(StationWebWiring, AVersionWithABuildNumberIsComparedByItsFirstThreeParts)
                                          QStringLiteral("/vlldownloads.php"))});
 }
 
+// The instant page's clip count is the number the site's search answer
+// names after its ": ", read up to the first character that is no digit 0
+// to 9 (a digit of another script ends it too).
+TEST(StationWebWiring, TheClipCountIsTheNumberTheSearchAnswerNames)
+{
+    Wired w;
+    ASSERT_TRUE(w.site.up());
+    ASSERT_TRUE(w.web);
+    const struct
+    {
+        QString answer;
+        qint32 count;
+    } cases[] = {
+        {QStringLiteral("CLIPS found: 7 for K1ABC"), 7},
+        {QStringLiteral("CLIPS found: 12\u0663 for K1ABC"), 12},
+        {QStringLiteral("CLIPS found: \u0667"), 0},
+        {QStringLiteral("clips found: 7"), 0},
+    };
+    QStringList answers;
+    for (const auto &c : cases)
+        answers << c.answer;
+    w.site.setAnswers({{QStringLiteral("/programs/vlClipSearch.php"), answers}});
+    for (const auto &c : cases) {
+        std::optional<qint32> count;
+        w.web->GetClips(QStringLiteral("K1ABC"), [&](qint32 n) { count = n; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return count.has_value(); }, kSiteWaitMs))
+            << c.answer.toStdString();
+        EXPECT_EQ(*count, c.count) << c.answer.toStdString();
+    }
+}
+
 TEST(StationWebWiring, TheStartShowsThePropagationLineWithoutWaitingForItsHour)
 {
     Wired w({{QStringLiteral("/programs/GetSun1.php"), {QStringLiteral("131|5|1|102")}}});

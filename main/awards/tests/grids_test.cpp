@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressDialog>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -310,6 +311,51 @@ TEST(LogViewGrid, DigitKeysJumpFromTheMainKeysOnly)
         QTest::keyClick(&grid, Qt::Key_4, k.modifiers);
         EXPECT_EQ(grid.currentIndex().row(), k.jumps ? digitRow : away) << int(k.modifiers);
     }
+}
+
+// Only the left button makes a row current or acts on it: Qt's view takes
+// a middle press as a pick and a double click of any button as the left's.
+TEST(AwardGrids, OnlyTheLeftButtonMovesTheRowOrActsOnIt)
+{
+    LogViewGridFixture v;
+    for (const char *call : {"K1AA", "W2BB", "N3CC"}) {
+        Qso q;
+        q.call = QLatin1String(call);
+        q.mode = QStringLiteral("CW");
+        q.band = QStringLiteral("20M");
+        v.f.addContact(q);
+    }
+    ASSERT_TRUE(v.show());
+    EntityGridFixture e;
+    QSignalSpy assigned(&v.grid, &LogViewGrid::rowDoubleClicked);
+    const struct
+    {
+        AwardGrid *grid;
+        int column;
+    } grids[] = {{&v.grid, LogViewModel::CallColumn}, {&e.grid, EntityTableModel::ConfirmedColumn}};
+    for (const auto &g : grids) {
+        AwardGrid &grid = *g.grid;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        const auto at = [&](int row) {
+            return grid.visualRect(grid.model()->index(row, g.column)).center();
+        };
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at(0));
+        ASSERT_EQ(grid.currentIndex().row(), 0) << grid.objectName().toStdString();
+        QTest::mouseClick(grid.viewport(), Qt::MiddleButton, {}, at(1));
+        QTest::mouseDClick(grid.viewport(), Qt::MiddleButton, {}, at(1));
+        QTest::mouseDClick(grid.viewport(), Qt::RightButton, {}, at(2));
+        EXPECT_EQ(grid.currentIndex().row(), 0) << grid.objectName().toStdString();
+        const QList<QWidget *> editors = grid.viewport()->findChildren<QWidget *>();
+        EXPECT_TRUE(std::none_of(editors.begin(), editors.end(), [](const QWidget *w) {
+            return w->isVisible();
+        })) << grid.objectName().toStdString();
+    }
+    EXPECT_EQ(assigned.count(), 0);
+    QTest::mouseDClick(v.grid.viewport(), Qt::LeftButton, {},
+                       v.grid.visualRect(v.model.index(1, LogViewModel::CallColumn)).center());
+    ASSERT_EQ(assigned.count(), 1);
+    EXPECT_EQ(assigned.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(v.grid.currentIndex().row(), 1);
 }
 
 // The shades of the cells that cannot count stay on the row the operator

@@ -37,3 +37,33 @@ TEST(PickOnlyGrid, SelectsOneWholeRowAndEditsNothing)
     EXPECT_TRUE(grid.findChildren<QLineEdit *>().isEmpty());
     EXPECT_TRUE(grid.verticalHeader()->isHidden());
 }
+
+// Only the left button picks a row or acts on one: a middle press or
+// double click moves nothing, and neither the middle nor the right
+// button's double click is the view's double click.
+TEST(PickOnlyGrid, OnlyTheLeftButtonPicksOrChoosesARow)
+{
+    QStandardItemModel model(3, 1);
+    for (int r = 0; r < 3; ++r)
+        model.setItem(r, 0, new QStandardItem(QString::number(r)));
+    QTableView grid;
+    grid.setModel(&model);
+    MakePickOnlyGrid(grid);
+    grid.resize(300, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QList<int> chosen;
+    QObject::connect(&grid, &QAbstractItemView::doubleClicked,
+                     [&](const QModelIndex &i) { chosen << i.row(); });
+    const auto centre = [&](int row) { return grid.visualRect(model.index(row, 0)).center(); };
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, centre(1));
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, centre(1));
+    ASSERT_EQ(chosen, QList<int>{1});
+    ASSERT_EQ(grid.currentIndex().row(), 1);
+    QTest::mouseClick(grid.viewport(), Qt::MiddleButton, {}, centre(2));
+    QTest::mouseDClick(grid.viewport(), Qt::MiddleButton, {}, centre(2));
+    EXPECT_EQ(grid.currentIndex().row(), 1);
+    QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, centre(0));
+    QTest::mouseDClick(grid.viewport(), Qt::RightButton, {}, centre(0));
+    EXPECT_EQ(chosen, QList<int>{1});
+}

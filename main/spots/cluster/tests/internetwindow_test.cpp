@@ -78,6 +78,7 @@ TEST(InternetCluster, SummaryTuneAndProgressTexts)
         {QStringLiteral("AB1CDEFGHI14195.0  X"), 0},            // a ten-letter spotter
         // A digit of another script ends the number.
         {QStringLiteral("W3LPL     14195\u0663.5 JA1ABC"), 1419500},
+        {QStringLiteral("W3LPL     1419\u06635  JA1ABC"), 141900},
         {QString(), 0}};
     for (const auto &[pane, want] : tunes)
         EXPECT_EQ(NewestSpotFrequency(pane), want) << pane.toStdString();

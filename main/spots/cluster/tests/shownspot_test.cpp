@@ -105,6 +105,17 @@ TEST(ShownSpot, TheFrequencyWordAsSentIsRegroupedWithItsBlank)
     }
 }
 
+// A digit of another script ends the split's number, as any other letter
+// does: "up 2" followed by one is still two up.
+TEST(ShownSpot, ASplitEndsAtADigitOfAnotherScript)
+{
+    const auto spot = ReadShownSpot(
+        QStringLiteral("DX de W3LPL:     14025.0  JA1ABC       up 2\u0663                1234Z"),
+        0);
+    ASSERT_TRUE(spot);
+    EXPECT_EQ(spot->splitOffset, 2);
+}
+
 TEST(ShownSpot, RejectedLinesModeHintAndAge)
 {
     for (const char *bad : {"DX de N1MM 14025.0 JA1ABC", "DX de N1MM: JA1ABC",

@@ -1104,6 +1104,8 @@ TEST(NoteText, TheCtrlClickLine)
         EXPECT_EQ(t.frequency, c.frequency) << c.line;
         EXPECT_EQ(t.mode, QString::fromUtf8(c.mode)) << c.line;
     }
+    // A digit of another script ends the frequency.
+    EXPECT_EQ(TuneFromNoteLine(QStringLiteral("DX: JA1ABC 14.025.0\u0660")).frequency, 140250);
 }
 
 // What the spot manager's panels take of a dragged row, by the grid it

@@ -325,7 +325,7 @@ TEST_F(Form10Test, OnlyTrueFlagsTickTheRuleAndDescribeItsLines)
     }
 }
 
-TEST_F(Form10Test, ARightPressOverTheProfilesKeepsTheChosenProfile)
+TEST_F(Form10Test, ARightOrMiddlePressOverTheProfilesKeepsTheChosenProfile)
 {
     addRule({{"RuleName", "Other"}}, "Contest");
     addRule({{"RuleName", "Only"}});
@@ -338,6 +338,12 @@ TEST_F(Form10Test, ARightPressOverTheProfilesKeepsTheChosenProfile)
     QTest::mouseRelease(profiles->viewport(), Qt::RightButton, {}, contest);
     if (QMenu *menu = w->findChild<QMenu *>("RulePop"))
         menu->close();
+    EXPECT_EQ(profiles->currentRow(), 2);
+    EXPECT_EQ(g.NotifyRules.currentRuleProfile(), "Test");
+    EXPECT_EQ(lines(*w, "List1"), QStringList{"Only+"});
+    // Nor does the middle button choose, by a click or a double click.
+    QTest::mouseClick(profiles->viewport(), Qt::MiddleButton, {}, contest);
+    QTest::mouseDClick(profiles->viewport(), Qt::MiddleButton, {}, contest);
     EXPECT_EQ(profiles->currentRow(), 2);
     EXPECT_EQ(g.NotifyRules.currentRuleProfile(), "Test");
     EXPECT_EQ(lines(*w, "List1"), QStringList{"Only+"});
