@@ -1569,6 +1569,10 @@ TEST(QslTemplates, ASubmissionCarriesAPictureOfTheFinishedCard)
             << d.notices.join('|').toStdString();
         const QString zip = d.folder.file(QStringLiteral("shared.zip"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(zip); }, 20000));
+        // The sink holds the mail before the sending job has ended; the next
+        // submission would be refused while it runs.
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return w.findChild<QFutureWatcherBase *>() == nullptr; }, 20000));
         EXPECT_EQ(d.questions, c.existing
                                    ? QStringList{"shared_sample.jpg already exists.  Choose Yes to "
                                                  "replace old file."}
