@@ -64,6 +64,16 @@ protected:
     }
 
     SidePanelHost &pane() { return *window->sidePane(); }
+
+    // The grid lists the call, whose current contact gets a 40 x 120 picture.
+    void listWithPicture(QString call, qint64 *id)
+    {
+        window->MakeQuery(g.Log.logName(), true, call);
+        *id = window->grid()->currentId();
+        QImage picture(40, 120, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(StoreContactPicture(g.Log.path(), *id, picture).isEmpty());
+    }
     FilterPanel &filter() { return *pane().filter(); }
 
     // The calls the grid shows, in its order.
@@ -874,12 +884,9 @@ TEST_F(SidePanelsTest, OnlyTheLeftButtonsDoubleClickOpensThePhotoViewer)
     open(std::move(s));
     ImagePanel *image = pane().image();
     ASSERT_TRUE(image);
-    QString call = QStringLiteral("G3USB");
-    window->MakeQuery(g.Log.logName(), true, call);
-    const qint64 id = window->grid()->currentId();
-    QImage picture(40, 120, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    ASSERT_TRUE(StoreContactPicture(g.Log.path(), id, picture).isEmpty());
+    const QString call = QStringLiteral("G3USB");
+    qint64 id = -1;
+    ASSERT_NO_FATAL_FAILURE(listWithPicture(call, &id));
     image->showContact(id, call);
     for (const auto &[button, opens] :
          {std::pair{Qt::MiddleButton, false}, std::pair{Qt::LeftButton, true}}) {
@@ -902,12 +909,9 @@ TEST_F(SidePanelsTest, PictureHandedToThePhotoViewer)
     open(std::move(s));
     ImagePanel *image = pane().image();
     ASSERT_TRUE(image);
-    QString call = QStringLiteral("G3USB");
-    window->MakeQuery(g.Log.logName(), true, call);
-    const qint64 id = window->grid()->currentId();
-    QImage picture(40, 120, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    ASSERT_TRUE(StoreContactPicture(g.Log.path(), id, picture).isEmpty());
+    const QString call = QStringLiteral("G3USB");
+    qint64 id = -1;
+    ASSERT_NO_FATAL_FAILURE(listWithPicture(call, &id));
     handed.clear();
     image->showContact(id, call);
     ASSERT_EQ(handed.size(), 1);
