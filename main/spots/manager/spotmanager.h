@@ -231,6 +231,9 @@ private:
     QString rowField(int row, const QString &field) const override;
     // The list read again at the spot `key`; none selected without it.
     void showListAt(const QString &key);
+    // The list's own move to a row (a requery's return, a folder shown, a
+    // release): no operator's choice, so no speech and no AutoTune.
+    bool placeRow(int row);
     // The folder list's next (1) or previous (-1) folder, in the caption.
     void stepFolder(int step);
     bool windowKeyPressed(QKeyEvent &event) override;

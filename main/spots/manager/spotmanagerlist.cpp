@@ -70,6 +70,12 @@ bool Form6::selectRow(int row)
     return true;
 }
 
+bool Form6::placeRow(int row)
+{
+    const QScopedValueRollback<bool> refreshing(m_refreshing, true);
+    return selectRow(row);
+}
+
 QString Form6::currentField(const QString &field) const
 {
     return rowField(currentRow(), field);
@@ -161,7 +167,7 @@ void Form6::RefreshSpotGrid()
     const QString key = m_model->text(row, QStringLiteral("index"));
     RefreshData1();
     if (!key.isEmpty())
-        selectRow(m_model->findRow(QStringLiteral("index"), key));
+        placeRow(m_model->findRow(QStringLiteral("index"), key));
     m_grid->horizontalScrollBar()->setValue(column);
 }
 
@@ -181,15 +187,15 @@ void Form6::UpdateFolderFilter(QString &folderText)
     const QString key = m_model->text(row, QStringLiteral("index"));
     BuildSpotListQuery(m_g.SpotGrid.order());
     if (!key.isEmpty())
-        selectRow(m_model->findRow(QStringLiteral("index"), key));
+        placeRow(m_model->findRow(QStringLiteral("index"), key));
     m_grid->setUpdatesEnabled(true);
     m_folders->UpdateTrashFolder1();
     // ResumeSpotGrid: the focus call's first spot, unless the latest is wanted.
     const QString focus = GetFocusCallSign(m_g);
     if (!m_g.SelectLatest && !focus.isEmpty())
-        selectRow(m_model->findRow(QStringLiteral("dx"), focus));
+        placeRow(m_model->findRow(QStringLiteral("dx"), focus));
     if (currentRow() < 0)
-        selectRow(0);
+        placeRow(0);
     FixCaption();
 }
 
@@ -200,9 +206,9 @@ void Form6::afterRulePass(bool announcerGoesOn)
     const QString key = m_rerunPending ? m_rerunKey : currentField(QStringLiteral("index"));
     m_rerunPending = false;
     if (!key.isEmpty())
-        selectRow(m_model->findRow(QStringLiteral("index"), key));
+        placeRow(m_model->findRow(QStringLiteral("index"), key));
     if (currentRow() < 0)
-        selectRow(0);
+        placeRow(0);
     if (announcerGoesOn)
         m_announcer->readyAgain();
     m_g.SpotList->tell(SpotListState::MapSpots);
@@ -243,7 +249,7 @@ void Form6::headerClicked(int column)
     const QString caption =
         m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toLower();
     BuildSpotListQuery(HeaderSortOrder(caption, m_g.SpotGrid.order()));
-    selectRow(m_model->findRow(QStringLiteral("index"), key));
+    placeRow(m_model->findRow(QStringLiteral("index"), key));
     m_grid->setFocus();
     m_grid->horizontalScrollBar()->setValue(scroll);
     updateCommands();

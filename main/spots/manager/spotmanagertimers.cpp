@@ -27,7 +27,7 @@ void Form6::releaseSelection()
 {
     DebugTrace(QStringLiteral("Spot selection released"));
     if (m_model->rowCount() > 0)
-        selectRow(0);
+        placeRow(0);
     // Directly: choosing an empty call leaves the focus call as it is.
     if (!m_g.focus().contactInProgress())
         m_g.focus().setCall(QString());

@@ -1979,6 +1979,58 @@ TEST_F(Form6Test, AutoTuneTunesWhileThisOrTheMainWindowIsInFront)
         << calls.join(", ").toStdString();
 }
 
+// Spots arriving into an empty list are nobody's choice: the refresh that
+// first gives the grid a current row tunes nothing and speaks nothing, even
+// with AutoTune on and the main window in front; nor does a rule pass or a
+// release that puts the grid on its first spot.
+TEST_F(Form6Test, ArrivingSpotsNeitherTuneNorSpeakWhenTheListWasEmpty)
+{
+    g.SpotManager.setAutoTune(true);
+    g.Sound.setSpeechAvailable(true);
+    g.Voice.VoiceSpotManager = true;
+    // The main window in front, as while the operator logs.
+    QWidget frame;
+    TestServices s = services();
+    s.on.mainWindowInFront = [&frame] { return frame.isActiveWindow(); };
+    Form6 &f = open(s);
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.isActiveWindow(); }, 2000));
+    ASSERT_EQ(f.model()->rowCount(), 0);
+    for (const auto &[dx, frequency] :
+         {std::pair{"JA1XYZ", 1402500}, std::pair{"VK2XYZ", 707400}}) {
+        SCOPED_TRACE(dx);
+        addSpot(QString::fromLatin1(dx), frequency, QStringLiteral("cq"));
+        f.RefreshSpotGrid();
+        EXPECT_TRUE(calls.isEmpty()) << calls.join(", ").toStdString();
+        EXPECT_TRUE(spoken.isEmpty());
+    }
+    ASSERT_EQ(f.model()->rowCount(), 2);
+
+    // Nor do the list's other moves to a row: a rule pass, a release.
+    auto *release = f.findChild<SelectionRelease *>();
+    ASSERT_TRUE(release);
+    const std::pair<const char *, std::function<void()>> moves[] = {
+        {"rule pass", [&] { f.RerunSpotRules(); }}, {"release", [&] { emit release->released(); }}};
+    for (const auto &[name, move] : moves) {
+        SCOPED_TRACE(name);
+        f.grid()->setCurrentIndex({});
+        spoken.clear();
+        move();
+        EXPECT_EQ(f.currentRow(), 0);
+        EXPECT_TRUE(calls.isEmpty()) << calls.join(", ").toStdString();
+        EXPECT_TRUE(spoken.isEmpty()) << spoken.join(", ").toStdString();
+    }
+
+    // The operator's own choice still tunes and speaks.
+    f.moveSelection(4);
+    f.moveSelection(1);
+    EXPECT_TRUE(calls.contains(
+        QStringLiteral("SetFrequencyDirect(%1)").arg(f.currentField(QStringLiteral("frequency")))))
+        << calls.join(", ").toStdString();
+    EXPECT_FALSE(spoken.isEmpty());
+}
+
 // Underlines hidden in Spots Settings while another window was in front are
 // gone when the window is active again, without waiting for the pump.
 TEST_F(Form6Test, EveryActivationAppliesTheUnderlineChoice)
