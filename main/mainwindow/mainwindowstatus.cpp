@@ -8,6 +8,7 @@
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/statuspaneclick.h"
 #include "main/mainwindow/windowopener.h"
+#include "main/spots/cluster/telnetnodes.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -112,8 +113,18 @@ void MDIForm1::StatusBar_PaneClick(int id)
                  QMessageBox::Ok | QMessageBox::Cancel);
         } else if (ask(QStringLiteral("Telnet is closed.\n\nConnect to ") + node.node +
                        QStringLiteral(" now?"))) {
+            // The node's own port, as the Telnet window's Connect takes it.
+            const std::optional<quint16> port = cluster::TelnetPortNumber(node.port);
+            if (!port) {
+                const QString text = QStringLiteral("Port of ") + node.node +
+                                     QStringLiteral(" must be a number from 1 to 65535: ") +
+                                     node.port;
+                speak(text, true, false);
+                messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
+                break;
+            }
             hooks.cluster->telnetClose();
-            hooks.cluster->telnetConnect(node.host, 23);
+            hooks.cluster->telnetConnect(node.host, *port);
             t.bTelnetOpen = true;
             // The operator types to the node next.
             if (m_opener->open(QStringLiteral("OpenTelnet")))

@@ -15,6 +15,8 @@ TelnetNode ChooseTelnetNode(const QString &telnetUrl, int telnetCurrentUrl)
     n.node = at >= 0 ? entry.mid(at + 1) : QString();
     const qsizetype bar = entry.indexOf(QLatin1Char('|'));
     n.host = bar >= 0 ? entry.left(bar) : entry;
+    if (bar >= 0)
+        n.port = entry.mid(bar + 1, at > bar ? at - bar - 1 : -1);
     return n;
 }
 

@@ -9,6 +9,7 @@ namespace velorin {
 struct TelnetNode
 {
     QString host;
+    QString port; // as written, between the "|" and the "@"
     QString node;
     int currentUrl = 1; // the number of the entry chosen (0 becomes 1)
 };

@@ -586,7 +586,9 @@ TEST(StatusPaneClick, TncPaneSendsTheConnectWordsOfTheSettingsNow)
               (QStringList{QStringLiteral("C N1ABC-5\n\r"), QStringLiteral("B N1ABC-5\n\r")}));
 }
 
-TEST(StatusPaneClick, TelnetPaneConnectsOnPort23AndDisconnectsWithQ)
+// The pane connects to the node on the port its entry names, as the Telnet
+// window's Connect does; a port that is no number connects nothing.
+TEST(StatusPaneClick, TelnetPaneConnectsOnTheNodesPortAndDisconnectsWithQ)
 {
     Started s;
     s.f.g.TelnetURL = QStringLiteral("dx.example|7300@N1ONE^dx2.example|7000@N2TWO^^^");
@@ -626,7 +628,7 @@ TEST(StatusPaneClick, TelnetPaneConnectsOnPort23AndDisconnectsWithQ)
     answer = QMessageBox::Ok;
     s.w->StatusBar_PaneClick(MainStatusBar::Telnet);
     EXPECT_EQ(host, QStringLiteral("dx.example"));
-    EXPECT_EQ(port, 23);
+    EXPECT_EQ(port, 7300);
     // The Telnet window shows, ready for typing to the node.
     QWidget *form = s.w->opener().loadedForm(QStringLiteral("Form64"));
     ASSERT_TRUE(form);
@@ -639,6 +641,13 @@ TEST(StatusPaneClick, TelnetPaneConnectsOnPort23AndDisconnectsWithQ)
     EXPECT_EQ(sent, QStringLiteral("Q"));
     EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Telnet), QStringLiteral("Telnet Closed"));
     EXPECT_EQ(s.w->statusPanes().panePicture(MainStatusBar::Telnet), PanePicture::Off);
+
+    // An entry whose port is no number: the operator is told, nothing connects.
+    s.f.g.TelnetURL = QStringLiteral("dx.example|telnet@N1ONE^^^^");
+    port = 0;
+    s.w->StatusBar_PaneClick(MainStatusBar::Telnet);
+    EXPECT_EQ(last, QStringLiteral("Port of N1ONE must be a number from 1 to 65535: telnet"));
+    EXPECT_EQ(port, 0);
 }
 
 // Closed in any way but by its Done button ("Set Up Later", Cancel, the
