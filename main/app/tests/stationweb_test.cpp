@@ -976,6 +976,8 @@ TEST(StationWebWiring, TheTncPaneAndThePacketClusterCommandFollowTheTncsAnswer)
         << w.boxes.join('\n').toStdString();
     ASSERT_TRUE(fromNode(QStringLiteral("*** CONNECTED to N1ABC-5\r\n")));
     EXPECT_TRUE(w.g.Cluster->packetNodeConnected());
+    // The node's connection has the pane's third picture, its end the active one.
+    EXPECT_EQ(pane->picture(), PanePicture::Neutral);
     EXPECT_TRUE(
         clickSays(QStringLiteral("TNC (KPC3) is connected to Packet Cluster.\n\nDisconnect now?")))
         << w.boxes.join('\n').toStdString();
@@ -983,6 +985,7 @@ TEST(StationWebWiring, TheTncPaneAndThePacketClusterCommandFollowTheTncsAnswer)
     // The node lets go; the TNC stays on its port.
     ASSERT_TRUE(fromNode(QStringLiteral("*** DISCONNECTED from N1ABC-5\r\n")));
     ASSERT_FALSE(w.g.Cluster->packetNodeConnected());
+    EXPECT_EQ(pane->picture(), PanePicture::On);
     QSignalSpy answered(tnc.get(), &DunmereProxy::DunmereOK);
     QAction *packet = w.window->commandBars().action(1098);
     ASSERT_TRUE(packet);

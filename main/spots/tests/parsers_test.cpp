@@ -179,17 +179,19 @@ TEST(SpotFields, DerivedValues)
 namespace {
 
 QString ListLine(const QString &spotter, const QString &freq, const QString &dx,
-                 const QString &note, const QString &time, const QString &date)
+                 const QString &note, const QString &time, const QString &date, bool wide = false)
 {
     // The narrow layout: spotter, frequency, call 11 wide after the point's
-    // blank, note from column d+14, time at 60, date at 66.
+    // blank, note from column d+14, time at 60, date at 66; the wide one has
+    // the time at 72 and the date at 77.
     QString line = spotter.leftJustified(9, QLatin1Char(' ')) + freq;
     const qsizetype d = line.indexOf(QLatin1Char('.'));
     line = line.leftJustified(int(line.indexOf(QLatin1Char(' '), d)), QLatin1Char(' '));
     line += QLatin1Char(' ') + dx;
     line = line.leftJustified(int(d + 14), QLatin1Char(' ')) + note;
-    line = line.leftJustified(59, QLatin1Char(' ')).left(59) +
-           time.leftJustified(6, QLatin1Char(' ')) + date;
+    const int timeAt = wide ? 71 : 59;
+    line = line.leftJustified(timeAt, QLatin1Char(' ')).left(timeAt) +
+           time.leftJustified(wide ? 5 : 6, QLatin1Char(' ')) + date;
     return line;
 }
 
@@ -230,6 +232,36 @@ TEST(WebSpotList, LinesOfTheTextListAndTheServiceList)
     EXPECT_EQ(b.key, QStringLiteral("zs6abck1ttt"));
     // 31 December read on 17 December is last year's.
     EXPECT_EQ(b.longDate, 202512.0);
+}
+
+// The two layouts read the same line text at their own columns: the wide
+// one keeps 34 characters of the note and its time and date further right.
+TEST(WebSpotList, TheWideLayoutReadsTheLongerNoteAndItsOwnColumns)
+{
+    const QString note = QStringLiteral("0123456789012345678901234567890123456789");
+    const struct
+    {
+        bool wide;
+        const char *note;
+    } cases[] = {{false, "012345678901234567890123456789"},
+                 {true, "0123456789012345678901234567890123"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.wide);
+        const QString line = ListLine(QStringLiteral("W3LPL"), QStringLiteral("14025.0"),
+                                      QStringLiteral("JA1ABC"), note.left(c.wide ? 34 : 30),
+                                      QStringLiteral("930"), QStringLiteral("17 Dec"), c.wide) +
+                             QStringLiteral("\n");
+        const WebParseOutcome out =
+            WebListSpots(line, c.wide, SpotDupeRule::fromSetting(QString()), kNow);
+        ASSERT_EQ(out.spots.size(), 1) << out.rejected.join('|').toStdString();
+        EXPECT_EQ(out.spots.at(0).note, QLatin1String(c.note));
+        EXPECT_EQ(out.spots.at(0).timeText, QStringLiteral("0930"));
+        EXPECT_EQ(out.spots.at(0).dateText, QStringLiteral("17 dec"));
+        EXPECT_EQ(out.spots.at(0).frequency, 1402500);
+        // Read in the other layout, the same line has no time or date there.
+        EXPECT_TRUE(WebListSpots(line, !c.wide, SpotDupeRule::fromSetting(QString()), kNow)
+                        .spots.isEmpty());
+    }
 }
 
 namespace {

@@ -778,6 +778,58 @@ TEST(LiveSettings, NewStationWithoutOptionRecordLoadsWithDefaults)
     EXPECT_EQ(t.readSite(record), QByteArray("W1AW|B|A|A|A|A|A|A||||||||\r\n"));
 }
 
+// The Audio Preferences page: the editor choice rules the player box, the
+// picked editor replaces the path, and Save Options keeps the path even
+// when the record cannot be written.
+TEST(LiveSettings, AudioPreferencesPageByTheOperatorsClicks)
+{
+    Live t;
+    globals().UseExternalAudioEditor = 1;
+    globals().AudioSpectrum = true;
+    globals().ExternalAudioEditorPath = QStringLiteral("/usr/bin/audacity");
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.show(QStringLiteral("Audio Preferences"));
+    auto *spectrum = t.get<QCheckBox>("Check11");
+    auto *none = t.get<QRadioButton>("Option6");
+    ASSERT_TRUE(spectrum && none);
+    EXPECT_TRUE(t.get<QRadioButton>("Option7")->isChecked());
+    EXPECT_TRUE(spectrum->isEnabled());
+    // A choice is clicked on its mark: a wide button takes no press beside its caption.
+    const auto choose = [](QRadioButton *b) {
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    };
+    choose(none);
+    EXPECT_TRUE(none->isChecked());
+    EXPECT_FALSE(spectrum->isEnabled());
+    EXPECT_TRUE(spectrum->isChecked());
+    choose(t.get<QRadioButton>("Option12"));
+    EXPECT_TRUE(spectrum->isEnabled());
+
+    const QString editor = t.home.file(QStringLiteral("wavosaur"));
+    t.files = {editor};
+    QTest::mouseClick(t.get<QPushButton>("Button50"), Qt::LeftButton);
+    EXPECT_EQ(t.get<QLineEdit>("Text12")->text(), editor);
+    // Cancelled, the dialog leaves the path as it is.
+    QTest::mouseClick(t.get<QPushButton>("Button50"), Qt::LeftButton);
+    EXPECT_EQ(t.get<QLineEdit>("Text12")->text(), editor);
+    EXPECT_EQ(globals().ExternalAudioEditorPath, QStringLiteral("/usr/bin/audacity"));
+
+    ASSERT_TRUE(t.click("Button47"));
+    EXPECT_EQ(t.readSite(QStringLiteral("templates/layout.txt")),
+              QByteArray("W1AW|B|A|B|A|A|A|A|0|-122.8|7|Y|w1aw@example.org|||\r\n"));
+    EXPECT_EQ(globals().ExternalAudioEditorPath, editor);
+
+    // No record: nothing goes up, the path is kept all the same.
+    QFile::remove(t.site.siteFile(QStringLiteral("w1aw"), QStringLiteral("templates/layout.txt")));
+    t.get<QLineEdit>("Text12")->setText(QStringLiteral("/opt/editor"));
+    ASSERT_TRUE(t.click("Button47"));
+    EXPECT_EQ(t.get<QLabel>("Label6")->text(), QStringLiteral("Error"));
+    EXPECT_FALSE(QFile::exists(
+        t.site.siteFile(QStringLiteral("w1aw"), QStringLiteral("templates/layout.txt"))));
+    EXPECT_EQ(globals().ExternalAudioEditorPath, QStringLiteral("/opt/editor"));
+}
+
 // Tree: 13 groups with 12 children; a group node shows no page; the
 // editing tools follow the Banner and About pages.
 TEST(LiveSettings, TreeAndPages)
