@@ -1,6 +1,7 @@
 #include "main/core/focuscallstate.h"
 
 #include "main/core/assignchanged.h"
+#include "main/core/fieldtext.h"
 
 #include <utility>
 
@@ -38,7 +39,9 @@ void FocusCallState::copyValues(const FocusCallState &other)
 
 void FocusCallState::choose(const QString &call)
 {
-    if (call.isEmpty())
+    // A line break or an invisible format character is in no call: from a
+    // peer it would reach every window and the log entry.
+    if (call.isEmpty() || !IsFitFieldText(call))
         return;
     m_latest = call;
     if (!m_contactInProgress)

@@ -49,7 +49,8 @@ public:
     const QString &latest() const { return m_latest; }
     QString current() const { return m_contactInProgress ? m_latest : m_call; }
     // A call chosen elsewhere: it waits in latest() while a contact is
-    // entered. An empty call changes nothing.
+    // entered. An empty call, or one with a control or invisible format
+    // character, changes nothing.
     void choose(const QString &call);
 
     // A contact is being entered (timed in the log window): the focus call

@@ -26,6 +26,35 @@ TEST(FocusCall, ContactInProgressHoldsTheNewCallBack)
     EXPECT_EQ(GetFocusCallSign(g), QStringLiteral("K1ABC"));
 }
 
+// A call with a line break, a control or an invisible format character is
+// in no log: whichever peer hands it on, the focus call stays and no one is
+// told.
+TEST(FocusCall, ACallNoContactCarriesIsNotChosen)
+{
+    Globals g;
+    SetFocusCallSign(g, QStringLiteral("W1AW"));
+    QSignalSpy changed(&g.focus(), &FocusCallState::changed);
+    const QString unfit[] = {
+        QStringLiteral("K1\nABC"),
+        QStringLiteral("K1ABC\r"),
+        QStringLiteral("K1\tABC"),
+        QStringLiteral("K1\x1b[2J"),
+        QStringLiteral("K1ABC") + QChar(0x2028),
+        QStringLiteral("K1") + QChar(0x202E) + QStringLiteral("ABC"),
+        QStringLiteral("K1ABC") + QChar(0x200B),
+        QStringLiteral("K1ABC") + QString::fromUcs4(U"\U000E0041"),
+        QStringLiteral("K1A") + QChar(0xD800),
+    };
+    for (const QString &call : unfit) {
+        SetFocusCallSign(g, call);
+        EXPECT_EQ(g.focus().call(), QStringLiteral("W1AW")) << call.toStdString();
+        EXPECT_EQ(g.focus().latest(), QStringLiteral("W1AW")) << call.toStdString();
+    }
+    EXPECT_TRUE(changed.isEmpty());
+    SetFocusCallSign(g, QStringLiteral("DL1XYZ/P"));
+    EXPECT_EQ(g.focus().call(), QStringLiteral("DL1XYZ/P"));
+}
+
 // A contact's start and end are told once each, with the new state; a copy
 // carries the state and tells no one.
 TEST(FocusCall, ContactInProgressIsToldWhenItChanges)

@@ -263,7 +263,9 @@ QString External::GetVelorinCaption()
 
 qint32 External::SetFocusCall(const QString &callsign)
 {
-    if (callsign.size() < 3 || callTooLong(callsign))
+    // The focus call reaches every window, the log entry and every other
+    // program: it takes the check a contact's call takes.
+    if (callsign.size() < 3 || callTooLong(callsign) || !IsFitFieldText(callsign))
         return InvalidCall;
     SetFocusCallSign(m_g, callsign);
     return NoError;

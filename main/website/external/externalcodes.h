@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+#include "main/core/fieldtext.h"
+
 namespace velorin::external {
 
 // The status codes outside programs get from External's members; 0 is
@@ -57,27 +59,6 @@ std::optional<qint16> CwElementMsForWpm(qint32 wpm);
 // words first, then switch-off words, then a radio letter.
 enum class RadioStateAction { SwitchOn, SwitchOff, SelectRadio, Nothing };
 RadioStateAction ParseRadioState(const QString &text);
-
-// Whether a text carries a control character (line break, tab, escape)
-// or a line or paragraph separator: no single field of a contact may.
-bool HasControlCharacter(const QString &text);
-
-// Whether a text carries an invisible format character (U+202E, U+200B,
-// the tag characters U+E0001..U+E007F and the rest of Unicode's category
-// Cf, read by code point) or an unpaired surrogate half, which would make a
-// call, band, mode or report look like another.
-bool HasFormatCharacter(const QString &text);
-
-// Whether a memo's text carries a control character other than its line
-// ends CR and LF.
-bool HasMemoControlCharacter(const QString &text);
-
-// Whether an outside program's text may stand in a text column of a contact
-// or spot as given: no control character, line or paragraph separator,
-// invisible format character or unpaired surrogate half (a memo may hold its
-// line ends CR and LF). The one check every text column takes.
-enum class FieldLines { One, Memo };
-bool IsFitFieldText(const QString &text, FieldLines lines = FieldLines::One);
 
 // A date and time an outside program gives, date and time in either order
 // ("2024-01-02 12:00", "12:00 1/2/2024", "2 Jan 2024", the stored ISO form),

@@ -1127,6 +1127,34 @@ TEST(External, SetLogRecordRefusesControlCharacters)
     Disconnect(program);
 }
 
+// A focus call is refused as a contact's call is: no line break, control or
+// invisible format character reaches the windows and the other programs.
+TEST(External, SetFocusCallRefusesWhatNoCallCarries)
+{
+    BusFixture b;
+    ASSERT_TRUE(b.up());
+    QDBusConnection program = QDBusConnection::connectToBus(b.bus.address(), "focus-program");
+    b.f.g.focus().setCall("W1AW");
+    const QString refused[] = {
+        "K1\nABC",
+        "K1ABC\r",
+        "K1\tABC",
+        "K1\x1b[2J",
+        QString("K1ABC") + QChar(0x2028),
+        QString("K1") + QChar(0x202E) + "ABC",
+        QString("K1ABC") + QChar(0x200B),
+        QString("K1ABC") + QString::fromUcs4(U"\U000E0041"),
+    };
+    for (const QString &call : refused) {
+        EXPECT_EQ(AnswerOf(CallOnBus(program, "/External", "SetFocusCall", {call})), 1000)
+            << call.toStdString();
+        EXPECT_EQ(b.f.g.focus().call(), "W1AW") << call.toStdString();
+    }
+    EXPECT_EQ(AnswerOf(CallOnBus(program, "/External", "SetFocusCall", {"K1 ABC"})), 0);
+    EXPECT_EQ(b.f.g.focus().call(), "K1 ABC");
+    Disconnect(program);
+}
+
 // An outside program reads and writes contacts by position over the bus:
 // past the end it reads an empty text, values come back by their column's
 // type, and a write is checked as SetLogRecord checks and converted by the

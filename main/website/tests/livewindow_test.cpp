@@ -164,6 +164,8 @@ TEST(LiveSite, FollowingARecordTunesAndSplits)
         {"W1AW|1402500|1402700|CW|K1ABC|false", false, true, false, "freq 1402500;end", "K1ABC"},
         {"W1AW|1402500||CW|K1ABC|True", true, false, false,
          "freq 1402500;splitfreq 1402500 1 1;end", "K1ABC"},
+        // A call no contact carries is not taken from the site.
+        {"W1AW|1402500|1402700|CW|K1\tABC|false", false, true, false, "freq 1402500;end", "K0OLD"},
     };
     for (const auto &c : cases) {
         Globals g;

@@ -633,6 +633,11 @@ TEST(PhoneLink, CommandsOfThePhone)
     EXPECT_TRUE(f.calls.contains("radio B"));
     EXPECT_EQ(f.g.focus().call(), "K1ABC");
     EXPECT_EQ(f.g.Rig().sNewMode, "USB");
+    // A call no contact carries is not taken from the phone.
+    phone.heard.clear();
+    phone.say("^mobile;1402500;1402700;1;USB;-;K1\tXYZ;Velorin B^");
+    ASSERT_TRUE(phone.hears("^OK"));
+    EXPECT_EQ(f.g.focus().call(), "K1ABC");
     phone.say("^mobile;1402500;1402700;0;USB;-;;Velorin A^");
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.calls.contains("endsplit"); }, kPhoneWaitMs));
     phone.say("^macro;3;^");
