@@ -4,11 +4,11 @@
 #include "main/core/internetstate.h"
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
+#include "main/core/telnetport.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/statuspaneclick.h"
 #include "main/mainwindow/windowopener.h"
-#include "main/spots/cluster/telnetnodes.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -114,7 +114,7 @@ void MDIForm1::StatusBar_PaneClick(int id)
         } else if (ask(QStringLiteral("Telnet is closed.\n\nConnect to ") + node.node +
                        QStringLiteral(" now?"))) {
             // The node's own port, as the Telnet window's Connect takes it.
-            const std::optional<quint16> port = cluster::TelnetPortNumber(node.port);
+            const std::optional<quint16> port = TelnetPortNumber(node.port);
             if (!port) {
                 const QString text = QStringLiteral("Port of ") + node.node +
                                      QStringLiteral(" must be a number from 1 to 65535: ") +

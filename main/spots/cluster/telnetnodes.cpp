@@ -1,9 +1,6 @@
 #include "main/spots/cluster/telnetnodes.h"
 
 #include "main/core/tracelog.h"
-#include "main/spots/rules/textmatch.h"
-
-#include <cmath>
 
 namespace velorin::cluster {
 
@@ -101,15 +98,6 @@ std::optional<TelnetNodeEntry> CurrentTelnetNode(const TelnetNodeTable &table, i
     if (current < 1 || current > 4)
         return std::nullopt;
     return table[size_t(current - 1)];
-}
-
-std::optional<quint16> TelnetPortNumber(const QString &portText)
-{
-    // The number at the start, to the nearest whole one (halves to the even).
-    const double port = std::nearbyint(spots::LeadingNumber(portText));
-    if (!(port >= 1 && port <= 65535))
-        return std::nullopt;
-    return quint16(port);
 }
 
 QString TelnetListForTrace(const QString &url)

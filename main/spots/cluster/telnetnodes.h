@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/telnetport.h"
+
 #include <QString>
 #include <array>
 #include <optional>
@@ -11,7 +13,7 @@ struct TelnetNodeEntry
 {
     QString name;
     QString host;
-    QString port; // as written; see TelnetPortNumber
+    QString port; // as written; see TelnetPortNumber (main/core/telnetport.h)
     QString loginPrompt;
     QString login;
     QString passwordPrompt;
@@ -31,10 +33,6 @@ TelnetNodeTable ParseTelnetNodeList(const QString &telnetUrl, const QString &myC
 
 // The node of "TelnetCurrentURL" (1 to 4); nothing for any other number.
 std::optional<TelnetNodeEntry> CurrentTelnetNode(const TelnetNodeTable &table, int current);
-
-// The port of a node: the number at the start of the text rounded to a
-// whole one, 1 to 65535; nothing for any other text.
-std::optional<quint16> TelnetPortNumber(const QString &portText);
 
 // The node list with every password left out, for traces.
 QString TelnetListForTrace(const QString &telnetUrl);

@@ -92,7 +92,7 @@ TEST(TelnetNodeList, PortsAndTheTraceForm)
         {"", 0},       {"telnet", 0},  {"-23", 0},        {"23.5", 24},
         {"24.5", 24},  {"22.6x", 23},  {" 7300.4", 7300}, {"0.4", 0}};
     for (const auto &[text, want] : ports)
-        EXPECT_EQ(TelnetPortNumber(QString::fromLatin1(text)).value_or(0), want) << text;
+        EXPECT_EQ(velorin::TelnetPortNumber(QString::fromLatin1(text)).value_or(0), want) << text;
 
     const QString trace = TelnetListForTrace(kFullList);
     EXPECT_FALSE(trace.contains(QLatin1String("secret")));
