@@ -57,6 +57,7 @@ struct DesignerTraits
     bool reselectAfterArrange = false; // the selection tool comes back after a drawing order move
     bool straightLineWithAlt = false;  // Alt, not Shift, keeps a line level or upright
     bool prefixAnyCase = false;        // "arr" and "lin" name prefixes in any letter case
+    bool landscapeReadout = false;     // the read-out takes 5.5 by 3.5 inches whatever the size
     bool fillKeepsBackground = false;  // a background fill becomes the background colour
     bool fillBandMissIsEight = false;  // a press in the pattern band on no cell gives "8"
     int callEntry = 0;                 // the field list's row of the Call field

@@ -107,12 +107,12 @@ std::optional<QString> WithFirstColour(const QString &attributes, int red, int g
 }
 
 QString PositionReadout(const QString &axis, int pointer, double controlTwips, double twipsPerPixel,
-                        double inches)
+                        double inches, double limitInches)
 {
     const double pixels = twipsPerPixel > 0 ? controlTwips / twipsPerPixel : 0;
     const float percent = pixels > 0 ? float(pointer / pixels * 100) : 0.0f;
     double hundredths = std::floor(inches * double(percent));
-    const double limit = std::floor(inches * 100 + 0.5);
+    const double limit = std::floor(limitInches * 100 + 0.5);
     hundredths = std::clamp(hundredths, 0.0, limit);
     return axis + QStringLiteral(" = ") + NumberText(hundredths / 100).left(5) +
            QStringLiteral("''");

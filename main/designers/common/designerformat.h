@@ -48,9 +48,10 @@ qint32 ParseRgbColour(const QString &text);
 
 // The pointer read-out "X = " + the position in inches + "''": `pointer`
 // pixels into a control `controlTwips` wide, on a card `inches` long; the
-// value stays within 0 and the card's size.
+// value stays within 0 and `limitInches`, the landscape card's side, also
+// on a portrait card.
 QString PositionReadout(const QString &axis, int pointer, double controlTwips, double twipsPerPixel,
-                        double inches);
+                        double inches, double limitInches);
 
 // A template's folder: its path up to and including the last separator
 // ("/" or "\\"); empty for a bare name.

@@ -162,10 +162,14 @@ void DesignerForm::DesignerComboChange(const QString &)
 void DesignerForm::pointerMoved(int x, int y)
 {
     showToolPointer(x, y);
-    // The read-out measures the design itself, whatever its stock.
+    // The limits are the landscape card's, whatever the design's size.
+    const QSizeF card(5.5, 3.5);
+    const QSizeF scale = m_traits.landscapeReadout ? card : QSizeF(vCardWidth, vCardHeight);
     const QSizeF twips = canvasTwips();
-    Label1->setText(PositionReadout(QStringLiteral("X"), x, twips.width(), m_tppX, vCardWidth));
-    Label2->setText(PositionReadout(QStringLiteral("Y"), y, twips.height(), m_tppY, vCardHeight));
+    Label1->setText(PositionReadout(QStringLiteral("X"), x, twips.width(), m_tppX, scale.width(),
+                                    card.width()));
+    Label2->setText(PositionReadout(QStringLiteral("Y"), y, twips.height(), m_tppY, scale.height(),
+                                    card.height()));
 }
 
 void DesignerForm::leftPress(int, int x, int y)

@@ -92,24 +92,25 @@ TEST(DesignerFormat, RgbColourTextsReadNumberByNumber)
         EXPECT_EQ(ParseRgbColour(QLatin1String(c.text)), c.value) << c.text;
 }
 
-TEST(DesignerFormat, PointerReadOutStaysOnTheCard)
+TEST(DesignerFormat, PointerReadOutStaysOnTheLandscapeCard)
 {
     // A landscape card: 7921 twips (528 pixels) for 5.5 inches.
     const auto across = [](int x) {
-        return PositionReadout(QStringLiteral("X"), x, 7921, 15, 5.5);
+        return PositionReadout(QStringLiteral("X"), x, 7921, 15, 5.5, 5.5);
     };
     EXPECT_EQ(across(0), QStringLiteral("X =  0''"));
     EXPECT_EQ(across(24), QStringLiteral("X =  .24''"));
     EXPECT_EQ(across(263), QStringLiteral("X =  2.73''"));
     EXPECT_EQ(across(-40), QStringLiteral("X =  0''"));
     EXPECT_EQ(across(2000), QStringLiteral("X =  5.5''"));
-    // A portrait card reads up to its own 5.5 inches down.
-    EXPECT_EQ(PositionReadout(QStringLiteral("Y"), 520, 7921, 15, 5.5),
-              QStringLiteral("Y =  5.41''"));
-    EXPECT_EQ(PositionReadout(QStringLiteral("Y"), 5000, 7921, 15, 5.5),
-              QStringLiteral("Y =  5.5''"));
-    EXPECT_EQ(PositionReadout(QStringLiteral("X"), 5000, 5041, 15, 3.5),
-              QStringLiteral("X =  3.5''"));
+    // A portrait card reads down its 5.5 inches but stops at the landscape
+    // card's 3.5; across, its 3.5 inches may run on to 5.5.
+    EXPECT_EQ(PositionReadout(QStringLiteral("Y"), 200, 7921, 15, 5.5, 3.5),
+              QStringLiteral("Y =  2.08''"));
+    EXPECT_EQ(PositionReadout(QStringLiteral("Y"), 520, 7921, 15, 5.5, 3.5),
+              QStringLiteral("Y =  3.5''"));
+    EXPECT_EQ(PositionReadout(QStringLiteral("X"), 5000, 5041, 15, 3.5, 5.5),
+              QStringLiteral("X =  5.5''"));
 }
 
 TEST(DesignerFormat, TextFitsTheFirstTenthThatReaches)

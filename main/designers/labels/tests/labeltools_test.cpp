@@ -111,9 +111,9 @@ TEST(LabelPointer, ReadOutPointerZoomAndMenu)
     Objects d;
     Form32 &w = *d.w;
     QTest::mouseMove(d.canvasView(), {192, 48});
-    // The read-out measures the 4 by 1 inch label.
-    EXPECT_EQ(w.Label1->text(), "X =  2''");
-    EXPECT_EQ(w.Label2->text(), "Y =  .5''");
+    // The read-out scales the 4 by 1 inch label to 5.5 by 3.5.
+    EXPECT_EQ(w.Label1->text(), "X =  2.75''");
+    EXPECT_EQ(w.Label2->text(), "Y =  1.75''");
     EXPECT_EQ(d.canvasView()->cursor().shape(), Qt::ArrowCursor);
     d.tool("tbSquare");
     QTest::mouseMove(d.canvasView(), {190, 40});

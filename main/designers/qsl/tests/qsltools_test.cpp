@@ -330,6 +330,32 @@ TEST(QslTools, PressesMoveThePickerAndTheToolsByKind)
     EXPECT_EQ(d.object("linn1"), line);
 }
 
+// A portrait card's read-out measures its own 3.5 by 5.5 inches but stops
+// where the landscape card ends.
+TEST(QslTools, PortraitReadOutStopsAtTheLandscapeHeight)
+{
+    EmptyCard d;
+    Form28 &w = *d.w;
+    d.g.Reports.setQSLPortrait(true);
+    w.DesignerLayout();
+    ASSERT_EQ(w.Pic1->size(), QSize(336, 528));
+    struct Case
+    {
+        QPoint at;
+        const char *x, *y;
+    };
+    const Case cases[] = {
+        {{170, 200}, "X =  1.77''", "Y =  2.08''"},
+        {{335, 330}, "X =  3.48''", "Y =  3.43''"},
+        {{10, 500}, "X =  .1''", "Y =  3.5''"},
+    };
+    for (const Case &c : cases) {
+        QTest::mouseMove(d.canvasView(), c.at);
+        EXPECT_EQ(w.Label1->text(), QLatin1String(c.x)) << c.at.x();
+        EXPECT_EQ(w.Label2->text(), QLatin1String(c.y)) << c.at.y();
+    }
+}
+
 TEST(QslTools, ZoomAndTheRightButton)
 {
     Designer d;
