@@ -1195,6 +1195,13 @@ QString SavedTemplate(PrintingDesigner &d, Form28 &w)
     return d.savePath;
 }
 
+// The window's template mail job has ended: the sink may hold the mail
+// before then, and the window refuses the next mail while the job runs.
+bool TemplateMailJobEnded(const Form28 &w)
+{
+    return QTest::qWaitFor([&] { return w.findChild<QFutureWatcherBase *>() == nullptr; }, 20000);
+}
+
 // The print preview of a saved template, with a folder "out" for Save As.
 // Chooses `tool` on the canvas's right-button pop-up, as the operator does.
 void ChooseOnCanvasPopup(Designer &d, const QString &tool)
@@ -1398,6 +1405,7 @@ TEST(QslTemplates, TemplateMailGoesToTheNamedRecipientOrSaysWhyNot)
     EXPECT_EQ(ArchiveEntries(MailedArchive(sent, "shared.zip")),
               (QStringList{"shared.qtt", "logo.png"}));
     EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
+    ASSERT_TRUE(TemplateMailJobEnded(w));
 
     // A server that refuses: the operator reads why, the trace keeps it, the
     // design stays.
@@ -1526,8 +1534,7 @@ TEST(QslTemplates, ASubmissionWithoutTheMakersAddressAsksForOne)
         ASSERT_NO_FATAL_FAILURE(ChooseOnCanvasPopup(d, QStringLiteral("puSubmitTemplate")));
         // The archive goes once its mail is out or nothing is sent.
         ASSERT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(zip); }, 20000));
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return w.findChild<QFutureWatcherBase *>() == nullptr; }, 20000));
+        ASSERT_TRUE(TemplateMailJobEnded(w));
         EXPECT_EQ(asked, c.asked);
         EXPECT_EQ(d.notices, c.told);
         EXPECT_EQ(sentTo, c.sent);
@@ -1571,8 +1578,7 @@ TEST(QslTemplates, ASubmissionCarriesAPictureOfTheFinishedCard)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(zip); }, 20000));
         // The sink holds the mail before the sending job has ended; the next
         // submission would be refused while it runs.
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return w.findChild<QFutureWatcherBase *>() == nullptr; }, 20000));
+        ASSERT_TRUE(TemplateMailJobEnded(w));
         EXPECT_EQ(d.questions, c.existing
                                    ? QStringList{"shared_sample.jpg already exists.  Choose Yes to "
                                                  "replace old file."}
