@@ -1,6 +1,22 @@
 #include <QApplication>
 #include <QStandardPaths>
+#include <QTest>
 #include <gtest/gtest.h>
+
+namespace {
+
+// Each test starts with no mouse button held, as in a program of its own:
+// QTest::mouseDClick on a widget sends the double click alone and leaves its
+// button held in QtTest's state, which would make every later move a drag.
+class NoButtonHeldAtEachTest : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        QTestPrivate::qtestMouseButtons = Qt::NoButton;
+    }
+};
+
+} // namespace
 
 // One application object for every test program, so widget tests and
 // event-loop tests can run side by side. Test mode keeps the user's real
@@ -18,5 +34,6 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Velorin"));
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new NoButtonHeldAtEachTest);
     return RUN_ALL_TESTS();
 }

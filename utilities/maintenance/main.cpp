@@ -1,3 +1,4 @@
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/workfiles.h"
 #include "utilities/maintenance/maintenancewindow.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char **argv)
     // The logbook, its compacted copy and backups are the user's alone.
     velorin::KeepNewFilesPrivate();
     QApplication app(argc, argv);
+    velorin::LeftButtonPicksInComboLists(&app);
     app.setApplicationName(velorin::maintenance::MaintenanceTitle());
     velorin::maintenance::vlmuMain window(velorin::maintenance::MaintenancePlaces::forThisUser());
     window.show();

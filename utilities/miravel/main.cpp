@@ -1,3 +1,4 @@
+#include "main/core/widgets/itemchoice.h"
 #include "utilities/miravel/echoserver.h"
 #include "utilities/miravel/miravelwindow.h"
 
@@ -6,6 +7,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    velorin::LeftButtonPicksInComboLists(&app);
     app.setApplicationName(QStringLiteral("Miravel"));
     velorin::miravel::formMain window(velorin::miravel::formMain::defaultCertificateFolder(),
                                       velorin::miravel::LocalAddresses());

@@ -1,3 +1,4 @@
+#include "main/core/widgets/itemchoice.h"
 #include "utilities/plexa/plexawindow.h"
 
 #include <QApplication>
@@ -5,6 +6,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    velorin::LeftButtonPicksInComboLists(&app);
     velorin::plexa::MainForm window;
     window.show();
     return app.exec();

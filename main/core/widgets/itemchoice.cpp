@@ -1,6 +1,8 @@
 #include "main/core/widgets/itemchoice.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
@@ -89,7 +91,65 @@ private:
     const Qt::MouseButtons m_buttons;
 };
 
+bool IsOtherButton(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+        return static_cast<const QMouseEvent *>(event)->button() != Qt::LeftButton;
+    default:
+        return false;
+    }
+}
+
+// The list of an open combo box: the view, or its viewport, in the popup
+// window whose parent is the box.
+bool InComboList(QObject *watched)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget)
+        return false;
+    auto *view = qobject_cast<QAbstractItemView *>(widget);
+    if (!view) {
+        view = qobject_cast<QAbstractItemView *>(widget->parentWidget());
+        if (!view || view->viewport() != widget)
+            return false;
+    }
+    const QWidget *popup = view->window();
+    if (!(popup->windowFlags() & Qt::Popup))
+        return false;
+    auto *box = qobject_cast<QComboBox *>(popup->parentWidget());
+    return box && box->view() == view;
+}
+
+class ComboListButtons : public QObject
+{
+public:
+    explicit ComboListButtons(QObject *parent) : QObject(parent)
+    {
+        setObjectName(QStringLiteral("ComboListButtons"));
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The view too: its frame and scroll bars pass a click on to it.
+        if (IsOtherButton(event) && InComboList(watched)) {
+            event->accept();
+            return true;
+        }
+        return false;
+    }
+};
+
 } // namespace
+
+void LeftButtonPicksInComboLists(QCoreApplication *app)
+{
+    if (app->findChild<QObject *>(QStringLiteral("ComboListButtons"), Qt::FindDirectChildrenOnly))
+        return;
+    app->installEventFilter(new ComboListButtons(app));
+}
 
 void OnlyButtonsSelect(QAbstractItemView *view, Qt::MouseButtons buttons)
 {

@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 class QAbstractItemView;
+class QCoreApplication;
 
 namespace velorin {
 
@@ -52,6 +53,14 @@ signals:
 void OnlyButtonsSelect(QAbstractItemView *view, Qt::MouseButtons buttons);
 // As in a list box: the left button alone selects.
 void LeftButtonSelectsOnly(QAbstractItemView *view);
+
+// Only the left button picks an entry from an open combo box's list, in
+// every combo box of `app`: Qt's popup takes the entry under the pointer on
+// the release of any button, so a press, double click or release of any
+// other button over the list is dropped. The list still closes on Esc or a
+// click outside it, and keys and the wheel work as before. Installed once
+// where the program makes its application object.
+void LeftButtonPicksInComboLists(QCoreApplication *app);
 
 // The node of `tree` under the pointer at `viewportPos`, as a click picks
 // it: none over a node's branch area (its expand arrow), which opens or

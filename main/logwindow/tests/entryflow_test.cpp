@@ -15,6 +15,7 @@
 #include "main/logwindow/contacttiming.h"
 #include "main/logwindow/entryarrangement.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "testsupport/combolist.h"
 #include "testsupport/heldkey.h"
 
 #include <QAbstractItemView>
@@ -887,6 +888,26 @@ TEST_F(EntryFlowTest, APickedModeOutlastsTheLoggedContact)
         window->Timer1_Timer();
         EXPECT_EQ(mode()->currentText(), QStringLiteral("LSB"));
     }
+}
+
+// Only the left button picks a mode from the mode box's list: any other
+// button on an entry leaves the list open and the style's mode in the box.
+TEST_F(EntryFlowTest, OnlyTheLeftButtonPicksAModeFromTheList)
+{
+    openOnAStyleFixingCw();
+    ASSERT_EQ(mode()->currentText(), QStringLiteral("CW"));
+    ASSERT_TRUE(OpenComboList(mode()));
+    const int lsb = mode()->findText(QStringLiteral("LSB"));
+    ASSERT_GE(lsb, 0);
+    for (const Qt::MouseButton button : kOtherMouseButtons) {
+        SCOPED_TRACE(button);
+        ClickComboListEntry(mode(), lsb, button);
+        EXPECT_TRUE(ComboListShown(mode()));
+        EXPECT_EQ(mode()->currentText(), QStringLiteral("CW"));
+    }
+    ClickComboListEntry(mode(), lsb, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !ComboListShown(mode()); }, 10000));
+    EXPECT_EQ(mode()->currentText(), QStringLiteral("LSB"));
 }
 
 // Enter held down in the call box logs the contact once, also when the

@@ -6,6 +6,7 @@
 #include "main/core/internetstate.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logwindow/logwindow.h"
@@ -82,6 +83,8 @@ class LogWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // As the program's start sets them.
+        LeftButtonPicksInComboLists(QCoreApplication::instance());
         calldata::ResetPellumShared();
         // The window asks for label print queues: none unless a test has its
         // own print server.

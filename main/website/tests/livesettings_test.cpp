@@ -3,6 +3,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/storedtables.h"
 #include "main/core/tests/tracecapture.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/mainwindow/help/contexthelp.h"
 #include "main/mainwindow/help/popuptexts.h"
 #include "main/mainwindow/help/tests/popupcoverage.h"
@@ -16,6 +17,7 @@
 #include "main/website/sitelayout.h"
 #include "main/website/tests/sitetests.h"
 #include "platform/mediaplayback.h"
+#include "testsupport/combolist.h"
 #include "testsupport/focusedkey.h"
 #include "testsupport/openfiles.h"
 #include "testsupport/tonesource.h"
@@ -278,6 +280,8 @@ struct Live
 
     Live()
     {
+        // As the program's start sets them.
+        LeftButtonPicksInComboLists(QCoreApplication::instance());
         Globals &g = globals();
         g = Globals{};
         g.DataPath = home.path();
@@ -2536,6 +2540,35 @@ TEST(LiveSettings, StyleBoxTypedAndChosen)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     ASSERT_TRUE(QTest::qWaitFor([&] { return level(bio) == 3; }, kWaitMs));
     EXPECT_EQ(level(banner), 2);
+}
+
+// A style is chosen from the list by the left button alone: any other
+// button on an entry leaves the list open and the biography as it was.
+TEST(LiveSettings, OnlyTheLeftButtonChoosesAStyle)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.w->activateWindow();
+    t.show(QStringLiteral("Banner"));
+    auto *bio = t.get<HtmlEditor>("HtmlEditor1");
+    bio->setDocumentHtml(QStringLiteral("<p>def</p>"));
+    const auto level = [bio] { return bio->textCursor().blockFormat().headingLevel(); };
+
+    auto *style = t.get<QComboBox>("StyleCombo");
+    style->setFocus();
+    ASSERT_TRUE(velorin::testing::OpenComboList(style));
+    const int heading3 = style->findText(QStringLiteral("Heading 3"));
+    ASSERT_GE(heading3, 0);
+    for (const Qt::MouseButton button : velorin::testing::kOtherMouseButtons) {
+        SCOPED_TRACE(button);
+        velorin::testing::ClickComboListEntry(style, heading3, button);
+        ASSERT_TRUE(velorin::testing::DrainPostedEvents());
+        EXPECT_TRUE(velorin::testing::ComboListShown(style));
+        EXPECT_EQ(level(), 0);
+    }
+    velorin::testing::ClickComboListEntry(style, heading3, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return level() == 3; }, kWaitMs));
 }
 
 // Enter in a box of any page stays with the box: the window has no default

@@ -4,6 +4,7 @@
 #include "main/logwindow/tests/logwindowfixture.h"
 #include "main/mainwindow/help/contexthelp.h"
 #include "main/mainwindow/help/tests/popupcoverage.h"
+#include "testsupport/combolist.h"
 #include "testsupport/modalanswer.h"
 
 #include <QCloseEvent>
@@ -624,6 +625,33 @@ TEST_F(FindQsoTest, AChoiceFromTheListIsTheStampDoneWrites)
         EXPECT_FALSE(dialog().isVisible());
         EXPECT_EQ(row(id).value(k.field), k.value);
     }
+}
+
+// Any button but the left one on an entry of either list leaves the list
+// open and offers no stamp.
+TEST_F(FindQsoTest, OnlyTheLeftButtonChoosesAStamp)
+{
+    add({"K1AB", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "N", "N"});
+    openLog(0);
+    for (const char *name : {"Combo1", "Combo2"}) {
+        SCOPED_TRACE(name);
+        auto *list = control<QComboBox>(name);
+        ASSERT_TRUE(OpenComboList(list));
+        for (const Qt::MouseButton button : kOtherMouseButtons) {
+            SCOPED_TRACE(button);
+            ClickComboListEntry(list, 0, button);
+            EXPECT_TRUE(ComboListShown(list));
+            EXPECT_EQ(list->currentText(), " ");
+            EXPECT_FALSE(dialog().qslChanged());
+        }
+        list->hidePopup();
+    }
+    auto *sent = control<QComboBox>("Combo1");
+    ASSERT_TRUE(OpenComboList(sent));
+    ClickComboListEntry(sent, 0, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([sent] { return !ComboListShown(sent); }, 10000));
+    EXPECT_EQ(sent->currentText(), "Y");
+    EXPECT_TRUE(dialog().qslChanged());
 }
 
 TEST_F(FindQsoTest, TheCloseBoxAsksNothingAndDropsAnUnwrittenStamp)

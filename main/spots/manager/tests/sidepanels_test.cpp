@@ -20,6 +20,7 @@
 #include "main/spots/spotstore.h"
 #include "main/spots/tests/fakelookups.h"
 #include "testsupport/celldrag.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/modalanswer.h"
 
 #include <QAction>
@@ -707,8 +708,7 @@ TEST_F(SidePanelTest, GoToFolderOnlyByTheLeftButtonsDoubleClick)
             ASSERT_TRUE(rare);
             t->scrollToItem(rare);
             const QPoint at = t->visualItemRect(rare).center();
-            QTest::mouseClick(t->viewport(), button, {}, at);
-            QTest::mouseDClick(t->viewport(), button, {}, at);
+            velorin::testing::DoubleClick(t->viewport(), button, at);
             if (d.isVisible())
                 Click(&d, "CancelButton");
         };

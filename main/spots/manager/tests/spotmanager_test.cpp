@@ -21,6 +21,7 @@
 #include "main/spots/spotstore.h"
 #include "main/spots/tests/fakelookups.h"
 #include "main/spots/tests/rulefixture.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/plantedlink.h"
 #include "testsupport/rowsfitfont.h"
@@ -1265,8 +1266,7 @@ TEST_F(Form6Test, AddFolderTakesOnlyTheLeftButtonsPick)
     tree->scrollToItem(inbox);
     const QPoint at = tree->visualItemRect(inbox).center();
     for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton}) {
-        QTest::mouseClick(tree->viewport(), b, {}, at);
-        QTest::mouseDClick(tree->viewport(), b, {}, at);
+        velorin::testing::DoubleClick(tree->viewport(), b, at);
         EXPECT_FALSE(add.tryAccept(QStringLiteral("DXpedition"))) << int(b);
         EXPECT_EQ(said.value(said.size() - 1), QStringLiteral("Please select a folder.")) << int(b);
     }

@@ -3,6 +3,7 @@
 #include "main/core/rigwrite.h"
 #include "main/spots/manager/spotmanagerdialogs.h"
 #include "main/spots/manager/spotmanagerkeys.h"
+#include "testsupport/doubleclick.h"
 
 #include <QAction>
 #include <QApplication>
@@ -139,8 +140,7 @@ TEST_F(Form6Test, BackToPreviousSpotTunesTheChosenSpotAndWaits)
     QTableView *grid = f.grid();
     const int row = f.model()->findRow(QStringLiteral("dx"), QStringLiteral("ZS6XY"));
     const QRect cell = grid->visualRect(f.model()->index(row, 0));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    velorin::testing::DoubleClick(grid->viewport(), Qt::LeftButton, cell.center());
     ASSERT_EQ(calls.value(0), QStringLiteral("SetFrequencyDirect(702300)"));
     ASSERT_TRUE(OpenedItem(f, 1038)->isEnabled());
     calls.clear();
@@ -462,8 +462,7 @@ TEST_F(Form6Test, TheMiddleButtonMovesTheGridToNoOtherSpot)
     grid->setCurrentIndex(f.model()->index(0, 0));
     const QString chosen = f.currentField(QStringLiteral("dx"));
     const QRect other = grid->visualRect(f.model()->index(1, 0));
-    QTest::mouseClick(grid->viewport(), Qt::MiddleButton, {}, other.center());
-    QTest::mouseDClick(grid->viewport(), Qt::MiddleButton, {}, other.center());
+    velorin::testing::DoubleClick(grid->viewport(), Qt::MiddleButton, other.center());
     EXPECT_EQ(grid->currentIndex().row(), 0);
     EXPECT_EQ(f.currentField(QStringLiteral("dx")), chosen);
     // The left and the right buttons still move to their row.
@@ -492,8 +491,7 @@ TEST_F(Form6Test, OnlyTheLeftButtonsDoubleClickTunesASpot)
     for (const auto &[button, tunes] :
          {std::pair{Qt::MiddleButton, false}, std::pair{Qt::LeftButton, true}}) {
         calls.clear();
-        QTest::mouseClick(grid->viewport(), button, {}, cell.center());
-        QTest::mouseDClick(grid->viewport(), button, {}, cell.center());
+        velorin::testing::DoubleClick(grid->viewport(), button, cell.center());
         EXPECT_EQ(calls.contains(QStringLiteral("SetFrequencyDirect(702300)")), tunes) << button;
     }
 }
@@ -518,8 +516,7 @@ TEST_F(Form6Test, AMiddlePressOnAnotherSpotLeavesTheRowAndTheRadio)
     ASSERT_EQ(f.currentField(QStringLiteral("dx")), QStringLiteral("JA1ABC"));
     for (const Qt::MouseButton other : {Qt::MiddleButton, Qt::BackButton, Qt::ForwardButton}) {
         calls.clear();
-        QTest::mouseClick(grid->viewport(), other, {}, at("ZS6XY"));
-        QTest::mouseDClick(grid->viewport(), other, {}, at("ZS6XY"));
+        velorin::testing::DoubleClick(grid->viewport(), other, at("ZS6XY"));
         EXPECT_EQ(f.currentField(QStringLiteral("dx")), QStringLiteral("JA1ABC")) << other;
         EXPECT_FALSE(calls.contains(QStringLiteral("SetFrequencyDirect(702300)")))
             << other << " " << calls.join(QLatin1Char('|')).toStdString();
