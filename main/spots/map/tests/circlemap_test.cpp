@@ -506,6 +506,35 @@ TEST_F(MapFixture, ACommandThatLetsTheZoomedMapGoShowsItAtItsNormalSizeWithItsRo
     }
 }
 
+TEST_F(MapFixture, PinsSwitchedOffLeaveTheMapAndAreNoLongerPointedAt)
+{
+    addSpot("K1ABC", 1402500, 42, -71, 0x0000FF); // red
+    auto f = open();
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    ASSERT_EQ(f->Pic1->ObjectCount(), 1);
+    const QPoint pin(f->Pic1->ObjectLeft(1) + 6, f->Pic1->ObjectTop(1) + 6);
+    const auto shownAtPin = [&f, pin] {
+        return f->Pic1->viewport()->grab().toImage().pixelColor(f->Pic1->mapFromScene(pin));
+    };
+    ASSERT_EQ(shownAtPin(), QColor(255, 0, 0));
+    // Beacons shown or not, the spots switched off take their pins along.
+    for (const bool beacons : {false, true}) {
+        SCOPED_TRACE(beacons);
+        if (g.Map.showBeacons() != beacons)
+            ChooseFromView(*f, "tbMapBeacons");
+        if (!g.Map.showSpots())
+            ChooseFromView(*f, "tbMapSpots");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownAtPin() == QColor(255, 0, 0); }, 10000));
+        ChooseFromView(*f, "tbMapSpots");
+        ASSERT_FALSE(g.Map.showSpots());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownAtPin() != QColor(255, 0, 0); }, 10000));
+        EXPECT_EQ(f->markerIndexByLabel("K1ABC on 14.025.00 at 1234 UTC"), 0);
+        f->canvasMouse(0, 0, pin.x(), pin.y());
+        EXPECT_TRUE(f->Pic1->toolTip().isEmpty());
+    }
+}
+
 TEST_F(MapFixture, ViewCommandsAndKeys)
 {
     auto f = open();
