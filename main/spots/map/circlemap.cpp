@@ -387,6 +387,7 @@ bool Form8::DrawBaseMap(bool saveToCache)
     // coastlines leaves no map of another centre or layer standing.
     Pic1->setBackColor(0xFFFFFF);
     Pic1->CreateBitmap(QString(), m_geo.canvasSize(), m_geo.canvasSize());
+    removeMarkers();
     const QString path = mapperPath();
     QFile file(path);
     if (!file.exists()) {

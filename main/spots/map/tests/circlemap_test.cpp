@@ -71,9 +71,10 @@ TEST_F(MapFixture, AMissingCoastlineFileIsReportedAndTheWindowStaysUsable)
 }
 
 // A redraw that finds no coastline file leaves the canvas blank, not the
-// map drawn before it (one of another centre after New Map).
+// map drawn before it (one of another centre after New Map) nor its pins.
 TEST_F(MapFixture, ARedrawWithoutTheCoastlineFileLeavesTheCanvasBlank)
 {
+    addSpot("K1ABC", 1402500, 42, -71);
     const auto blank = [](const QImage &image) {
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
@@ -104,12 +105,14 @@ TEST_F(MapFixture, ARedrawWithoutTheCoastlineFileLeavesTheCanvasBlank)
         g.Map.askRedraw();
         auto f = open();
         ASSERT_FALSE(blank(f->Pic1->bitmap(QString())));
+        ASSERT_EQ(f->Pic1->ObjectCount(), 1);
         ASSERT_TRUE(QFile::remove(mapper));
         messages.clear();
         r.action(*f)->trigger();
         ASSERT_EQ(messages.size(), 1);
         EXPECT_EQ(messages[0], QStringLiteral("Can't find ") + dir.path() + "/Maps/MAPPER.PNT");
         EXPECT_TRUE(blank(f->Pic1->bitmap(QString())));
+        EXPECT_EQ(f->Pic1->ObjectCount(), 0);
     }
 }
 
