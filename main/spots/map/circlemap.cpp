@@ -348,6 +348,7 @@ void Form8::RedoMap()
     m_centredOnHome = true;
     Pic1->setBackColor(0xFFFFFF);
     Pic1->CreateBitmap(QString(), m_geo.canvasSize(), m_geo.canvasSize());
+    removeMarkers();
     Pic1->SetBitmap(QStringLiteral("ground"), GroundPicture(m_geo));
     Pic1->SetBitmap(QStringLiteral("globe"), GlobePicture(m_geo));
     // A cache that does not load, or was drawn for another size, is redrawn.
@@ -386,6 +387,7 @@ bool Form8::DrawBaseMap(bool saveToCache)
     // coastlines leaves no map of another centre or layer standing.
     Pic1->setBackColor(0xFFFFFF);
     Pic1->CreateBitmap(QString(), m_geo.canvasSize(), m_geo.canvasSize());
+    removeMarkers();
     const QString path = mapperPath();
     QFile file(path);
     if (!file.exists()) {
@@ -435,6 +437,9 @@ void Form8::ComposeMap()
     // The grey line and the spot pins are drawn afresh.
     const BusyPointer busy;
     Pic1->setBackColor(0xFFFFFF);
+    // The canvas shows its markers over the picture: those of a layer that
+    // is not drawn again would stay on the map and answer the pointer.
+    removeMarkers();
     // The layer follows the window's switch, which takes the setting at every
     // redraw: a grey line painted is always one of now.
     if (m_grayLineOn) {
@@ -468,6 +473,13 @@ void Form8::ComposeMap()
     fitMapPicture();
 }
 
+void Form8::removeMarkers()
+{
+    Pic1->ClearObjects();
+    m_tooltips.clear();
+    m_pinSpots.clear();
+}
+
 void Form8::fitMapPicture()
 {
     // The canvas scrolls a map larger than the window.
@@ -477,9 +489,7 @@ void Form8::fitMapPicture()
 void Form8::DrawSpotPins()
 {
     Pic1->CreateBitmap(QString(), m_geo.canvasSize(), m_geo.canvasSize());
-    Pic1->ClearObjects();
-    m_tooltips.clear();
-    m_pinSpots.clear();
+    removeMarkers();
     std::vector<IgnoredRange> ignored;
     if (DbConnection plan(m_g.BandPlanDb); plan.isOpen())
         ignored = ReadIgnoredRanges(plan.db());
@@ -527,9 +537,7 @@ void Form8::DrawBeacons()
     if (!m_g.Map.showBeacons())
         return;
     Pic1->CreateBitmap(QString(), m_geo.canvasSize(), m_geo.canvasSize());
-    Pic1->ClearObjects();
-    m_tooltips.clear();
-    m_pinSpots.clear();
+    removeMarkers();
     const int beaconCount = m_links->beaconSlots();
     QList<canvas::CanvasObject> objects;
     for (int slot = 1; slot <= beaconCount; ++slot) {
@@ -766,9 +774,7 @@ void Form8::clearMap()
     m_g.Map.setShowBeacons(false);
     m_g.Map.setShowSpots(false);
     m_spotsOn = false;
-    Pic1->ClearObjects();
-    m_tooltips.clear();
-    m_pinSpots.clear();
+    removeMarkers();
     Pic1->CopyBitmap(Raw, QString());
     Pic1->CopyBitmap(Raw, Hold);
     Pic1->CopyBitmap(Raw, Device);

@@ -155,6 +155,8 @@ private:
     // Panel 5: its text (unchanged when null) and the rotor picture.
     void showRotorPanel(bool ready, const QString &text);
     void fitMapPicture();
+    // Removes the markers with their tooltips and spots.
+    void removeMarkers();
     void clearMap();
     void endHold();
     void zoomCommand();

@@ -71,9 +71,10 @@ TEST_F(MapFixture, AMissingCoastlineFileIsReportedAndTheWindowStaysUsable)
 }
 
 // A redraw that finds no coastline file leaves the canvas blank, not the
-// map drawn before it (one of another centre after New Map).
+// map drawn before it (one of another centre after New Map) nor its pins.
 TEST_F(MapFixture, ARedrawWithoutTheCoastlineFileLeavesTheCanvasBlank)
 {
+    addSpot("K1ABC", 1402500, 42, -71);
     const auto blank = [](const QImage &image) {
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
@@ -104,12 +105,14 @@ TEST_F(MapFixture, ARedrawWithoutTheCoastlineFileLeavesTheCanvasBlank)
         g.Map.askRedraw();
         auto f = open();
         ASSERT_FALSE(blank(f->Pic1->bitmap(QString())));
+        ASSERT_EQ(f->Pic1->ObjectCount(), 1);
         ASSERT_TRUE(QFile::remove(mapper));
         messages.clear();
         r.action(*f)->trigger();
         ASSERT_EQ(messages.size(), 1);
         EXPECT_EQ(messages[0], QStringLiteral("Can't find ") + dir.path() + "/Maps/MAPPER.PNT");
         EXPECT_TRUE(blank(f->Pic1->bitmap(QString())));
+        EXPECT_EQ(f->Pic1->ObjectCount(), 0);
     }
 }
 
@@ -503,6 +506,35 @@ TEST_F(MapFixture, ACommandThatLetsTheZoomedMapGoShowsItAtItsNormalSizeWithItsRo
         // The rotor is still there: its tools come back with the map.
         EXPECT_TRUE(f->command(1022)->isEnabled());
         EXPECT_TRUE(f->item(QStringLiteral("tbRotor"))->isEnabled());
+    }
+}
+
+TEST_F(MapFixture, PinsSwitchedOffLeaveTheMapAndAreNoLongerPointedAt)
+{
+    addSpot("K1ABC", 1402500, 42, -71, 0x0000FF); // red
+    auto f = open();
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    ASSERT_EQ(f->Pic1->ObjectCount(), 1);
+    const QPoint pin(f->Pic1->ObjectLeft(1) + 6, f->Pic1->ObjectTop(1) + 6);
+    const auto shownAtPin = [&f, pin] {
+        return f->Pic1->viewport()->grab().toImage().pixelColor(f->Pic1->mapFromScene(pin));
+    };
+    ASSERT_EQ(shownAtPin(), QColor(255, 0, 0));
+    // Beacons shown or not, the spots switched off take their pins along.
+    for (const bool beacons : {false, true}) {
+        SCOPED_TRACE(beacons);
+        if (g.Map.showBeacons() != beacons)
+            ChooseFromView(*f, "tbMapBeacons");
+        if (!g.Map.showSpots())
+            ChooseFromView(*f, "tbMapSpots");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownAtPin() == QColor(255, 0, 0); }, 10000));
+        ChooseFromView(*f, "tbMapSpots");
+        ASSERT_FALSE(g.Map.showSpots());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownAtPin() != QColor(255, 0, 0); }, 10000));
+        EXPECT_EQ(f->markerIndexByLabel("K1ABC on 14.025.00 at 1234 UTC"), 0);
+        f->canvasMouse(0, 0, pin.x(), pin.y());
+        EXPECT_TRUE(f->Pic1->toolTip().isEmpty());
     }
 }
 
