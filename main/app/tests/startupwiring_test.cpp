@@ -1834,21 +1834,28 @@ TEST(WiredStartup, ReleasedKeysShowTheirWindowsInsideAndTheCwMessages)
     WindowOpener &opener = start.window->opener();
     start.g.outside().setText(QStringLiteral("|1||49|"));
     start.window->show();
-    // The keys go where the window system sends them: to the widget with
-    // the focus, which is inside the window a key before opened.
-    QTest::keyRelease(start.window->windowHandle(), Qt::Key_F12, Qt::ShiftModifier);
+    // The keys go where the window system sends them, the press and then
+    // the release: to the widget with the focus, which is inside the window
+    // a key before opened.
+    QTest::keyClick(start.window->windowHandle(), Qt::Key_F12, Qt::ShiftModifier);
     EXPECT_TRUE(opener.loadedForm(QStringLiteral("Form1")));
     EXPECT_FALSE(opener.loadedForm(QStringLiteral("Form75")));
-    QTest::keyRelease(start.window->windowHandle(), Qt::Key_I, Qt::ControlModifier);
+    QTest::keyClick(start.window->windowHandle(), Qt::Key_I, Qt::ControlModifier);
     EXPECT_TRUE(opener.loadedForm(QStringLiteral("Form49")));
     EXPECT_FALSE(opener.loadedForm(QStringLiteral("Form77")));
     QStringList pages;
-    start.window->hooks.stationSettings = [&](const QString &page) { pages << page; };
-    QTest::keyRelease(start.window->windowHandle(), Qt::Key_E, Qt::ControlModifier);
+    // The settings open as the key goes down and are still open when it
+    // comes up.
+    start.window->hooks.stationSettings = [&](const QString &page) {
+        pages << page;
+        start.g.SettingsDialogOpen = true;
+    };
+    QTest::keyClick(start.window->windowHandle(), Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(pages, QStringList{QStringLiteral("CW Macros")});
+    start.g.SettingsDialogOpen = false; // closed again
     // While a settings dialog is open, no request is left behind.
     start.g.SettingsDialogOpen = true;
-    QTest::keyRelease(start.window->windowHandle(), Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(start.window->windowHandle(), Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(pages.size(), 1);
     start.g.SettingsDialogOpen = false;
     opener.closeAll();

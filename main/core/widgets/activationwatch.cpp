@@ -142,38 +142,57 @@ bool IsKeyEvent(const QEvent::Type type)
 
 } // namespace
 
-OwnEscape::OwnEscape(QWidget *window, bool watch) : QObject(window), m_window(window)
+OwnKeyPresses::OwnKeyPresses(QWidget *window, bool watch) : QObject(window), m_window(window)
 {
     if (watch)
         qApp->installEventFilter(this);
 }
 
-void OwnEscape::note(const QObject *watched, const QEvent *event)
+namespace {
+
+// A key by the keyboard's key (its scan code) where the window system tells
+// it: with Shift let go first, the "!" that went down comes up as "1".
+quint32 KeyOf(const QKeyEvent &event)
 {
-    if (!IsKeyEvent(event->type()) || !watched->isWidgetType() ||
-        static_cast<const QKeyEvent *>(event)->key() != Qt::Key_Escape)
+    return event.nativeScanCode() != 0 ? event.nativeScanCode() | 0x80000000u
+                                       : quint32(event.key());
+}
+
+} // namespace
+
+void OwnKeyPresses::note(const QObject *watched, const QEvent *event)
+{
+    if (!IsKeyEvent(event->type()) || !watched->isWidgetType())
         return;
-    const bool inside = InsideWindow(*m_window, *static_cast<const QWidget *>(watched));
-    if (event->type() != QEvent::KeyRelease)
-        m_down = inside;
-    else if (!inside)
-        m_down = false; // let go over another window
+    const auto &at = *static_cast<const QWidget *>(watched);
+    // A key the window passes on to its frame is still the window's.
+    if (&at != m_window && at.isAncestorOf(m_window))
+        return;
+    const quint32 key = KeyOf(*static_cast<const QKeyEvent *>(event));
+    const bool inside = InsideWindow(*m_window, at);
+    if (event->type() != QEvent::KeyRelease) {
+        if (!inside)
+            m_down.removeAll(key);
+        else if (!m_down.contains(key))
+            m_down.append(key);
+    } else if (!inside) {
+        m_down.removeAll(key); // let go over another window
+    }
 }
 
-bool OwnEscape::cameUpHere(const QKeyEvent &release)
+bool OwnKeyPresses::cameUpHere(const QKeyEvent &release)
 {
-    return release.key() != Qt::Key_Escape || release.isAutoRepeat() ||
-           std::exchange(m_down, false);
+    return release.isAutoRepeat() || m_down.removeAll(KeyOf(release)) > 0;
 }
 
-bool OwnEscape::eventFilter(QObject *watched, QEvent *event)
+bool OwnKeyPresses::eventFilter(QObject *watched, QEvent *event)
 {
     note(watched, event);
     return false;
 }
 
 WindowKeyPreview::WindowKeyPreview(QWidget *window, WindowKeys &keys)
-    : QObject(window), m_window(window), m_keys(keys), m_escape(new OwnEscape(window, false))
+    : QObject(window), m_window(window), m_keys(keys), m_ownKeys(new OwnKeyPresses(window, false))
 {
     qApp->installEventFilter(this);
 }
@@ -183,7 +202,7 @@ bool WindowKeyPreview::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (!IsKeyEvent(type) || !watched->isWidgetType())
         return false;
-    m_escape->note(watched, event);
+    m_ownKeys->note(watched, event);
     auto *at = static_cast<QWidget *>(watched);
     if (!InsideWindow(*m_window, *at))
         return false;
@@ -200,7 +219,7 @@ bool WindowKeyPreview::eventFilter(QObject *watched, QEvent *event)
     // release with each repeat: the key comes up once, when it is let go.
     if (type == QEvent::KeyRelease && key.isAutoRepeat())
         return false;
-    if (type == QEvent::KeyRelease && !m_escape->cameUpHere(key))
+    if (type == QEvent::KeyRelease && !m_ownKeys->cameUpHere(key))
         return false;
     if (&key == m_event && type == m_type && key.timestamp() == m_timestamp && m_at && at != m_at &&
         at->isAncestorOf(m_at))

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -148,54 +149,61 @@ struct KeyWindow : velorin::WindowKeys
 
 } // namespace
 
-// The Esc that closes a pop-up menu or a dialog over the window goes down
-// there and comes up in the window: the window's keys never hear it, while
-// its own Esc still reaches them, before and after.
-TEST(WindowKeyPreview, EscClosingAMenuOrADialogOverTheWindowIsNoEscOfTheWindow)
+// A key that closes a pop-up menu or a dialog over the window (Esc, a menu
+// item's letter, Return on the dialog's default button) goes down there and
+// comes up in the window: the window's keys never hear it, while its own
+// keys still reach them, before and after.
+TEST(WindowKeyPreview, AKeyClosingAMenuOrADialogOverTheWindowIsNoKeyOfTheWindow)
 {
     KeyWindow w;
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
     QMenu menu(&w.window);
-    menu.addAction(QStringLiteral("Item"));
+    menu.addAction(QStringLiteral("&Item"));
     QDialog dialog(&w.window);
     auto *inDialog = new QLineEdit(&dialog);
+    auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    const auto inMenu = [&] {
+        menu.popup(w.window.mapToGlobal(QPoint(10, 10)));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == &menu; }));
+        return static_cast<QWidget *>(&menu);
+    };
+    const auto overDialog = [&] {
+        dialog.open();
+        inDialog->setFocus();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        return static_cast<QWidget *>(inDialog);
+    };
+    const auto inWindow = [&w] { return static_cast<QWidget *>(w.box); };
     const struct
     {
         const char *name;
-        std::function<QWidget *()> open; // where Esc goes down
+        Qt::Key key;
+        std::function<QWidget *()> open; // where the key goes down
         bool heard;
     } cases[] = {
-        {"the window's own Esc", [&w] { return static_cast<QWidget *>(w.box); }, true},
-        {"a pop-up menu",
-         [&] {
-             menu.popup(w.window.mapToGlobal(QPoint(10, 10)));
-             EXPECT_TRUE(
-                 QTest::qWaitFor([&] { return QApplication::activePopupWidget() == &menu; }));
-             return static_cast<QWidget *>(&menu);
-         },
-         false},
-        {"a dialog",
-         [&] {
-             dialog.open();
-             inDialog->setFocus();
-             EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
-             return static_cast<QWidget *>(inDialog);
-         },
-         false},
-        {"the window's own Esc again", [&w] { return static_cast<QWidget *>(w.box); }, true},
+        {"the window's own Esc", Qt::Key_Escape, inWindow, true},
+        {"Esc in a pop-up menu", Qt::Key_Escape, inMenu, false},
+        {"Esc in a dialog", Qt::Key_Escape, overDialog, false},
+        {"the window's own Esc again", Qt::Key_Escape, inWindow, true},
+        {"a menu item's letter", Qt::Key_I, inMenu, false},
+        {"Return on a dialog's default button", Qt::Key_Return, overDialog, false},
+        {"the window's own Return", Qt::Key_Return, inWindow, true},
+        {"the window's own letter", Qt::Key_I, inWindow, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QWidget *down = c.open();
         w.released.clear();
-        QTest::keyPress(down, Qt::Key_Escape);
+        QTest::keyPress(down, c.key);
         // The window system hands the release to the widget with the focus
         // once the menu or dialog has gone.
         QWidget *up =
             down->isVisible() && down->window() != &w.window ? down : QApplication::focusWidget();
         ASSERT_TRUE(up);
-        QTest::keyRelease(up, Qt::Key_Escape);
-        EXPECT_EQ(w.released.contains(Qt::Key_Escape), c.heard);
+        QTest::keyRelease(up, c.key);
+        EXPECT_EQ(w.released.contains(c.key), c.heard);
         EXPECT_FALSE(menu.isVisible());
         EXPECT_FALSE(dialog.isVisible());
         w.box->setFocus();

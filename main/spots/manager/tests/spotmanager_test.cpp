@@ -362,7 +362,7 @@ TEST_F(Form6Test, StickyPriorityDeleteAndTheWebSourceChangeTheStoredSpots)
     ASSERT_EQ(f.model()->rowCount(), 2);
     EXPECT_EQ(cell(f.currentRow(), "dx"), QStringLiteral("JA1ABC"));
     // The Delete key on release does the same, also at the last row.
-    QTest::keyRelease(f.grid(), Qt::Key_Delete);
+    QTest::keyClick(f.grid(), Qt::Key_Delete);
     EXPECT_EQ(f.model()->rowCount(), 1);
 
     // A web source: its address, its tick, and the spots of the old source go.
@@ -511,7 +511,7 @@ TEST_F(Form6Test, KeysOfTheWindow)
     EXPECT_EQ(f.currentRow(), 1);
     f.moveSelection(3);
     EXPECT_EQ(f.currentRow(), 0);
-    QTest::keyRelease(f.grid(), Qt::Key_Q, Qt::AltModifier);
+    QTest::keyClick(f.grid(), Qt::Key_Q, Qt::AltModifier);
     EXPECT_TRUE(filter.filter().engaged);
     f.execute(1023);
     // Space tunes the selected spot: ZS6XY with its split.

@@ -215,7 +215,7 @@ TEST_F(Form6Test, SunTimesOfADeletedLastSpotLeaveTheEmptyHeaderEmpty)
     ASSERT_TRUE(country && announce);
     ASSERT_TRUE(country->text().startsWith(QLatin1String("Finland")));
     ASSERT_TRUE(sunTimes);
-    QTest::keyRelease(f.grid(), Qt::Key_Delete);
+    QTest::keyClick(f.grid(), Qt::Key_Delete);
     ASSERT_EQ(f.model()->rowCount(), 0);
     EXPECT_EQ(announce->text(), QStringLiteral("waiting for spots..."));
     EXPECT_EQ(country->text(), QString());

@@ -447,7 +447,7 @@ TEST_F(MapFixture, NoRotorDisablesTheRotorTools)
     // The rotor keys are unavailable with the tools.
     g.focus().setExactBearing(45);
     for (Qt::Key key : {Qt::Key_G, Qt::Key_S, Qt::Key_O})
-        QTest::keyRelease(f.get(), key, Qt::AltModifier);
+        QTest::keyClick(f.get(), key, Qt::AltModifier);
     EXPECT_TRUE(turns.isEmpty());
     EXPECT_TRUE(stops.isEmpty());
     EXPECT_FALSE(f->puRotor->isVisible());
@@ -455,6 +455,42 @@ TEST_F(MapFixture, NoRotorDisablesTheRotorTools)
 
 // While the zoomed still is held the rotor keys leave the rotor and its
 // target alone: the needles shown after the zoom are the rotor's.
+// An Alt letter that runs an item of the View menu goes down in the menu
+// and comes up in the map once the menu has gone: it runs the item alone,
+// not the map's key of the same letter (a turn or a stop of the rotor).
+TEST_F(MapFixture, AnAltLetterChosenInTheViewMenuIsNoKeyOfTheMap)
+{
+    auto f = open();
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    QApplication::setActiveWindow(f.get());
+    g.focus().setExactBearing(135);
+    const struct
+    {
+        Qt::Key key;
+        int item; // the View menu's command of that letter
+    } cases[] = {{Qt::Key_S, 1031}, {Qt::Key_G, 1033}, {Qt::Key_B, 1032}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.key));
+        const bool checked = f->command(c.item)->isChecked();
+        QTest::keyClick(f.get(), Qt::Key_V, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&f] { return f->puView->isVisible(); }, 10000));
+        QTest::keyPress(f->puView, c.key, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&f] { return !f->puView->isVisible(); }, 10000));
+        // The window system hands the release to the widget with the focus.
+        QWidget *up = QApplication::focusWidget() ? QApplication::focusWidget() : f.get();
+        QTest::keyRelease(up, c.key, Qt::AltModifier);
+        EXPECT_NE(f->command(c.item)->isChecked(), checked) << "the menu's item ran";
+    }
+    EXPECT_TRUE(turns.isEmpty());
+    EXPECT_TRUE(stops.isEmpty());
+    EXPECT_FALSE(filter.filter().engaged);
+    // The map's own Alt+S still stops the rotor, once.
+    QWidget *at = QApplication::focusWidget() ? QApplication::focusWidget() : f.get();
+    QTest::keyClick(at, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(stops.size(), 1);
+}
+
 TEST_F(MapFixture, TheRotorKeysWaitForTheZoomedMapToBeLetGo)
 {
     auto f = open();
@@ -463,12 +499,12 @@ TEST_F(MapFixture, TheRotorKeysWaitForTheZoomedMapToBeLetGo)
     ASSERT_TRUE(f->mapHeld());
     g.focus().setExactBearing(135);
     for (Qt::Key key : {Qt::Key_G, Qt::Key_S, Qt::Key_O})
-        QTest::keyRelease(f.get(), key, Qt::AltModifier);
+        QTest::keyClick(f.get(), key, Qt::AltModifier);
     EXPECT_EQ(f->rotorTarget(), target);
     EXPECT_TRUE(stops.isEmpty());
     EXPECT_FALSE(f->puRotor->isVisible());
     f->execute(1028);
-    QTest::keyRelease(f.get(), Qt::Key_G, Qt::AltModifier);
+    QTest::keyClick(f.get(), Qt::Key_G, Qt::AltModifier);
     EXPECT_EQ(f->rotorTarget(), 135);
 }
 
@@ -478,7 +514,7 @@ namespace {
 // click on the item runs it.
 void ChooseFromView(Form8 &f, const char *item)
 {
-    QTest::keyRelease(&f, Qt::Key_V, Qt::AltModifier);
+    QTest::keyClick(&f, Qt::Key_V, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&f] { return f.puView->isVisible(); }, 10000));
     QAction *a = f.item(QLatin1String(item));
     ASSERT_TRUE(a);
@@ -571,12 +607,12 @@ TEST_F(MapFixture, ViewCommandsAndKeys)
     QTest::keyClick(f.get(), Qt::Key_B, Qt::AltModifier);
     EXPECT_TRUE(filter.filter().engaged);
     EXPECT_TRUE(f->command(1020)->isChecked());
-    QTest::keyRelease(f.get(), Qt::Key_B, Qt::AltModifier);
+    QTest::keyClick(f.get(), Qt::Key_B, Qt::AltModifier);
     EXPECT_FALSE(filter.filter().engaged);
     g.focus().setExactBearing(45);
-    QTest::keyRelease(f.get(), Qt::Key_G, Qt::AltModifier);
+    QTest::keyClick(f.get(), Qt::Key_G, Qt::AltModifier);
     EXPECT_EQ(turns.last().second, 45);
-    QTest::keyRelease(f.get(), Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(f.get(), Qt::Key_S, Qt::AltModifier);
     EXPECT_EQ(stops.size(), 1);
 }
 
