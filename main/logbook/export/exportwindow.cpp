@@ -37,6 +37,8 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <initializer_list>
 
 namespace velorin {
 
@@ -52,11 +54,13 @@ bool StoredTrue(const QString &text)
            t == QLatin1String("yes");
 }
 
-int StoredNumber(const QString &text)
+// LoTW.ini's choices are compared as the text the window writes, so "01",
+// "+2" or a word select what any other unknown text selects.
+bool StoredAs(const QString &stored, std::initializer_list<const char *> texts)
 {
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    return ok ? n : 0;
+    const QString t = stored.trimmed();
+    return std::any_of(texts.begin(), texts.end(),
+                       [&t](const char *text) { return t == QLatin1String(text); });
 }
 
 QString VersionNumbers()
@@ -189,24 +193,24 @@ Form33::Form33(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
     m_lotwIni = LotwIniPath(m_g.DataPath);
     QDir().mkpath(QFileInfo(m_lotwIni).absolutePath());
     const QString endDate = LotwUploadValue(m_lotwIni, QStringLiteral("enddate"));
-    const int filterOption =
-        StoredNumber(LotwUploadValue(m_lotwIni, QStringLiteral("filteroption")));
-    const int format = StoredNumber(LotwUploadValue(m_lotwIni, QStringLiteral("format")));
+    const QString filterOption = LotwUploadValue(m_lotwIni, QStringLiteral("filteroption"));
+    const QString format = LotwUploadValue(m_lotwIni, QStringLiteral("format"));
     m_omitFrequencies =
         m_g.Settings && StoredTrue(StoredSetting(*m_g.Settings, QStringLiteral("NoLoTWFreq"),
                                                  QStringLiteral("False")));
     TXband->setChecked(m_omitFrequencies);
     Option1->setChecked(true);
-    if (filterOption == 1)
+    // Any other text selects none of the three.
+    if (StoredAs(filterOption, {"1"}))
         Option7->setChecked(true);
-    else if (filterOption == 0 || filterOption == 2 || filterOption == 3)
+    else if (StoredAs(filterOption, {"", "0", "2", "3"}))
         Option8->setChecked(true);
     Option3->setChecked(true);
-    if (format == 2)
+    if (StoredAs(format, {"2"}))
         Option4->setChecked(true);
-    else if (format == 3)
+    else if (StoredAs(format, {"3"}))
         Option5->setChecked(true);
-    else if (format == 4)
+    else if (StoredAs(format, {"4"}))
         Option6->setChecked(true);
     Text2->setText(endDate.isEmpty() ? QStringLiteral("1-Jan-1900") : endDate);
     ShowToolTips(m_g.DisplayToolTips, {{Command1, "Start export process"},

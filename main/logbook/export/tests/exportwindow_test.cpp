@@ -130,6 +130,56 @@ TEST_F(Window, LotwIniValuesComeBackCutTo511Characters)
     EXPECT_EQ(w.findChild<QLineEdit *>("Text2")->text(), QString(511, '7'));
 }
 
+// The choices come back from LoTW.ini by their exact text: an unknown
+// contents choice selects none of the three, an unknown format ADIF.
+TEST_F(Window, StoredChoicesComeBackByTheirText)
+{
+    const struct
+    {
+        const char *filterOption, *format, *contents, *kind;
+    } cases[] = {
+        {"1", "2", "Option7", "Option4"}, {"", "", "Option8", "Option3"},
+        {"0", "3", "Option8", "Option5"}, {"3", "4", "Option8", "Option6"},
+        {"2", "1", "Option8", "Option3"}, {"01", "02", nullptr, "Option3"},
+        {"+1", "+4", nullptr, "Option3"}, {"Entire", "Tab", nullptr, "Option3"},
+        {"4", "0", nullptr, "Option3"},
+    };
+    const QString ini = LotwIniPath(g.DataPath);
+    for (const auto &c : cases) {
+        ASSERT_TRUE(SetLotwUploadValue(ini, "filteroption", c.filterOption));
+        ASSERT_TRUE(SetLotwUploadValue(ini, "format", c.format));
+        Form33 w(g);
+        for (const char *name : {"Option7", "Option8", "Option9"})
+            EXPECT_EQ(w.findChild<QRadioButton *>(name)->isChecked(),
+                      c.contents && QLatin1String(name) == QLatin1String(c.contents))
+                << c.filterOption << " " << name;
+        for (const char *name : {"Option3", "Option4", "Option5", "Option6"})
+            EXPECT_EQ(w.findChild<QRadioButton *>(name)->isChecked(),
+                      QLatin1String(name) == QLatin1String(c.kind))
+                << c.format << " " << name;
+    }
+}
+
+// "Use Report Filter" is kept as "3" on Close and opens again as "Start
+// Export on this date"; the LoTW file format opens again as itself.
+TEST_F(Window, TheReportFilterClosedOpensAgainAsTheStartDate)
+{
+    {
+        Form33 w(g);
+        w.show();
+        QTest::mouseClick(w.findChild<QRadioButton *>("Option9"), Qt::LeftButton);
+        QTest::mouseClick(w.findChild<QRadioButton *>("Option5"), Qt::LeftButton);
+        QTest::mouseClick(w.findChild<QPushButton *>("cmdClose"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 5000));
+    }
+    const QString ini = LotwIniPath(g.DataPath);
+    EXPECT_EQ(LotwUploadValue(ini, "filteroption"), "3");
+    EXPECT_EQ(LotwUploadValue(ini, "format"), "3");
+    Form33 again(g);
+    EXPECT_TRUE(again.findChild<QRadioButton *>("Option8")->isChecked());
+    EXPECT_TRUE(again.findChild<QRadioButton *>("Option5")->isChecked());
+}
+
 // The kind chosen while the writer runs is the next export's: the end of
 // this one follows the kind it was written as (a LoTW file asks to mark its
 // contacts; an ADIF file started as such is never signed).
