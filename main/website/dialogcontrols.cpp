@@ -3,6 +3,7 @@
 #include "main/core/widgets/namedchild.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -19,6 +20,14 @@ DialogButtons AddOkCancel(QWidget *dialog, const char *okName, const char *cance
     b.row->addWidget(b.ok);
     b.row->addWidget(b.cancel);
     return b;
+}
+
+bool FillUnlessTyped(QLineEdit *box, const QString &text)
+{
+    if (box->isModified())
+        return false;
+    box->setText(text);
+    return true;
 }
 
 QProgressBar *EmptyBar(QWidget *parent, const char *name, int maximum)

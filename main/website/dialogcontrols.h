@@ -4,6 +4,7 @@
 #include <utility>
 
 class QHBoxLayout;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QWidget;
@@ -28,6 +29,10 @@ struct DialogButtons
     QHBoxLayout *row;
 };
 DialogButtons AddOkCancel(QWidget *dialog, const char *okName, const char *cancelName);
+
+// The load's value into a box the operator has not typed into: the window
+// is open while its load waits for the site. True when the box took it.
+bool FillUnlessTyped(QLineEdit *box, const QString &text);
 
 // A progress bar named as the form knows it, empty, from 0 to `maximum`.
 QProgressBar *EmptyBar(QWidget *parent, const char *name, int maximum = 100);

@@ -342,24 +342,25 @@ void OptionPages::showLayout(const LayoutBoxes &b)
 
 void OptionPages::loadEmail()
 {
-    m_address->setText(m_ctx.g.MailMyAddress.contains(QLatin1Char('@')) ? m_ctx.g.MailMyAddress
-                                                                        : QString());
+    FillUnlessTyped(m_address, m_ctx.g.MailMyAddress.contains(QLatin1Char('@'))
+                                   ? m_ctx.g.MailMyAddress
+                                   : QString());
     m_addressLoaded = true;
 }
 
 void OptionPages::loadNote()
 {
-    m_note->setText(GetSetting(QStringLiteral("UserNote"), QString()));
+    FillUnlessTyped(m_note, GetSetting(QStringLiteral("UserNote"), QString()));
     m_noteLoaded = true;
 }
 
 void OptionPages::loadLocation()
 {
     const Globals &g = m_ctx.g;
-    m_latitude->setText(SettingText(g.MyLatitude));
-    m_longitude->setText(SettingText(g.MyLongitude));
-    m_entity->setText(m_ctx.s.dxccOf(g.MyCall));
-    m_grid->setText(g.MyGridSquare);
+    FillUnlessTyped(m_latitude, SettingText(g.MyLatitude));
+    FillUnlessTyped(m_longitude, SettingText(g.MyLongitude));
+    FillUnlessTyped(m_entity, m_ctx.s.dxccOf(g.MyCall));
+    FillUnlessTyped(m_grid, g.MyGridSquare);
 }
 
 void OptionPages::loadPrivacy(const QString &answer)

@@ -395,6 +395,22 @@ struct Live
         return found;
     }
     void show(const QString &page) const { w->ShowSettingsFrame(page); }
+    // Types `text` over what a page's box holds, as the operator does, and
+    // leaves the box; false when the box did not take the keyboard or the text.
+    bool typeInto(const char *page, const char *name, const QString &text)
+    {
+        show(QLatin1String(page));
+        auto *box = get<QLineEdit>(name);
+        if (!box)
+            return false;
+        box->setFocus();
+        if (!QTest::qWaitFor([box] { return box->hasFocus(); }, kWaitMs))
+            return false;
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Tab);
+        return box->text() == text;
+    }
     // Clicks a button and waits until the site action it started ends.
     bool click(const char *name)
     {
@@ -710,18 +726,54 @@ TEST(LiveSettings, WhatTheOperatorEntersAfterAStoppedLoadIsKeptByOk)
     } boxes[] = {{"Text5", "E-mail", "k1zz@example.org"},
                  {"Text3", "Sendora Message", "QRV 40m"},
                  {"Text2000", "Audio VoIP", "5080"}};
-    for (const auto &b : boxes) {
-        t.show(QLatin1String(b.page));
-        auto *box = t.get<QLineEdit>(b.box);
-        ASSERT_TRUE(focus(box)) << b.box;
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(box, QLatin1String(b.typed));
-        QTest::keyClick(box, Qt::Key_Tab);
-        ASSERT_EQ(box->text(), QLatin1String(b.typed)) << b.box;
-    }
+    for (const auto &b : boxes)
+        ASSERT_TRUE(t.typeInto(b.page, b.box, QLatin1String(b.typed))) << b.box;
     QTest::mouseClick(t.get<QPushButton>("Button17"), Qt::LeftButton);
     EXPECT_EQ(t.w->result(), QDialog::Accepted);
     EXPECT_EQ(globals().Recorder.format(), 1);
+    EXPECT_EQ(globals().MailMyAddress, QStringLiteral("k1zz@example.org"));
+    EXPECT_EQ(t.setting("UserNote"), QStringLiteral("QRV 40m"));
+    EXPECT_EQ(t.setting("VoIPPort"), QStringLiteral("5080"));
+}
+
+// The window is open while its load still talks to the site: a box the
+// operator types into meanwhile keeps what he typed when the load comes to
+// fill it, and that is what OK and the close keep.
+TEST(LiveSettings, WhatTheOperatorTypesWhileTheLoadRunsIsKept)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
+                     QStringLiteral("UserNote"), QStringLiteral("old note"));
+    SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
+                     QStringLiteral("VoIPPort"), 5070);
+    // The option record comes late, as from a slow site.
+    t.site.setReplies(
+        {{QStringLiteral("/w1aw/templates/layout.txt"),
+          {SitePeer::Reply{200, "W1AW|B|A|A|A|A|A|A|0|-122.8|7|Y|w1aw@example.org|||\r\n", -1,
+                           2500}}}});
+    t.w = std::make_unique<vlLiveSettings>(globals(), t.sv, t.access);
+    QSignalSpy loaded(t.w.get(), &vlLiveSettings::loadFinished);
+    t.w->load();
+    t.w->show();
+    const struct
+    {
+        const char *box;
+        const char *page;
+        const char *typed;
+    } boxes[] = {{"Text3", "Sendora Message", "QRV 40m"}, {"Text5", "E-mail", "k1zz@example.org"},
+                 {"Text9", "My Location", "42.5"},        {"Text8", "My Location", "-71.25"},
+                 {"Text10", "My Location", "110"},        {"Text11", "My Location", "FN42"},
+                 {"Text2000", "Audio VoIP", "5080"}};
+    for (const auto &b : boxes)
+        ASSERT_TRUE(t.typeInto(b.page, b.box, QLatin1String(b.typed))) << b.box;
+    ASSERT_TRUE(loaded.isEmpty()) << "typed before the site answered";
+    ASSERT_TRUE(loaded.wait(kWaitMs));
+    ASSERT_TRUE(loaded.constFirst().at(0).toBool());
+    for (const auto &b : boxes)
+        EXPECT_EQ(t.get<QLineEdit>(b.box)->text(), QLatin1String(b.typed)) << b.box;
+    QTest::mouseClick(t.get<QPushButton>("Button17"), Qt::LeftButton);
+    EXPECT_EQ(t.w->result(), QDialog::Accepted);
     EXPECT_EQ(globals().MailMyAddress, QStringLiteral("k1zz@example.org"));
     EXPECT_EQ(t.setting("UserNote"), QStringLiteral("QRV 40m"));
     EXPECT_EQ(t.setting("VoIPPort"), QStringLiteral("5080"));
