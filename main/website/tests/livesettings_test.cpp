@@ -45,6 +45,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QSpinBox>
 #include <QSqlTableModel>
 #include <QStackedWidget>
 #include <QTableView>
@@ -751,7 +752,8 @@ TEST(LiveSettings, WhatTheOperatorTypesWhileTheLoadRunsIsKept)
     t.site.setReplies(
         {{QStringLiteral("/w1aw/templates/layout.txt"),
           {SitePeer::Reply{200, "W1AW|B|A|A|A|A|A|A|0|-122.8|7|Y|w1aw@example.org|||\r\n", -1,
-                           2500}}}});
+                           2500}}},
+         {QStringLiteral("/programs/orlimbgetdata.php"), {SitePeer::Reply{200, "Y"}}}});
     t.w = std::make_unique<vlLiveSettings>(globals(), t.sv, t.access);
     QSignalSpy loaded(t.w.get(), &vlLiveSettings::loadFinished);
     t.w->load();
@@ -767,13 +769,51 @@ TEST(LiveSettings, WhatTheOperatorTypesWhileTheLoadRunsIsKept)
                  {"Text2000", "Audio VoIP", "5080"}};
     for (const auto &b : boxes)
         ASSERT_TRUE(t.typeInto(b.page, b.box, QLatin1String(b.typed))) << b.box;
+    // Boxes the load would tick (the map with its place, visitor zoom, the
+    // privacy answer "Y"), ticked and cleared again by the operator.
+    const struct
+    {
+        const char *box;
+        const char *page;
+    } checks[] = {{"Check8", "Google Map"}, {"Check9", "Google Map"}, {"Check12", "Privacy"}};
+    for (const auto &c : checks) {
+        t.show(QLatin1String(c.page));
+        auto *box = t.get<QCheckBox>(c.box);
+        box->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([box] { return box->hasFocus(); }, kWaitMs)) << c.box;
+        QTest::keyClick(box, Qt::Key_Space);
+        ASSERT_TRUE(box->isChecked()) << c.box;
+        QTest::keyClick(box, Qt::Key_Space);
+        ASSERT_FALSE(box->isChecked()) << c.box;
+    }
+    // The initial zoom stepped up from 5 by its arrows.
+    t.show(QStringLiteral("Google Map"));
+    auto *zoomStep = t.get<QSpinBox>("UpDown1");
+    zoomStep->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([zoomStep] { return zoomStep->hasFocus(); }, kWaitMs));
+    QTest::keyClick(zoomStep, Qt::Key_Up);
+    ASSERT_EQ(t.get<QLineEdit>("Text4")->text(), QStringLiteral("6"));
+    t.show(QStringLiteral("Audio Recorder"));
+    auto *format = t.get<QComboBox>("Combo9");
+    ASSERT_GE(format->count(), 2);
+    ASSERT_EQ(format->currentIndex(), 0);
+    format->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([format] { return format->hasFocus(); }, kWaitMs));
+    QTest::keyClick(format, Qt::Key_Down);
+    ASSERT_EQ(format->currentIndex(), 1);
     ASSERT_TRUE(loaded.isEmpty()) << "typed before the site answered";
     ASSERT_TRUE(loaded.wait(kWaitMs));
     ASSERT_TRUE(loaded.constFirst().at(0).toBool());
     for (const auto &b : boxes)
         EXPECT_EQ(t.get<QLineEdit>(b.box)->text(), QLatin1String(b.typed)) << b.box;
+    EXPECT_EQ(t.get<QLineEdit>("Text4")->text(), QStringLiteral("6"));
+    EXPECT_EQ(zoomStep->value(), 6);
+    for (const auto &c : checks)
+        EXPECT_FALSE(t.get<QCheckBox>(c.box)->isChecked()) << c.box;
+    EXPECT_EQ(format->currentIndex(), 1);
     QTest::mouseClick(t.get<QPushButton>("Button17"), Qt::LeftButton);
     EXPECT_EQ(t.w->result(), QDialog::Accepted);
+    EXPECT_EQ(globals().Recorder.format(), 1);
     EXPECT_EQ(globals().MailMyAddress, QStringLiteral("k1zz@example.org"));
     EXPECT_EQ(t.setting("UserNote"), QStringLiteral("QRV 40m"));
     EXPECT_EQ(t.setting("VoIPPort"), QStringLiteral("5080"));
