@@ -264,8 +264,11 @@ void LogWindowFrame::resizeme()
 {
     if (!m_boxes)
         return; // nothing built to share out yet
-    const int heightTw = pixelsToTwips(m_window.height(), true);
-    const int widthTw = pixelsToTwips(m_window.width());
+    // The window as the operator sizes it: title bar and frame included.
+    const QWidget *host = hostWindow();
+    const QSize outer = host ? host->frameGeometry().size() : m_window.size();
+    const int heightTw = pixelsToTwips(outer.height(), true);
+    const int widthTw = pixelsToTwips(outer.width());
     if (heightTw < 3400)
         return;
     QScrollArea *view = &m_boxes->view;

@@ -2,7 +2,10 @@
 
 #include "main/core/widgets/namedchild.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -19,6 +22,36 @@ DialogButtons AddOkCancel(QWidget *dialog, const char *okName, const char *cance
     b.row->addWidget(b.ok);
     b.row->addWidget(b.cancel);
     return b;
+}
+
+bool FillUnlessTyped(QLineEdit *box, const QString &text)
+{
+    if (box->isModified())
+        return false;
+    box->setText(text);
+    return true;
+}
+
+namespace {
+constexpr char OperatorChoiceProperty[] = "operatorChose";
+}
+
+void KeepOperatorChoice(QAbstractButton *box)
+{
+    // Only a click or a key of the operator: the program's setChecked is silent.
+    QObject::connect(box, &QAbstractButton::clicked, box,
+                     [box] { box->setProperty(OperatorChoiceProperty, true); });
+}
+
+void KeepOperatorChoice(QComboBox *list)
+{
+    QObject::connect(list, &QComboBox::activated, list,
+                     [list] { list->setProperty(OperatorChoiceProperty, true); });
+}
+
+bool OperatorChose(const QWidget *control)
+{
+    return control->property(OperatorChoiceProperty).toBool();
 }
 
 QProgressBar *EmptyBar(QWidget *parent, const char *name, int maximum)

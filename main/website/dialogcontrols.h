@@ -3,7 +3,10 @@
 #include <QString>
 #include <utility>
 
+class QAbstractButton;
+class QComboBox;
 class QHBoxLayout;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QWidget;
@@ -28,6 +31,15 @@ struct DialogButtons
     QHBoxLayout *row;
 };
 DialogButtons AddOkCancel(QWidget *dialog, const char *okName, const char *cancelName);
+
+// The load's value into a box the operator has not typed into: the window
+// is open while its load waits for the site. True when the box took it.
+bool FillUnlessTyped(QLineEdit *box, const QString &text);
+// A check box or list whose setting the load leaves alone once the operator
+// has clicked or picked it himself.
+void KeepOperatorChoice(QAbstractButton *box);
+void KeepOperatorChoice(QComboBox *list);
+bool OperatorChose(const QWidget *control);
 
 // A progress bar named as the form knows it, empty, from 0 to `maximum`.
 QProgressBar *EmptyBar(QWidget *parent, const char *name, int maximum = 100);

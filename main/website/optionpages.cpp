@@ -105,8 +105,13 @@ OptionPages::OptionPages(LiveSettingsContext &ctx,
                                          "Locatrion settings.")),
                  4, 0, 1, 3);
     g->setRowStretch(5, 1);
-    connect(m_zoomStep, &QSpinBox::valueChanged, this,
-            [this](int n) { m_zoom->setText(QString::number(n)); });
+    connect(m_zoomStep, &QSpinBox::valueChanged, this, [this](int n) {
+        m_zoom->setText(QString::number(n));
+        // The operator's step: the load leaves it as he set it.
+        m_zoom->setModified(true);
+    });
+    KeepOperatorChoice(m_map);
+    KeepOperatorChoice(m_visitorZoom);
     connect(m_zoom, &QLineEdit::textEdited, this, [this](const QString &t) {
         bool ok = false;
         const int n = t.toInt(&ok);
@@ -271,6 +276,7 @@ OptionPages::OptionPages(LiveSettingsContext &ctx,
     p = pages(QStringLiteral("Privacy"));
     m_privacy = Named<QCheckBox>(
         p, "Check12", QStringLiteral("Don't show Last Active time and Log when inactive"));
+    KeepOperatorChoice(m_privacy);
     QPushButton *addPhoto = Named<QPushButton>(p, "PushButton1", QStringLiteral("Add Photo"));
     m_privacyImage = AddLabel(p, "Image2", QString());
     m_privacyImage->setFixedSize(180, 120);
@@ -329,42 +335,43 @@ void OptionPages::loadSettings()
 
 void OptionPages::showLayout(const LayoutBoxes &b)
 {
-    if (b.zoom) {
-        m_zoom->setText(*b.zoom);
+    if (b.zoom && FillUnlessTyped(m_zoom, *b.zoom)) {
         const QSignalBlocker block(m_zoomStep);
         m_zoomStep->setValue(b.zoom->toInt());
     }
-    if (b.map)
+    if (b.map && !OperatorChose(m_map))
         m_map->setChecked(*b.map);
-    if (b.visitorZoom)
+    if (b.visitorZoom && !OperatorChose(m_visitorZoom))
         m_visitorZoom->setChecked(true);
 }
 
 void OptionPages::loadEmail()
 {
-    m_address->setText(m_ctx.g.MailMyAddress.contains(QLatin1Char('@')) ? m_ctx.g.MailMyAddress
-                                                                        : QString());
+    FillUnlessTyped(m_address, m_ctx.g.MailMyAddress.contains(QLatin1Char('@'))
+                                   ? m_ctx.g.MailMyAddress
+                                   : QString());
     m_addressLoaded = true;
 }
 
 void OptionPages::loadNote()
 {
-    m_note->setText(GetSetting(QStringLiteral("UserNote"), QString()));
+    FillUnlessTyped(m_note, GetSetting(QStringLiteral("UserNote"), QString()));
     m_noteLoaded = true;
 }
 
 void OptionPages::loadLocation()
 {
     const Globals &g = m_ctx.g;
-    m_latitude->setText(SettingText(g.MyLatitude));
-    m_longitude->setText(SettingText(g.MyLongitude));
-    m_entity->setText(m_ctx.s.dxccOf(g.MyCall));
-    m_grid->setText(g.MyGridSquare);
+    FillUnlessTyped(m_latitude, SettingText(g.MyLatitude));
+    FillUnlessTyped(m_longitude, SettingText(g.MyLongitude));
+    FillUnlessTyped(m_entity, m_ctx.s.dxccOf(g.MyCall));
+    FillUnlessTyped(m_grid, g.MyGridSquare);
 }
 
 void OptionPages::loadPrivacy(const QString &answer)
 {
-    m_privacy->setChecked(answer == QLatin1String("Y"));
+    if (!OperatorChose(m_privacy))
+        m_privacy->setChecked(answer == QLatin1String("Y"));
 }
 
 void OptionPages::loadPrivacyImage()

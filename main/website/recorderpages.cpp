@@ -80,6 +80,7 @@ RecorderPages::RecorderPages(LiveSettingsContext &ctx, QWidget *page, QWidget *k
     connect(m_fileType, &QComboBox::activated, this, &RecorderPages::chooseFileType);
     // The operator's own choice is one OK keeps, also after a stopped load.
     connect(m_format, &QComboBox::activated, this, [this] { m_formatsLoaded = true; });
+    KeepOperatorChoice(m_format);
     connect(m_level, &QScrollBar::valueChanged, this, [this](int v) { m_rec->setLevel(v); });
 
     // Audio Voice Keyer
@@ -176,6 +177,9 @@ void RecorderPages::load()
 
 void RecorderPages::loadFormats()
 {
+    // The list is filled anew with the same formats: a pick made meanwhile stays.
+    const int chosen =
+        OperatorChose(m_format) ? m_format->currentIndex() : m_ctx.g.Recorder.format();
     m_format->clear();
     m_rec->selectFileType(1);
     for (int i = 0; i < m_rec->formatCount(); ++i) {
@@ -183,7 +187,7 @@ void RecorderPages::loadFormats()
         m_format->addItem(m_rec->formatName());
     }
     m_rec->selectFormat(0);
-    m_format->setCurrentIndex(m_ctx.g.Recorder.format());
+    m_format->setCurrentIndex(chosen);
     m_formatsLoaded = true;
 }
 

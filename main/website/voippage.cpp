@@ -188,8 +188,8 @@ void VoipPage::FillVoIPPage()
 
 void VoipPage::loadPort()
 {
-    m_port->setText(GetSetting(QStringLiteral("VoIPPort"), 5060));
-    m_lastGoodPort = m_port->text();
+    if (FillUnlessTyped(m_port, GetSetting(QStringLiteral("VoIPPort"), 5060)))
+        m_lastGoodPort = m_port->text();
     m_portLoaded = true;
 }
 

@@ -10,6 +10,7 @@
 #include "main/logwindow/logwindowopener.h"
 #include "main/logwindow/panels/historypanel.h"
 #include "main/logwindow/panels/sidepanelhost.h"
+#include "main/logwindow/splitterpos.h"
 #include "main/mainwindow/windowopener.h"
 #include "testsupport/rowsfitfont.h"
 
@@ -471,6 +472,39 @@ TEST_F(LogFrameTest, APaneShutByTheProgramIsTheLastPositionKept)
     EXPECT_EQ(splitterPos(w.Splitter1()), 60);
     closeWindow();
     EXPECT_EQ(setting("ALSplitter"), QStringLiteral("60"));
+}
+
+// The layout measures the log window as the operator sizes it, title bar
+// and frame included: an MDI child whose outer height is just over the
+// lowest one laid out is laid out, though its client area is lower.
+TEST_F(LogFrameTest, TheLayoutMeasuresTheWindowWithItsFrame)
+{
+    g.LogSidebarAttached = true;
+    set("ALFolderShows", "True");
+    set("ALSplitterPos", 60);
+    QMdiArea mdi;
+    mdi.resize(1600, 1000);
+    mdi.show();
+    window =
+        std::make_unique<Form23>(g, logView, std::make_unique<TestLogWindowServices>(services()));
+    QMdiSubWindow *sub = mdi.addSubWindow(window.get());
+    sub->show();
+    Form23 &w = *window;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isVisible() && w.height() > 0; }, 5000));
+    const int frame = sub->height() - w.height();
+    const int outer = w.twipsToPixels(3450, true);
+    ASSERT_GT(frame, outer - w.twipsToPixels(3400, true)) << "a title bar and a frame";
+    const int width = w.twipsToPixels(9000);
+    sub->resize(width, outer);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sub->height() == outer; }, 5000));
+    ASSERT_LT(w.height(), w.twipsToPixels(3400, true));
+    // Moved by the program, not dragged: only a layout pass puts it back.
+    SetSplitterPos(w.Splitter1(), 30);
+    ASSERT_EQ(splitterPos(w.Splitter1()), 30);
+    sub->resize(width + 10, outer);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return splitterPos(w.Splitter1()) == 60; }, 5000))
+        << splitterPos(w.Splitter1());
+    closeWindow();
 }
 
 // A fill of the history tree with rows puts the stored order back to the

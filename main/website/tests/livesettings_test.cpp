@@ -47,6 +47,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QSpinBox>
 #include <QSqlTableModel>
 #include <QStackedWidget>
 #include <QTableView>
@@ -399,6 +400,22 @@ struct Live
         return found;
     }
     void show(const QString &page) const { w->ShowSettingsFrame(page); }
+    // Types `text` over what a page's box holds, as the operator does, and
+    // leaves the box; false when the box did not take the keyboard or the text.
+    bool typeInto(const char *page, const char *name, const QString &text)
+    {
+        show(QLatin1String(page));
+        auto *box = get<QLineEdit>(name);
+        if (!box)
+            return false;
+        box->setFocus();
+        if (!QTest::qWaitFor([box] { return box->hasFocus(); }, kWaitMs))
+            return false;
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Tab);
+        return box->text() == text;
+    }
     // Clicks a button and waits until the site action it started ends.
     bool click(const char *name)
     {
@@ -714,15 +731,90 @@ TEST(LiveSettings, WhatTheOperatorEntersAfterAStoppedLoadIsKeptByOk)
     } boxes[] = {{"Text5", "E-mail", "k1zz@example.org"},
                  {"Text3", "Sendora Message", "QRV 40m"},
                  {"Text2000", "Audio VoIP", "5080"}};
-    for (const auto &b : boxes) {
-        t.show(QLatin1String(b.page));
-        auto *box = t.get<QLineEdit>(b.box);
-        ASSERT_TRUE(focus(box)) << b.box;
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(box, QLatin1String(b.typed));
-        QTest::keyClick(box, Qt::Key_Tab);
-        ASSERT_EQ(box->text(), QLatin1String(b.typed)) << b.box;
+    for (const auto &b : boxes)
+        ASSERT_TRUE(t.typeInto(b.page, b.box, QLatin1String(b.typed))) << b.box;
+    QTest::mouseClick(t.get<QPushButton>("Button17"), Qt::LeftButton);
+    EXPECT_EQ(t.w->result(), QDialog::Accepted);
+    EXPECT_EQ(globals().Recorder.format(), 1);
+    EXPECT_EQ(globals().MailMyAddress, QStringLiteral("k1zz@example.org"));
+    EXPECT_EQ(t.setting("UserNote"), QStringLiteral("QRV 40m"));
+    EXPECT_EQ(t.setting("VoIPPort"), QStringLiteral("5080"));
+}
+
+// The window is open while its load still talks to the site: a box the
+// operator types into meanwhile keeps what he typed when the load comes to
+// fill it, and that is what OK and the close keep.
+TEST(LiveSettings, WhatTheOperatorTypesWhileTheLoadRunsIsKept)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
+                     QStringLiteral("UserNote"), QStringLiteral("old note"));
+    SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
+                     QStringLiteral("VoIPPort"), 5070);
+    // The option record comes late, as from a slow site.
+    t.site.setReplies(
+        {{QStringLiteral("/w1aw/templates/layout.txt"),
+          {SitePeer::Reply{200, "W1AW|B|A|A|A|A|A|A|0|-122.8|7|Y|w1aw@example.org|||\r\n", -1,
+                           2500}}},
+         {QStringLiteral("/programs/orlimbgetdata.php"), {SitePeer::Reply{200, "Y"}}}});
+    t.w = std::make_unique<vlLiveSettings>(globals(), t.sv, t.access);
+    QSignalSpy loaded(t.w.get(), &vlLiveSettings::loadFinished);
+    t.w->load();
+    t.w->show();
+    const struct
+    {
+        const char *box;
+        const char *page;
+        const char *typed;
+    } boxes[] = {{"Text3", "Sendora Message", "QRV 40m"}, {"Text5", "E-mail", "k1zz@example.org"},
+                 {"Text9", "My Location", "42.5"},        {"Text8", "My Location", "-71.25"},
+                 {"Text10", "My Location", "110"},        {"Text11", "My Location", "FN42"},
+                 {"Text2000", "Audio VoIP", "5080"}};
+    for (const auto &b : boxes)
+        ASSERT_TRUE(t.typeInto(b.page, b.box, QLatin1String(b.typed))) << b.box;
+    // Boxes the load would tick (the map with its place, visitor zoom, the
+    // privacy answer "Y"), ticked and cleared again by the operator.
+    const struct
+    {
+        const char *box;
+        const char *page;
+    } checks[] = {{"Check8", "Google Map"}, {"Check9", "Google Map"}, {"Check12", "Privacy"}};
+    for (const auto &c : checks) {
+        t.show(QLatin1String(c.page));
+        auto *box = t.get<QCheckBox>(c.box);
+        box->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([box] { return box->hasFocus(); }, kWaitMs)) << c.box;
+        QTest::keyClick(box, Qt::Key_Space);
+        ASSERT_TRUE(box->isChecked()) << c.box;
+        QTest::keyClick(box, Qt::Key_Space);
+        ASSERT_FALSE(box->isChecked()) << c.box;
     }
+    // The initial zoom stepped up from 5 by its arrows.
+    t.show(QStringLiteral("Google Map"));
+    auto *zoomStep = t.get<QSpinBox>("UpDown1");
+    zoomStep->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([zoomStep] { return zoomStep->hasFocus(); }, kWaitMs));
+    QTest::keyClick(zoomStep, Qt::Key_Up);
+    ASSERT_EQ(t.get<QLineEdit>("Text4")->text(), QStringLiteral("6"));
+    t.show(QStringLiteral("Audio Recorder"));
+    auto *format = t.get<QComboBox>("Combo9");
+    ASSERT_GE(format->count(), 2);
+    ASSERT_EQ(format->currentIndex(), 0);
+    format->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([format] { return format->hasFocus(); }, kWaitMs));
+    QTest::keyClick(format, Qt::Key_Down);
+    ASSERT_EQ(format->currentIndex(), 1);
+    ASSERT_TRUE(loaded.isEmpty()) << "typed before the site answered";
+    ASSERT_TRUE(loaded.wait(kWaitMs));
+    ASSERT_TRUE(loaded.constFirst().at(0).toBool());
+    for (const auto &b : boxes)
+        EXPECT_EQ(t.get<QLineEdit>(b.box)->text(), QLatin1String(b.typed)) << b.box;
+    EXPECT_EQ(t.get<QLineEdit>("Text4")->text(), QStringLiteral("6"));
+    EXPECT_EQ(zoomStep->value(), 6);
+    for (const auto &c : checks)
+        EXPECT_FALSE(t.get<QCheckBox>(c.box)->isChecked()) << c.box;
+    EXPECT_EQ(format->currentIndex(), 1);
     QTest::mouseClick(t.get<QPushButton>("Button17"), Qt::LeftButton);
     EXPECT_EQ(t.w->result(), QDialog::Accepted);
     EXPECT_EQ(globals().Recorder.format(), 1);
