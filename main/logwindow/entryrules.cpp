@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace velorin {
 
@@ -72,6 +73,13 @@ std::optional<RadioFrequency> ReadTypedFrequency(const QString &text, bool *bad)
     const double value = t.toDouble(&ok);
     if (!ok || value <= 0)
         return plain;
+    // Kilohertz beyond what a frequency holds (21474837.0) are no frequency,
+    // not a wrapped one.
+    if (value * 100 > std::numeric_limits<RadioFrequency>::max()) {
+        if (bad)
+            *bad = true;
+        return std::nullopt;
+    }
     const auto khz = RadioFrequency(std::llround(value * 100));
     if (value >= 1000)
         return khz;

@@ -29,7 +29,8 @@ std::optional<RadioFrequency> ReadFrequencyBox(const QString &text, bool *bad = 
 // A frequency as an operator types it, in 10 Hz units: a text with one point
 // is megahertz below 1000 ("14.025", "144.3") unless only its kilohertz
 // reading lies in an amateur band, kilohertz from 1000 on ("1830.5"); any
-// other text is read as ReadFrequencyBox does.
+// other text is read as ReadFrequencyBox does. Kilohertz too many for a
+// frequency give nullopt with `bad` true.
 std::optional<RadioFrequency> ReadTypedFrequency(const QString &text, bool *bad = nullptr);
 
 // Why a signal report cannot be stored: a report is R (1-5), S (1-9) and,

@@ -85,9 +85,14 @@ std::optional<QString> TypedFrequencies::normalise()
         const QString text = m_entry.boxText(box);
         if (LeadingNumber(text) <= 0)
             continue;
-        const auto f = ReadTypedFrequency(text);
+        bool bad = false;
+        const auto f = ReadTypedFrequency(text, &bad);
+        // The row builder names what is no frequency; kilohertz beyond any
+        // band would pass it in their plain reading.
+        if (!f && bad && ReadFrequencyBox(text))
+            return box;
         if (!f)
-            continue; // the row builder names what is no frequency
+            continue;
         if (text.contains(QLatin1Char('.')))
             m_entry.setBoxText(box, FormatFrequency(*f, m_g.FrequencyFormat));
         if (!m_entry.satelliteMode() && BandFromFrequency(*f).band == QLatin1String("UNK"))

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cmath>
+#include <limits>
 
 namespace velorin::website {
 
@@ -106,8 +107,9 @@ LateCallData GatherInstantWebData(IwpCallData &d, const QString &call, const Gat
     d.Activity = ActivityFromLastSeen(get("GetLast"), in.nowLocal, in.utcOffsetHours);
     if (!d.Activity.isEmpty() && !d.Activity.contains(QStringLiteral("Not"))) {
         double f = get("GetFrequency").trimmed().toDouble();
-        // Rounding "nan" or "inf" gives no frequency at all.
-        if (!std::isfinite(f))
+        // Rounding "nan" or "inf" gives no frequency at all, nor does a number
+        // beyond what a frequency holds: cast, it would wrap to another.
+        if (!std::isfinite(f) || std::abs(f) > std::numeric_limits<RadioFrequency>::max())
             f = 0;
         d.Activity += QStringLiteral(" on ") +
                       FormatFrequency(RadioFrequency(std::llround(f)), in.frequencyStyle) +

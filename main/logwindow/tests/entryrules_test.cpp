@@ -109,6 +109,8 @@ TEST(EntryRules, TypedFrequenciesInMegahertzAndKilohertz)
         {"1.83", 183000},
         {"1830.5", 183050},
         {"14025", 14025},
+        {"21474836.4", 2147483640},
+        {"21474837.0", -1},
         {"", -1},
     };
     for (const auto &c : cases) {

@@ -1900,6 +1900,18 @@ TEST_F(Form23Test, TypedFrequencyInMegahertzAndATypedBandWithoutARadio)
     EXPECT_EQ(rows().size(), 2);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("lies in no amateur band")));
+
+    // Kilohertz beyond what a frequency holds stay as typed and are refused,
+    // neither emptied nor wrapped round.
+    boxes.clear();
+    type("Rx_Frequencytext", QStringLiteral("21474837.0"));
+    edit("Calltext")->setFocus();
+    EXPECT_EQ(edit("Rx_Frequencytext")->text(), QStringLiteral("21474837.0"));
+    EXPECT_EQ(edit("Tx_Frequencytext")->text(), QStringLiteral("21474837.0"));
+    EXPECT_FALSE(w.LogContact());
+    EXPECT_EQ(rows().size(), 2);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("21474837.0 lies in no amateur band")));
 }
 
 // A contact saved with an empty mode box logs "UNK" while a radio answers,

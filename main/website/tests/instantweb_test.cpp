@@ -603,6 +603,10 @@ TEST(InstantCallData, InfAndNanAnswersAreNoNumbers)
             EXPECT_FALSE(l.contains("<b>Relative location:</b>"));
             EXPECT_TRUE(spoken.filter("distance:").isEmpty());
         }
+    // 47 GHz in 10 Hz units is more than a frequency holds: no frequency
+    // either, not the one it would wrap to.
+    EXPECT_EQ(gathered("10", "4700000000", false).Activity, noFrequency);
+    EXPECT_NE(gathered("10", "1402500", false).Activity, noFrequency);
     // A number still gives the row.
     IwpCallData d = gathered("10", "1402500", false);
     EXPECT_TRUE(

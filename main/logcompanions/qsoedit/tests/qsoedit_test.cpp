@@ -443,6 +443,7 @@ TEST_F(QsoEditTest, BadCellsAreRefusedAndTheStoredContactStaysAsItWas)
         {"DXCC Num", "291abc", "The QSO was not saved: DXCC Num cannot hold \"291abc\"."},
         {"Frequency R", "14.025.00x", "The QSO was not saved: Frequency R cannot hold"},
         {"Frequency R", "", "The QSO was not saved: Frequency R cannot hold \"\"."},
+        {"Frequency R", "21474837.0", "The QSO was not saved: Frequency R cannot hold"},
         {"Heading", "nan", "The QSO was not saved: Heading cannot hold \"nan\"."},
         {"Heading", "inf", "The QSO was not saved: Heading cannot hold \"inf\"."},
         {"Time", "9:30", "The QSO was not saved: Time cannot hold \"9:30\"."},
