@@ -140,40 +140,64 @@ bool IsKeyEvent(const QEvent::Type type)
            type == QEvent::ShortcutOverride;
 }
 
+// One key on the keyboard: its scan code where the window system gives one,
+// as a key comes up under other modifiers than it went down with.
+quint32 KeyIdentity(const QKeyEvent &key)
+{
+    return key.nativeScanCode() != 0 ? key.nativeScanCode() | 0x80000000u : quint32(key.key());
+}
+
 } // namespace
 
-OwnEscape::OwnEscape(QWidget *window, bool watch) : QObject(window), m_window(window)
+OwnKeys::OwnKeys(QWidget *window, bool watch) : QObject(window), m_window(window)
 {
     if (watch)
         qApp->installEventFilter(this);
 }
 
-void OwnEscape::note(const QObject *watched, const QEvent *event)
+void OwnKeys::note(const QObject *watched, const QEvent *event)
 {
-    if (!IsKeyEvent(event->type()) || !watched->isWidgetType() ||
-        static_cast<const QKeyEvent *>(event)->key() != Qt::Key_Escape)
+    if (!IsKeyEvent(event->type()) || !watched->isWidgetType())
         return;
-    const bool inside = InsideWindow(*m_window, *static_cast<const QWidget *>(watched));
+    const auto *at = static_cast<const QWidget *>(watched);
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    // Passed on to a parent, outside the window too: noted where it arrived.
+    if (event == m_event && event->type() == m_type && key->timestamp() == m_timestamp && m_at &&
+        at != m_at && at->isAncestorOf(m_at))
+        return;
+    m_event = event;
+    m_type = event->type();
+    m_timestamp = key->timestamp();
+    m_at = at;
+    const bool inside = InsideWindow(*m_window, *at);
     if (event->type() != QEvent::KeyRelease)
-        m_down = inside;
+        m_down.insert(KeyIdentity(*key), inside);
     else if (!inside)
-        m_down = false; // let go over another window
+        m_down.remove(KeyIdentity(*key)); // let go over another window
 }
 
-bool OwnEscape::cameUpHere(const QKeyEvent &release)
+bool OwnKeys::cameUpHere(const QKeyEvent &release)
 {
-    return release.key() != Qt::Key_Escape || release.isAutoRepeat() ||
-           std::exchange(m_down, false);
+    if (release.isAutoRepeat())
+        return true;
+    const auto down = m_down.constFind(KeyIdentity(release));
+    // A key seen going down nowhere: an Esc closed a window of another
+    // program; any other key is the window's.
+    if (down == m_down.constEnd())
+        return release.key() != Qt::Key_Escape;
+    const bool here = *down;
+    m_down.erase(down);
+    return here;
 }
 
-bool OwnEscape::eventFilter(QObject *watched, QEvent *event)
+bool OwnKeys::eventFilter(QObject *watched, QEvent *event)
 {
     note(watched, event);
     return false;
 }
 
 WindowKeyPreview::WindowKeyPreview(QWidget *window, WindowKeys &keys)
-    : QObject(window), m_window(window), m_keys(keys), m_escape(new OwnEscape(window, false))
+    : QObject(window), m_window(window), m_keys(keys), m_ownKeys(new OwnKeys(window, false))
 {
     qApp->installEventFilter(this);
 }
@@ -183,7 +207,7 @@ bool WindowKeyPreview::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (!IsKeyEvent(type) || !watched->isWidgetType())
         return false;
-    m_escape->note(watched, event);
+    m_ownKeys->note(watched, event);
     auto *at = static_cast<QWidget *>(watched);
     if (!InsideWindow(*m_window, *at))
         return false;
@@ -200,8 +224,6 @@ bool WindowKeyPreview::eventFilter(QObject *watched, QEvent *event)
     // release with each repeat: the key comes up once, when it is let go.
     if (type == QEvent::KeyRelease && key.isAutoRepeat())
         return false;
-    if (type == QEvent::KeyRelease && !m_escape->cameUpHere(key))
-        return false;
     if (&key == m_event && type == m_type && key.timestamp() == m_timestamp && m_at && at != m_at &&
         at->isAncestorOf(m_at))
         return false;
@@ -209,6 +231,8 @@ bool WindowKeyPreview::eventFilter(QObject *watched, QEvent *event)
     m_type = type;
     m_timestamp = key.timestamp();
     m_at = at;
+    if (type == QEvent::KeyRelease && !m_ownKeys->cameUpHere(key))
+        return false;
     if (m_keys.keepsOwnKeys(*at))
         return false;
     return type == QEvent::KeyPress ? m_keys.windowKeyPressed(key) : m_keys.windowKeyReleased(key);

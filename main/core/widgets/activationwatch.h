@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QEvent>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -77,15 +78,15 @@ public:
 // so that the box in focus does not type the letter.
 bool IsAltCharacter(const QKeyEvent &event);
 
-// Whether an Esc coming up in `window` went down there too. The Esc that
-// closes a pop-up menu or a dialog over the window goes down in that and
-// comes up in the window: no Esc of the window's (the end of the CW being
-// sent, Next Station).
-class OwnEscape : public QObject
+// Whether a key coming up in `window` went down there too. The key that
+// closes a pop-up menu or a dialog over the window (Esc, Enter, a button's
+// Alt letter) goes down in that and comes up in the window: it is none of
+// the window's key-up commands (the end of the CW being sent, Next Station).
+class OwnKeys : public QObject
 {
 public:
     // Watching the application's keys, or only those handed to note().
-    explicit OwnEscape(QWidget *window, bool watch = true);
+    explicit OwnKeys(QWidget *window, bool watch = true);
 
     void note(const QObject *watched, const QEvent *event);
     // Asked once for each key coming up in the window.
@@ -96,14 +97,20 @@ protected:
 
 private:
     QWidget *m_window;
-    bool m_down = false;
+    // The keys down, each with whether it went down in the window.
+    QHash<quint32, bool> m_down;
+    // The key last noted and where: the same key passed on to a parent.
+    const QEvent *m_event = nullptr;
+    QEvent::Type m_type = QEvent::None;
+    quint64 m_timestamp = 0;
+    QPointer<const QWidget> m_at;
 };
 
 // The window's key preview: every key pressed or released inside `window`
 // reaches `keys` once, at the widget it is sent to, before that widget; a
-// held key's repeats come as presses only. An Esc whose press the window
-// did not see (it closed a pop-up menu or a dialog over the window) comes
-// up in the window without reaching `keys`.
+// held key's repeats come as presses only. A key the window did not see go
+// down (it closed a pop-up menu or a dialog over the window) comes up in
+// the window without reaching `keys`.
 class WindowKeyPreview : public QObject
 {
 public:
@@ -124,7 +131,7 @@ private:
     QEvent::Type m_type = QEvent::None;
     quint64 m_timestamp = 0;
     QPointer<QWidget> m_at;
-    OwnEscape *m_escape;
+    OwnKeys *m_ownKeys;
 };
 
 } // namespace velorin

@@ -243,7 +243,7 @@ bool IsAltCommandLetter(const QKeyEvent &key)
 } // namespace
 
 Form1::Form1(Globals &g, std::unique_ptr<SpectrumLinks> links, QWidget *parent)
-    : QWidget(parent), m_g(g), m_links(std::move(links)), m_ownEscape(new OwnEscape(this))
+    : QWidget(parent), m_g(g), m_links(std::move(links)), m_ownKeys(new OwnKeys(this))
 {
     Q_ASSERT(m_links);
     setObjectName(QStringLiteral("SpectrumAnalyzer"));
@@ -808,7 +808,7 @@ bool Form1::keyDown(QKeyEvent &e)
 bool Form1::keyUp(QKeyEvent &e)
 {
     const radio::VirtualKey vk = radio::ToVirtualKey(e);
-    if (vk.code == 0 || !m_ownEscape->cameUpHere(e))
+    if (vk.code == 0 || !m_ownKeys->cameUpHere(e))
         return false;
     if (m_links->globalKey(vk.code, vk.shift))
         return true;

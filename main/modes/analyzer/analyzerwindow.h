@@ -24,7 +24,7 @@ class QToolBar;
 
 namespace velorin {
 struct Globals;
-class OwnEscape;
+class OwnKeys;
 namespace audio {
 class CAudioCtrl;
 }
@@ -246,7 +246,7 @@ private:
 
     Globals &m_g;
     std::unique_ptr<SpectrumLinks> m_links;
-    OwnEscape *m_ownEscape = nullptr;
+    OwnKeys *m_ownKeys = nullptr;
     QHash<QString, QAction *> m_tools;
     QHash<QString, QMenu *> m_bands;
     int m_pointer = 0;

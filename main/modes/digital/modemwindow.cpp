@@ -61,7 +61,7 @@ private:
 
 ModemWindow::ModemWindow(Globals &g, std::unique_ptr<ModemLinks> links, ModemEngine engine,
                          const QString &trace, const QString &caption, QWidget *parent)
-    : QWidget(parent), m_g(g), m_links(std::move(links)), m_ownEscape(new OwnEscape(this)),
+    : QWidget(parent), m_g(g), m_links(std::move(links)), m_ownKeys(new OwnKeys(this)),
       m_engine(engine), m_trace(trace), m_caption(caption)
 {
     Q_ASSERT(m_links);
@@ -279,7 +279,7 @@ bool ModemWindow::isKeyToHandle(QObject *watched, QEvent *event, const QWidget *
     if (!IsKeyAtFocus(watched, transmitPane))
         return false;
     if (event->type() == QEvent::KeyRelease) {
-        if (auto *key = static_cast<QKeyEvent *>(event); m_ownEscape->cameUpHere(*key))
+        if (auto *key = static_cast<QKeyEvent *>(event); m_ownKeys->cameUpHere(*key))
             m_links->globalKey(*key);
         return false;
     }

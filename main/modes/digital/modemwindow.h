@@ -30,7 +30,7 @@ class QTimer;
 
 namespace velorin {
 struct Globals;
-class OwnEscape;
+class OwnKeys;
 } // namespace velorin
 
 namespace velorin::modes {
@@ -146,7 +146,7 @@ protected:
 
     Globals &m_g;
     const std::unique_ptr<ModemLinks> m_links;
-    OwnEscape *m_ownEscape = nullptr;
+    OwnKeys *m_ownKeys = nullptr;
     CommandTable m_commandTable;
     std::unique_ptr<ReceivePane::CallWords> m_callWords;
     ReceivePane *m_receive = nullptr;

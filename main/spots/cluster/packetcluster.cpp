@@ -38,7 +38,7 @@ constexpr int kPaneOnline = 404;
 } // namespace
 
 Form3::Form3(Globals &g, Services services, QWidget *parent)
-    : QWidget(parent), m_g(g), m_services(std::move(services)), m_ownEscape(new OwnEscape(this))
+    : QWidget(parent), m_g(g), m_services(std::move(services)), m_ownKeys(new OwnKeys(this))
 {
     setObjectName(QStringLiteral("Form3"));
     MarkPassesItsOwnKeyReleases(*this);
@@ -450,7 +450,7 @@ bool Form3::keyDown(QKeyEvent *e)
 // radio's global keys.
 void Form3::keyUp(QKeyEvent *e)
 {
-    if (e->isAutoRepeat() || !m_ownEscape->cameUpHere(*e))
+    if (e->isAutoRepeat() || !m_ownKeys->cameUpHere(*e))
         return;
     const bool used = std::exchange(m_usedKey, 0) == e->key();
     if (handleWindowKey(e, false)) {

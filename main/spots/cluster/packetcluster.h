@@ -20,7 +20,7 @@ class DunmereProxy;
 
 namespace velorin {
 struct Globals;
-class OwnEscape;
+class OwnKeys;
 namespace radio {
 class Connector;
 class RadioControl;
@@ -103,7 +103,7 @@ private:
 
     Globals &m_g;
     Services m_services;
-    OwnEscape *m_ownEscape = nullptr;
+    OwnKeys *m_ownKeys = nullptr;
     std::unique_ptr<radio::Connector> m_connector;
     QString m_raw, m_wwv, m_note, m_dx;
     // A CR that ended the last chunk of its pane: an LF opening the next

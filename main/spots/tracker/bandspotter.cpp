@@ -100,7 +100,7 @@ int SpotterLinks::runDialog(QDialog &dialog)
 
 Form62::Form62(Globals &g, std::unique_ptr<SpotterLinks> links, bool outside, QWidget *parent)
     : QWidget(parent), m_g(g), m_links(std::move(links)), m_outside(outside),
-      m_ownEscape(new OwnEscape(this))
+      m_ownKeys(new OwnKeys(this))
 {
     routeCommands();
     Q_ASSERT(m_links);
@@ -1050,7 +1050,7 @@ void Form62::keyPressEvent(QKeyEvent *event)
 
 void Form62::keyReleaseEvent(QKeyEvent *event)
 {
-    if (m_ownEscape->cameUpHere(*event))
+    if (m_ownKeys->cameUpHere(*event))
         m_links->keyReleased(*event);
     event->accept();
 }

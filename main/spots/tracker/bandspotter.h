@@ -19,7 +19,7 @@ class QToolBar;
 
 namespace velorin {
 struct Globals;
-class OwnEscape;
+class OwnKeys;
 class DbConnection;
 namespace canvas {
 class Pic;
@@ -169,7 +169,7 @@ private:
     Globals &m_g;
     const std::unique_ptr<SpotterLinks> m_links;
     bool m_outside = false;
-    OwnEscape *m_ownEscape = nullptr;
+    OwnKeys *m_ownKeys = nullptr;
     bool m_spotsStale = false; // the spot list changed since the spots were set up
     bool m_redrawAgain = false;
     bool m_selectingTab = false;

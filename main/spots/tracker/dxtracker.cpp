@@ -100,7 +100,7 @@ void TrackerLinks::bell()
 }
 
 Form57::Form57(Globals &g, std::unique_ptr<TrackerLinks> links, QWidget *parent)
-    : QMainWindow(parent), m_g(g), m_links(std::move(links)), m_ownEscape(new OwnEscape(this))
+    : QMainWindow(parent), m_g(g), m_links(std::move(links)), m_ownKeys(new OwnKeys(this))
 {
     routeCommands();
     Q_ASSERT(m_links);
@@ -1457,7 +1457,7 @@ void Form57::keyPressEvent(QKeyEvent *event)
 void Form57::keyReleaseEvent(QKeyEvent *event)
 {
     event->accept();
-    if (m_ownEscape->cameUpHere(*event))
+    if (m_ownKeys->cameUpHere(*event))
         m_links->globalKey(*event);
 }
 

@@ -22,7 +22,7 @@ class QAudioOutput;
 
 namespace velorin {
 struct Globals;
-class OwnEscape;
+class OwnKeys;
 namespace canvas {
 class Pic;
 }
@@ -237,7 +237,7 @@ private:
 
     Globals &m_g;
     const std::unique_ptr<TrackerLinks> m_links;
-    OwnEscape *m_ownEscape = nullptr;
+    OwnKeys *m_ownKeys = nullptr;
     QList<Meter> m_meters;
     bool m_shown = false;
     bool m_closed = false;
