@@ -8,6 +8,7 @@
 #include "main/core/globalsettings.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/windowhelpers.h"
 
@@ -24,6 +25,7 @@ Form90::Form90(Globals &g, std::unique_ptr<Form90Services> services, QWidget *pa
       m_s(std::move(services))
 {
     Q_ASSERT(m_s);
+    m_ownKeys = new OwnKeyPresses(this);
     MarkPassesItsOwnKeyReleases(*this);
     constexpr int Width = 6195, MapWidth = 6105;
     buildControls(Width, 480, (TwipsToPixels(Width) - TwipsToPixels(MapWidth)) / 2,
@@ -84,7 +86,8 @@ void Form90::keyPressEvent(QKeyEvent *event)
 
 void Form90::keyReleaseEvent(QKeyEvent *event)
 {
-    m_s->handleGlobalKey(*event);
+    if (m_ownKeys->cameUpHere(*event))
+        m_s->handleGlobalKey(*event);
     QWidget::keyReleaseEvent(event);
 }
 

@@ -7,6 +7,10 @@
 
 class QKeyEvent;
 
+namespace velorin {
+class OwnKeyPresses;
+}
+
 namespace velorin::canvas {
 class Pic;
 }
@@ -53,6 +57,9 @@ protected:
 
 private:
     const std::unique_ptr<Form90Services> m_s;
+    // The keys that went down here: the Esc that closed a dialog over the
+    // window comes up in it too.
+    OwnKeyPresses *m_ownKeys = nullptr;
 };
 
 } // namespace velorin::awards

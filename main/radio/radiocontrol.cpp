@@ -9,6 +9,7 @@
 #include "main/core/spotretest.h"
 #include "main/core/tracelog.h"
 #include "main/core/wholenumber.h"
+#include "main/core/widgets/activationwatch.h"
 #include "main/radio/assigncurrentrig.h"
 #include "main/radio/jobdatabase.h"
 #include "main/radio/radiorules.h"
@@ -49,6 +50,7 @@ RadioControl::RadioControl(Globals &g, std::unique_ptr<RadioWindow> window,
     connect(m_timerForExt, &QTimer::timeout, this, &RadioControl::externalChange);
     connect(m_timerForExt, &QTimer::timeout, this, [this] { m_externalSeen = externalView(); });
     m_w.frame().installEventFilter(this);
+    m_ownKeys = new OwnKeyPresses(&m_w.frame());
     // The spectrum window's choice of receiver A asks the next frequency
     // report to switch dual receive on again should the split keys turn the
     // display to receiver B meanwhile.

@@ -21,6 +21,7 @@ class QKeyEvent;
 
 namespace velorin {
 struct Globals;
+class OwnKeyPresses;
 } // namespace velorin
 
 namespace velorin::radio {
@@ -323,6 +324,8 @@ private:
     const std::unique_ptr<RadioWindow> m_window;
     RadioWindow &m_w = *m_window;
     const std::unique_ptr<RadioControlLinks> m_links;
+    // The keys that went down in the main window, for its key-up commands.
+    OwnKeyPresses *m_ownKeys = nullptr;
     std::shared_ptr<TavrixProxy> m_rig;
     QTimer *m_timerForExt = nullptr;
     // What outside programs were told at the timer's last tick: a report

@@ -6,6 +6,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/storedmessages.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/radio/assigncurrentrig.h"
 #include "main/radio/radiorules.h"
@@ -256,6 +257,9 @@ bool RadioControl::eventFilter(QObject *watched, QEvent *event)
         const QWidget *from = m_w.frame().focusWidget();
         if (!press && watched == &m_w.frame() && from && from != watched &&
             PassesItsOwnKeyReleases(from))
+            return QObject::eventFilter(watched, event);
+        // The key that closed a dialog or a menu over the frame comes up here.
+        if (!press && !key->isAutoRepeat() && !m_ownKeys->cameUpHere(*key))
             return QObject::eventFilter(watched, event);
         if (!key->isAutoRepeat() || press) {
             bool used = press ? keyPressed(*key) : keyReleased(*key);

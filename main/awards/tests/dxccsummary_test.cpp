@@ -7,6 +7,7 @@
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/tests/dbtestutil.h"
+#include "testsupport/dialogescape.h"
 #include "testsupport/tempfolder.h"
 
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -286,8 +288,13 @@ namespace {
 struct ZoneInform final : Form90Services
 {
     QStringList *informed = nullptr;
+    QList<int> *globalKeys = nullptr;
     bool handleFunctionKey(const QKeyEvent &) override { return false; }
-    void handleGlobalKey(const QKeyEvent &) override {}
+    void handleGlobalKey(const QKeyEvent &key) override
+    {
+        if (globalKeys)
+            *globalKeys << key.key();
+    }
     void inform(const QString &text) override { *informed << text; }
 };
 
@@ -333,6 +340,32 @@ struct BothSummaries
 };
 
 } // namespace
+
+// The Esc that closed a dialog over the WAZ summary comes up in it: no Esc
+// of the program-wide keys (it would stop the CW being sent); its own is.
+TEST(Form90, AnEscThatClosedADialogIsNoEscOfTheWindow)
+{
+    SummaryFixture f;
+    velorin::Globals g;
+    f.point(g);
+    QStringList informed;
+    QList<int> keys;
+    auto services = std::make_unique<ZoneInform>();
+    services->informed = &informed;
+    services->globalKeys = &keys;
+    Form90 zones(g, std::move(services));
+    zones.show();
+    QApplication::setActiveWindow(&zones);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&zones));
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Velorin"), QStringLiteral("Done."),
+                    QMessageBox::Ok, &zones);
+    box.setObjectName(QStringLiteral("notice"));
+    ASSERT_TRUE(velorin::testing::EscClosesTheDialogOpenedBy(zones, QStringLiteral("notice"),
+                                                             [&box] { box.exec(); }));
+    EXPECT_FALSE(keys.contains(Qt::Key_Escape));
+    QTest::keyClick(&zones, Qt::Key_Escape);
+    EXPECT_TRUE(keys.contains(Qt::Key_Escape));
+}
 
 // The award box is editable: a typed text that names no award is told and
 // leaves the figures blank instead of showing nothing worked and every

@@ -6,6 +6,7 @@
 #include "main/core/logviewstate.h"
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
+#include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/rowgrid.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logwindow/grid/griddisplay.h"
@@ -61,6 +62,7 @@ LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
     m_view->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     m_view->installEventFilter(this);
+    m_ownKeys = new OwnKeyPresses(m_view);
     connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, &LogGrid::HeadClick);
     connect(m_view->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
             [this] { HeaderRightClick(); });
@@ -270,6 +272,9 @@ bool LogGrid::eventFilter(QObject *watched, QEvent *event)
         // A held key comes up once, when it is let go, whatever releases
         // the window system sends with its repeats.
         if (!press && key->isAutoRepeat())
+            return QObject::eventFilter(watched, event);
+        // The key that answered a dialog over the grid comes up here.
+        if (!press && !m_ownKeys->cameUpHere(*key))
             return QObject::eventFilter(watched, event);
         const GridKeyAction action = press ? GridKeyPressed(key->key(), key->modifiers())
                                            : GridKeyReleased(key->key(), key->modifiers());

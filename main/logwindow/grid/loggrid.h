@@ -39,6 +39,7 @@ class QTreeWidget;
 namespace velorin {
 
 class LogWindowPort;
+class OwnKeyPresses;
 struct Globals;
 class LogWindowServices;
 enum class GridKeyCommand;
@@ -350,6 +351,8 @@ private:
     Globals &m_g;
     LogWindowServices &m_s;
     LogGridView *m_view = nullptr;
+    // Its Alt keys act when they come up: only those that went down in it.
+    OwnKeyPresses *m_ownKeys = nullptr;
     LogGridModel *m_model = nullptr;
     std::optional<LogGridLayout> m_layout;
     std::optional<GridSelection> m_selection;

@@ -15,6 +15,7 @@
 #include "main/mainwindow/windowopener.h"
 #include "rigserver/host/tavrixserver.h"
 #include "testsupport/contextmenuround.h"
+#include "testsupport/dialogescape.h"
 #include "testsupport/hovertip.h"
 #include "testsupport/sitepeer.h"
 #include "testsupport/waitfor.h"
@@ -1296,6 +1297,30 @@ TEST_F(Form23Test, ANewFocusCallMidContactAsksFirst)
     EXPECT_EQ(tuned, QList<qint32>{1410000});
     // The released contact no longer shows on the site.
     EXPECT_EQ(internet.liveStatus(), 2);
+}
+
+// The question answered with its access key: the key comes up in the window
+// once the box has gone, and is none of the window's own keys (Alt+N is Next
+// Station in the entry and in the grid).
+TEST_F(Form23Test, AQuestionAnsweredWithItsAccessKeyLeavesTheContact)
+{
+    const std::function<QWidget *(Form23 &)> focuses[] = {
+        [](Form23 &w) -> QWidget * { return w.grid()->view(); },
+        [this](Form23 &) -> QWidget * { return edit("Calltext"); }};
+    for (const auto &focus : focuses) {
+        Form23 &w = openInContact(QStringLiteral("DL1ABC"));
+        static_cast<TestLogWindowServices &>(w.services()).on.messageBox = nullptr;
+        focus(w)->setFocus();
+        SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
+        ASSERT_TRUE(KeyAnswersTheModalDialogOpenedBy(w, Qt::Key_N, Qt::AltModifier,
+                                                     [&w] { w.Timer1_Timer(); }));
+        EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("DL1ABC"));
+        EXPECT_TRUE(w.bInContact());
+        // Its own Alt+N still starts the next station.
+        QTest::keyClick(focus(w), Qt::Key_N, Qt::AltModifier);
+        EXPECT_TRUE(edit("Calltext")->text().isEmpty());
+        closeWindow();
+    }
 }
 
 // A frequency held back with a waiting call belongs to that call: a No

@@ -16,6 +16,7 @@
 #include "main/radio/tests/testradiolinks.h"
 #include "rigserver/tests/radiosimulators.h"
 #include "tavrixproxy.h"
+#include "testsupport/dialogescape.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/privatebus.h"
 #include "testsupport/ptypair.h"
@@ -908,6 +909,25 @@ TEST_F(RadioControlTest, FunctionKeysMessagesVoiceKeyerAndSpeeds)
     EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("F3 sent no CW: no radio is chosen")))
         << boxes[0].toStdString();
     EXPECT_TRUE(spy->calls(QStringLiteral("SendCW")).isEmpty());
+}
+
+// The Esc that closed a dialog over the main window comes up in it: it stops
+// no CW and purges no voice queue there; the window's own Esc does.
+TEST_F(RadioControlTest, AnEscThatClosedADialogIsNoEscOfTheMainWindow)
+{
+    int purges = 0;
+    links->on.voicePurge = [&purges] { ++purges; };
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Velorin"), QStringLiteral("Done."),
+                    QMessageBox::Ok, w.get());
+    box.setObjectName(QStringLiteral("notice"));
+    ASSERT_TRUE(velorin::testing::EscClosesTheDialogOpenedBy(*w, QStringLiteral("notice"),
+                                                             [&box] { box.exec(); }));
+    EXPECT_EQ(purges, 0);
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_EQ(purges, 1);
 }
 
 TEST_F(RadioControlTest, F11TurnsTheRotorOrTellsTheBearing)
