@@ -267,6 +267,9 @@ void Form61::buildRadioPages(int r)
     x.model = named(new QListWidget(radio), QStringLiteral("List3") + L);
     rl->addRow(QStringLiteral("Manufacturer"), x.manufacturer);
     rl->addRow(QStringLiteral("Model"), x.model);
+    // OK stores the entries shown selected: only the left button moves them.
+    LeftButtonSelectsOnly(x.manufacturer);
+    LeftButtonSelectsOnly(x.model);
     // A click on the entry already chosen chooses it again, as a model
     // choice the operator makes anew takes the catalogue's serial values.
     OnItemChosen(x.manufacturer, this, [this, r](QListWidgetItem *) { manufacturerClicked(r); });

@@ -469,6 +469,32 @@ TEST(Form61, ClickingTheChosenModelOrMakerAgainTakesTheCatalogueValues)
     }
 }
 
+// The middle and right buttons move neither list: OK stores the model and
+// manufacturer chosen, not an entry pressed without its choice.
+TEST(Form61, OnlyTheLeftButtonMovesTheModelOrManufacturer)
+{
+    for (const char *list : {"List3A", "List4A"})
+        for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+            SCOPED_TRACE(std::string(list) + ' ' + std::to_string(int(button)));
+            Station s;
+            auto w = s.open();
+            w->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+            auto *view = Station::find<QListWidget>(*w, list);
+            const int chosen = view->currentRow();
+            ASSERT_GT(chosen, 0);
+            const QPoint other = view->visualItemRect(view->item(chosen == 1 ? 2 : 1)).center();
+            QTest::mouseClick(view->viewport(), button, {}, other);
+            QTest::mouseDClick(view->viewport(), button, {}, other);
+            EXPECT_EQ(view->currentRow(), chosen);
+            Station::find<QPushButton>(*w, "Button2")->click();
+            ASSERT_EQ(w->result(), QDialog::Accepted)
+                << s.messages.join(QLatin1Char(',')).toStdString();
+            EXPECT_EQ(s.g.Rigs[0].CurrentRig, QStringLiteral("IC7300"));
+            EXPECT_EQ(s.g.Rigs[0].CurrentRigManufacturer, 3);
+        }
+}
+
 // A saved model in other letter case (a hand-edited settings file) is
 // still the operator's choice: it shows, and OK stores the catalogue's
 // spelling instead of "none".
