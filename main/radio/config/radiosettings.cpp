@@ -141,7 +141,8 @@ Form61::Form61(Globals &g, ConfigServer &server, QStringList parallelPorts,
     connect(ok, &QPushButton::clicked, this, &Form61::okClicked);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     // The page follows the node clicked or reached with the keys, so the
-    // page on show is the one Help names.
+    // page on show is the one Help names; the other buttons move no node.
+    LeftButtonSelectsOnly(m_tree);
     OnItemChosen(m_tree, this, [this](QTreeWidgetItem *item) {
         ShowPanel(item->data(0, Qt::UserRole).toString());
     });

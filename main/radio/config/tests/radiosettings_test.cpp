@@ -211,6 +211,30 @@ TEST(Form61, OpensOnTheRequestedPageAndFollowsTreeClicks)
     EXPECT_EQ(Form61::sShowThisPanel(), QString());
 }
 
+// The middle and right buttons leave the tree's node on the page shown.
+TEST(Form61, OnlyTheLeftButtonMovesThePageTree)
+{
+    Station s;
+    auto w = s.open();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    auto *tree = Station::find<QTreeWidget>(*w, "TreeV");
+    ASSERT_EQ(Station::visiblePage(*w), QStringLiteral("Radio A Radio"));
+    QTreeWidgetItem *lpt = tree->findItems(QStringLiteral("LPT"), Qt::MatchExactly).value(0);
+    ASSERT_NE(lpt, nullptr);
+    tree->scrollToItem(lpt);
+    const QPoint at = tree->visualItemRect(lpt).center();
+    for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+        SCOPED_TRACE(int(button));
+        QTest::mouseClick(tree->viewport(), button, {}, at);
+        QTest::mouseDClick(tree->viewport(), button, {}, at);
+        EXPECT_EQ(Station::visiblePage(*w), QStringLiteral("Radio A Radio"));
+        ASSERT_TRUE(tree->currentItem());
+        EXPECT_EQ(tree->currentItem()->data(0, Qt::UserRole).toString(),
+                  QStringLiteral("Radio A Radio"));
+    }
+}
+
 // The arrow keys move through the tree as a click does: the page on show
 // follows the node reached, and Help names that page's topic.
 TEST(Form61, TheArrowKeysShowThePageOfTheNodeReached)
