@@ -686,6 +686,33 @@ TEST(WasAwardWindow, TheWorkTableFillStepsTheProgressBar)
     EXPECT_EQ(watch.seen.mid(0, expected.size()), expected);
 }
 
+// The middle and right buttons pick no contact and leave the list's
+// selection as it was.
+TEST(WasAwardWindow, OnlyTheLeftButtonPicksFromTheContactList)
+{
+    AwardWindow a;
+    a.f.addContact(StateQso("W5OLD", 291, "TX", "2019-01-01T10:00:00Z"));
+    a.f.addContact(StateQso("W5NEW", 291, "TX", "2021-01-01T10:00:00Z"));
+    Form87 &w = a.open();
+    const int texas = 42;
+    const QString before = w.rows().at(texas).call;
+    w.Grid_CellButton(texas);
+    QListWidget *list = w.contactList();
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->count(), 3);
+    const int current = list->currentRow();
+    const QList<QListWidgetItem *> selected = list->selectedItems();
+    const QPoint at = list->visualItemRect(list->item(2)).center();
+    for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+        QTest::mouseClick(list->viewport(), button, {}, at);
+        QTest::mouseDClick(list->viewport(), button, {}, at);
+        EXPECT_TRUE(list->isVisible()) << button;
+        EXPECT_EQ(list->currentRow(), current) << button;
+        EXPECT_EQ(list->selectedItems(), selected) << button;
+        EXPECT_EQ(w.rows().at(texas).call, before) << button;
+    }
+}
+
 TEST(WasAwardWindow, ContactListPicksAndPreviewState)
 {
     AwardWindow a;
