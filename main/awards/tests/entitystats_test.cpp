@@ -412,6 +412,37 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
 
 // Names sort as the operator reads them, "DPR of Korea" after "Denmark",
 // when the grid opens and when its name heading is clicked either way.
+// The middle and right buttons take no call from the calls list and leave
+// its selection as it was.
+TEST(Form54, OnlyTheLeftButtonTakesACallFromTheList)
+{
+    StatsFixture f;
+    FixtureGrid shown(f);
+    ASSERT_TRUE(shown.counted());
+    Form54 &w = *shown.w;
+    w.statusBox()->setCurrentText(QStringLiteral("All"));
+    w.HeaderClick(1);
+    w.HeaderClick(1); // descending: United States first
+    w.grid()->setCurrentIndex(w.model()->index(0, 4));
+    w.CellButton(4);
+    QListWidget *list = w.callsList();
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_GE(list->count(), 2);
+    const QString focus = shown.g.focus().call();
+    const int current = list->currentRow();
+    const QList<QListWidgetItem *> selected = list->selectedItems();
+    const QPoint at = list->visualItemRect(list->item(1)).center();
+    for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+        QTest::mouseClick(list->viewport(), button, {}, at);
+        QTest::mouseDClick(list->viewport(), button, {}, at);
+        EXPECT_TRUE(list->isVisible()) << button;
+        EXPECT_EQ(list->currentRow(), current) << button;
+        EXPECT_EQ(list->selectedItems(), selected) << button;
+        EXPECT_EQ(shown.g.focus().call(), focus) << button;
+    }
+    w.close();
+}
+
 TEST(Form54, NamesSortWithoutRegardToLetterCase)
 {
     StatsFixture f;
