@@ -429,17 +429,8 @@ TEST(Form54, OnlyTheLeftButtonTakesACallFromTheList)
     ASSERT_TRUE(list->isVisible());
     ASSERT_GE(list->count(), 2);
     const QString focus = shown.g.focus().call();
-    const int current = list->currentRow();
-    const QList<QListWidgetItem *> selected = list->selectedItems();
-    const QPoint at = list->visualItemRect(list->item(1)).center();
-    for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
-        QTest::mouseClick(list->viewport(), button, {}, at);
-        QTest::mouseDClick(list->viewport(), button, {}, at);
-        EXPECT_TRUE(list->isVisible()) << button;
-        EXPECT_EQ(list->currentRow(), current) << button;
-        EXPECT_EQ(list->selectedItems(), selected) << button;
-        EXPECT_EQ(shown.g.focus().call(), focus) << button;
-    }
+    EXPECT_TRUE(OtherButtonsLeaveTheList(*list, 1));
+    EXPECT_EQ(shown.g.focus().call(), focus);
     w.close();
 }
 

@@ -44,6 +44,7 @@ using velorin::awards::testing::AwardFixture;
 using velorin::awards::testing::BusyPointerShown;
 using velorin::awards::testing::Call;
 using velorin::awards::testing::Link;
+using velorin::awards::testing::OtherButtonsLeaveTheList;
 using velorin::awards::testing::OtherShortcuts;
 using velorin::awards::testing::Qso;
 using velorin::awards::testing::UseFixtureDatabases;
@@ -700,17 +701,8 @@ TEST(WasAwardWindow, OnlyTheLeftButtonPicksFromTheContactList)
     QListWidget *list = w.contactList();
     ASSERT_TRUE(list->isVisible());
     ASSERT_EQ(list->count(), 3);
-    const int current = list->currentRow();
-    const QList<QListWidgetItem *> selected = list->selectedItems();
-    const QPoint at = list->visualItemRect(list->item(2)).center();
-    for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
-        QTest::mouseClick(list->viewport(), button, {}, at);
-        QTest::mouseDClick(list->viewport(), button, {}, at);
-        EXPECT_TRUE(list->isVisible()) << button;
-        EXPECT_EQ(list->currentRow(), current) << button;
-        EXPECT_EQ(list->selectedItems(), selected) << button;
-        EXPECT_EQ(w.rows().at(texas).call, before) << button;
-    }
+    EXPECT_TRUE(OtherButtonsLeaveTheList(*list, 2));
+    EXPECT_EQ(w.rows().at(texas).call, before);
 }
 
 TEST(WasAwardWindow, ContactListPicksAndPreviewState)
