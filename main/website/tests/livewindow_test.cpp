@@ -642,6 +642,27 @@ TEST(LiveWindow, TheArrowKeysWatchTheStationReachedInTheLiveTree)
     EXPECT_EQ(GetFocusCallSign(f.g), QStringLiteral("DL1XYZ"));
 }
 
+// The middle and right buttons leave the live tree on the station watched.
+TEST(LiveWindow, OnlyTheLeftButtonMovesTheLiveTree)
+{
+    LiveFixture f;
+    auto w = f.shownWindow();
+    QTreeWidget *tree = w->liveTree();
+    f.g.LiveSite.watch(QStringLiteral("K1ABC"));
+    w->cmnWeb_WebLiveDir(QStringLiteral("W1AW;K1ABC;N0CALL;"));
+    ASSERT_EQ(tree->currentItem()->text(0), QStringLiteral("K1ABC"));
+    QTreeWidgetItem *other = tree->findItems(QStringLiteral("N0CALL"), Qt::MatchExactly).value(0);
+    ASSERT_NE(other, nullptr);
+    const QPoint at = tree->visualItemRect(other).center();
+    for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+        QTest::mouseClick(tree->viewport(), button, {}, at);
+        QTest::mouseDClick(tree->viewport(), button, {}, at);
+        EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("K1ABC")) << button;
+        EXPECT_FALSE(other->isSelected()) << button;
+        EXPECT_EQ(f.g.LiveSite.watchedCall(), QStringLiteral("K1ABC")) << button;
+    }
+}
+
 // Sync My Radio against the site: the watched station's live record, or the
 // activity page's frequency; what cannot be read changes nothing and says so.
 TEST(LiveWindow, SyncMyRadio)
