@@ -231,6 +231,8 @@ void Form54::buildControls()
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->resize(TwipsToPixels(1215), TwipsToPixels(1815));
     m_list->hide();
+    // Only the left button takes a call or moves the selection.
+    LeftButtonSelectsOnly(m_list);
     // A call chosen with the keys is taken as a clicked one.
     OnItemChosen(m_list, this, [this](QListWidgetItem *item) { List1_Click(m_list->row(item)); });
 

@@ -64,6 +64,8 @@ EntityGrid::EntityGrid(QWidget *parent) : AwardGrid(QStringLiteral("TDBGrid1"), 
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->setFixedSize(ListWidth, ListHeight);
     m_list->hide();
+    // Only the left button takes a contact or moves the selection.
+    LeftButtonSelectsOnly(m_list);
     // A contact chosen with the keys is taken as a clicked one.
     OnItemChosen(m_list, this, [this](QListWidgetItem *item) { listClicked(item); });
     resetHeaderToggles();

@@ -271,6 +271,8 @@ void Form87::buildControls()
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->resize(TwipsToPixels(3255), TwipsToPixels(1035));
     m_list->hide();
+    // Only the left button picks or moves the selection.
+    LeftButtonSelectsOnly(m_list);
     // A contact chosen with the keys is picked as a clicked one.
     OnItemChosen(m_list, this, [this](QListWidgetItem *item) { List1_Click(m_list->row(item)); });
     // The list names contacts for the award and band it was opened in;

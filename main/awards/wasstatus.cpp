@@ -116,6 +116,8 @@ void Form86::buildControls()
     m_list->addItems(WasStateListItems());
     m_list->setGeometry(0, 0, 150, 100);
     m_list->hide();
+    // The list's selection stays on the state the picture shows.
+    LeftButtonSelectsOnly(m_list);
     // A state chosen with the keys is shown as a clicked one.
     OnItemChosen(m_list, this, [this](QListWidgetItem *item) { List1_Click(m_list->row(item)); });
 

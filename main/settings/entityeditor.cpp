@@ -141,6 +141,9 @@ Form48::Form48(const QString &call, EntityStore &store, const MasterPrefix &mast
             item->setData(0, BeforeRole, text);
         markChanged();
     });
+    // The marks act on the entries shown: only the left button moves them.
+    LeftButtonSelectsOnly(m_links);
+    LeftButtonSelectsOnly(m_entities);
     // Links and entities are chosen by mouse or by the arrow keys alike.
     OnItemChosen(m_links, this, [this](QTreeWidgetItem *item) {
         const QScopedValueRollback showing(m_showing, true);

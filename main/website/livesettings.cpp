@@ -166,7 +166,9 @@ vlLiveSettings::vlLiveSettings(Globals &g, LiveSettingsServices &services, const
     auto *cancel = Named<QPushButton>(this, "Button18", QStringLiteral("Cancel"));
     connect(ok, &QPushButton::clicked, this, &vlLiveSettings::ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    // A node reached with the arrow keys shows its page too.
+    // A node reached with the arrow keys shows its page too; the other
+    // buttons move no node.
+    LeftButtonSelectsOnly(m_tree);
     OnItemChosen(m_tree, this, [this](QTreeWidgetItem *item) {
         ShowSettingsFrame(item->data(0, KeyRole).toString());
         m_stats->grid()->viewport()->update();

@@ -106,7 +106,9 @@ Form20::Form20(Globals &g, std::unique_ptr<LiveLinks> links, Options options, QW
     TreeView3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TreeView3->setMouseTracking(true);
     TreeView3->viewport()->installEventFilter(this);
-    // A station reached with the arrow keys is watched as a clicked one.
+    // A station reached with the arrow keys is watched as a clicked one; the
+    // other buttons move no station.
+    LeftButtonSelectsOnly(TreeView3);
     OnItemChosen(TreeView3, this, [this](QTreeWidgetItem *item) {
         if (!m_buildingTree)
             nodeClicked(item);

@@ -412,6 +412,28 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
 
 // Names sort as the operator reads them, "DPR of Korea" after "Denmark",
 // when the grid opens and when its name heading is clicked either way.
+// The middle and right buttons take no call from the calls list and leave
+// its selection as it was.
+TEST(Form54, OnlyTheLeftButtonTakesACallFromTheList)
+{
+    StatsFixture f;
+    FixtureGrid shown(f);
+    ASSERT_TRUE(shown.counted());
+    Form54 &w = *shown.w;
+    w.statusBox()->setCurrentText(QStringLiteral("All"));
+    w.HeaderClick(1);
+    w.HeaderClick(1); // descending: United States first
+    w.grid()->setCurrentIndex(w.model()->index(0, 4));
+    w.CellButton(4);
+    QListWidget *list = w.callsList();
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_GE(list->count(), 2);
+    const QString focus = shown.g.focus().call();
+    EXPECT_TRUE(OtherButtonsLeaveTheList(*list, 1));
+    EXPECT_EQ(shown.g.focus().call(), focus);
+    w.close();
+}
+
 TEST(Form54, NamesSortWithoutRegardToLetterCase)
 {
     StatsFixture f;

@@ -6,9 +6,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace velorin::awards::testing {
@@ -174,6 +176,27 @@ void UseFixtureDatabases(velorin::Globals &g, const AwardFixture &f)
     g.Log.setLogName(QStringLiteral("Main"));
     g.Log.setAllLogSelected(QString());
     g.MyCall = QStringLiteral("W1AW");
+}
+
+::testing::AssertionResult OtherButtonsLeaveTheList(QListWidget &list, int row)
+{
+    if (!list.item(row))
+        return ::testing::AssertionFailure() << "no row " << row;
+    const int current = list.currentRow();
+    const QList<QListWidgetItem *> selected = list.selectedItems();
+    const QPoint at = list.visualItemRect(list.item(row)).center();
+    for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+        QTest::mouseClick(list.viewport(), button, {}, at);
+        QTest::mouseDClick(list.viewport(), button, {}, at);
+        if (!list.isVisible())
+            return ::testing::AssertionFailure() << "button " << button << " hid the list";
+        if (list.currentRow() != current)
+            return ::testing::AssertionFailure()
+                   << "button " << button << " moved the current row to " << list.currentRow();
+        if (list.selectedItems() != selected)
+            return ::testing::AssertionFailure() << "button " << button << " moved the selection";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace velorin::awards::testing

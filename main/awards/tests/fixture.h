@@ -13,8 +13,11 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <utility>
+
+class QListWidget;
 
 namespace velorin {
 struct Globals;
@@ -155,5 +158,9 @@ struct OtherShortcuts
     int taken = 0;
     QAction action;
 };
+
+// Middle and right clicks and double clicks on `row` of a shown list: it
+// stays shown, with its current row and selection as they were.
+::testing::AssertionResult OtherButtonsLeaveTheList(QListWidget &list, int row);
 
 } // namespace velorin::awards::testing

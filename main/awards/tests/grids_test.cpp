@@ -27,6 +27,7 @@ using namespace velorin::awards;
 using velorin::awards::testing::AwardFixture;
 using velorin::awards::testing::Call;
 using velorin::awards::testing::Link;
+using velorin::awards::testing::OtherButtonsLeaveTheList;
 using velorin::awards::testing::Qso;
 using velorin::awards::testing::TestAwardPrompts;
 
@@ -569,6 +570,11 @@ TEST(DxccAwardController, ContactListChoosesTheRowsContact)
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("None"));
     EXPECT_EQ(list->item(1)->text().left(10), QStringLiteral("W1AW  SAT "));
     EXPECT_EQ(list->item(2)->text(), QStringLiteral("K1ABC  20M  CW 04/03/19 LoTW Main"));
+    // The middle and right buttons choose nothing.
+    const auto linked = m->entityRow(k).link();
+    EXPECT_TRUE(OtherButtonsLeaveTheList(*list, 1));
+    EXPECT_EQ(m->entityRow(k).link(), linked);
+    EXPECT_FALSE(c.award.selectionsChanged());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(1)).center());
     EXPECT_FALSE(list->isVisible());

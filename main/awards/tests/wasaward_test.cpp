@@ -44,6 +44,7 @@ using velorin::awards::testing::AwardFixture;
 using velorin::awards::testing::BusyPointerShown;
 using velorin::awards::testing::Call;
 using velorin::awards::testing::Link;
+using velorin::awards::testing::OtherButtonsLeaveTheList;
 using velorin::awards::testing::OtherShortcuts;
 using velorin::awards::testing::Qso;
 using velorin::awards::testing::UseFixtureDatabases;
@@ -684,6 +685,24 @@ TEST(WasAwardWindow, TheWorkTableFillStepsTheProgressBar)
         expected << QString::number(i * 2);
     expected << QStringLiteral("hidden");
     EXPECT_EQ(watch.seen.mid(0, expected.size()), expected);
+}
+
+// The middle and right buttons pick no contact and leave the list's
+// selection as it was.
+TEST(WasAwardWindow, OnlyTheLeftButtonPicksFromTheContactList)
+{
+    AwardWindow a;
+    a.f.addContact(StateQso("W5OLD", 291, "TX", "2019-01-01T10:00:00Z"));
+    a.f.addContact(StateQso("W5NEW", 291, "TX", "2021-01-01T10:00:00Z"));
+    Form87 &w = a.open();
+    const int texas = 42;
+    const QString before = w.rows().at(texas).call;
+    w.Grid_CellButton(texas);
+    QListWidget *list = w.contactList();
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_TRUE(OtherButtonsLeaveTheList(*list, 2));
+    EXPECT_EQ(w.rows().at(texas).call, before);
 }
 
 TEST(WasAwardWindow, ContactListPicksAndPreviewState)

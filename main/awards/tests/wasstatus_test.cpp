@@ -740,6 +740,39 @@ TEST(WasStatusWindow, StateChosenWithTheArrowKeysIsShownAsAClickShowsIt)
     EXPECT_EQ(w.colouredDraws(), draws + 2);
 }
 
+// The middle and right buttons choose no state and leave the list's
+// selection on the state the picture shows.
+TEST(WasStatusWindow, OnlyTheLeftButtonChoosesAState)
+{
+    StatusWindow s;
+    Form86 &w = s.open(QStringLiteral("0|0|7500|3500|1234567890|ABDEGHIJKLMNOPQRS|0|1|"));
+    auto *list = w.findChild<QListWidget *>(QStringLiteral("List1"));
+    ASSERT_TRUE(list);
+    const auto at = [&](const QString &code) {
+        QListWidgetItem *item = list->findItems(code + u' ', Qt::MatchStartsWith).first();
+        list->scrollToItem(item);
+        return list->visualItemRect(item).center();
+    };
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(QStringLiteral("AZ")));
+    ASSERT_EQ(w.sState, QStringLiteral("AZ"));
+    const int draws = w.colouredDraws();
+    for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+        SCOPED_TRACE(int(button));
+        const QPoint other = at(QStringLiteral("CA"));
+        QTest::mouseClick(list->viewport(), button, {}, other);
+        QTest::mouseDClick(list->viewport(), button, {}, other);
+        EXPECT_EQ(w.sState, QStringLiteral("AZ"));
+        EXPECT_EQ(w.colouredDraws(), draws);
+        ASSERT_TRUE(list->currentItem());
+        EXPECT_TRUE(list->currentItem()->text().startsWith(QLatin1String("AZ ")));
+        EXPECT_EQ(list->selectedItems().size(), 1);
+        EXPECT_TRUE(list->selectedItems().constFirst()->text().startsWith(QLatin1String("AZ ")));
+    }
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(QStringLiteral("CA")));
+    EXPECT_EQ(w.sState, QStringLiteral("CA"));
+    EXPECT_EQ(w.colouredDraws(), draws + 1);
+}
+
 TEST(WasStatusWindow, ClickingTheLookupMenuLooksUpTheTypedCall)
 {
     StatusWindow s;

@@ -216,8 +216,12 @@ void Form63::buildFrames()
         auto box = [frame](const char *name) {
             return named(new QLineEdit(frame), QLatin1String(name));
         };
+        // What a list shows selected is what the wizard stores: only the
+        // left button moves it.
         auto list = [frame](const char *name) {
-            return named(new QListWidget(frame), QLatin1String(name));
+            auto *l = named(new QListWidget(frame), QLatin1String(name));
+            LeftButtonSelectsOnly(l);
+            return l;
         };
         switch (i + 1) {
         case 2:

@@ -141,7 +141,8 @@ Form61::Form61(Globals &g, ConfigServer &server, QStringList parallelPorts,
     connect(ok, &QPushButton::clicked, this, &Form61::okClicked);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     // The page follows the node clicked or reached with the keys, so the
-    // page on show is the one Help names.
+    // page on show is the one Help names; the other buttons move no node.
+    LeftButtonSelectsOnly(m_tree);
     OnItemChosen(m_tree, this, [this](QTreeWidgetItem *item) {
         ShowPanel(item->data(0, Qt::UserRole).toString());
     });
@@ -267,6 +268,9 @@ void Form61::buildRadioPages(int r)
     x.model = named(new QListWidget(radio), QStringLiteral("List3") + L);
     rl->addRow(QStringLiteral("Manufacturer"), x.manufacturer);
     rl->addRow(QStringLiteral("Model"), x.model);
+    // OK stores the entries shown selected: only the left button moves them.
+    LeftButtonSelectsOnly(x.manufacturer);
+    LeftButtonSelectsOnly(x.model);
     // A click on the entry already chosen chooses it again, as a model
     // choice the operator makes anew takes the catalogue's serial values.
     OnItemChosen(x.manufacturer, this, [this, r](QListWidgetItem *) { manufacturerClicked(r); });

@@ -200,6 +200,42 @@ TEST_F(Editor, ArrowKeysShowTheEntityAndTheLinkMovedTo)
         << op.shown.join(QLatin1Char('|')).toStdString();
 }
 
+// The middle and right buttons move neither tree: a mark set next goes to
+// the link shown, not to one pressed without being shown.
+TEST_F(Editor, OnlyTheLeftButtonMovesTheEntityOrLinkShown)
+{
+    const struct
+    {
+        Qt::MouseButton button;
+        const char *shown;
+    } cases[] = {{Qt::MiddleButton, "VA"}, {Qt::RightButton, "VE"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        auto w = open();
+        auto *links = child<QTreeWidget>(*w, "TreeView3");
+        auto *entities = child<QTreeWidget>(*w, "TreeView1");
+        clickItem(links, QLatin1String(c.shown));
+        ASSERT_FALSE(child<QCheckBox>(*w, "Check4")->isChecked());
+        const auto press = [&](QTreeWidget *tree, const QString &text) {
+            QTreeWidgetItem *item = tree->findItems(text, Qt::MatchExactly).last();
+            const QPoint at = tree->visualItemRect(item).center();
+            QTest::mouseClick(tree->viewport(), c.button, {}, at);
+            QTest::mouseDClick(tree->viewport(), c.button, {}, at);
+        };
+        press(links, QStringLiteral("VE1ABC"));
+        press(entities, QStringLiteral("Guantanamo Bay"));
+        EXPECT_EQ(links->currentItem()->text(0), QLatin1String(c.shown));
+        EXPECT_EQ(entities->currentItem()->text(0), QStringLiteral("Canada"));
+        EXPECT_EQ(w->shownEntity(), 1);
+        child<QCheckBox>(*w, "Check4")->click();
+        child<QPushButton>(*w, "Command4")->click();
+        EXPECT_EQ(rows("SELECT prefix, inactive FROM plink WHERE prefix IN ('VA', 'VE', "
+                       "'VE1ABC') ORDER BY prefix"),
+                  c.button == Qt::MiddleButton ? (QStringList{"VA|!", "VE|", "VE1ABC|!"})
+                                               : (QStringList{"VA|!", "VE|!", "VE1ABC|!"}));
+    }
+}
+
 TEST_F(Editor, MasterFlagOfADxccNumber)
 {
     // Guantanamo Bay given Canada's number cannot become its master too.

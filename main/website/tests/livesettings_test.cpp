@@ -2223,6 +2223,31 @@ TEST(LiveSettings, KeyerPlayOfAKeyWithoutMessageStaysReleased)
 // Recorder and keyer on a tone: temprec.mp3 decodes as stereo at 11025 Hz;
 // the keyer's copies and deletion; the level display.
 // Only the left button's double click on a keyer caption asks for its text.
+// The middle and right buttons leave the page tree on the page shown.
+TEST(LiveSettings, OnlyTheLeftButtonMovesThePageTree)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    auto *tree = t.get<QTreeWidget>("TreeV");
+    auto *stack = t.w->findChild<QStackedWidget *>();
+    ASSERT_TRUE(tree && stack);
+    QTreeWidgetItem *first = tree->topLevelItem(0);
+    ASSERT_TRUE(first && tree->topLevelItemCount() > 1);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(first).center());
+    ASSERT_EQ(tree->currentItem(), first);
+    QWidget *shown = stack->currentWidget();
+    QTreeWidgetItem *other = tree->topLevelItem(tree->topLevelItemCount() - 1);
+    tree->scrollToItem(other);
+    const QPoint at = tree->visualItemRect(other).center();
+    for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+        QTest::mouseClick(tree->viewport(), button, {}, at);
+        QTest::mouseDClick(tree->viewport(), button, {}, at);
+        EXPECT_EQ(tree->currentItem(), first) << button;
+        EXPECT_EQ(stack->currentWidget(), shown) << button;
+    }
+}
+
 TEST(LiveSettings, OnlyTheLeftButtonsDoubleClickEditsAKeyerCaption)
 {
     Live t;

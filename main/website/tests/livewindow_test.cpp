@@ -621,7 +621,7 @@ TEST(LiveWindow, LiveUsersTree)
 
 // A station reached with the arrow keys is watched as a clicked one; the
 // tree's own selection of the watched station at a new live list is no
-// choice of the operator's.
+// choice of the operator's, nor is a press of the middle or right button.
 TEST(LiveWindow, TheArrowKeysWatchTheStationReachedInTheLiveTree)
 {
     LiveFixture f;
@@ -630,6 +630,17 @@ TEST(LiveWindow, TheArrowKeysWatchTheStationReachedInTheLiveTree)
     f.g.LiveSite.watch(QStringLiteral("K1ABC"));
     w->cmnWeb_WebLiveDir(QStringLiteral("W1AW;K1ABC;N0CALL;"));
     ASSERT_EQ(tree->currentItem()->text(0), QStringLiteral("K1ABC"));
+    // The middle and right buttons move no station.
+    QTreeWidgetItem *other = tree->findItems(QStringLiteral("N0CALL"), Qt::MatchExactly).value(0);
+    ASSERT_NE(other, nullptr);
+    const QPoint at = tree->visualItemRect(other).center();
+    for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+        QTest::mouseClick(tree->viewport(), button, {}, at);
+        QTest::mouseDClick(tree->viewport(), button, {}, at);
+        EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("K1ABC")) << button;
+        EXPECT_FALSE(other->isSelected()) << button;
+        EXPECT_EQ(f.g.LiveSite.watchedCall(), QStringLiteral("K1ABC")) << button;
+    }
     tree->setFocus();
     QTest::keyClick(tree, Qt::Key_Down);
     EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("N0CALL"));

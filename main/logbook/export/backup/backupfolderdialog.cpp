@@ -117,9 +117,12 @@ Form108::Form108(qint32 kind, bool fromMain, const QString &documentsFolder, QWi
     pOK->setDefault(true);
     resize(640, 420);
 
-    // A shortcut reached with the keys leads the tree as a clicked one does.
-    for (QListWidget *l : {fv4, fv3, fv2})
+    // A shortcut reached with the keys leads the tree as a clicked one does;
+    // the other buttons select none without leading it.
+    for (QListWidget *l : {fv4, fv3, fv2}) {
+        LeftButtonSelectsOnly(l);
         OnItemChosen(l, this, [this](QListWidgetItem *item) { shortcutClicked(item); });
+    }
     connect(pNew, &QPushButton::clicked, this, &Form108::newFolder);
     // The tree has written the name by now: one the folder did not take
     // (taken already, or not a name) is told.

@@ -499,6 +499,27 @@ TEST(BackupFolderDialog, TitleByKindAndNothingWithoutSelection)
     EXPECT_EQ(*second.chosenFolder(), second.backupFolder());
 }
 
+// The middle and right buttons select no shortcut: OK with nothing chosen
+// still stores nothing.
+TEST(BackupFolderDialog, OnlyTheLeftButtonChoosesAShortcut)
+{
+    QTemporaryDir docs;
+    for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+        SCOPED_TRACE(int(button));
+        Form108 dialog(3, true, docs.path());
+        dialog.show();
+        auto *shortcut = dialog.findChild<QListWidget *>("fv4");
+        ASSERT_TRUE(shortcut && shortcut->count() == 1);
+        const QPoint at = shortcut->visualItemRect(shortcut->item(0)).center();
+        QTest::mouseClick(shortcut->viewport(), button, {}, at);
+        QTest::mouseDClick(shortcut->viewport(), button, {}, at);
+        EXPECT_TRUE(shortcut->selectedItems().isEmpty());
+        EXPECT_EQ(shortcut->currentItem(), nullptr);
+        dialog.findChild<QPushButton *>("pOK")->click();
+        EXPECT_FALSE(dialog.chosenFolder().has_value());
+    }
+}
+
 // The dialog shown and active, its program backup folder's shortcut chosen
 // with the Space key.
 ::testing::AssertionResult ShowAndChooseBackupShortcutByKey(Form108 &dialog)

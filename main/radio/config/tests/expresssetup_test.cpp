@@ -453,6 +453,34 @@ TEST(Form63, ClickingTheChosenModelAgainTakesItsBaudRateAgain)
     EXPECT_EQ(t.find<QListWidget>("List4")->currentItem()->text(), QStringLiteral("1200"));
 }
 
+// The middle and right buttons move no list of the radio step: Next
+// stores the model chosen with its catalogue values.
+TEST(Form63, OnlyTheLeftButtonMovesTheRadioStepsLists)
+{
+    for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+        SCOPED_TRACE(int(button));
+        Wizard t;
+        t.open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(t.w.get()));
+        t.toRadioStep();
+        ASSERT_EQ(t.w->step(), 6);
+        t.choose("List1", QStringLiteral("Yaesu"));
+        t.choose("List2", QStringLiteral("FTdx5000"));
+        for (const char *name : {"List1", "List2"}) {
+            auto *list = t.find<QListWidget>(name);
+            const int chosen = list->currentRow();
+            const QPoint other = list->visualItemRect(list->item(chosen == 0 ? 1 : 0)).center();
+            QTest::mouseClick(list->viewport(), button, {}, other);
+            QTest::mouseDClick(list->viewport(), button, {}, other);
+            EXPECT_EQ(list->currentRow(), chosen) << name;
+        }
+        t.click("Command2");
+        EXPECT_EQ(t.w->step(), 7) << t.messages.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(t.g.Rigs[0].CurrentRig, QStringLiteral("FTdx5000"));
+        EXPECT_EQ(t.g.Rigs[0].RigBaud, QStringLiteral("1200"));
+    }
+}
+
 TEST(Form63, RadioAsModelInOtherLetterCaseStaysChosen)
 {
     Wizard t;

@@ -211,6 +211,30 @@ TEST(Form61, OpensOnTheRequestedPageAndFollowsTreeClicks)
     EXPECT_EQ(Form61::sShowThisPanel(), QString());
 }
 
+// The middle and right buttons leave the tree's node on the page shown.
+TEST(Form61, OnlyTheLeftButtonMovesThePageTree)
+{
+    Station s;
+    auto w = s.open();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    auto *tree = Station::find<QTreeWidget>(*w, "TreeV");
+    ASSERT_EQ(Station::visiblePage(*w), QStringLiteral("Radio A Radio"));
+    QTreeWidgetItem *lpt = tree->findItems(QStringLiteral("LPT"), Qt::MatchExactly).value(0);
+    ASSERT_NE(lpt, nullptr);
+    tree->scrollToItem(lpt);
+    const QPoint at = tree->visualItemRect(lpt).center();
+    for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+        SCOPED_TRACE(int(button));
+        QTest::mouseClick(tree->viewport(), button, {}, at);
+        QTest::mouseDClick(tree->viewport(), button, {}, at);
+        EXPECT_EQ(Station::visiblePage(*w), QStringLiteral("Radio A Radio"));
+        ASSERT_TRUE(tree->currentItem());
+        EXPECT_EQ(tree->currentItem()->data(0, Qt::UserRole).toString(),
+                  QStringLiteral("Radio A Radio"));
+    }
+}
+
 // The arrow keys move through the tree as a click does: the page on show
 // follows the node reached, and Help names that page's topic.
 TEST(Form61, TheArrowKeysShowThePageOfTheNodeReached)
@@ -467,6 +491,32 @@ TEST(Form61, ClickingTheChosenModelOrMakerAgainTakesTheCatalogueValues)
         EXPECT_EQ(s.g.Rigs[0].RigBaud, QStringLiteral("3100"));
         EXPECT_EQ(s.g.Rigs[0].RigPort, QStringLiteral("COM3:"));
     }
+}
+
+// The middle and right buttons move neither list: OK stores the model and
+// manufacturer chosen, not an entry pressed without its choice.
+TEST(Form61, OnlyTheLeftButtonMovesTheModelOrManufacturer)
+{
+    for (const char *list : {"List3A", "List4A"})
+        for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+            SCOPED_TRACE(std::string(list) + ' ' + std::to_string(int(button)));
+            Station s;
+            auto w = s.open();
+            w->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+            auto *view = Station::find<QListWidget>(*w, list);
+            const int chosen = view->currentRow();
+            ASSERT_GT(chosen, 0);
+            const QPoint other = view->visualItemRect(view->item(chosen == 1 ? 2 : 1)).center();
+            QTest::mouseClick(view->viewport(), button, {}, other);
+            QTest::mouseDClick(view->viewport(), button, {}, other);
+            EXPECT_EQ(view->currentRow(), chosen);
+            Station::find<QPushButton>(*w, "Button2")->click();
+            ASSERT_EQ(w->result(), QDialog::Accepted)
+                << s.messages.join(QLatin1Char(',')).toStdString();
+            EXPECT_EQ(s.g.Rigs[0].CurrentRig, QStringLiteral("IC7300"));
+            EXPECT_EQ(s.g.Rigs[0].CurrentRigManufacturer, 3);
+        }
 }
 
 // A saved model in other letter case (a hand-edited settings file) is
