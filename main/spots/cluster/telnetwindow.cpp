@@ -6,6 +6,7 @@
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/escapeonrelease.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/toolbarmenu.h"
@@ -49,7 +50,7 @@ qint64 SteadyMs()
 } // namespace
 
 Form64::Form64(Globals &g, Services services, QWidget *parent)
-    : QWidget(parent), m_g(g), m_services(std::move(services))
+    : QWidget(parent), m_g(g), m_services(std::move(services)), m_ownKeys(new OwnKeyPresses(this))
 {
     if (!m_services.clock)
         m_services.clock = SteadyMs;
@@ -624,8 +625,13 @@ void Form64::keyReleaseEvent(QKeyEvent *event)
 // were held; every key-up then goes on to the radio control's global keys.
 void Form64::keyUp(QKeyEvent &event)
 {
-    if (!event.isAutoRepeat())
+    // A key that answered a dialog or closed a menu over the window (a
+    // button's Alt letter, Enter) went down there: none of the window's.
+    if (!event.isAutoRepeat()) {
+        if (!m_ownKeys->cameUpHere(event))
+            return;
         handleWindowKey(&event);
+    }
     PassKeyUp(m_services.keys, event);
 }
 

@@ -24,6 +24,7 @@ class NimbrelProxy;
 
 namespace velorin {
 struct Globals;
+class OwnKeyPresses;
 namespace radio {
 class WebConnector;
 class RadioControl;
@@ -147,6 +148,7 @@ private:
     QLabel *m_age = nullptr;
     QTextEdit *m_remote = nullptr;
     QTextEdit *m_local = nullptr;
+    OwnKeyPresses *m_ownKeys = nullptr; // the key-ups that are the window's own
     QStatusBar *m_status = nullptr;
     QTimer *m_timer = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
@@ -710,6 +711,40 @@ TEST_F(TelnetWindowTest, EscClosingAnOpenedDialogIsNoEscOfTheWindow)
             w, *local, r.key, r.modifiers, QString::fromLatin1(r.dialog), kWaitMs));
         EXPECT_FALSE(released.contains(radio::VK::Escape)) << released.size();
     }
+}
+
+// A question over the window answered with its access key: the key comes up
+// in the window once the box has gone, and is none of the window's own keys
+// (Alt+N announces the shown spot); the window's own Alt+N still does.
+TEST_F(TelnetWindowTest, AQuestionAnsweredWithItsAccessKeyIsNoKeyOfTheWindow)
+{
+    Form64::Services s = servicesHearingReleases();
+    int announced = 0;
+    auto sending = std::make_shared<spots::fakes::TestSpotSending>();
+    sending->on = [&announced] {
+        ++announced;
+        auto services = std::make_shared<spots::fakes::TestSendSpotServices>();
+        services->on.dialog = [] { return std::optional<spots::OwnSpotEntry>(); };
+        return std::shared_ptr<spots::SendSpotServices>(services);
+    };
+    s.sendSpot = sending;
+    Form64 w(g, s);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *local = w.findChild<QTextEdit *>(QStringLiteral("LocalText"));
+    ASSERT_TRUE(local);
+    local->setFocus();
+    ASSERT_TRUE(
+        velorin::testing::KeyAnswersTheModalDialogOpenedBy(w, Qt::Key_N, Qt::AltModifier, [&w] {
+            QMessageBox box(QMessageBox::Question, QStringLiteral("Velorin"),
+                            QStringLiteral("Go on?"), QMessageBox::Yes | QMessageBox::No, &w);
+            box.exec();
+        }));
+    EXPECT_EQ(announced, 0);
+    local->setFocus();
+    QTest::keyClick(local, Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(announced, 1);
 }
 
 // Esc closing the pop-up menu that Alt+C or Alt+S opened comes up in the
