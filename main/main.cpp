@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(VELORIN_VERSION_TEXT));
 
     using namespace velorin;
-    LeftButtonPicksInComboLists(&app);
+    ComboBoxesPickOnlyOnPurpose(&app);
     // Servers a crashed run left behind end once no live client holds them.
     for (const char *service :
          {"org.quorvane.Nimbrel", "org.quorvane.Dunmere", "org.quorvane.Tavrix"})

@@ -6,7 +6,10 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 
 namespace velorin::testing {
@@ -58,6 +61,18 @@ inline void ClickBesideComboList(QComboBox *box, Qt::MouseButton button)
     QWidget *popup = box->view()->window();
     QTest::mouseClick(popup->windowHandle(), button, {},
                       QPoint(popup->width() + 20, popup->height() + 20));
+}
+
+// One notch of the wheel over `at`, as the window system delivers it: a
+// turn no widget takes goes on to its parents. (Sent with sendEvent it would
+// be the program's own, which Qt hands to the widget alone.)
+inline void TurnTheWheelOver(QWidget *at)
+{
+    const QPointF centre = QRectF(at->rect()).center();
+    QWheelEvent wheel(centre, at->mapToGlobal(centre), {}, QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QCoreApplication::instance()->notify(at, &wheel);
 }
 
 } // namespace velorin::testing

@@ -9,7 +9,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    velorin::LeftButtonPicksInComboLists(&app);
+    velorin::ComboBoxesPickOnlyOnPurpose(&app);
     app.setApplicationName(QStringLiteral("Gorvex"));
     using namespace velorin;
     const QString root = utilities::ResolveDataRoot();

@@ -9,7 +9,7 @@ int main(int argc, char **argv)
     // The logbook, its compacted copy and backups are the user's alone.
     velorin::KeepNewFilesPrivate();
     QApplication app(argc, argv);
-    velorin::LeftButtonPicksInComboLists(&app);
+    velorin::ComboBoxesPickOnlyOnPurpose(&app);
     app.setApplicationName(velorin::maintenance::MaintenanceTitle());
     velorin::maintenance::vlmuMain window(velorin::maintenance::MaintenancePlaces::forThisUser());
     window.show();

@@ -7,7 +7,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    velorin::LeftButtonPicksInComboLists(&app);
+    velorin::ComboBoxesPickOnlyOnPurpose(&app);
     app.setApplicationName(QStringLiteral("Miravel"));
     velorin::miravel::formMain window(velorin::miravel::formMain::defaultCertificateFolder(),
                                       velorin::miravel::LocalAddresses());

@@ -6,7 +6,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    velorin::LeftButtonPicksInComboLists(&app);
+    velorin::ComboBoxesPickOnlyOnPurpose(&app);
     velorin::plexa::MainForm window;
     window.show();
     return app.exec();

@@ -123,12 +123,12 @@ bool InComboList(QObject *watched)
     return box && box->view() == view;
 }
 
-class ComboListButtons : public QObject
+class ComboBoxPicks : public QObject
 {
 public:
-    explicit ComboListButtons(QObject *parent) : QObject(parent)
+    explicit ComboBoxPicks(QObject *parent) : QObject(parent)
     {
-        setObjectName(QStringLiteral("ComboListButtons"));
+        setObjectName(QStringLiteral("ComboBoxPicks"));
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -138,17 +138,31 @@ public:
             event->accept();
             return true;
         }
+        auto *box = qobject_cast<QComboBox *>(watched);
+        if (!box)
+            return false;
+        // A wheel turned over a box the operator is not in scrolls what
+        // holds it (the log window's entry area) instead of changing the
+        // box's entry: ignored here, the event goes on to the box's parents.
+        // Qt's boxes take the focus from the wheel itself, before any filter
+        // sees it, unless their policy leaves the wheel out.
+        if (event->type() == QEvent::Polish && box->focusPolicy() == Qt::WheelFocus)
+            box->setFocusPolicy(Qt::StrongFocus);
+        if (event->type() == QEvent::Wheel && !box->hasFocus()) {
+            event->ignore();
+            return true;
+        }
         return false;
     }
 };
 
 } // namespace
 
-void LeftButtonPicksInComboLists(QCoreApplication *app)
+void ComboBoxesPickOnlyOnPurpose(QCoreApplication *app)
 {
-    if (app->findChild<QObject *>(QStringLiteral("ComboListButtons"), Qt::FindDirectChildrenOnly))
+    if (app->findChild<QObject *>(QStringLiteral("ComboBoxPicks"), Qt::FindDirectChildrenOnly))
         return;
-    app->installEventFilter(new ComboListButtons(app));
+    app->installEventFilter(new ComboBoxPicks(app));
 }
 
 void OnlyButtonsSelect(QAbstractItemView *view, Qt::MouseButtons buttons)

@@ -54,13 +54,17 @@ void OnlyButtonsSelect(QAbstractItemView *view, Qt::MouseButtons buttons);
 // As in a list box: the left button alone selects.
 void LeftButtonSelectsOnly(QAbstractItemView *view);
 
-// Only the left button picks an entry from an open combo box's list, in
-// every combo box of `app`: Qt's popup takes the entry under the pointer on
-// the release of any button, so a press, double click or release of any
-// other button over the list is dropped. The list still closes on Esc or a
-// click outside it, and keys and the wheel work as before. Installed once
-// where the program makes its application object.
-void LeftButtonPicksInComboLists(QCoreApplication *app);
+// Every combo box of `app` changes its entry only when the operator means
+// it. Only the left button picks from an open list: Qt's popup takes the
+// entry under the pointer on the release of any button, so a press, double
+// click or release of any other button over the list is dropped. The wheel
+// steps a box only while the box has the focus; over another box it scrolls
+// what holds the box (a wheel turned to scroll the log window's entry must
+// not change the mode of the contact shown). The
+// list still closes on Esc or a click outside it, the keys work as before
+// and the wheel scrolls an open list. Installed once where the program makes
+// its application object.
+void ComboBoxesPickOnlyOnPurpose(QCoreApplication *app);
 
 // The node of `tree` under the pointer at `viewportPos`, as a click picks
 // it: none over a node's branch area (its expand arrow), which opens or

@@ -910,6 +910,24 @@ TEST_F(EntryFlowTest, OnlyTheLeftButtonPicksAModeFromTheList)
     EXPECT_EQ(mode()->currentText(), QStringLiteral("LSB"));
 }
 
+// The wheel turned over the mode box while the operator types the call (to
+// scroll the entry) leaves the contact's mode; in the mode box it steps it.
+TEST_F(EntryFlowTest, TheWheelChangesTheModeOnlyInTheModeBox)
+{
+    openOnAStyleFixingCw();
+    ASSERT_EQ(mode()->currentText(), QStringLiteral("CW"));
+    QLineEdit *call = edit("Calltext");
+    call->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([call] { return call->hasFocus(); }, 10000));
+    TurnTheWheelOver(mode());
+    EXPECT_EQ(mode()->currentText(), QStringLiteral("CW"));
+    EXPECT_TRUE(call->hasFocus());
+    mode()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return mode()->hasFocus(); }, 10000));
+    TurnTheWheelOver(mode());
+    EXPECT_NE(mode()->currentText(), QStringLiteral("CW"));
+}
+
 // Enter held down in the call box logs the contact once, also when the
 // entry keeps its data for the next contact.
 TEST_F(EntryFlowTest, AHeldEnterLogsTheContactOnce)

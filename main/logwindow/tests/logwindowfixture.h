@@ -84,7 +84,7 @@ protected:
     void SetUp() override
     {
         // As the program's start sets them.
-        LeftButtonPicksInComboLists(QCoreApplication::instance());
+        ComboBoxesPickOnlyOnPurpose(QCoreApplication::instance());
         calldata::ResetPellumShared();
         // The window asks for label print queues: none unless a test has its
         // own print server.

@@ -282,7 +282,7 @@ struct Live
     Live()
     {
         // As the program's start sets them.
-        LeftButtonPicksInComboLists(QCoreApplication::instance());
+        ComboBoxesPickOnlyOnPurpose(QCoreApplication::instance());
         Globals &g = globals();
         g = Globals{};
         g.DataPath = home.path();

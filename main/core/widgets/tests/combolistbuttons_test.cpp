@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -23,7 +24,7 @@ class ComboListButtonsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        velorin::LeftButtonPicksInComboLists(QCoreApplication::instance());
+        velorin::ComboBoxesPickOnlyOnPurpose(QCoreApplication::instance());
         auto *layout = new QVBoxLayout(&window);
         box = new QComboBox;
         for (int i = 0; i < 40; ++i)
@@ -123,6 +124,34 @@ TEST_F(ComboListButtonsTest, TheWheelScrollsTheListAndStepsTheBox)
 
     turn(box);
     EXPECT_EQ(box->currentIndex(), 13);
+}
+
+// The wheel over a box the operator is not in scrolls the area that holds
+// it and leaves its entry; the box in focus still steps.
+TEST_F(ComboListButtonsTest, TheWheelStepsOnlyTheBoxInFocus)
+{
+    auto *area = new QScrollArea;
+    auto *inside = new QWidget;
+    inside->setMinimumHeight(2000);
+    auto *other = new QComboBox(inside);
+    other->addItems({QStringLiteral("CW"), QStringLiteral("USB"), QStringLiteral("LSB")});
+    other->move(10, 10);
+    area->setWidget(inside);
+    area->setFixedHeight(200);
+    window.layout()->addWidget(area);
+    QScrollBar *bar = area->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other->isVisible() && bar->maximum() > 0; }, 10000));
+    box->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return box->hasFocus(); }, 10000));
+    ASSERT_EQ(bar->value(), 0);
+    TurnTheWheelOver(other);
+    EXPECT_EQ(other->currentIndex(), 0);
+    EXPECT_GT(bar->value(), 0);
+
+    other->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([other] { return other->hasFocus(); }, 10000));
+    TurnTheWheelOver(other);
+    EXPECT_EQ(other->currentIndex(), 1);
 }
 
 } // namespace
