@@ -26,22 +26,6 @@ QString ToProperCase(const QString &text)
     return result;
 }
 
-QString LeadingNumberText(const QString &text)
-{
-    const QString t = text.trimmed();
-    int n = 0;
-    bool point = false;
-    while (n < t.size()) {
-        const QChar ch = t.at(n);
-        if (ch == QLatin1Char('.') && !point)
-            point = true;
-        else if (!(ch >= QLatin1Char('0') && ch <= QLatin1Char('9')))
-            break;
-        ++n;
-    }
-    return t.left(n);
-}
-
 QString GeneralDateTimeText(const QDateTime &when, const QLocale &locale)
 {
     const QString date = locale.toString(when.date(), QLocale::ShortFormat);
