@@ -1,5 +1,7 @@
 #include "main/core/conversions.h"
 
+#include "main/core/leadingnumber.h"
+
 namespace velorin {
 
 qint16 CountSubstring(const QString &text, const QString &pattern)
@@ -32,6 +34,11 @@ QString GeneralDateTimeText(const QDateTime &when, const QLocale &locale)
     if (when.time() == QTime(0, 0))
         return date;
     return date + QLatin1Char(' ') + locale.toString(when.time(), QStringLiteral("HH:mm:ss"));
+}
+
+QString LeadingNumberText(const QString &text)
+{
+    return LeadingNumberRun(text, {.sign = false});
 }
 
 } // namespace velorin

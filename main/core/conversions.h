@@ -1,7 +1,5 @@
 #pragma once
 
-#include "main/core/leadingnumber.h"
-
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -40,6 +38,10 @@ qint16 CountSubstring(const QString &text, const QString &pattern);
 // First letter and every letter after a blank . , / - ( in upper case, the
 // rest in lower case ("st. louis (mo)" gives "St. Louis (Mo)").
 QString ToProperCase(const QString &text);
+
+// The number a text begins with, after leading blanks: digits with at most
+// one point ("14.025MHz" gives "14.025", "M20" the empty text).
+QString LeadingNumberText(const QString &text);
 
 // A date and time in the general form: the locale's short date, then the
 // time with seconds; the date alone at midnight.

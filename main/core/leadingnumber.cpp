@@ -60,7 +60,7 @@ bool IsExponentLetter(QChar c, const LeadingNumberRules &rules)
 
 } // namespace
 
-QString LeadingNumberRun(QStringView text, LeadingNumberRules rules)
+QString LeadingNumberRun(const QString &text, LeadingNumberRules rules)
 {
     Cursor c(text, rules.blanks);
     QString run;
@@ -94,16 +94,11 @@ QString LeadingNumberRun(QStringView text, LeadingNumberRules rules)
     return exponentDigits ? run + exponent : run;
 }
 
-double LeadingNumber(QStringView text, LeadingNumberRules rules)
+double LeadingNumber(const QString &text, LeadingNumberRules rules)
 {
     bool ok = false;
     const double value = LeadingNumberRun(text, rules).toDouble(&ok);
     return ok && std::isfinite(value) ? value : 0.0;
-}
-
-QString LeadingNumberText(const QString &text)
-{
-    return LeadingNumberRun(text, {.sign = false});
 }
 
 } // namespace velorin

@@ -24,14 +24,10 @@ struct LeadingNumberRules
 // The run of characters that forms the leading number, blanks taken out:
 // sign, digits with at most one point, exponent as the rules allow. A lone
 // point stays (".x" gives "."); an exponent without digits is left off.
-QString LeadingNumberRun(QStringView text, LeadingNumberRules rules = {});
+QString LeadingNumberRun(const QString &text, LeadingNumberRules rules = {});
 
 // The value of that run; 0 when the text begins with no number or the number
 // does not fit a double.
-double LeadingNumber(QStringView text, LeadingNumberRules rules = {});
-
-// The number a text begins with, after leading blanks: digits with at most
-// one point ("14.025MHz" gives "14.025", "M20" the empty text).
-QString LeadingNumberText(const QString &text);
+double LeadingNumber(const QString &text, LeadingNumberRules rules = {});
 
 } // namespace velorin

@@ -1,3 +1,4 @@
+#include "main/core/conversions.h"
 #include "main/core/leadingnumber.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +116,9 @@ TEST(LeadingNumber, TheRunKeepsTheTextOfTheNumber)
     for (const auto &c : cases)
         EXPECT_EQ(LeadingNumberText(QString::fromUtf16(c.text)), QLatin1String(c.run))
             << QString::fromUtf16(c.text).toStdString();
-    EXPECT_EQ(LeadingNumberRun(u" 1 D 2x", {.blanks = Blanks::Inside, .exponent = true}),
-              QStringLiteral("1e2"));
-    EXPECT_EQ(LeadingNumberRun(u"-4E+1", {.exponent = true}), QStringLiteral("-4e+1"));
+    EXPECT_EQ(
+        LeadingNumberRun(QStringLiteral(" 1 D 2x"), {.blanks = Blanks::Inside, .exponent = true}),
+        QStringLiteral("1e2"));
+    EXPECT_EQ(LeadingNumberRun(QStringLiteral("-4E+1"), {.exponent = true}),
+              QStringLiteral("-4e+1"));
 }
