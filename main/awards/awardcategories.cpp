@@ -122,39 +122,6 @@ QDateTime MillenniumEnd()
     return QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
 }
 
-double LeadingNumber(const QString &text)
-{
-    QString digits;
-    bool point = false, exponent = false, any = false;
-    for (const QChar ch : text) {
-        if (ch == QLatin1Char(' ') || ch == QLatin1Char('\t') || ch == QLatin1Char('\n') ||
-            ch == QLatin1Char('\r'))
-            continue;
-        const ushort u = ch.unicode();
-        if (u >= '0' && u <= '9') {
-            digits += ch;
-            any = true;
-        } else if ((u == '+' || u == '-') &&
-                   (digits.isEmpty() || digits.endsWith(QLatin1Char('e')))) {
-            digits += ch;
-        } else if (u == '.' && !point && !exponent) {
-            digits += ch;
-            point = true;
-        } else if ((u == 'e' || u == 'E' || u == 'd' || u == 'D') && any && !exponent) {
-            digits += QLatin1Char('e');
-            exponent = true;
-        } else {
-            break;
-        }
-    }
-    // A dangling exponent or sign reads as if it were not there.
-    while (!digits.isEmpty() && !digits.back().isDigit() && digits.back() != QLatin1Char('.'))
-        digits.chop(1);
-    bool ok = false;
-    const double v = digits.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
-}
-
 qint32 RoundHalfEven(double value)
 {
     const double r = std::nearbyint(value);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/leadingnumber.h"
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -69,9 +70,13 @@ QDateTime MillenniumStart();
 QDateTime MillenniumEnd();
 
 // The leading number of a text the way the old engine's val() reads it:
-// blanks skipped, an optional sign, digits with one point, an exponent;
-// 0 when the text starts with none.
-double LeadingNumber(const QString &text);
+// blanks skipped before and inside, an optional sign, digits with one
+// point, an exponent; 0 when the text starts with none.
+inline double LeadingNumber(const QString &text)
+{
+    return velorin::LeadingNumber(text,
+                                  {.blanks = LeadingNumberRules::Blanks::Inside, .exponent = true});
+}
 
 // A whole number from a leading number, halves to even.
 qint32 RoundHalfEven(double value);

@@ -1,5 +1,7 @@
 #include "main/core/conversions.h"
 
+#include "main/core/leadingnumber.h"
+
 namespace velorin {
 
 qint16 CountSubstring(const QString &text, const QString &pattern)
@@ -26,28 +28,17 @@ QString ToProperCase(const QString &text)
     return result;
 }
 
-QString LeadingNumberText(const QString &text)
-{
-    const QString t = text.trimmed();
-    int n = 0;
-    bool point = false;
-    while (n < t.size()) {
-        const QChar ch = t.at(n);
-        if (ch == QLatin1Char('.') && !point)
-            point = true;
-        else if (!(ch >= QLatin1Char('0') && ch <= QLatin1Char('9')))
-            break;
-        ++n;
-    }
-    return t.left(n);
-}
-
 QString GeneralDateTimeText(const QDateTime &when, const QLocale &locale)
 {
     const QString date = locale.toString(when.date(), QLocale::ShortFormat);
     if (when.time() == QTime(0, 0))
         return date;
     return date + QLatin1Char(' ') + locale.toString(when.time(), QStringLiteral("HH:mm:ss"));
+}
+
+QString LeadingNumberText(const QString &text)
+{
+    return LeadingNumberRun(text, {.sign = false});
 }
 
 } // namespace velorin

@@ -4,6 +4,7 @@
 #include "main/core/conversions.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/leadingnumber.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/core/wholenumber.h"
@@ -14,11 +15,6 @@
 namespace velorin {
 
 namespace {
-
-double LeadingNumber(const QString &text)
-{
-    return LeadingNumberText(text).toDouble();
-}
 
 QString DefaultReport(const QString &awardMode)
 {
@@ -59,8 +55,10 @@ qint32 CreateLogRecord(LogRecordRequest &r, const LogRecordContext &c, QString *
         return CallTooShort;
     g.focus().setContactInProgress(false);
 
-    const qint64 tx = WholeNumberOf<qint64>(LeadingNumber(r.txFrequencyHz) / 10).value_or(0);
-    const qint64 rx = WholeNumberOf<qint64>(LeadingNumber(r.rxFrequencyHz) / 10).value_or(0);
+    const qint64 tx =
+        WholeNumberOf<qint64>(LeadingNumber(r.txFrequencyHz, {.sign = false}) / 10).value_or(0);
+    const qint64 rx =
+        WholeNumberOf<qint64>(LeadingNumber(r.rxFrequencyHz, {.sign = false}) / 10).value_or(0);
     const QString band =
         r.asGiven
             ? (!r.band.isEmpty() || rx <= 0 ? r.band : GetBandFromFrequency(g, RadioFrequency(rx)))

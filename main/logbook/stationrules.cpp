@@ -171,13 +171,6 @@ StationPosition PositionOrGridCentre(const QString &latitude, const QString &lon
     return p;
 }
 
-double LeadingNumber(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?(\\d+(\\.\\d*)?|\\.\\d+))"));
-    const QRegularExpressionMatch m = number.match(text);
-    return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
-}
-
 qint64 RoundHalfEven(double value)
 {
     return qint64(std::nearbyint(value)); // the default rounding mode is to even

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/leadingnumber.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -54,9 +55,7 @@ struct StationPosition
 StationPosition PositionOrGridCentre(const QString &latitude, const QString &longitude,
                                      const QString &gridSquare);
 
-// The number a text begins with (blanks skipped, sign, digits, one period);
-// 0 when it begins with none.
-double LeadingNumber(const QString &text);
+using velorin::LeadingNumber;
 // Whole number, halves to even.
 qint64 RoundHalfEven(double value);
 // The text as a whole number when all of it is a number (halves to even).

@@ -5,6 +5,7 @@
 #include "main/core/conversions.h"
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"
+#include "main/core/leadingnumber.h"
 #include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
 #include "main/core/tracelog.h"
@@ -254,7 +255,8 @@ void CallLookup::fillFromCallbook(const QString &call, const QString &temp, Call
     QString heading = rec.bearing.trimmed();
     if (!m_g.LookUpBearingsInCallbook && m_s.pellum())
         heading = QString::number(int(m_s.pellum()->GetPrefixBearingToDX(call).toDouble()));
-    m_g.focus().setBearingDegrees(WholeNumberOf<qint16>(LeadingNumber(heading)).value_or(0));
+    m_g.focus().setBearingDegrees(
+        WholeNumberOf<qint16>(LeadingNumber(heading, {.sign = false})).value_or(0));
     m_host.showHeading(m_g.focus().bearingDegrees(), std::nullopt);
     if (!heading.isEmpty())
         m_entry.setBoxText(QStringLiteral("Beam_Headingtext"),

@@ -4,6 +4,7 @@
 #include "main/core/callsign.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/leadingnumber.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/contactinsert.h"
@@ -84,7 +85,7 @@ std::optional<qint64> ContactSave::SaveEditFields()
         }
     }
     const QString rxBox = QStringLiteral("Rx_Frequencytext");
-    if (!radio && LeadingNumber(m_entry.boxText(rxBox)) > 0) {
+    if (!radio && LeadingNumber(m_entry.boxText(rxBox), {.sign = false}) > 0) {
         if (const auto f = ReadFrequencyBox(m_entry.boxText(rxBox))) {
             if (m_g.LogFromRadio) {
                 desk.tune(*f);
@@ -104,7 +105,7 @@ std::optional<qint64> ContactSave::SaveEditFields()
     }
     const QString band = m_entry.boxText(QStringLiteral("Bandtext"));
     const QString tx = m_entry.boxText(QStringLiteral("Tx_Frequencytext"));
-    if (LeadingNumber(tx) > 0 && (band.isEmpty() || band == QLatin1String("UNK")))
+    if (LeadingNumber(tx, {.sign = false}) > 0 && (band.isEmpty() || band == QLatin1String("UNK")))
         if (const auto f = ReadFrequencyBox(tx))
             m_entry.setBoxText(QStringLiteral("Bandtext"), GetBandFromFrequency(m_g, *f));
     // A band typed that reads as none of the log's is said, not stored as

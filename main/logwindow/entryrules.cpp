@@ -3,6 +3,7 @@
 #include "calldata/entity/geometry.h"
 #include "main/core/conversions.h"
 #include "main/core/frequency.h"
+#include "main/core/leadingnumber.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -13,11 +14,6 @@
 
 namespace velorin {
 
-double LeadingNumber(const QString &text)
-{
-    return LeadingNumberText(text).toDouble();
-}
-
 bool IsNoCall(const QString &call)
 {
     const QString t = call.trimmed();
@@ -26,7 +22,7 @@ bool IsNoCall(const QString &call)
 
 QString StoredBandName(const QString &bandBox)
 {
-    const double n = LeadingNumber(bandBox);
+    const double n = LeadingNumber(bandBox, {.sign = false});
     struct Map
     {
         double value;

@@ -18,9 +18,6 @@ bool IsNoCall(const QString &call);
 // ".23M" keep their names); "SAT" for a box reading exactly SAT, else "UNK".
 QString StoredBandName(const QString &bandBox);
 
-// The leading number of a text ("160M" 160, ".7M" 0.7); 0 without one.
-double LeadingNumber(const QString &text);
-
 // A frequency box's text with every "." removed, read as 10 Hz units. Empty
 // text gives nullopt with `bad` false; text that is not digits and points
 // gives nullopt with `bad` true.

@@ -3,6 +3,7 @@
 #include "main/core/conversions.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/leadingnumber.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logwindow/entryform.h"
 #include "main/logwindow/entryrules.h"
@@ -37,7 +38,7 @@ void TypedFrequencies::Rx_Frequencytext_LostFocus()
         return;
     QString source = QStringLiteral("Rx_Frequencytext");
     const QString text = m_entry.boxText(source);
-    if (LeadingNumber(text) <= 0) {
+    if (LeadingNumber(text, {.sign = false}) <= 0) {
         if (m_g.Rig().bSplitOn)
             return;
         m_entry.setBoxText(QStringLiteral("Tx_Frequencytext"), m_host.reportedRxFrequencyText());
@@ -59,7 +60,7 @@ void TypedFrequencies::Tx_Frequencytext_LostFocus()
     if (!m_host.editedSinceEntered(QStringLiteral("Tx_Frequencytext")))
         return;
     const QString text = m_entry.boxText(QStringLiteral("Tx_Frequencytext"));
-    if (LeadingNumber(text) <= 0)
+    if (LeadingNumber(text, {.sign = false}) <= 0)
         return;
     auto f = ReadTypedFrequency(text);
     if (!f)
@@ -83,7 +84,7 @@ std::optional<QString> TypedFrequencies::normalise()
     for (const char *name : {"Rx_Frequencytext", "Tx_Frequencytext"}) {
         const QString box = QLatin1String(name);
         const QString text = m_entry.boxText(box);
-        if (LeadingNumber(text) <= 0)
+        if (LeadingNumber(text, {.sign = false}) <= 0)
             continue;
         bool bad = false;
         const auto f = ReadTypedFrequency(text, &bad);

@@ -1,4 +1,5 @@
 #include "main/panels/unitconversion.h"
+#include "main/core/leadingnumber.h"
 
 #include <cmath>
 
@@ -10,23 +11,6 @@ QString UnitName(int unit)
                                         "Feet",        "Miles",  "Deg C",      "Deg F",
                                         "Kilograms",   "Pounds"};
     return unit >= 0 && unit < UnitCount ? QLatin1String(names[unit]) : QStringLiteral("---");
-}
-
-double LeadingNumber(const QString &text)
-{
-    QString number;
-    bool point = false;
-    for (const QChar c : text) {
-        if (c.isDigit() && c.unicode() < 128) {
-            number += c;
-        } else if (c == QLatin1Char('.') && !point) {
-            point = true;
-            number += c;
-        } else {
-            break;
-        }
-    }
-    return number.toDouble(); // "." and "" give 0
 }
 
 namespace {
@@ -46,7 +30,9 @@ std::array<QString, 8> ShowConversions(int unit, const QString &text)
     std::array<QString, 8> lines;
     if (text.isEmpty())
         return lines;
-    const double x = LeadingNumber(text);
+    // The box holds digits and points only: no blanks, no sign.
+    const double x =
+        LeadingNumber(text, {.blanks = LeadingNumberRules::Blanks::None, .sign = false});
     const auto fill = [&lines](std::initializer_list<double> values,
                                std::initializer_list<const char *> units) {
         size_t i = 0;

@@ -10,10 +10,6 @@ namespace velorin::panels {
 constexpr int UnitCount = 10;
 QString UnitName(int unit); // "---" outside 0..9
 
-// The number a text begins with: digits with at most one point; 0 when it
-// does not begin with one ("." and "abc" give 0, "1.2.3" gives 1.2).
-double LeadingNumber(const QString &text);
-
 // The eight result lines for a number typed in `unit`: a length fills
 // lines 0..6, a temperature or weight lines 0 and 1; an empty text none.
 std::array<QString, 8> ShowConversions(int unit, const QString &text);

@@ -9,14 +9,6 @@
 
 namespace velorin::radio {
 
-double LeadingNumber(const QString &text)
-{
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*([-+]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][-+]?\\d+)?)"));
-    const QRegularExpressionMatch m = number.match(text);
-    return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
-}
-
 CwHoldEnd CwHoldAfterKeying(const CwHoldCheck &check)
 {
     if (check.windowHold)

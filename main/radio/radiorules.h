@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/leadingnumber.h"
 #include <QString>
 #include <optional>
 
@@ -8,8 +9,11 @@ class QSqlQuery;
 namespace velorin::radio {
 
 // The number at the start of a text ("12abc" is 12, "abc" is 0, " 3.5" is
-// 3.5), the way the stored radio texts are read.
-double LeadingNumber(const QString &text);
+// 3.5, "1e3" is 1000), the way the stored radio texts are read.
+inline double LeadingNumber(const QString &text)
+{
+    return velorin::LeadingNumber(text, {.exponent = true});
+}
 
 // The contest serial number as the keyer sends it: padded with at most six
 // leading zeros to `length` when it is not longer already.

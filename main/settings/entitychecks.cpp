@@ -3,18 +3,9 @@
 #include "main/settings/entitystore.h"
 
 #include <QDate>
-#include <QRegularExpression>
 #include <cmath>
 
 namespace velorin::settings {
-
-double LeadingNumber(const QString &text)
-{
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*([-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?)"));
-    const QRegularExpressionMatch m = number.match(text);
-    return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
-}
 
 QString TurnLongitudeSign(const QString &text)
 {

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "main/core/leadingnumber.h"
 #include <QString>
 
 namespace velorin::settings {
 
 struct EntityFields;
 
-// The decimal number a text begins with (blanks skipped), 0 when none.
-double LeadingNumber(const QString &text);
+// The number a settings box begins with (blanks skipped, sign, exponent),
+// 0 when none.
+inline double LeadingNumber(const QString &text)
+{
+    return velorin::LeadingNumber(text, {.exponent = true});
+}
 
 // The entity tables keep east longitudes positive, the CTY file west ones:
 // a text with "-" loses its first character, any other gets "-" in front.

@@ -23,25 +23,6 @@ QString NumberText(double value)
     return value >= 0 ? QLatin1Char(' ') + text : text;
 }
 
-double LeadingNumber(const QString &text)
-{
-    const QString t = text.trimmed();
-    qsizetype end = 0;
-    if (end < t.size() && (t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+')))
-        ++end;
-    bool point = false;
-    // Only the digits 0 to 9: a digit of another script would make the
-    // whole text unreadable instead of ending the number.
-    const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
-    while (end < t.size() && (digit(t[end]) || (t[end] == QLatin1Char('.') && !point))) {
-        point = point || t[end] == QLatin1Char('.');
-        ++end;
-    }
-    bool ok = false;
-    const double v = t.left(end).toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
-}
-
 long long RoundEven(double value)
 {
     if (!std::isfinite(value))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/canvas/objectnames.h"
+#include "main/core/leadingnumber.h"
 
 #include <QString>
 #include <functional>
@@ -16,8 +17,7 @@ namespace velorin::designers {
 // " .25", "-1.5", " 288.1").
 QString NumberText(double value);
 
-// The number a text begins with (blanks skipped), 0 when it begins with none.
-double LeadingNumber(const QString &text);
+using velorin::LeadingNumber;
 
 // The nearest whole number, a half going to the even neighbour.
 long long RoundEven(double value);

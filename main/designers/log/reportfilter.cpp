@@ -2,6 +2,7 @@
 
 #include "main/core/dbconnection.h"
 #include "main/core/globals.h"
+#include "main/core/leadingnumber.h"
 #include "main/logbook/mainlogdates.h"
 
 #include <QDateTime>
@@ -112,31 +113,7 @@ DateCheck CheckReportDates(const QString &startText, const QString &endText, con
 
 double LeadingValue(const QString &text)
 {
-    QString t = text;
-    t.remove(QLatin1Char(','));
-    t = t.trimmed();
-    int i = 0;
-    QString digits;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
-        digits += t[i++];
-    bool point = false;
-    bool any = false;
-    for (; i < t.size(); ++i) {
-        if (t[i].isDigit() && t[i].unicode() < 128) {
-            digits += t[i];
-            any = true;
-        } else if (t[i] == QLatin1Char('.') && !point) {
-            digits += t[i];
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!any)
-        return 0;
-    bool ok = false;
-    const double value = digits.toDouble(&ok);
-    return ok ? value : 0;
+    return velorin::LeadingNumber(QString(text).remove(QLatin1Char(',')));
 }
 
 std::optional<qint64> LeadingNumber(const QString &text, qint64 limit)

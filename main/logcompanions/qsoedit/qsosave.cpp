@@ -1,5 +1,6 @@
 #include "main/logcompanions/qsoedit/qsosave.h"
 
+#include "main/core/leadingnumber.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/mainlogdates.h"
 #include "main/logwindow/entryrules.h"
@@ -138,7 +139,7 @@ std::optional<QVariant> Rebuilt(const Stamp &s, const QVariant &stored, bool end
 QString NormalisedBand(const QString &band)
 {
     const QString b = band.toUpper();
-    if (!b.contains(QLatin1Char('M')) && LeadingNumber(b) > 0)
+    if (!b.contains(QLatin1Char('M')) && LeadingNumber(b, {.sign = false}) > 0)
         return b.trimmed() + QLatin1Char('M');
     return b;
 }

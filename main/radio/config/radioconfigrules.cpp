@@ -8,27 +8,6 @@ namespace velorin::radio::config {
 
 namespace {
 
-const QRegularExpression &leadingNumber()
-{
-    static const QRegularExpression re(
-        QStringLiteral(R"(^\s*[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)"));
-    return re;
-}
-
-} // namespace
-
-double LeadingValue(const QString &text)
-{
-    const auto m = leadingNumber().match(text);
-    if (!m.hasMatch())
-        return 0;
-    bool ok = false;
-    const double v = m.captured(0).trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
-}
-
-namespace {
-
 template <typename Int> std::optional<Int> typedWhole(const QString &text)
 {
     const double rounded = std::nearbyint(LeadingValue(text)); // half to even by default

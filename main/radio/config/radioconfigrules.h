@@ -1,13 +1,18 @@
 #pragma once
 
+#include "main/core/leadingnumber.h"
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 namespace velorin::radio::config {
 
-// The leading number of a typed text ("612.5 Hz" -> 612.5, "abc" -> 0).
-double LeadingValue(const QString &text);
+// The leading number of a typed text ("612.5 Hz" -> 612.5, "1e3" -> 1000,
+// "abc" -> 0).
+inline double LeadingValue(const QString &text)
+{
+    return velorin::LeadingNumber(text, {.exponent = true});
+}
 
 // A typed whole number: leading value rounded half to even; nothing when it
 // does not fit a signed 16-bit field, so the caller keeps the old value.

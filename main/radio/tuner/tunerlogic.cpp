@@ -71,22 +71,6 @@ std::optional<double> TypedRuleSum(const QString &s)
 
 } // namespace
 
-double LeadingValue(const QString &text)
-{
-    const QString t = text.trimmed();
-    int end = 0;
-    if (end < t.size() && (t[end] == u'-' || t[end] == u'+'))
-        ++end;
-    bool point = false;
-    while (end < t.size() && (IsDigit(t[end]) || (t[end] == u'.' && !point))) {
-        point = point || t[end] == u'.';
-        ++end;
-    }
-    bool ok = false;
-    const double v = t.left(end).toDouble(&ok);
-    return ok ? v : 0;
-}
-
 std::optional<qint32> ParseFrequencyText(const QString &text)
 {
     const QString s = text.trimmed();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/leadingnumber.h"
 #include <QString>
 #include <array>
 #include <optional>
@@ -27,7 +28,10 @@ struct FrequencyEntry
 FrequencyEntry ReadFrequencyEntry(const QString &text);
 
 // The leading decimal number of a text (blanks skipped, 0 without one).
-double LeadingValue(const QString &text);
+inline double LeadingValue(const QString &text)
+{
+    return velorin::LeadingNumber(text);
+}
 
 // --- Coverage dial: seven scales one above the other. ---
 struct CoverageScale

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/core/globals.h"
+#include "main/core/leadingnumber.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,9 +11,13 @@ namespace velorin::spots::manager {
 
 // --- Tuning to a spot ---
 
-// The number a text starts with: optional sign, digits, one point and an
-// exponent; 0 when it starts with none.
-double LeadingValue(const QString &text);
+// The number a text starts with: spaces skipped, optional sign, digits, one
+// point and an exponent; 0 when it starts with none.
+inline double LeadingValue(const QString &text)
+{
+    return velorin::LeadingNumber(text,
+                                  {.blanks = LeadingNumberRules::Blanks::Spaces, .exponent = true});
+}
 
 // The radio's band as a number, "20M" 20, ".7M" 1, "UNK" 0: rounded as the
 // spot list's band condition rounds it, so the list follows every change.

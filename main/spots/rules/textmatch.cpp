@@ -127,22 +127,4 @@ bool RuleTextPattern::matches(const QString &field) const
     return false;
 }
 
-double LeadingNumber(const QString &text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i) == QLatin1Char(' '))
-        ++i;
-    const qsizetype start = i;
-    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
-        ++i;
-    bool point = false;
-    while (i < text.size() && (IsDigit(text.at(i)) || (!point && text.at(i) == QLatin1Char('.')))) {
-        point = point || text.at(i) == QLatin1Char('.');
-        ++i;
-    }
-    bool ok = false;
-    const double v = text.mid(start, i - start).toDouble(&ok);
-    return ok ? v : 0.0;
-}
-
 } // namespace velorin::spots

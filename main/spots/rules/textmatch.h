@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/leadingnumber.h"
 #include <QString>
 
 namespace velorin::spots {
@@ -22,8 +23,11 @@ private:
     qsizetype m_hash = -1;
 };
 
-// The decimal number at the start of a text (blanks skipped, optional sign,
+// The decimal number at the start of a text (spaces skipped, optional sign,
 // digits and one point); 0 when it starts with none.
-double LeadingNumber(const QString &text);
+inline double LeadingNumber(const QString &text)
+{
+    return velorin::LeadingNumber(text, {.blanks = LeadingNumberRules::Blanks::Spaces});
+}
 
 } // namespace velorin::spots
