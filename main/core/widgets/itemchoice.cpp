@@ -138,6 +138,9 @@ public:
             event->accept();
             return true;
         }
+        // Every event of the program passes here: the type first.
+        if (event->type() != QEvent::Polish && event->type() != QEvent::Wheel)
+            return false;
         auto *box = qobject_cast<QComboBox *>(watched);
         if (!box)
             return false;
