@@ -10,6 +10,7 @@
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/radio/tuner/dialart.h"
 
@@ -357,6 +358,10 @@ void TunerWindow::loadDials()
     Pic1->CreateBitmap(QString(), 247, 132);
     installEventFilter(this);
     new WindowKeyPreview(this, *this);
+    // The size buttons are the window's only buttons: Return presses the one
+    // in focus, and a release the window leaves goes on to the control.
+    LetReturnPressButtons(this);
+    MarkPassesItsOwnKeyReleases(*this);
     // The Tuner takes the wheel from the band spotter and the keyboard focus
     // goes to the size button on the next tick.
     connect(new ActivationWatch(this), &ActivationWatch::activated, this, [this] {
@@ -1059,11 +1064,13 @@ bool TunerWindow::windowKeyPressed(QKeyEvent &event)
 bool TunerWindow::windowKeyReleased(QKeyEvent &event)
 {
     const bool taken = m_links->keyReleased(event);
-    if (!taken && (event.key() == Qt::Key_Up || event.key() == Qt::Key_Down))
+    const bool arrow = event.key() == Qt::Key_Up || event.key() == Qt::Key_Down;
+    if (!taken && arrow)
         arrowKey(event.key() == Qt::Key_Up);
     if (m_g.Rig().lPendingFrequency > 0)
         m_links->setFrequencyDirect(m_g.Rig().lPendingFrequency);
-    return true;
+    // Any other key comes up in its control too: Space clicks a button.
+    return taken || arrow;
 }
 
 bool TunerWindow::eventFilter(QObject *watched, QEvent *event)

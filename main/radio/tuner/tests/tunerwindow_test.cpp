@@ -408,6 +408,24 @@ TEST_F(TunerFixture, TheWindowsKeysActOnceOnEveryControl)
     }
 }
 
+// The size button in focus takes Space and Return as a button does: each
+// steps the window to its next size, once.
+TEST_F(TunerFixture, SpaceOrReturnOnTheFocusedSizeButtonStepsTheSize)
+{
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(int(key));
+        const qint16 before = w->iTunerSize;
+        w->Command3->setFocus();
+        ASSERT_TRUE(w->Command3->hasFocus());
+        QTest::keyClick(w->Command3, key);
+        EXPECT_EQ(w->iTunerSize, before >= 3 ? 1 : before + 1);
+        EXPECT_FALSE(w->Command3->isDown());
+    }
+}
+
 TEST_F(TunerFixture, SizesAndToolbarPlacementPersist)
 {
     qint16 mode = 5;
