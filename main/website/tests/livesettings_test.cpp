@@ -449,6 +449,17 @@ struct Live
         return GetSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
                                QLatin1String(key), QStringLiteral("(none)"));
     }
+    // OK keeps the typed e-mail, note and VoIP port and the second recorder
+    // format, as the typing tests leave them.
+    void expectOkKeepsWhatWasTyped()
+    {
+        QTest::mouseClick(get<QPushButton>("Button17"), Qt::LeftButton);
+        EXPECT_EQ(w->result(), QDialog::Accepted);
+        EXPECT_EQ(globals().Recorder.format(), 1);
+        EXPECT_EQ(globals().MailMyAddress, QStringLiteral("k1zz@example.org"));
+        EXPECT_EQ(setting("UserNote"), QStringLiteral("QRV 40m"));
+        EXPECT_EQ(setting("VoIPPort"), QStringLiteral("5080"));
+    }
 };
 
 // One radio's VoIP devices and levels (radio 0 to 3 for A to D), as the
@@ -733,12 +744,7 @@ TEST(LiveSettings, WhatTheOperatorEntersAfterAStoppedLoadIsKeptByOk)
                  {"Text2000", "Audio VoIP", "5080"}};
     for (const auto &b : boxes)
         ASSERT_TRUE(t.typeInto(b.page, b.box, QLatin1String(b.typed))) << b.box;
-    QTest::mouseClick(t.get<QPushButton>("Button17"), Qt::LeftButton);
-    EXPECT_EQ(t.w->result(), QDialog::Accepted);
-    EXPECT_EQ(globals().Recorder.format(), 1);
-    EXPECT_EQ(globals().MailMyAddress, QStringLiteral("k1zz@example.org"));
-    EXPECT_EQ(t.setting("UserNote"), QStringLiteral("QRV 40m"));
-    EXPECT_EQ(t.setting("VoIPPort"), QStringLiteral("5080"));
+    t.expectOkKeepsWhatWasTyped();
 }
 
 // The window is open while its load still talks to the site: a box the
@@ -815,12 +821,7 @@ TEST(LiveSettings, WhatTheOperatorTypesWhileTheLoadRunsIsKept)
     for (const auto &c : checks)
         EXPECT_FALSE(t.get<QCheckBox>(c.box)->isChecked()) << c.box;
     EXPECT_EQ(format->currentIndex(), 1);
-    QTest::mouseClick(t.get<QPushButton>("Button17"), Qt::LeftButton);
-    EXPECT_EQ(t.w->result(), QDialog::Accepted);
-    EXPECT_EQ(globals().Recorder.format(), 1);
-    EXPECT_EQ(globals().MailMyAddress, QStringLiteral("k1zz@example.org"));
-    EXPECT_EQ(t.setting("UserNote"), QStringLiteral("QRV 40m"));
-    EXPECT_EQ(t.setting("VoIPPort"), QStringLiteral("5080"));
+    t.expectOkKeepsWhatWasTyped();
 }
 
 // A button the keyboard reached takes Enter as it takes Space; Enter in a

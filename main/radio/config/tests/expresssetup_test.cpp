@@ -129,6 +129,16 @@ struct Wizard
         return t;
     }
     void click(const char *button) { find<QPushButton>(button)->click(); }
+    // Shown on the radio step with the Yaesu FTdx5000 chosen.
+    void onTheRadioStepWithAnFTdx5000()
+    {
+        open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        toRadioStep();
+        ASSERT_EQ(w->step(), 6);
+        choose("List1", QStringLiteral("Yaesu"));
+        choose("List2", QStringLiteral("FTdx5000"));
+    }
     QString finishCaption() { return find<QPushButton>("Command3")->text(); }
     void choose(const char *list, const QString &text)
     {
@@ -437,12 +447,7 @@ TEST(Form63, DoneWithoutTestStoresTheChosenRadioAndPort)
 TEST(Form63, ClickingTheChosenModelAgainTakesItsBaudRateAgain)
 {
     Wizard t;
-    t.open();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(t.w.get()));
-    t.toRadioStep();
-    ASSERT_EQ(t.w->step(), 6);
-    t.choose("List1", QStringLiteral("Yaesu"));
-    t.choose("List2", QStringLiteral("FTdx5000"));
+    ASSERT_NO_FATAL_FAILURE(t.onTheRadioStepWithAnFTdx5000());
     t.choose("List4", QStringLiteral("9600"));
     t.g.Rigs[0].RigBaud = QStringLiteral("9600");
     auto *models = t.find<QListWidget>("List2");
@@ -460,12 +465,7 @@ TEST(Form63, OnlyTheLeftButtonMovesTheRadioStepsLists)
     for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
         SCOPED_TRACE(int(button));
         Wizard t;
-        t.open();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(t.w.get()));
-        t.toRadioStep();
-        ASSERT_EQ(t.w->step(), 6);
-        t.choose("List1", QStringLiteral("Yaesu"));
-        t.choose("List2", QStringLiteral("FTdx5000"));
+        ASSERT_NO_FATAL_FAILURE(t.onTheRadioStepWithAnFTdx5000());
         for (const char *name : {"List1", "List2"}) {
             auto *list = t.find<QListWidget>(name);
             const int chosen = list->currentRow();

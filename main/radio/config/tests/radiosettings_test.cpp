@@ -140,6 +140,14 @@ struct Station
         return std::make_unique<Form61>(g, server, QStringList{QStringLiteral("LPT1:")},
                                         std::make_unique<TestForm61Hooks>(hooks));
     }
+    // Opened and shown.
+    std::unique_ptr<Form61> openShown()
+    {
+        auto w = open();
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        return w;
+    }
     // Opened on `panel`, shown and active, as the operator meets it.
     std::unique_ptr<Form61> openActive(const QString &panel)
     {
@@ -473,9 +481,8 @@ TEST(Form61, ClickingTheChosenModelOrMakerAgainTakesTheCatalogueValues)
     for (const char *list : {"List3A", "List4A"}) {
         SCOPED_TRACE(list);
         Station s;
-        auto w = s.open();
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        auto w = s.openShown();
+        ASSERT_TRUE(w->isVisible());
         auto *view = Station::find<QListWidget>(*w, list);
         const int chosen = view->currentRow();
         ASSERT_GT(chosen, 0);
@@ -501,9 +508,8 @@ TEST(Form61, OnlyTheLeftButtonMovesTheModelOrManufacturer)
         for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
             SCOPED_TRACE(std::string(list) + ' ' + std::to_string(int(button)));
             Station s;
-            auto w = s.open();
-            w->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+            auto w = s.openShown();
+            ASSERT_TRUE(w->isVisible());
             auto *view = Station::find<QListWidget>(*w, list);
             const int chosen = view->currentRow();
             ASSERT_GT(chosen, 0);
