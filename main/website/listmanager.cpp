@@ -6,6 +6,7 @@
 #include "main/core/internetstate.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/windowhelpers.h"
@@ -63,7 +64,7 @@ QString CharactersLeft(const QString &text)
 vlListManager::vlListManager(Globals &g, std::unique_ptr<ListManagerLinks> links, Options options,
                              QWidget *parent)
     : QWidget(parent), m_g(g), m_l(std::move(links)), m_o(options),
-      m_client(new SiteClient(SiteAccess(), this))
+      m_client(new SiteClient(SiteAccess(), this)), m_ownKeys(new OwnKeyPresses(this))
 {
     Q_ASSERT(m_l);
     MarkPassesItsOwnKeyReleases(*this);
@@ -530,7 +531,10 @@ bool vlListManager::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::KeyPress && m_l->keyPressed(*static_cast<QKeyEvent *>(event)))
         return true;
-    if (event->type() == QEvent::KeyRelease && m_l->keyReleased(*static_cast<QKeyEvent *>(event)))
+    // A key that closed a dialog over the window comes up here alone.
+    if (event->type() == QEvent::KeyRelease &&
+        m_ownKeys->cameUpHere(*static_cast<QKeyEvent *>(event)) &&
+        m_l->keyReleased(*static_cast<QKeyEvent *>(event)))
         return true;
     return QWidget::eventFilter(watched, event);
 }

@@ -23,6 +23,7 @@ class QTreeWidgetItem;
 namespace velorin {
 struct Globals;
 class InternetState;
+class OwnKeyPresses;
 } // namespace velorin
 
 namespace velorin::website {
@@ -124,6 +125,7 @@ private:
     const std::unique_ptr<ListManagerLinks> m_l;
     Options m_o;
     SiteClient *m_client;
+    OwnKeyPresses *m_ownKeys; // the key-ups that are the window's own
     QMenuBar *ActiveBar1;
     QTreeWidget *ListView1;
     QLabel *Label1;

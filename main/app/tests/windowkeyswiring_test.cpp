@@ -588,6 +588,12 @@ TEST(WindowKeysWiring, AProgramWideKeyReleasedInAnyWindowActsOnce)
             velorin::testing::HoldKey(at, Qt::Key_F11, Qt::NoModifier, 3);
             EXPECT_EQ(start.warnings.filter(QStringLiteral("Rotor not found.")).size(), 1)
                 << "held: " << start.warnings.join(u'|').toStdString();
+            // A key that went down in a dialog over the window (the one
+            // that closed it) comes up here alone: no key of the window's.
+            start.warnings.clear();
+            QTest::keyRelease(at, Qt::Key_F11);
+            EXPECT_EQ(start.warnings.filter(QStringLiteral("Rotor not found.")).size(), 0)
+                << "released alone: " << start.warnings.join(u'|').toStdString();
             ++windows;
         }
     });

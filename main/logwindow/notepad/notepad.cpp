@@ -7,6 +7,7 @@
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindow.h"
@@ -89,7 +90,7 @@ bool IsUnderlined(const QTextCharFormat &f)
 } // namespace
 
 Form74::Form74(Globals &g, std::unique_ptr<NotepadServices> services, QWidget *parent)
-    : QWidget(parent), m_g(g), m_s(std::move(services))
+    : QWidget(parent), m_g(g), m_s(std::move(services)), m_ownKeys(new OwnKeyPresses(this))
 {
     Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form74"));
@@ -500,6 +501,9 @@ bool Form74::passKeyDown(const QKeyEvent &key)
 
 void Form74::passKeyUp(const QKeyEvent &key)
 {
+    // A key that closed a dialog over the window comes up here alone.
+    if (!m_ownKeys->cameUpHere(key))
+        return;
     radio::VirtualKey vk = radio::ToVirtualKey(key);
     if (vk.code != 0 && vk.code != radio::VK::Escape && !key.isAutoRepeat() && m_s->keys().global)
         m_s->keys().global(vk.code, vk.shift);

@@ -24,6 +24,7 @@ namespace velorin {
 
 class Form23;
 struct Globals;
+class OwnKeyPresses;
 
 // What the Notepad reaches of the rest of the program, implemented by the
 // program.
@@ -116,7 +117,8 @@ private:
     std::array<QTextEdit *, 4> m_pages{};
     QMenu *m_menu = nullptr;
     QTimer *m_timer = nullptr;
-    QString m_logName; // the log whose pages were read
+    OwnKeyPresses *m_ownKeys = nullptr; // the key-ups that are the window's own
+    QString m_logName;                  // the log whose pages were read
     bool m_logFound = false;
     std::array<QString, 3> m_labels;
     NotepadPlacement m_placement;
