@@ -1,6 +1,7 @@
 #include "main/core/widgets/itemchoice.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -141,7 +142,9 @@ public:
         // Every event of the program passes here: the type first.
         if (event->type() != QEvent::Polish && event->type() != QEvent::Wheel)
             return false;
-        auto *box = qobject_cast<QComboBox *>(watched);
+        QWidget *box = qobject_cast<QComboBox *>(watched);
+        if (!box)
+            box = qobject_cast<QAbstractSpinBox *>(watched);
         if (!box)
             return false;
         // A wheel turned over a box the operator is not in scrolls what

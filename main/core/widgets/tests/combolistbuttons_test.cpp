@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -126,32 +127,63 @@ TEST_F(ComboListButtonsTest, TheWheelScrollsTheListAndStepsTheBox)
     EXPECT_EQ(box->currentIndex(), 13);
 }
 
-// The wheel over a box the operator is not in scrolls the area that holds
-// it and leaves its entry; the box in focus still steps.
+// The wheel over a box the operator is not in (a list box or a spin box)
+// scrolls the area that holds it and leaves its value; the box in focus
+// still steps.
 TEST_F(ComboListButtonsTest, TheWheelStepsOnlyTheBoxInFocus)
 {
-    auto *area = new QScrollArea;
-    auto *inside = new QWidget;
-    inside->setMinimumHeight(2000);
-    auto *other = new QComboBox(inside);
-    other->addItems({QStringLiteral("CW"), QStringLiteral("USB"), QStringLiteral("LSB")});
-    other->move(10, 10);
-    area->setWidget(inside);
-    area->setFixedHeight(200);
-    window.layout()->addWidget(area);
-    QScrollBar *bar = area->verticalScrollBar();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return other->isVisible() && bar->maximum() > 0; }, 10000));
-    box->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return box->hasFocus(); }, 10000));
-    ASSERT_EQ(bar->value(), 0);
-    TurnTheWheelOver(other);
-    EXPECT_EQ(other->currentIndex(), 0);
-    EXPECT_GT(bar->value(), 0);
+    struct Kind
+    {
+        const char *name;
+        std::function<QWidget *(QWidget *inside)> make;
+        std::function<int(const QWidget *)> value;
+        int stepped;
+    };
+    const Kind kinds[] = {
+        {"list box",
+         [](QWidget *inside) {
+             auto *b = new QComboBox(inside);
+             b->addItems({QStringLiteral("CW"), QStringLiteral("USB"), QStringLiteral("LSB")});
+             return b;
+         },
+         [](const QWidget *w) { return static_cast<const QComboBox *>(w)->currentIndex(); }, 1},
+        {"spin box",
+         [](QWidget *inside) {
+             auto *s = new QSpinBox(inside);
+             s->setRange(0, 10);
+             s->setValue(5);
+             return s;
+         },
+         [](const QWidget *w) { return static_cast<const QSpinBox *>(w)->value(); }, 4},
+    };
+    for (const Kind &kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        auto *area = new QScrollArea;
+        auto *inside = new QWidget;
+        inside->setMinimumHeight(2000);
+        QWidget *other = kind.make(inside);
+        const int before = kind.value(other);
+        other->move(10, 10);
+        area->setWidget(inside);
+        area->setFixedHeight(200);
+        window.layout()->addWidget(area);
+        QScrollBar *bar = area->verticalScrollBar();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return other->isVisible() && bar->maximum() > 0; }, 10000));
+        box->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return box->hasFocus(); }, 10000));
+        ASSERT_EQ(bar->value(), 0);
+        TurnTheWheelOver(other);
+        EXPECT_EQ(kind.value(other), before);
+        EXPECT_GT(bar->value(), 0);
+        EXPECT_FALSE(other->hasFocus());
 
-    other->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([other] { return other->hasFocus(); }, 10000));
-    TurnTheWheelOver(other);
-    EXPECT_EQ(other->currentIndex(), 1);
+        other->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([other] { return other->hasFocus(); }, 10000));
+        TurnTheWheelOver(other);
+        EXPECT_EQ(kind.value(other), kind.stepped);
+        delete area;
+    }
 }
 
 } // namespace
