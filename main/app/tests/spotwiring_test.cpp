@@ -37,6 +37,7 @@
 #include "main/spots/tests/testrulehooks.h"
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/tempfolder.h"
 
@@ -457,8 +458,7 @@ TEST(SpotWiring, ADoubleClickedSpotHandsTheKeysToTheEntry)
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }, kWaitMs));
     manager->selectRow(0);
     const QRect cell = grid->visualRect(manager->model()->index(0, 0));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    velorin::testing::DoubleClick(grid->viewport(), Qt::LeftButton, cell.center());
     auto *call = log->findChild<QLineEdit *>(QStringLiteral("Calltext"));
     ASSERT_TRUE(call);
     ASSERT_TRUE(start.ticksUntil([&] { return call->text() == QLatin1String("JA1ABC"); }))

@@ -70,6 +70,7 @@
 #include "nimbrelproxy.h"
 #include "platform/mediaplayback.h"
 #include "tavrixproxy.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/kenwoodonpty.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/sitepeer.h"
@@ -1040,8 +1041,7 @@ TEST(WiredStartup, ASpotsNamedModeReachesTheRadioAndDeleteAllEmptiesTheList)
         QTableView *grid = manager->grid();
         manager->selectRow(row);
         const QRect cell = grid->visualRect(list.index(row, 0));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        velorin::testing::DoubleClick(grid->viewport(), Qt::LeftButton, cell.center());
         EXPECT_TRUE(start.ticksUntil([&] {
             return radio.frequencyHz == c.hz && radio.modeDigit == c.modeDigit;
         })) << c.call
@@ -1238,8 +1238,7 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
     QTableView *grid = manager->grid();
     manager->selectRow(1);
     const QRect cell = grid->visualRect(list.index(1, 0));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    velorin::testing::DoubleClick(grid->viewport(), Qt::LeftButton, cell.center());
     EXPECT_TRUE(ticksUntil([&] {
         return radio.frequencyHz == 14025000 && radio.split && radio.vfoBHz == 14030000;
     })) << radio.frequencyHz

@@ -8,6 +8,7 @@
 #include "main/logbook/dbconnection.h"
 #include "main/printing/previewpane.h"
 #include "main/printing/printsurface.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/headingclick.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/waitfor.h"
@@ -788,8 +789,7 @@ TEST(Form54, OnlyTheLeftButtonsDoubleClickEditsAnEntity)
     for (const auto &[button, edits] :
          {std::pair{Qt::MiddleButton, 0}, std::pair{Qt::LeftButton, 1}}) {
         edited.clear();
-        QTest::mouseClick(grid->viewport(), button, {}, at);
-        QTest::mouseDClick(grid->viewport(), button, {}, at);
+        velorin::testing::DoubleClick(grid->viewport(), button, at);
         EXPECT_EQ(edited.size(), edits) << button;
     }
 }

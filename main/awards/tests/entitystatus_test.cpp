@@ -7,6 +7,7 @@
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/textencoders.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/waitfor.h"
 
 #include <QAction>
@@ -861,8 +862,7 @@ TEST(Form49, AMiddlePressOnAnotherEntityLeavesTheFocusCall)
     ASSERT_EQ(grid->currentIndex().row(), 0);
     const QString picked = s.g.focus().call();
     ASSERT_EQ(picked, w.entityModel()->row(0).prefix);
-    QTest::mouseClick(grid->viewport(), Qt::MiddleButton, {}, at(1));
-    QTest::mouseDClick(grid->viewport(), Qt::MiddleButton, {}, at(1));
+    velorin::testing::DoubleClick(grid->viewport(), Qt::MiddleButton, at(1));
     EXPECT_EQ(grid->currentIndex().row(), 0);
     EXPECT_EQ(s.g.focus().call(), picked);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at(1));

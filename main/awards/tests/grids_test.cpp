@@ -7,6 +7,7 @@
 #include "main/awards/logviewmodel.h"
 #include "main/awards/tests/fixture.h"
 #include "main/core/globals.h"
+#include "testsupport/doubleclick.h"
 
 #include <QApplication>
 #include <QColor>
@@ -342,9 +343,8 @@ TEST(AwardGrids, OnlyTheLeftButtonMovesTheRowOrActsOnIt)
         };
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at(0));
         ASSERT_EQ(grid.currentIndex().row(), 0) << grid.objectName().toStdString();
-        QTest::mouseClick(grid.viewport(), Qt::MiddleButton, {}, at(1));
-        QTest::mouseDClick(grid.viewport(), Qt::MiddleButton, {}, at(1));
-        QTest::mouseDClick(grid.viewport(), Qt::RightButton, {}, at(2));
+        velorin::testing::DoubleClick(grid.viewport(), Qt::MiddleButton, at(1));
+        velorin::testing::DoubleClick(grid.viewport(), Qt::RightButton, at(2));
         EXPECT_EQ(grid.currentIndex().row(), 0) << grid.objectName().toStdString();
         const QList<QWidget *> editors = grid.viewport()->findChildren<QWidget *>();
         EXPECT_TRUE(std::none_of(editors.begin(), editors.end(), [](const QWidget *w) {
@@ -352,8 +352,9 @@ TEST(AwardGrids, OnlyTheLeftButtonMovesTheRowOrActsOnIt)
         })) << grid.objectName().toStdString();
     }
     EXPECT_EQ(assigned.count(), 0);
-    QTest::mouseDClick(v.grid.viewport(), Qt::LeftButton, {},
-                       v.grid.visualRect(v.model.index(1, LogViewModel::CallColumn)).center());
+    velorin::testing::DoubleClick(
+        v.grid.viewport(), Qt::LeftButton,
+        v.grid.visualRect(v.model.index(1, LogViewModel::CallColumn)).center());
     ASSERT_EQ(assigned.count(), 1);
     EXPECT_EQ(assigned.at(0).at(0).toInt(), 1);
     EXPECT_EQ(v.grid.currentIndex().row(), 1);
@@ -639,8 +640,7 @@ TEST(DxccAwardController, AMiddlePressOnAnotherRowKeepsTheSelectedContact)
     ASSERT_EQ(c.award.selectedCallLink(), w1aw);
     c.award.openContactList(k);
     ASSERT_TRUE(list->isVisible());
-    QTest::mouseClick(rows, Qt::MiddleButton, {}, at(ve));
-    QTest::mouseDClick(rows, Qt::MiddleButton, {}, at(ve));
+    velorin::testing::DoubleClick(rows, Qt::MiddleButton, at(ve));
     EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(c.entityGrid->currentIndex().row(), k);
     EXPECT_EQ(c.award.selectedCallLink(), w1aw);

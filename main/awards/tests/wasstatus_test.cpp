@@ -6,6 +6,7 @@
 #include "main/awards/wastables.h"
 #include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/pdftools.h"
 #include "testsupport/tempfolder.h"
 
@@ -608,7 +609,7 @@ TEST(WasStatusWindow, ADoubleClickOnACellAsksTheLogWindowForItsContacts)
     // A single click chooses nothing; the double click asks for the cell's contacts.
     QTest::mouseClick(surface, Qt::LeftButton, {}, s.cellPoint(0, 2));
     EXPECT_TRUE(s.requests.isEmpty());
-    QTest::mouseDClick(surface, Qt::LeftButton, {}, s.cellPoint(0, 2));
+    velorin::testing::DoubleClick(surface, Qt::LeftButton, s.cellPoint(0, 2));
     ASSERT_EQ(s.requests.size(), 1);
     EXPECT_EQ(s.requests[0].filter, QStringLiteral("160M,,TX"));
     EXPECT_EQ(s.requests[0].qslFilter, 1);
@@ -759,8 +760,7 @@ TEST(WasStatusWindow, OnlyTheLeftButtonChoosesAState)
     for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
         SCOPED_TRACE(int(button));
         const QPoint other = at(QStringLiteral("CA"));
-        QTest::mouseClick(list->viewport(), button, {}, other);
-        QTest::mouseDClick(list->viewport(), button, {}, other);
+        velorin::testing::DoubleClick(list->viewport(), button, other);
         EXPECT_EQ(w.sState, QStringLiteral("AZ"));
         EXPECT_EQ(w.colouredDraws(), draws);
         ASSERT_TRUE(list->currentItem());

@@ -12,6 +12,7 @@
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/logwindow/splitterpos.h"
 #include "main/mainwindow/windowopener.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/rowsfitfont.h"
 
 #include <QAction>
@@ -1250,7 +1251,7 @@ TEST_F(LogFrameTest, EveryRoadToTheStyleEditorReadsTheHistoryChoiceAgain)
         {"Alt+S in the grid",
          [&w] { QTest::keyClick(w.grid()->view(), Qt::Key_S, Qt::AltModifier); }},
         {"a double click on the entry area",
-         [area] { QTest::mouseDClick(area, Qt::LeftButton, {}, QPoint(2, 2)); }},
+         [area] { velorin::testing::DoubleClick(area, Qt::LeftButton, QPoint(2, 2)); }},
         {"the bar's Log Style Design",
          [&w] {
              QWidget *button = w.grid()->commandBar()->widgetForAction(w.grid()->command(1037));
@@ -1272,7 +1273,7 @@ TEST_F(LogFrameTest, EveryRoadToTheStyleEditorReadsTheHistoryChoiceAgain)
     auto *label = w.findChild<QLabel *>(QStringLiteral("CallLabel"));
     ASSERT_TRUE(label && label->isVisible());
     set("ALShowHistory", ++value);
-    QTest::mouseDClick(label, Qt::LeftButton, {}, label->rect().center());
+    velorin::testing::DoubleClick(label, Qt::LeftButton, label->rect().center());
     EXPECT_EQ(w.frame().showHistory(), value - 1);
     QTest::mouseClick(label, Qt::RightButton, {}, label->rect().center());
     EXPECT_FALSE(w.grid()->popup()->isVisible());
@@ -1288,7 +1289,7 @@ TEST_F(LogFrameTest, OnlyTheLeftButtonsDoubleClickOnTheEntryAreaOpensTheStyleEdi
     set("ALShowHistory", 1);
     for (const auto &[button, history] :
          {std::pair{Qt::MiddleButton, 0}, std::pair{Qt::LeftButton, 1}}) {
-        QTest::mouseDClick(area, button, {}, QPoint(2, 2));
+        velorin::testing::DoubleClick(area, button, QPoint(2, 2));
         EXPECT_EQ(w.frame().showHistory(), history) << button;
     }
 }
@@ -1315,7 +1316,7 @@ TEST_F(LogFrameTest, TheEntryAreaBeyondItsFieldsIsStillItsBackground)
               QStringList({"puLogHide", "tbLogEditQSO", "puLogTune"}));
 
     set("ALShowHistory", 1);
-    QTest::mouseDClick(face, Qt::LeftButton, {}, beyond);
+    velorin::testing::DoubleClick(face, Qt::LeftButton, beyond);
     EXPECT_EQ(w.frame().showHistory(), 1);
 }
 

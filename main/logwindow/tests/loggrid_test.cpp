@@ -19,6 +19,7 @@
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/logwindow/rigreports.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/heldkey.h"
 #include "testsupport/smtpsink.h"
 #include "testsupport/waitfor.h"
@@ -1834,8 +1835,7 @@ TEST_F(LogGridTest, OnlyTheLeftButtonsDoubleClickEditsAContact)
     for (const auto &[button, opens] : {std::pair{Qt::MiddleButton, QStringList{}},
                                         std::pair{Qt::LeftButton, QStringList{"QSOEdit"}}}) {
         opened.clear();
-        QTest::mouseClick(view->viewport(), button, {}, at);
-        QTest::mouseDClick(view->viewport(), button, {}, at);
+        velorin::testing::DoubleClick(view->viewport(), button, at);
         EXPECT_EQ(opened, opens) << button;
     }
 }
@@ -1860,8 +1860,7 @@ TEST_F(LogGridTest, AMiddlePressOnAnotherRowLeavesTheRowAndTheEntry)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at(0));
     ASSERT_EQ(grid().currentRow(), 0);
     ASSERT_EQ(window->boxText("DXCCtext"), QStringLiteral("279"));
-    QTest::mouseClick(view->viewport(), Qt::MiddleButton, {}, at(1));
-    QTest::mouseDClick(view->viewport(), Qt::MiddleButton, {}, at(1));
+    velorin::testing::DoubleClick(view->viewport(), Qt::MiddleButton, at(1));
     EXPECT_EQ(grid().currentRow(), 0);
     EXPECT_EQ(window->boxText("DXCCtext"), QStringLiteral("279"));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at(1));

@@ -14,6 +14,7 @@
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/logwindow/splitterpos.h"
 #include "main/mainwindow/sidebar/outsidesidebar.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/waitfor.h"
 
 #include <QAbstractItemView>
@@ -891,7 +892,7 @@ TEST_F(SidePanelsTest, OnlyTheLeftButtonsDoubleClickOpensThePhotoViewer)
     for (const auto &[button, opens] :
          {std::pair{Qt::MiddleButton, false}, std::pair{Qt::LeftButton, true}}) {
         opened.clear();
-        QTest::mouseDClick(image->pictureArea(), button);
+        velorin::testing::DoubleClick(image->pictureArea(), button, QPoint());
         EXPECT_EQ(opened.contains(true), opens) << button;
     }
 }
@@ -916,12 +917,12 @@ TEST_F(SidePanelsTest, PictureHandedToThePhotoViewer)
     image->showContact(id, call);
     ASSERT_EQ(handed.size(), 1);
     EXPECT_EQ(handed.first(), std::make_pair(QSize(40, 120), false));
-    QTest::mouseDClick(image->pictureArea(), Qt::LeftButton);
+    velorin::testing::DoubleClick(image->pictureArea(), Qt::LeftButton, QPoint());
     ASSERT_EQ(handed.size(), 2);
     EXPECT_EQ(handed.last(), std::make_pair(QSize(40, 120), true));
     // A contact without a picture hands nothing over.
     image->showContact(ids.at(0), QStringLiteral("K1ABC"));
-    QTest::mouseDClick(image->pictureArea(), Qt::LeftButton);
+    velorin::testing::DoubleClick(image->pictureArea(), Qt::LeftButton, QPoint());
     EXPECT_EQ(handed.size(), 2);
     // A picture dropped on the panel refreshes an open viewer.
     QImage dropped(60, 30, QImage::Format_RGB32);

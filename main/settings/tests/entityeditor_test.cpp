@@ -4,6 +4,7 @@
 #include "main/settings/entitystore.h"
 #include "main/settings/tests/entitystorefixture.h"
 #include "main/settings/tests/fixture.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/focusedkey.h"
 
 #include <QApplication>
@@ -219,8 +220,7 @@ TEST_F(Editor, OnlyTheLeftButtonMovesTheEntityOrLinkShown)
         const auto press = [&](QTreeWidget *tree, const QString &text) {
             QTreeWidgetItem *item = tree->findItems(text, Qt::MatchExactly).last();
             const QPoint at = tree->visualItemRect(item).center();
-            QTest::mouseClick(tree->viewport(), c.button, {}, at);
-            QTest::mouseDClick(tree->viewport(), c.button, {}, at);
+            velorin::testing::DoubleClick(tree->viewport(), c.button, at);
         };
         press(links, QStringLiteral("VE1ABC"));
         press(entities, QStringLiteral("Guantanamo Bay"));

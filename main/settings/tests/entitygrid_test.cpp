@@ -1,6 +1,7 @@
 #include "main/core/globals.h"
 #include "main/settings/entitygrid.h"
 #include "main/settings/tests/fixture.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/headingclick.h"
 
 #include <QFile>
@@ -171,8 +172,7 @@ TEST(EntityGrid, OnlyTheLeftButtonsDoubleClickOpensTheEditor)
     for (const auto &[button, opens] :
          {std::pair{Qt::MiddleButton, 0}, std::pair{Qt::LeftButton, 1}}) {
         editorOpened = 0;
-        QTest::mouseClick(grid->viewport(), button, {}, at);
-        QTest::mouseDClick(grid->viewport(), button, {}, at);
+        velorin::testing::DoubleClick(grid->viewport(), button, at);
         EXPECT_EQ(editorOpened, opens) << button;
     }
 }

@@ -1,4 +1,5 @@
 #include "main/settings/selectentity.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/heldkey.h"
 #include "testsupport/modalanswer.h"
 
@@ -44,14 +45,12 @@ TEST(SelectEntity, EveryWayOfClosingKeepsTheSelectedEntity)
                 dialog.close();
                 break;
             case Close::DoubleClickSecond:
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
-                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
+                velorin::testing::DoubleClick(list->viewport(), Qt::LeftButton, second.center());
                 break;
             case Close::OtherButtonsOnSecondThenOk:
                 // Neither chooses, nor does their double click close.
                 for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton}) {
-                    QTest::mouseClick(list->viewport(), b, {}, second.center());
-                    QTest::mouseDClick(list->viewport(), b, {}, second.center());
+                    velorin::testing::DoubleClick(list->viewport(), b, second.center());
                 }
                 EXPECT_TRUE(dialog.isVisible());
                 dialog.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
@@ -140,8 +139,7 @@ TEST(SelectEntity, OnlyTheLeftButtonsDoubleClickChooses)
         dialog.show();
         QListWidget *list = dialog.List1();
         const QPoint at = list->visualItemRect(list->item(1)).center();
-        QTest::mouseClick(list->viewport(), button, {}, at);
-        QTest::mouseDClick(list->viewport(), button, {}, at);
+        velorin::testing::DoubleClick(list->viewport(), button, at);
         EXPECT_EQ(!dialog.isVisible(), closes) << button;
         EXPECT_EQ(dialog.result() == QDialog::Accepted, closes) << button;
     }

@@ -22,6 +22,7 @@
 #include "main/spots/cluster/packetcluster.h"
 #include "netservers/dunmere/dunmereserver.h"
 #include "platform/httpclient.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/privatebus.h"
 #include "testsupport/ptypair.h"
@@ -331,8 +332,7 @@ TEST(SettingsPageTree, AMiddlePressLeavesThePageShown)
     QTreeWidgetItem *backup = tree->topLevelItem(3);
     ASSERT_TRUE(backup);
     const QPoint at = tree->visualItemRect(backup).center();
-    QTest::mouseClick(tree->viewport(), Qt::MiddleButton, {}, at);
-    QTest::mouseDClick(tree->viewport(), Qt::MiddleButton, {}, at);
+    velorin::testing::DoubleClick(tree->viewport(), Qt::MiddleButton, at);
     EXPECT_EQ(d.pages()->selectedKey(), QStringLiteral("Startup General"));
     EXPECT_EQ(d.pages()->visiblePage(), QStringLiteral("Startup General"));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
@@ -1138,8 +1138,7 @@ TEST(ProgramSettings, EveryPageFitsTheDialogAndTheArrowKeysWalkTheTree)
     ASSERT_NE(next, nullptr);
     for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton}) {
         const QPoint at = tree->visualItemRect(next).center();
-        QTest::mouseClick(tree->viewport(), b, {}, at);
-        QTest::mouseDClick(tree->viewport(), b, {}, at);
+        velorin::testing::DoubleClick(tree->viewport(), b, at);
         EXPECT_EQ(tree->currentItem()->text(0), top) << int(b);
         EXPECT_EQ(shown(), before) << int(b);
     }

@@ -18,6 +18,7 @@
 #include "main/website/tests/sitetests.h"
 #include "platform/mediaplayback.h"
 #include "testsupport/combolist.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/focusedkey.h"
 #include "testsupport/openfiles.h"
 #include "testsupport/tonesource.h"
@@ -1554,8 +1555,7 @@ TEST(LiveSettings, TheTransitionListWritesTheCellUnderIt)
     EXPECT_EQ(list->pos(), cellBelow);
     QListWidgetItem *fade = list->findItems(QStringLiteral("Fade to black"), Qt::MatchExactly)[0];
     const QPoint item = list->visualItemRect(fade).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, item);
+    velorin::testing::DoubleClick(list->viewport(), Qt::LeftButton, item);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }, kWaitMs));
     EXPECT_EQ(db.slideRows().at(1).transition, QStringLiteral("Fade to black"));
     EXPECT_EQ(db.slideRows().at(0).transition, QString());
@@ -1577,8 +1577,7 @@ TEST(LiveSettings, AMiddleDoubleClickOnATransitionWritesNothing)
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, kWaitMs));
     QListWidgetItem *fade = list->findItems(QStringLiteral("Fade to black"), Qt::MatchExactly)[0];
     const QPoint item = list->visualItemRect(fade).center();
-    QTest::mouseClick(list->viewport(), Qt::MiddleButton, {}, item);
-    QTest::mouseDClick(list->viewport(), Qt::MiddleButton, {}, item);
+    velorin::testing::DoubleClick(list->viewport(), Qt::MiddleButton, item);
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(db.slideRows().at(1).transition, QString());
     EXPECT_FALSE(t.w->albumChanged());
@@ -2242,8 +2241,7 @@ TEST(LiveSettings, OnlyTheLeftButtonMovesThePageTree)
     tree->scrollToItem(other);
     const QPoint at = tree->visualItemRect(other).center();
     for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
-        QTest::mouseClick(tree->viewport(), button, {}, at);
-        QTest::mouseDClick(tree->viewport(), button, {}, at);
+        velorin::testing::DoubleClick(tree->viewport(), button, at);
         EXPECT_EQ(tree->currentItem(), first) << button;
         EXPECT_EQ(stack->currentWidget(), shown) << button;
     }
@@ -2260,7 +2258,7 @@ TEST(LiveSettings, OnlyTheLeftButtonsDoubleClickEditsAKeyerCaption)
     t.typed = QStringLiteral("Contest CQ");
     for (const auto &[button, text] : {std::pair{Qt::MiddleButton, before},
                                        std::pair{Qt::LeftButton, QStringLiteral("Contest CQ")}}) {
-        QTest::mouseDClick(caption, button, {}, caption->rect().center());
+        velorin::testing::DoubleClick(caption, button, caption->rect().center());
         EXPECT_EQ(caption->text(), text) << button;
     }
 }

@@ -10,6 +10,7 @@
 #include "main/website/livewindow.h"
 #include "main/website/siteclient.h"
 #include "main/website/tests/sitetests.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/fakehooks.h"
 #include "testsupport/smtpsink.h"
 #include "testsupport/waitfor.h"
@@ -635,8 +636,7 @@ TEST(LiveWindow, TheArrowKeysWatchTheStationReachedInTheLiveTree)
     ASSERT_NE(other, nullptr);
     const QPoint at = tree->visualItemRect(other).center();
     for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
-        QTest::mouseClick(tree->viewport(), button, {}, at);
-        QTest::mouseDClick(tree->viewport(), button, {}, at);
+        velorin::testing::DoubleClick(tree->viewport(), button, at);
         EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("K1ABC")) << button;
         EXPECT_FALSE(other->isSelected()) << button;
         EXPECT_EQ(f.g.LiveSite.watchedCall(), QStringLiteral("K1ABC")) << button;

@@ -1,4 +1,5 @@
 #include "main/core/widgets/rowgrid.h"
+#include "testsupport/doubleclick.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -33,7 +34,7 @@ TEST(PickOnlyGrid, SelectsOneWholeRowAndEditsNothing)
     ASSERT_EQ(grid.selectionModel()->selectedRows().size(), 1);
     EXPECT_EQ(grid.selectionModel()->selectedRows().front().row(), 2);
 
-    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, centre(0, 0));
+    velorin::testing::DoubleClick(grid.viewport(), Qt::LeftButton, centre(0, 0));
     EXPECT_TRUE(grid.findChildren<QLineEdit *>().isEmpty());
     EXPECT_TRUE(grid.verticalHeader()->isHidden());
 }
@@ -56,14 +57,11 @@ TEST(PickOnlyGrid, OnlyTheLeftButtonPicksOrChoosesARow)
     QObject::connect(&grid, &QAbstractItemView::doubleClicked,
                      [&](const QModelIndex &i) { chosen << i.row(); });
     const auto centre = [&](int row) { return grid.visualRect(model.index(row, 0)).center(); };
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, centre(1));
-    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, centre(1));
+    velorin::testing::DoubleClick(grid.viewport(), Qt::LeftButton, centre(1));
     ASSERT_EQ(chosen, QList<int>{1});
     ASSERT_EQ(grid.currentIndex().row(), 1);
-    QTest::mouseClick(grid.viewport(), Qt::MiddleButton, {}, centre(2));
-    QTest::mouseDClick(grid.viewport(), Qt::MiddleButton, {}, centre(2));
+    velorin::testing::DoubleClick(grid.viewport(), Qt::MiddleButton, centre(2));
     EXPECT_EQ(grid.currentIndex().row(), 1);
-    QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, centre(0));
-    QTest::mouseDClick(grid.viewport(), Qt::RightButton, {}, centre(0));
+    velorin::testing::DoubleClick(grid.viewport(), Qt::RightButton, centre(0));
     EXPECT_EQ(chosen, QList<int>{1});
 }

@@ -10,6 +10,7 @@
 #include "main/designers/common/pastepicture.h"
 #include "main/designers/common/selectioncommands.h"
 #include "main/designers/common/texteditdialog.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
@@ -149,8 +150,7 @@ TEST(FieldPicker, OnlyTheLeftButtonPicksAField)
     QSignalSpy clicks(&list, &FieldPicker::Click);
     const QPoint name = list.visualItemRect(list.item(1)).center();
     for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton}) {
-        QTest::mouseClick(list.viewport(), b, {}, name);
-        QTest::mouseDClick(list.viewport(), b, {}, name);
+        velorin::testing::DoubleClick(list.viewport(), b, name);
         EXPECT_TRUE(clicks.isEmpty()) << int(b);
         EXPECT_NE(list.currentRow(), 1) << int(b);
     }

@@ -14,6 +14,7 @@
 #include "main/mainwindow/commands/tests/oneformports.h"
 #include "main/mainwindow/tests/fixture.h"
 #include "main/printing/printsurface.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/pdftools.h"
 #include "testsupport/savedialogtyping.h"
 #include "testsupport/tempfolder.h"
@@ -717,8 +718,7 @@ TEST_F(LogDesignerTest, AMiddlePressLeavesTheElementTheFontButtonSets)
     };
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at("Title"));
     ASSERT_EQ(font->text(), QStringLiteral("Title Font..."));
-    QTest::mouseClick(list->viewport(), Qt::MiddleButton, {}, at("Introduction"));
-    QTest::mouseDClick(list->viewport(), Qt::MiddleButton, {}, at("Introduction"));
+    velorin::testing::DoubleClick(list->viewport(), Qt::MiddleButton, at("Introduction"));
     EXPECT_EQ(list->currentItem(), item(*f, QStringLiteral("Title")));
     EXPECT_EQ(font->text(), QStringLiteral("Title Font..."));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at("Introduction"));

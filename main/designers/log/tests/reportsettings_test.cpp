@@ -6,6 +6,7 @@
 #include "main/designers/log/tests/logbookfixture.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/tempfolder.h"
 
 #include <QCheckBox>
@@ -548,8 +549,7 @@ TEST_F(ReportSettingsTest, AMiddlePressOnALabelFileKeepsTheStoredOne)
     ASSERT_EQ(files->count(), 2);
     ASSERT_EQ(files->currentRow(), 0);
     const QPoint other = files->visualItemRect(files->item(1)).center();
-    QTest::mouseClick(files->viewport(), Qt::MiddleButton, {}, other);
-    QTest::mouseDClick(files->viewport(), Qt::MiddleButton, {}, other);
+    velorin::testing::DoubleClick(files->viewport(), Qt::MiddleButton, other);
     EXPECT_EQ(files->currentRow(), 0);
     EXPECT_EQ(g.Reports.QSLDymoLabel(), stored);
     QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, other);
@@ -602,8 +602,7 @@ TEST_F(ReportSettingsTest, DoubleClickOnAStockConfirms)
     d->findChild<QTabWidget *>()->setCurrentIndex(2);
     list->setCurrentRow(3);
     const QRect r = list->visualItemRect(list->item(3));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    velorin::testing::DoubleClick(list->viewport(), Qt::LeftButton, r.center());
     EXPECT_EQ(g.Reports.AveryLabel(), 5263);
     EXPECT_EQ(d->result(), QDialog::Accepted);
 }
@@ -617,8 +616,7 @@ TEST_F(ReportSettingsTest, AMiddleDoubleClickOnAStockDoesNotConfirm)
     d->findChild<QTabWidget *>()->setCurrentIndex(2);
     list->setCurrentRow(3);
     const QRect r = list->visualItemRect(list->item(3));
-    QTest::mouseClick(list->viewport(), Qt::MiddleButton, {}, r.center());
-    QTest::mouseDClick(list->viewport(), Qt::MiddleButton, {}, r.center());
+    velorin::testing::DoubleClick(list->viewport(), Qt::MiddleButton, r.center());
     EXPECT_EQ(g.Reports.AveryLabel(), 5261);
     EXPECT_TRUE(d->isVisible());
     EXPECT_NE(d->result(), QDialog::Accepted);
@@ -648,8 +646,7 @@ TEST_F(ReportSettingsTest, OnlyTheLeftButtonPicksAStockOrALabelFile)
     ASSERT_EQ(files->count(), 2);
     const QPoint b = files->visualItemRect(files->item(1)).center();
     for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
-        QTest::mouseClick(files->viewport(), button, {}, b);
-        QTest::mouseDClick(files->viewport(), button, {}, b);
+        velorin::testing::DoubleClick(files->viewport(), button, b);
         EXPECT_EQ(files->currentRow(), 0) << int(button);
         EXPECT_EQ(g.Reports.QSLDymoLabel(), qsl + "/A.label") << int(button);
     }

@@ -7,6 +7,7 @@
 #include "main/logbook/export/backup/cdburner.h"
 #include "main/logbook/export/backup/logrestore.h"
 #include "main/logbook/export/backup/spotbackup.h"
+#include "testsupport/doubleclick.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -511,8 +512,7 @@ TEST(BackupFolderDialog, OnlyTheLeftButtonChoosesAShortcut)
         auto *shortcut = dialog.findChild<QListWidget *>("fv4");
         ASSERT_TRUE(shortcut && shortcut->count() == 1);
         const QPoint at = shortcut->visualItemRect(shortcut->item(0)).center();
-        QTest::mouseClick(shortcut->viewport(), button, {}, at);
-        QTest::mouseDClick(shortcut->viewport(), button, {}, at);
+        velorin::testing::DoubleClick(shortcut->viewport(), button, at);
         EXPECT_TRUE(shortcut->selectedItems().isEmpty());
         EXPECT_EQ(shortcut->currentItem(), nullptr);
         dialog.findChild<QPushButton *>("pOK")->click();
@@ -612,8 +612,8 @@ TEST(BackupFolderDialog, NewFolderIsNamedWhereItIsMade)
     ASSERT_TRUE(QTest::qWaitFor([tree] { return tree->hasFocus(); }, 5000));
     QTest::keyClick(tree, Qt::Key_F2);
     EXPECT_FALSE(editing());
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {},
-                       tree->visualRect(tree->currentIndex()).center());
+    velorin::testing::DoubleClick(tree->viewport(), Qt::LeftButton,
+                                  tree->visualRect(tree->currentIndex()).center());
     EXPECT_FALSE(editing());
 
     QTest::keyClick(tree, Qt::Key_Return);

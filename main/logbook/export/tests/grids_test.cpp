@@ -1,6 +1,7 @@
 #include "exportfixture.h"
 #include "main/logbook/export/grids/golistpicker.h"
 #include "main/logbook/export/grids/prefixgrid.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/modalanswer.h"
 
 #include <QApplication>
@@ -241,8 +242,7 @@ TEST_F(Grids, PickerDoubleClickOnANumberBeyondTheShortRange)
         PrefixGridView *g = picker.grid();
         ASSERT_EQ(g->rows()->index(g->currentIndex().row(), 0).data().toString(), wpx);
         const QPoint at = g->visualRect(g->currentIndex()).center();
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        velorin::testing::DoubleClick(g->viewport(), Qt::LeftButton, at);
         EXPECT_EQ(picker.iNewDXCC, dxcc) << wpx;
         EXPECT_EQ(picker.result(), QDialog::Accepted) << wpx;
     }
@@ -265,8 +265,7 @@ TEST_F(Grids, OnlyTheLeftButtonsDoubleClickOpensOrPicks)
         }
         for (PrefixGridView *g : {w.grid(), picker.grid()}) {
             const QPoint at = g->visualRect(g->rows()->index(1, 0)).center();
-            QTest::mouseClick(g->viewport(), button, Qt::NoModifier, at);
-            QTest::mouseDClick(g->viewport(), button, Qt::NoModifier, at);
+            velorin::testing::DoubleClick(g->viewport(), button, at);
         }
         EXPECT_EQ(opened.size(), acts ? 1 : 0) << button;
         EXPECT_EQ(picker.result() == QDialog::Accepted, acts) << button;

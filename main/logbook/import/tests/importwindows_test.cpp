@@ -11,6 +11,7 @@
 #include "main/logbook/import/importwindow.h"
 #include "main/logbook/import/logupdatewindow.h"
 #include "main/logbook/modetable.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/firstprogress.h"
 #include "testsupport/headingclick.h"
 #include "testsupport/modalanswer.h"
@@ -806,8 +807,7 @@ TEST_F(Windows, AMiddlePressOnAFormatChoosesNone)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     auto *list = w.findChild<QListWidget *>("List1");
     const QPoint adif = list->visualItemRect(list->item(2)).center();
-    QTest::mouseClick(list->viewport(), Qt::MiddleButton, {}, adif);
-    QTest::mouseDClick(list->viewport(), Qt::MiddleButton, {}, adif);
+    velorin::testing::DoubleClick(list->viewport(), Qt::MiddleButton, adif);
     EXPECT_TRUE(list->selectedItems().isEmpty());
     w.findChild<QLineEdit *>("Text1")->setText(f.write("in.adi", File));
     QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
@@ -1585,7 +1585,7 @@ TEST_F(Windows, ImportEditorMarksACheckFixedOnlyByTheLeftButtonsDoubleClick)
     ASSERT_TRUE(check->text().startsWith("N 1 ")) << check->text().toStdString();
     for (const auto &[button, mark] :
          {std::pair{Qt::MiddleButton, "N 1 "}, std::pair{Qt::LeftButton, "Y 1 "}}) {
-        QTest::mouseDClick(check, button, {}, check->rect().center());
+        velorin::testing::DoubleClick(check, button, check->rect().center());
         EXPECT_TRUE(check->text().startsWith(QLatin1String(mark)))
             << button << " " << check->text().toStdString();
     }
@@ -2221,8 +2221,7 @@ TEST_F(Windows, OnlyTheLeftButtonChoosesAFormat)
     auto *browse = w.findChild<QPushButton *>("Command1");
     const auto at = [list](int row) { return list->visualItemRect(list->item(row)).center(); };
     for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
-        QTest::mouseClick(list->viewport(), button, {}, at(0));
-        QTest::mouseDClick(list->viewport(), button, {}, at(0));
+        velorin::testing::DoubleClick(list->viewport(), button, at(0));
         EXPECT_TRUE(list->selectedItems().isEmpty()) << int(button);
         EXPECT_TRUE(w.sImportType.isEmpty()) << int(button);
         EXPECT_FALSE(import->isEnabled()) << int(button);

@@ -5,6 +5,7 @@
 #include "main/logbookwindows/logfiles/openlog.h"
 #include "main/logbookwindows/logfiles/savelogas.h"
 #include "main/logbookwindows/logfiles/tests/logfilesfixture.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/unwritablefile.h"
 #include "testsupport/waitfor.h"
 
@@ -231,8 +232,7 @@ TEST_F(LogDialogs, OpenLogOnlyTheLeftButtonsDoubleClickOpensALog)
         show(d, "List1");
         auto *list = child<QListWidget>(d, "List1");
         const QPoint at = list->visualItemRect(list->item(2)).center();
-        QTest::mouseClick(list->viewport(), button, {}, at);
-        QTest::mouseDClick(list->viewport(), button, {}, at);
+        velorin::testing::DoubleClick(list->viewport(), button, at);
         EXPECT_EQ(d.result() == QDialog::Accepted, button == Qt::LeftButton) << button;
         EXPECT_EQ(g.Log.logName(), QLatin1String(log)) << button;
     }
@@ -478,8 +478,7 @@ TEST_F(LogDialogs, OnlyTheLeftButtonPicksALogInEveryLogDialog)
         for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton})
             for (int row = 0; row < list->count(); ++row) {
                 const QPoint at = list->visualItemRect(list->item(row)).center();
-                QTest::mouseClick(list->viewport(), b, {}, at);
-                QTest::mouseDClick(list->viewport(), b, {}, at);
+                velorin::testing::DoubleClick(list->viewport(), b, at);
                 EXPECT_EQ(state(d), before) << d.objectName().toStdString() << " " << int(b);
             }
         EXPECT_EQ(d.result(), 0) << d.objectName().toStdString();

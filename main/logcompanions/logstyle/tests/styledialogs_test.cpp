@@ -1,6 +1,7 @@
 #include "main/core/globals.h"
 #include "main/core/namedlayouts.h"
 #include "main/logcompanions/logstyle/styledialogs.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/tempfolder.h"
 
 #include <QApplication>
@@ -305,8 +306,7 @@ TEST(OpenLogStyle, OnlyTheLeftButtonsDoubleClickOpensAStyle)
         d.show();
         QListWidget *list = d.styleList();
         const QPoint at = list->visualItemRect(list->item(1)).center();
-        QTest::mouseClick(list->viewport(), button, {}, at);
-        QTest::mouseDClick(list->viewport(), button, {}, at);
+        velorin::testing::DoubleClick(list->viewport(), button, at);
         EXPECT_EQ(!d.isVisible(), button == Qt::LeftButton) << button;
         EXPECT_EQ(g.Log.style(), QLatin1String(style)) << button;
     }

@@ -10,6 +10,7 @@
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/tests/gridfixture.h"
 #include "main/logwindow/tests/logwindowfixture.h"
+#include "testsupport/doubleclick.h"
 
 #include <QAction>
 #include <QApplication>
@@ -176,7 +177,7 @@ protected:
         const QPoint at = list->visualItemRect(found.first()).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         if (twice)
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+            velorin::testing::DoubleClick(list->viewport(), Qt::LeftButton, at);
         return ::testing::AssertionSuccess();
     }
     // The operator clicks a Data cell, then the button that appears in it.
@@ -711,8 +712,7 @@ TEST_F(QsoEditTest, AMiddlePressOnAnotherFieldLeavesTheFieldEdited)
     };
     QTest::mouseClick(fields->viewport(), Qt::LeftButton, {}, at("Name"));
     ASSERT_EQ(form->currentFieldRow(), fieldRow("Name"));
-    QTest::mouseClick(fields->viewport(), Qt::MiddleButton, {}, at("Call"));
-    QTest::mouseDClick(fields->viewport(), Qt::MiddleButton, {}, at("Call"));
+    velorin::testing::DoubleClick(fields->viewport(), Qt::MiddleButton, at("Call"));
     EXPECT_EQ(form->currentFieldRow(), fieldRow("Name"));
     EXPECT_EQ(logView.editRow(), fieldRow("Name"));
     QTest::mouseClick(fields->viewport(), Qt::LeftButton, {}, at("Call"));
@@ -1117,8 +1117,7 @@ TEST_F(QsoEditTest, OnlyTheLeftButtonsDoubleClickChoosesFromAPopUp)
     const QPoint at = modes->visualItemRect(fm).center();
     for (const auto &[button, mode] :
          {std::pair{Qt::MiddleButton, "SSB"}, std::pair{Qt::LeftButton, "FM"}}) {
-        QTest::mouseClick(modes->viewport(), button, {}, at);
-        QTest::mouseDClick(modes->viewport(), button, {}, at);
+        velorin::testing::DoubleClick(modes->viewport(), button, at);
         EXPECT_EQ(data("Mode"), QLatin1String(mode)) << button;
     }
 }

@@ -16,6 +16,7 @@
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/tests/dbtestutil.h"
 #include "main/mainwindow/workedbefore/workedbeforewindow.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/rowsfitfont.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/waitfor.h"
@@ -107,8 +108,7 @@ TEST_F(WorkedBeforeTest, OnlyTheLeftButtonsDoubleClickPicksAContact)
     for (const auto &[button, picks] :
          {std::pair{Qt::MiddleButton, 0}, std::pair{Qt::LeftButton, 1}}) {
         picked.clear();
-        QTest::mouseClick(grid->viewport(), button, {}, at);
-        QTest::mouseDClick(grid->viewport(), button, {}, at);
+        velorin::testing::DoubleClick(grid->viewport(), button, at);
         EXPECT_EQ(picked.size(), picks) << button;
     }
 }

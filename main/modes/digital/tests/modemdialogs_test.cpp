@@ -17,6 +17,7 @@
 #include "main/modes/digital/macroeditor.h"
 #include "main/modes/digital/modemdisplaysettings.h"
 #include "main/modes/digital/modemmacrostore.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/tempfolder.h"
 
 namespace velorin::modes {
@@ -381,8 +382,7 @@ TEST(KeywordList, OnlyTheLeftButtonsDoubleClickInserts)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
         QTreeWidget *rows = list.list();
         const QPoint at = rows->visualItemRect(rows->topLevelItem(8)).center();
-        QTest::mouseClick(rows->viewport(), button, {}, at);
-        QTest::mouseDClick(rows->viewport(), button, {}, at);
+        velorin::testing::DoubleClick(rows->viewport(), button, at);
         EXPECT_EQ(editor.toPlainText(), QLatin1String(text)) << button;
     }
 }

@@ -43,6 +43,7 @@
 #include "main/modes/psk/pskview.h"
 #include "main/modes/psk/pskwindow.h"
 #include "testsupport/composedcharacter.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/realfldigi.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/xmlrpcpeer.h"
@@ -416,7 +417,7 @@ TEST(PskWindow, AnEchoTakesTheCaretToTheEndAndEndsTheReadersSelection)
     QTextCursor at = rx->document()->find(QStringLiteral("JOE"));
     ASSERT_FALSE(at.isNull());
     at.setPosition(at.selectionStart() + 1);
-    QTest::mouseDClick(rx->viewport(), Qt::LeftButton, {}, rx->cursorRect(at).center());
+    velorin::testing::DoubleClick(rx->viewport(), Qt::LeftButton, rx->cursorRect(at).center());
     ASSERT_EQ(rx->textCursor().selectedText(), QStringLiteral("JOE"));
     f.receive(QStringLiteral("K"));
     ASSERT_EQ(rx->textCursor().selectedText(), QStringLiteral("JOE"));

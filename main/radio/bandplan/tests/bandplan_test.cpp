@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/storedtables.h"
+#include "testsupport/doubleclick.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -312,8 +313,7 @@ TEST_F(BandPlanFixture, AMiddlePressLeavesTheEdgeTuneSends)
     };
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at(1, "FreqH"));
     ASSERT_EQ(w->lTuneFrequency, 14150);
-    QTest::mouseClick(grid->viewport(), Qt::MiddleButton, {}, at(0, "FreqL"));
-    QTest::mouseDClick(grid->viewport(), Qt::MiddleButton, {}, at(0, "FreqL"));
+    velorin::testing::DoubleClick(grid->viewport(), Qt::MiddleButton, at(0, "FreqL"));
     EXPECT_EQ(grid->currentIndex(), cell(*w, 1, "FreqH"));
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     EXPECT_EQ(g.Rig().lPendingFrequency, 1415000);

@@ -20,6 +20,7 @@
 #include "main/radio/config/expresssetup.h"
 #include "main/radio/config/radioconfigrules.h"
 #include "testrigsetup.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/focusedkey.h"
 #include "testsupport/tempfolder.h"
 
@@ -470,8 +471,7 @@ TEST(Form63, OnlyTheLeftButtonMovesTheRadioStepsLists)
             auto *list = t.find<QListWidget>(name);
             const int chosen = list->currentRow();
             const QPoint other = list->visualItemRect(list->item(chosen == 0 ? 1 : 0)).center();
-            QTest::mouseClick(list->viewport(), button, {}, other);
-            QTest::mouseDClick(list->viewport(), button, {}, other);
+            velorin::testing::DoubleClick(list->viewport(), button, other);
             EXPECT_EQ(list->currentRow(), chosen) << name;
         }
         t.click("Command2");

@@ -35,6 +35,7 @@
 #include "main/radio/config/radiosettings.h"
 #include "main/radio/config/tentecadvanced.h"
 #include "testrigsetup.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/focusedkey.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/tempfolder.h"
@@ -234,8 +235,7 @@ TEST(Form61, OnlyTheLeftButtonMovesThePageTree)
     const QPoint at = tree->visualItemRect(lpt).center();
     for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
         SCOPED_TRACE(int(button));
-        QTest::mouseClick(tree->viewport(), button, {}, at);
-        QTest::mouseDClick(tree->viewport(), button, {}, at);
+        velorin::testing::DoubleClick(tree->viewport(), button, at);
         EXPECT_EQ(Station::visiblePage(*w), QStringLiteral("Radio A Radio"));
         ASSERT_TRUE(tree->currentItem());
         EXPECT_EQ(tree->currentItem()->data(0, Qt::UserRole).toString(),
@@ -514,8 +514,7 @@ TEST(Form61, OnlyTheLeftButtonMovesTheModelOrManufacturer)
             const int chosen = view->currentRow();
             ASSERT_GT(chosen, 0);
             const QPoint other = view->visualItemRect(view->item(chosen == 1 ? 2 : 1)).center();
-            QTest::mouseClick(view->viewport(), button, {}, other);
-            QTest::mouseDClick(view->viewport(), button, {}, other);
+            velorin::testing::DoubleClick(view->viewport(), button, other);
             EXPECT_EQ(view->currentRow(), chosen);
             Station::find<QPushButton>(*w, "Button2")->click();
             ASSERT_EQ(w->result(), QDialog::Accepted)
@@ -1409,8 +1408,7 @@ TEST(Form61, ARotorCellLeftWithoutAChoiceKeepsItsStoredValue)
         ASSERT_EQ(index.data().toString(), QLatin1String(c.stored));
         rotors->scrollTo(index);
         const QPoint at = rotors->visualRect(index).center();
-        QTest::mouseClick(rotors->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(rotors->viewport(), Qt::LeftButton, {}, at);
+        velorin::testing::DoubleClick(rotors->viewport(), Qt::LeftButton, at);
         ASSERT_TRUE(QTest::qWaitFor([&] { return rotors->indexWidget(index) != nullptr; }));
         auto *box = qobject_cast<QComboBox *>(rotors->indexWidget(index));
         ASSERT_NE(box, nullptr);

@@ -8,6 +8,7 @@
 #include "main/core/tests/tlssmtpserver.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/waitfor.h"
 
@@ -1098,8 +1099,7 @@ TEST_F(StationSettings, AMiddlePressMovesNeitherThePageNorTheModeEdited)
     ASSERT_TRUE(modes->isVisible());
     ASSERT_EQ(modes->currentItem()->text(), QStringLiteral("CW"));
     const QPoint usb = modes->visualItemRect(modes->item(1)).center();
-    QTest::mouseClick(modes->viewport(), Qt::MiddleButton, {}, usb);
-    QTest::mouseDClick(modes->viewport(), Qt::MiddleButton, {}, usb);
+    velorin::testing::DoubleClick(modes->viewport(), Qt::MiddleButton, usb);
     EXPECT_EQ(modes->currentItem()->text(), QStringLiteral("CW"));
     EXPECT_EQ(find<QLineEdit>(*d, "Text9")->text(), QStringLiteral("Morse"));
     QTest::mouseClick(modes->viewport(), Qt::LeftButton, {}, usb);
@@ -1201,11 +1201,9 @@ TEST_F(StationSettings, OnlyTheLeftButtonChoosesAPageOrAMode)
     const QPoint usb = list->visualItemRect(list->item(1)).center();
     for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton}) {
         const QPoint node = tree->visualItemRect(other).center();
-        QTest::mouseClick(tree->viewport(), b, {}, node);
-        QTest::mouseDClick(tree->viewport(), b, {}, node);
+        velorin::testing::DoubleClick(tree->viewport(), b, node);
         EXPECT_EQ(shownPage(d), QStringLiteral("Modes Names")) << int(b);
-        QTest::mouseClick(list->viewport(), b, {}, usb);
-        QTest::mouseDClick(list->viewport(), b, {}, usb);
+        velorin::testing::DoubleClick(list->viewport(), b, usb);
         EXPECT_EQ(list->currentRow(), 0) << int(b);
         EXPECT_EQ(find<QLineEdit>(d, "Text9")->text(), QStringLiteral("Morse")) << int(b);
     }

@@ -6,6 +6,7 @@
 #include "main/spots/notifyrules/profileexchange.h"
 #include "main/spots/rules/rulerecord.h"
 #include "main/spots/tests/rulefixture.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/savedialogtyping.h"
 
@@ -342,8 +343,7 @@ TEST_F(Form10Test, ARightOrMiddlePressOverTheProfilesKeepsTheChosenProfile)
     EXPECT_EQ(g.NotifyRules.currentRuleProfile(), "Test");
     EXPECT_EQ(lines(*w, "List1"), QStringList{"Only+"});
     // Nor does the middle button choose, by a click or a double click.
-    QTest::mouseClick(profiles->viewport(), Qt::MiddleButton, {}, contest);
-    QTest::mouseDClick(profiles->viewport(), Qt::MiddleButton, {}, contest);
+    velorin::testing::DoubleClick(profiles->viewport(), Qt::MiddleButton, contest);
     EXPECT_EQ(profiles->currentRow(), 2);
     EXPECT_EQ(g.NotifyRules.currentRuleProfile(), "Test");
     EXPECT_EQ(lines(*w, "List1"), QStringList{"Only+"});
@@ -368,13 +368,11 @@ TEST_F(Form10Test, OnlyTheLeftButtonChoosesARuleOrAProfile)
     const QPoint second = rules->visualItemRect(rules->item(1)).center();
     const QPoint contest = profiles->visualItemRect(profiles->item(1)).center();
     for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton}) {
-        QTest::mouseClick(rules->viewport(), b, {}, second);
-        QTest::mouseDClick(rules->viewport(), b, {}, second);
+        velorin::testing::DoubleClick(rules->viewport(), b, second);
         EXPECT_EQ(rules->currentRow(), 0) << int(b);
         EXPECT_FALSE(button(*w, 6)->isEnabled()) << int(b); // Move Up
         EXPECT_EQ(w->findChild<QTextBrowser *>("RichTextBox1")->toPlainText(), description);
-        QTest::mouseClick(profiles->viewport(), b, {}, contest);
-        QTest::mouseDClick(profiles->viewport(), b, {}, contest);
+        velorin::testing::DoubleClick(profiles->viewport(), b, contest);
         if (QMenu *menu = w->findChild<QMenu *>("RulePop"))
             menu->close();
         EXPECT_EQ(profiles->currentRow(), 2) << int(b);
@@ -403,8 +401,7 @@ TEST_F(Form10Test, AMiddlePressMovesNeitherTheRuleNorTheProfile)
     };
     QTest::mouseClick(rules->viewport(), Qt::MiddleButton, {}, at(rules, 1));
     EXPECT_EQ(rules->currentRow(), 0);
-    QTest::mouseClick(profiles->viewport(), Qt::MiddleButton, {}, at(profiles, 1));
-    QTest::mouseDClick(profiles->viewport(), Qt::MiddleButton, {}, at(profiles, 1));
+    velorin::testing::DoubleClick(profiles->viewport(), Qt::MiddleButton, at(profiles, 1));
     EXPECT_EQ(profiles->currentRow(), 2);
     EXPECT_EQ(g.NotifyRules.currentRuleProfile(), "Test");
     EXPECT_EQ(lines(*w, "List1"), (QStringList{"A+", "B+"}));

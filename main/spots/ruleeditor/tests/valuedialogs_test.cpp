@@ -4,6 +4,7 @@
 #include "main/spots/ruleeditor/conditiondialogs.h"
 #include "main/spots/ruleeditor/entitystatusdialogs.h"
 #include "platform/mediaplayback.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/openfiles.h"
 #include "testsupport/tonesource.h"
 
@@ -558,8 +559,7 @@ TEST_F(ActionDialogTest, SelectFolder)
         tree->findItems(u"Rare (EU)"_qs, Qt::MatchExactly | Qt::MatchRecursive).first();
     for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton}) {
         const QPoint at = tree->visualItemRect(rare).center();
-        QTest::mouseClick(tree->viewport(), b, {}, at);
-        QTest::mouseDClick(tree->viewport(), b, {}, at);
+        velorin::testing::DoubleClick(tree->viewport(), b, at);
         EXPECT_EQ(tree->currentItem()->text(0), u"Spot Folders"_qs) << int(b);
         EXPECT_FALSE(Child(d, "Command1")->isEnabled()) << int(b);
     }
