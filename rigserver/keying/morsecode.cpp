@@ -86,9 +86,10 @@ QString callPattern(const QString &call)
     return out;
 }
 
+// As a number reads it: a digit of another script counts as no digit.
 int digitValue(QChar c)
 {
-    return c.isDigit() ? c.digitValue() : 0;
+    return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : 0;
 }
 
 } // namespace

@@ -1283,6 +1283,48 @@ TEST_F(CatEndToEnd, AnIcomModeWithAnUnknownFilterRuleIsReportedButNotSent)
     EXPECT_TRUE(trace.contains(QStringLiteral("Mode error, stemp len=0")));
 }
 
+// A filter number of the operator's Icom settings is a digit 0-9: a digit
+// of another script stands for no filter (0), on the mode command as on the
+// filter width command.
+TEST_F(CatEndToEnd, AnIcomFilterNumberIsReadFromPlainDigitsOnly)
+{
+    IcomSimulator radio(&far, 0x5C);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy modes(server.get(), &clsTavrix::RigMode);
+    startIcom(0x5C, "IC756PRO, II, III", "9600,N,8,1", frequencies);
+    radio.modeByte = 0x00; // LSB
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("lsb")); }, Wait));
+    const struct
+    {
+        const char *road;
+        std::function<void()> send;
+        const char *frame;
+    } roads[] = {
+        // In LSB the wide filter is the fourth choice (an Arabic-Indic one).
+        {"filter width",
+         [&] {
+             server->SetBWChoices(QStringLiteral("212") + QChar(0x0661));
+             server->SetBandwidth(QStringLiteral("wide"));
+         },
+         "FEFE5CE0060000FD"},
+        // When "3": the SSB filter (third digit, an Arabic-Indic three) goes with USB.
+        {"mode",
+         [&] {
+             server->SetBWDefaults(QStringLiteral("32") + QChar(0x0663));
+             server->SetMode(QStringLiteral("USB"));
+         },
+         "FEFE5CE0060100FD"},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.road);
+        radio.received.clear();
+        road.send();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return radio.received.contains(QByteArray::fromHex(road.frame)); }, Wait))
+            << radio.received.toHex(' ').constData();
+    }
+}
+
 // A mode byte the Icom table does not list leaves the mode code as it was:
 // each poll reports the mode read last again, as it reports a listed one.
 TEST_F(CatEndToEnd, AnIcomModeByteWithoutANameReportsTheModeReadLast)

@@ -134,13 +134,16 @@ TEST(MorseKeyer, SerialNumberWithZerosAsT)
     EXPECT_EQ(k.lengths(),
               (Lengths{300, 400, 300, 400, 100, 100, 300, 100, 300, 100, 300, 100, 300}));
 
-    FakeClockKeyer plain;
-    plain.engine.timing.cwInterval = 100;
-    plain.engine.timing.farnsworthOn = false;
-    plain.engine.macros.serialNumber = QStringLiteral("1x");
-    plain.run(QStringLiteral("%"));
-    // "1" then a non-digit sent as 0.
-    EXPECT_EQ(plain.downLengths(), (Lengths{100, 300, 300, 300, 300, 300, 300, 300, 300, 300}));
+    // "1" then a non-digit sent as 0: a letter, or a digit of another script.
+    for (const QString &serial : {QStringLiteral("1x"), QStringLiteral("1") + QChar(0x0665)}) {
+        FakeClockKeyer plain;
+        plain.engine.timing.cwInterval = 100;
+        plain.engine.timing.farnsworthOn = false;
+        plain.engine.macros.serialNumber = serial;
+        plain.run(QStringLiteral("%"));
+        EXPECT_EQ(plain.downLengths(), (Lengths{100, 300, 300, 300, 300, 300, 300, 300, 300, 300}))
+            << serial.toStdString();
+    }
 }
 
 TEST(MorseKeyer, FastAndNormalSpeedInsideTheText)

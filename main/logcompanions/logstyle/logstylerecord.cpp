@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace velorin {
 
@@ -50,6 +51,23 @@ bool IsNumericType(const QString &type)
                        [&type](const QString &n) { return type.contains(n); });
 }
 
+// A number as a whole-number column holds it: rounded half to even, and
+// nothing beyond the range of the column's type.
+std::optional<QVariant> WholeNumber(double n, const QString &type)
+{
+    if (type.contains(QLatin1String("BOOL")))
+        return QVariant(qint64(n != 0 ? 1 : 0));
+    double least = std::numeric_limits<qint32>::min(), most = std::numeric_limits<qint32>::max();
+    if (type.contains(QLatin1String("TINYINT")) || type.contains(QLatin1String("BYTE")))
+        least = 0, most = 255;
+    else if (type.contains(QLatin1String("SMALLINT")))
+        least = std::numeric_limits<qint16>::min(), most = std::numeric_limits<qint16>::max();
+    const double whole = std::nearbyint(n);
+    if (whole < least || whole > most)
+        return std::nullopt;
+    return QVariant(qint64(whole));
+}
+
 // A value the column can take, or nothing when it would reject it.
 std::optional<QVariant> Fitted(const QVariant &value, const QString &type)
 {
@@ -65,9 +83,9 @@ std::optional<QVariant> Fitted(const QVariant &value, const QString &type)
             // "nan" and "inf" read as numbers but no column holds them.
             if (!ok || !std::isfinite(n))
                 return std::nullopt;
-            return type.contains(QLatin1String("INT")) || type.contains(QLatin1String("BOOL"))
-                       ? QVariant(qint64(n))
-                       : QVariant(n);
+            if (type.contains(QLatin1String("INT")) || type.contains(QLatin1String("BOOL")))
+                return WholeNumber(n, type);
+            return QVariant(n);
         }
     }
     return value;

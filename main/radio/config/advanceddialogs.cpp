@@ -15,6 +15,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/leadingnumber.h"
 #include "main/core/widgets/capitalletters.h"
 #include "main/core/widgets/labelclickfocus.h"
 #include "main/core/widgets/okcancelrow.h"
@@ -36,10 +37,16 @@ QComboBox *editableCombo(const QString &name, const QStringList &items, QWidget 
     return box;
 }
 
+// A stored filter digit as the radio server reads it: 0-9 only.
+int filterDigit(QChar digit)
+{
+    return int(LeadingNumber(QString(digit)));
+}
+
 // Option 1..3 from a digit; anything else is the third.
 int optionFor(QChar digit)
 {
-    const int v = digit.isDigit() ? digit.digitValue() : 0;
+    const int v = filterDigit(digit);
     return v == 1 ? 0 : v == 2 ? 1 : 2;
 }
 
@@ -225,7 +232,7 @@ Dialog12::Dialog12(RigSetup &record, bool k3,
 
     if (record.BWFilterChoices.size() == 4)
         for (int f = 0; f < 4; ++f) {
-            const int v = record.BWFilterChoices[f].digitValue();
+            const int v = filterDigit(record.BWFilterChoices[f]);
             if (v >= 1 && v <= 4)
                 m_filters[f][v - 1]->setChecked(true);
         }

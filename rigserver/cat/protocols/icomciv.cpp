@@ -177,9 +177,7 @@ public:
                 const bool ssb = i <= 1;
                 bool &sent = ssb ? s.ssbFilterSent : s.cwFilterSent;
                 const QChar when = s.bwDefaults.at(0);
-                const QChar digit =
-                    s.bwDefaults.size() > (ssb ? 2 : 1) ? s.bwDefaults.at(ssb ? 2 : 1) : QChar();
-                const int filter = digit.isDigit() ? digit.digitValue() : 0;
+                const int filter = bandwidthChoice(s.bwDefaults, ssb ? 3 : 2);
                 payload = bytes({m[i]});
                 if (everyTime) {
                     payload += char(filter);

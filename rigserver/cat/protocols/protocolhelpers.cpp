@@ -80,7 +80,8 @@ QString codedModeName(int code, std::initializer_list<CodedMode> names)
 int bandwidthChoice(const QString &choices, int position)
 {
     const QChar c = choices.size() >= position ? choices.at(position - 1) : QChar();
-    return c.isDigit() ? c.digitValue() : 0;
+    // Only 0-9: a digit of another script is no filter number.
+    return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : 0;
 }
 
 QString listedModeName(int code, std::initializer_list<const char *> names)

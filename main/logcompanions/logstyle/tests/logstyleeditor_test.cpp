@@ -724,6 +724,29 @@ TEST_F(LogStyleEditorTest, EverySaveOfTheStyleInEffectPutsItsNewDefaultsIntoTheE
     }
 }
 
+// A default typed for a whole-number field is stored as that column holds
+// a number: rounded half to even; one beyond its range is not taken and the
+// stored default stays.
+TEST_F(LogStyleEditorTest, AWholeNumberDefaultIsRoundedAndKeptInItsRange)
+{
+    const struct
+    {
+        const char *typed;
+        QVariant stored;
+    } cases[] = {
+        {"12", 12}, {"2.5", 2},   {"3.5", 4},    {"-2.7", -3}, {"32767", 32767},
+        {"7", 7},   {"70000", 7}, {"-40000", 7}, {"1e300", 7}, {"-1e300", 7},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto e = editor();
+        setCell(*e, QStringLiteral("Event"), StyleFieldModel::Default, QLatin1String(c.typed));
+        QTest::mouseClick(e->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
+        const QVariant stored = styleValue(g.Log.style(), QStringLiteral("event"));
+        EXPECT_EQ(stored.toLongLong(), c.stored.toLongLong()) << stored.toString().toStdString();
+    }
+}
+
 // Deleting the style in effect and saving it under another name change the
 // logbook for the backups.
 TEST_F(LogStyleEditorTest, DeletingAndSavingAsMarkTheLogbookChanged)

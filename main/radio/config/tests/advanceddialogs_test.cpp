@@ -99,6 +99,32 @@ TEST(AdvancedDialogs, PortLabelsAreNamedPerDialogAndOnlySomeFocusTheirBox)
     }
 }
 
+// A stored filter choice is a digit 0-9: one of another script shows as
+// any other character does, not as the choice of its value.
+TEST(AdvancedDialogs, AFilterChoiceOfAnotherScriptShowsAsNoDigit)
+{
+    const auto checks = [](const char *which, const QString &choices) {
+        RigSetup record = portRecord();
+        record.BWFilterChoices = choices;
+        std::unique_ptr<QDialog> dialog;
+        if (QLatin1String(which) == QLatin1String("Dialog3"))
+            dialog = std::make_unique<Dialog3>(record, true, QStringLiteral("94"), true);
+        else
+            dialog = std::make_unique<Dialog12>(record, false, nullptr);
+        QStringList on;
+        for (const QRadioButton *b : dialog->findChildren<QRadioButton *>())
+            if (b->isChecked())
+                on << b->objectName();
+        on.sort();
+        return on;
+    };
+    for (const char *which : {"Dialog3", "Dialog12"}) {
+        const QStringList plain = checks(which, QStringLiteral("x212"));
+        EXPECT_NE(plain, checks(which, QStringLiteral("2212"))) << which;
+        EXPECT_EQ(checks(which, QChar(0x0662) + QStringLiteral("212")), plain) << which;
+    }
+}
+
 // The address controls come and go inside the frame, which stays; the
 // normal address reads at the frame's left end, the box at its right.
 TEST(AdvancedDialogs, AddressControlsHideInsideTheirFrame)
