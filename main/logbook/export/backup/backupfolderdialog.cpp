@@ -112,8 +112,7 @@ Form108::Form108(qint32 kind, bool fromMain, const QString &documentsFolder, QWi
     buttons->addWidget(pCancel);
     buttons->addWidget(pOK);
     top->addLayout(buttons);
-    // Enter takes the folder; it never makes a new one.
-    pNew->setAutoDefault(false);
+    // Enter takes the folder; only on a focused New Folder does it make one.
     pOK->setDefault(true);
     resize(640, 420);
 

@@ -622,6 +622,48 @@ TEST(BackupFolderDialog, NewFolderIsNamedWhereItIsMade)
     EXPECT_EQ(*dialog.chosenFolder(), dialog.selectedFolder());
 }
 
+// Enter on a focused button presses that button: New Folder opens a new
+// folder for its name and the dialog stays, Cancel and OK close it.
+TEST(BackupFolderDialog, EnterPressesTheFocusedButton)
+{
+    struct Case
+    {
+        const char *button;
+        Qt::Key key;
+        bool staysOpen;
+        QDialog::DialogCode result;
+    };
+    const Case cases[] = {{"pNew", Qt::Key_Return, true, QDialog::Rejected},
+                          {"pNew", Qt::Key_Enter, true, QDialog::Rejected},
+                          {"pCancel", Qt::Key_Return, false, QDialog::Rejected},
+                          {"pOK", Qt::Key_Return, false, QDialog::Accepted}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " " + std::to_string(int(c.key)));
+        QTemporaryDir docs;
+        Form108 dialog(1, false, docs.path());
+        ASSERT_TRUE(ShowAndChooseBackupShortcutByKey(dialog));
+        auto *button = dialog.findChild<QPushButton *>(c.button);
+        ASSERT_TRUE(button);
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([button] { return button->hasFocus(); }, 5000));
+        QTest::keyClick(button, c.key,
+                        c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        if (c.staysOpen) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [] { return qobject_cast<QLineEdit *>(QApplication::focusWidget()) != nullptr; },
+                5000))
+                << "no new folder opens for its name";
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_TRUE(QFileInfo(dialog.backupFolder() + "/New Folder").isDir());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else {
+            EXPECT_FALSE(dialog.isVisible());
+            EXPECT_EQ(dialog.result(), c.result);
+            EXPECT_FALSE(QFileInfo::exists(dialog.backupFolder() + "/New Folder"));
+        }
+    }
+}
+
 // A name the folder cannot take (one already there) is told; the new folder
 // keeps the name it was made with.
 TEST(BackupFolderDialog, ARefusedFolderNameIsTold)
