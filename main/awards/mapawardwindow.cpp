@@ -11,6 +11,7 @@
 #include "main/core/storedtables.h"
 #include "main/core/textencoders.h"
 #include "main/core/widgets/busypointer.h"
+#include "main/core/widgets/typedlist.h"
 #include "main/logbook/modetable.h"
 
 #include <QApplication>
@@ -120,6 +121,8 @@ void MapAwardWindow::buildControls()
     connect(m_check1, &QPushButton::clicked, this, &MapAwardWindow::run);
     connect(m_command2, &QPushButton::clicked, this, &MapAwardWindow::run);
     connect(m_command1, &QPushButton::clicked, this, &QWidget::close);
+    // An award typed in switches nothing; only one picked from the list does.
+    ChoiceOnlyFromList(m_combo1);
     connect(m_combo1, &QComboBox::activated, this,
             [this] { m_combo2->setEnabled(m_combo1->currentText() != m_layout.fiveBandAward); });
 

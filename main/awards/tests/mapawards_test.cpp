@@ -661,6 +661,17 @@ TestInform<MapWindowServices> QuietServices()
     return s;
 }
 
+// A WAS and a WAC window on the fixture's empty logbook, messages going nowhere.
+struct BothMapWindows
+{
+    AwardFixture f;
+    velorin::Globals g;
+    bool onFixture = (OnTheFixture(g, f), true);
+    TestInform<MapWindowServices> s = QuietServices();
+    Form50 was{g, s.copy()};
+    Form51 wac{g, s.copy()};
+};
+
 } // namespace
 
 // The WAC window's height counts the canvas, 1200 twips for the row under
@@ -688,12 +699,9 @@ TEST(MapWindows, WacHeightCountsTheTallerTitleBar)
 // "OK" by 15 pixels on WAS and by 150 twips (10 pixels) on WAC.
 TEST(MapWindows, EachWindowReachesPastOkByItsOwnMargin)
 {
-    AwardFixture f;
-    velorin::Globals g;
-    OnTheFixture(g, f);
-    const auto s = QuietServices();
-    Form50 was(g, s.copy());
-    Form51 wac(g, s.copy());
+    BothMapWindows m;
+    Form50 &was = m.was;
+    Form51 &wac = m.wac;
     const auto reach = [](QWidget &w) {
         auto *ok = w.findChild<QPushButton *>(QStringLiteral("Command1"));
         auto *line = w.findChild<QFrame *>(QStringLiteral("Line1"));
@@ -812,6 +820,57 @@ TEST(MapWindows, ASelectionWithoutContactsKeepsTheTotals)
             for (const QComboBox *box : {w->awardBox(), w->endorsementBox()})
                 EXPECT_FALSE(l->geometry().intersects(box->geometry())) << l->text().toStdString();
         }
+        w->close();
+    }
+}
+
+// Only an award picked from the list switches the endorsement box: the
+// five-band award typed in and left, or ended with Return, leaves it as it
+// was; stepped to with the arrow keys it disables the box, and another award
+// picked enables it again.
+TEST(MapWindows, OnlyAnAwardPickedFromTheListSwitchesTheEndorsementBox)
+{
+    BothMapWindows m;
+    struct Window
+    {
+        MapAwardWindow *w;
+        QString fiveBand;
+    };
+    for (const Window &c : {Window{&m.was, "5BWAS"}, Window{&m.wac, "5-Band"}}) {
+        MapAwardWindow *w = c.w;
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QComboBox *award = w->awardBox();
+        const auto typeAward = [award](const QString &text, Qt::Key end) {
+            award->setFocus(Qt::TabFocusReason);
+            EXPECT_TRUE(QTest::qWaitFor([award] { return award->hasFocus(); }, 5000));
+            award->lineEdit()->selectAll();
+            QTest::keyClicks(award->lineEdit(), text);
+            QTest::keyClick(award->lineEdit(), end);
+        };
+        for (const Qt::Key end : {Qt::Key_Tab, Qt::Key_Return}) {
+            SCOPED_TRACE(int(end));
+            typeAward(c.fiveBand, end);
+            EXPECT_EQ(award->currentText(), c.fiveBand);
+            EXPECT_TRUE(w->endorsementBox()->isEnabled());
+        }
+        // Picked with the arrow keys from the item before it.
+        award->setCurrentIndex(award->findText(c.fiveBand) - 1);
+        award->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([award] { return award->hasFocus(); }, 5000));
+        QTest::keyClick(award, Qt::Key_Down);
+        EXPECT_EQ(award->currentText(), c.fiveBand);
+        EXPECT_FALSE(w->endorsementBox()->isEnabled());
+        // Another award typed over it keeps the box disabled; one picked enables it.
+        typeAward(QStringLiteral("Basic Mixed"), Qt::Key_Tab);
+        EXPECT_FALSE(w->endorsementBox()->isEnabled());
+        award->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([award] { return award->hasFocus(); }, 5000));
+        QTest::keyClick(award, Qt::Key_Up);
+        EXPECT_TRUE(w->endorsementBox()->isEnabled());
         w->close();
     }
 }

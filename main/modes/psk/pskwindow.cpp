@@ -190,6 +190,8 @@ void Form401::buildControls()
         c->setObjectName(name);
         c->setEditable(true);
         KeepTypedText(c);
+        // A text typed in is no click of the list: it sets nothing on the modem.
+        ChoiceOnlyFromList(c);
         c->addItems(items);
         return c;
     };

@@ -288,8 +288,7 @@ Form99::Form99(const SpotDupeRule &current, QWidget *parent) : QDialog(parent), 
     QPushButton *okButton = Button(this, row, "Button2", "OK");
     QPushButton *cancelButton = Button(this, row, "Button1", "Cancel");
     layout->addLayout(row);
-    // Enter is OK: Reload empties the spot list and is never pressed by it.
-    reload->setAutoDefault(false);
+    // Enter is OK; Reload, which empties the spot list, takes it only when focused.
     okButton->setDefault(true);
     connect(reload, &QPushButton::clicked, this, &Form99::reloadSpotList);
     connect(okButton, &QPushButton::clicked, this, &Form99::ok);

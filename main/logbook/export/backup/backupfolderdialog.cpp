@@ -23,11 +23,18 @@ namespace {
 
 const QString NotAvailable = QStringLiteral("Not available");
 
-bool IsNetworkMount(const QStorageInfo &v)
+bool IsNetworkMount(const MountedVolume &v)
 {
-    const QByteArray t = v.fileSystemType();
+    const QByteArray &t = v.fileSystemType;
     return t.startsWith("nfs") || t == "cifs" || t == "smb3" || t == "smbfs" ||
            t.startsWith("fuse.sshfs") || t == "9p" || t == "afs";
+}
+
+// A disc in a CD or DVD drive, mounted.
+bool IsOpticalDisc(const MountedVolume &v)
+{
+    return v.device.startsWith("/dev/sr") || v.fileSystemType == "iso9660" ||
+           v.fileSystemType == "udf";
 }
 
 } // namespace
@@ -41,7 +48,17 @@ QStringList DiscWriters()
     return out;
 }
 
-Form108::Form108(qint32 kind, bool fromMain, const QString &documentsFolder, QWidget *parent)
+QList<MountedVolume> MountedVolumes()
+{
+    QList<MountedVolume> out;
+    for (const QStorageInfo &v : QStorageInfo::mountedVolumes())
+        if (v.isValid() && v.isReady())
+            out.append({v.rootPath(), v.displayName(), v.device(), v.fileSystemType()});
+    return out;
+}
+
+Form108::Form108(qint32 kind, bool fromMain, const QString &documentsFolder, QWidget *parent,
+                 const QList<MountedVolume> &volumes)
     : QDialog(parent), m_kind(kind), m_fromMain(fromMain)
 {
     setObjectName(QStringLiteral("Form108"));
@@ -68,15 +85,15 @@ Form108::Form108(qint32 kind, bool fromMain, const QString &documentsFolder, QWi
     backupItem->setData(Qt::UserRole, m_backupFolder);
     fv4->setMaximumHeight(fv4->sizeHintForRow(0) * 2 + 4);
 
-    for (const QStorageInfo &v : QStorageInfo::mountedVolumes()) {
-        if (!v.isValid() || !v.isReady())
-            continue;
-        const QString label =
-            v.displayName() == v.rootPath()
-                ? v.rootPath()
-                : v.displayName() + QStringLiteral(" (") + v.rootPath() + QLatin1Char(')');
+    for (const MountedVolume &v : volumes) {
+        QString label = v.displayName == v.rootPath
+                            ? v.rootPath
+                            : v.displayName + QStringLiteral(" (") + v.rootPath + QLatin1Char(')');
+        // A mounted disc is a CD drive too: only main-window backups go to it.
+        if (IsOpticalDisc(v) && !m_fromMain)
+            label = NotAvailable;
         auto *item = new QListWidgetItem(label, IsNetworkMount(v) ? fv2 : fv3);
-        item->setData(Qt::UserRole, v.rootPath());
+        item->setData(Qt::UserRole, v.rootPath);
     }
     // Disc writers can hold only main-window backups.
     for (const QString &writer : DiscWriters()) {
@@ -112,8 +129,7 @@ Form108::Form108(qint32 kind, bool fromMain, const QString &documentsFolder, QWi
     buttons->addWidget(pCancel);
     buttons->addWidget(pOK);
     top->addLayout(buttons);
-    // Enter takes the folder; it never makes a new one.
-    pNew->setAutoDefault(false);
+    // Enter takes the folder; only on a focused New Folder does it make one.
     pOK->setDefault(true);
     resize(640, 420);
 

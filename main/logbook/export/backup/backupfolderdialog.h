@@ -16,6 +16,17 @@ namespace velorin {
 // The disc writers of the computer (/dev/sr*).
 QStringList DiscWriters();
 
+// A mounted volume as the shortcut lists show it.
+struct MountedVolume
+{
+    QString rootPath;
+    QString displayName;
+    QByteArray device;
+    QByteArray fileSystemType;
+};
+// The volumes mounted and ready.
+QList<MountedVolume> MountedVolumes();
+
 // "Specify Backup Folder": shortcuts on the left (the program's backup
 // folder, the mounted volumes with the disc writers, the network mounts)
 // and the folder tree on the right, whose selected folder is the result.
@@ -24,7 +35,8 @@ class Form108 : public QDialog
     Q_OBJECT
 
 public:
-    Form108(qint32 kind, bool fromMain, const QString &documentsFolder, QWidget *parent = nullptr);
+    Form108(qint32 kind, bool fromMain, const QString &documentsFolder, QWidget *parent = nullptr,
+            const QList<MountedVolume> &volumes = MountedVolumes());
 
     // The folder chosen with OK; nothing after Cancel or with no selection.
     std::optional<QString> chosenFolder() const { return m_chosen; }

@@ -622,6 +622,92 @@ TEST(BackupFolderDialog, NewFolderIsNamedWhereItIsMade)
     EXPECT_EQ(*dialog.chosenFolder(), dialog.selectedFolder());
 }
 
+// A mounted CD or DVD is a CD drive: from the settings (kinds 1 and 2) it is
+// "Not available" and its click leads nowhere; from a main-window backup it
+// keeps its label and its click leads the tree to it, as another volume's does.
+TEST(BackupFolderDialog, AMountedDiscServesOnlyMainWindowBackups)
+{
+    QTemporaryDir docs, disc, disk;
+    const QList<MountedVolume> volumes = {{disc.path(), "LOGS_2024", "/dev/sr0", "iso9660"},
+                                          {disk.path(), "data", "/dev/sda2", "ext4"}};
+    struct Case
+    {
+        qint32 kind;
+        bool fromMain;
+        const char *discLabel; // empty: the volume's own
+    };
+    for (const Case c : {Case{1, false, "Not available"}, Case{2, false, "Not available"},
+                         Case{3, true, ""}, Case{4, true, ""}}) {
+        SCOPED_TRACE(c.kind);
+        for (const QString &root : {disc.path(), disk.path()}) {
+            Form108 dialog(c.kind, c.fromMain, docs.path(), nullptr, volumes);
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            auto *drives = dialog.findChild<QListWidget *>("fv3");
+            ASSERT_TRUE(drives);
+            QListWidgetItem *entry = nullptr;
+            for (int i = 0; i < drives->count(); ++i)
+                if (drives->item(i)->data(Qt::UserRole).toString() == root)
+                    entry = drives->item(i);
+            ASSERT_TRUE(entry) << root.toStdString();
+            const bool refused = root == disc.path() && *c.discLabel;
+            if (refused)
+                EXPECT_EQ(entry->text(), QLatin1String(c.discLabel));
+            else
+                EXPECT_TRUE(entry->text().contains(root)) << entry->text().toStdString();
+            QTest::mouseClick(drives->viewport(), Qt::LeftButton, {},
+                              drives->visualItemRect(entry).center());
+            dialog.findChild<QPushButton *>("pOK")->click();
+            if (refused)
+                EXPECT_FALSE(dialog.chosenFolder().has_value());
+            else
+                EXPECT_EQ(dialog.chosenFolder().value_or(QString()), root);
+        }
+    }
+}
+
+// Enter on a focused button presses that button: New Folder opens a new
+// folder for its name and the dialog stays, Cancel and OK close it.
+TEST(BackupFolderDialog, EnterPressesTheFocusedButton)
+{
+    struct Case
+    {
+        const char *button;
+        Qt::Key key;
+        bool staysOpen;
+        QDialog::DialogCode result;
+    };
+    const Case cases[] = {{"pNew", Qt::Key_Return, true, QDialog::Rejected},
+                          {"pNew", Qt::Key_Enter, true, QDialog::Rejected},
+                          {"pCancel", Qt::Key_Return, false, QDialog::Rejected},
+                          {"pOK", Qt::Key_Return, false, QDialog::Accepted}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " " + std::to_string(int(c.key)));
+        QTemporaryDir docs;
+        Form108 dialog(1, false, docs.path());
+        ASSERT_TRUE(ShowAndChooseBackupShortcutByKey(dialog));
+        auto *button = dialog.findChild<QPushButton *>(c.button);
+        ASSERT_TRUE(button);
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([button] { return button->hasFocus(); }, 5000));
+        QTest::keyClick(button, c.key,
+                        c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        if (c.staysOpen) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [] { return qobject_cast<QLineEdit *>(QApplication::focusWidget()) != nullptr; },
+                5000))
+                << "no new folder opens for its name";
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_TRUE(QFileInfo(dialog.backupFolder() + "/New Folder").isDir());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else {
+            EXPECT_FALSE(dialog.isVisible());
+            EXPECT_EQ(dialog.result(), c.result);
+            EXPECT_FALSE(QFileInfo::exists(dialog.backupFolder() + "/New Folder"));
+        }
+    }
+}
+
 // A name the folder cannot take (one already there) is told; the new folder
 // keeps the name it was made with.
 TEST(BackupFolderDialog, ARefusedFolderNameIsTold)

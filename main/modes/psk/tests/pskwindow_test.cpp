@@ -826,6 +826,47 @@ TEST(PskWindow, ClearButtonsAndSendFile)
     EXPECT_TRUE(f.handed().startsWith("RIG # 100W  END")) << f.handed().toStdString();
 }
 
+// A mode or speed typed into its box and left, or ended with Return, sets
+// no modem; one picked with the arrow keys does.
+TEST(PskWindow, OnlyAModeOrSpeedPickedFromTheListSetsTheModem)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    f.w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.w.get()));
+    const auto selections = [&f] { return f.peer.callsOf(QStringLiteral("modem.set_by_name")); };
+    const qsizetype before = selections().size();
+    struct Case
+    {
+        const char *box;
+        const char *typed;
+    };
+    for (const Case c : {Case{"CBSpeed", "62.5"}, Case{"CBMode", "QPSK"}}) {
+        auto *box = f.child<QComboBox>(c.box);
+        for (const Qt::Key end : {Qt::Key_Tab, Qt::Key_Return}) {
+            SCOPED_TRACE(std::string(c.box) + " " + std::to_string(int(end)));
+            box->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([box] { return box->hasFocus(); }, 5000));
+            box->lineEdit()->selectAll();
+            QTest::keyClicks(box->lineEdit(), QLatin1String(c.typed));
+            QTest::keyClick(box->lineEdit(), end);
+            ASSERT_TRUE(f.settled());
+            EXPECT_EQ(selections().size(), before);
+        }
+    }
+    // BPSK again, then 62.5 stepped to from 45.45.
+    auto *mode = f.child<QComboBox>("CBMode");
+    mode->setEditText(QStringLiteral("BPSK"));
+    auto *speed = f.child<QComboBox>("CBSpeed");
+    speed->setCurrentIndex(speed->findText(QStringLiteral("45.45")));
+    speed->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([speed] { return speed->hasFocus(); }, 5000));
+    QTest::keyClick(speed, Qt::Key_Down);
+    ASSERT_TRUE(f.settled());
+    ASSERT_EQ(selections().size(), before + 1);
+    EXPECT_EQ(selections().last().params, QStringList{QStringLiteral("BPSK63")});
+}
+
 TEST(PskWindow, LogWritesTheMainLogRow)
 {
     PskWindowOnPeer f;
@@ -1099,9 +1140,13 @@ TEST(PskWindow, ACarrierTooLargeForAWholeNumberKeepsTheOffset)
     auto *tx = f.child<QComboBox>("CBTX");
     tx->lineEdit()->selectAll();
     QTest::keyClicks(tx->lineEdit(), QStringLiteral("99999999999"));
-    rx->lineEdit()->selectAll();
-    QTest::keyClicks(rx->lineEdit(), QStringLiteral("1750"));
-    QTest::keyClick(rx->lineEdit(), Qt::Key_Return);
+    // 1750 picked from the list with the arrow key.
+    rx->setCurrentIndex(rx->findText(QStringLiteral("1500")));
+    rx->setFocus(Qt::TabFocusReason);
+    QApplication::setActiveWindow(f.w.get());
+    ASSERT_TRUE(QTest::qWaitFor([rx] { return rx->hasFocus(); }, 5000));
+    QTest::keyClick(rx, Qt::Key_Down);
+    ASSERT_EQ(rx->currentText(), QStringLiteral("1750"));
     ASSERT_TRUE(f.settled());
     ASSERT_EQ(f.peer.callsOf(QStringLiteral("modem.set_carrier")).size(), 1)
         << "the receive carrier picked goes out";

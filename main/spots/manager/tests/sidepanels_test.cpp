@@ -868,6 +868,44 @@ TEST_F(SidePanelTest, EnterInTheDupeRuleDialogIsOkAndKeepsTheSpots)
     EXPECT_EQ(intake().dupeRule().toSetting(), QStringLiteral("1|0|0|0|0|0|1|1|1|"));
 }
 
+// Enter on a focused button of the dupe rule dialog presses that button:
+// Reload Spot List reloads and leaves the dialog open, Cancel closes it.
+TEST_F(SidePanelTest, EnterOnAFocusedButtonOfTheDupeRuleDialogPressesIt)
+{
+    open(servicesWithIntake());
+    struct Case
+    {
+        const char *button;
+        int reloads;
+        bool staysOpen;
+    };
+    for (const Case c : {Case{"pBReload", 1, true}, Case{"Button1", 0, false}}) {
+        SCOPED_TRACE(c.button);
+        int reloads = 0;
+        bool open = false;
+        QDialog::DialogCode result = QDialog::Accepted;
+        dialogStep = [&](QDialog &d) {
+            QObject::connect(&static_cast<Form99 &>(d), &Form99::reloadAsked,
+                             [&reloads] { ++reloads; });
+            d.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+            auto *button = d.findChild<QPushButton *>(QLatin1String(c.button));
+            button->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([button] { return button->hasFocus(); }, 5000));
+            QTest::keyClick(button, Qt::Key_Return);
+            open = d.isVisible();
+            result = QDialog::DialogCode(d.result());
+            if (d.isVisible())
+                d.reject();
+        };
+        w->execute(1064);
+        EXPECT_EQ(reloads, c.reloads);
+        EXPECT_EQ(open, c.staysOpen);
+        if (!c.staysOpen)
+            EXPECT_EQ(result, QDialog::Rejected);
+    }
+}
+
 // Reload Spot List asks again every source that is enabled, the web
 // cluster's page and the service's spot list, so that the spots fetched
 // come under the new rule.
