@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -1386,11 +1387,14 @@ TEST(External, CountsOfSelectionsWithoutRowsAreErrorsOnTheBus)
 {
     BusFixture b;
     ASSERT_TRUE(b.up());
+    int callField = 0;
     {
         DbConnection c(b.f.g.Log.path());
         QSqlQuery q(c.db());
         ASSERT_TRUE(q.exec("DELETE FROM LogList"));
         ASSERT_TRUE(q.exec("DELETE FROM MainLog"));
+        callField = c.db().record("MainLog").indexOf("call");
+        ASSERT_GT(callField, 0);
     }
     QDBusConnection program = QDBusConnection::connectToBus(b.bus.address(), "count-program");
     const struct
@@ -1404,7 +1408,7 @@ TEST(External, CountsOfSelectionsWithoutRowsAreErrorsOnTheBus)
         {0, "GetLogNames", {0}, {}},
         {0, "GetLogFieldNames", {0}, {}},
         {0, "GetLogQSOCount", {QString("Main")}, {}},
-        {0, "GetLogFieldIndex", {QString("call")}, 1},
+        {0, "GetLogFieldIndex", {QString("call")}, callField},
         {2, "GetLogCount", {}, 2},
         {2, "GetLogNames", {1}, QString("Contest")},
         {2, "GetLogNames", {2}, QString()},
@@ -1428,9 +1432,6 @@ TEST(External, CountsOfSelectionsWithoutRowsAreErrorsOnTheBus)
         } else if (c.answer.typeId() == QMetaType::QString) {
             ASSERT_EQ(m.type(), QDBusMessage::ReplyMessage) << m.errorMessage().toStdString();
             EXPECT_EQ(m.arguments().value(0).toString(), c.answer.toString());
-        } else if (QLatin1String(c.method) == QLatin1String("GetLogFieldIndex")) {
-            ASSERT_EQ(m.type(), QDBusMessage::ReplyMessage) << m.errorMessage().toStdString();
-            EXPECT_GT(AnswerOf(m), 0);
         } else {
             ASSERT_EQ(m.type(), QDBusMessage::ReplyMessage) << m.errorMessage().toStdString();
             EXPECT_EQ(AnswerOf(m), c.answer.toInt());
