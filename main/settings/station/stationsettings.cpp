@@ -7,6 +7,7 @@
 #include "main/core/tracelog.h"
 #include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/refusedleavepress.h"
 #include "main/core/widgets/returnpressesbuttons.h"
 #include "main/core/widgets/typedlist.h"
 #include "main/logbook/dbconnection.h"
@@ -110,6 +111,7 @@ frmOptions::frmOptions(Globals &g, std::unique_ptr<StationSettingsLinks> links,
     setWindowTitle(QStringLiteral("Station Settings"));
     setModal(true);
     setMouseTracking(true);
+    m_refusedPress = new RefusedLeavePress(*this);
     // 10115 by 5160 twips.
     resize(674, 344);
     buildPages();
@@ -967,8 +969,9 @@ bool frmOptions::eventFilter(QObject *watched, QEvent *event)
                 stay = Text6_Validate();
             m_checking = false;
             if (stay) {
-                // A click on another page's node has moved the tree by now:
-                // the box's own page comes back with the focus.
+                // The press that took the focus away does nothing.
+                m_refusedPress->hold();
+                // The box's own page comes back with the focus.
                 QPointer<QWidget> box = static_cast<QWidget *>(watched);
                 QTimer::singleShot(0, this, [this, box] {
                     if (!box)

@@ -24,7 +24,8 @@ class QTreeWidget;
 
 namespace velorin {
 struct Globals;
-}
+class RefusedLeavePress;
+} // namespace velorin
 
 namespace velorin::station {
 
@@ -182,6 +183,7 @@ private:
     bool bMacrosChanged = false;
     bool m_fillingModes = false;
     bool m_checking = false;
+    RefusedLeavePress *m_refusedPress = nullptr;
     bool m_mailRunning = false;
     std::optional<int> m_closeAfterMail; // a close asked for while the test e-mail is out
     qint16 m_cwStep = 0;

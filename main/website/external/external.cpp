@@ -550,31 +550,38 @@ QString External::GetCurrentRadio()
 
 // ---- logbook ----
 
-qint32 External::logbookCount(const QString &sql, const QVariantList &bound)
+std::optional<qint32> External::rowsCounted(const QString &sql, const QVariantList &bound)
 {
-    qint32 n = 0;
+    std::optional<qint32> n;
     if (!ReadFirstRow(m_g.Log.path(), sql, bound,
                       [&](const QSqlQuery &q) { n = q.value(0).toInt(); })) {
         fail(QStringLiteral("The logbook cannot be read."));
-        return 0;
+        return std::nullopt;
+    }
+    if (n.value_or(0) == 0) {
+        fail(QStringLiteral("No current record."));
+        return std::nullopt;
     }
     return n;
 }
 
 qint32 External::GetLogCount()
 {
-    return logbookCount(QStringLiteral("SELECT COUNT(*) FROM LogList"), {});
+    return rowsCounted(QStringLiteral("SELECT COUNT(*) FROM LogList"), {}).value_or(0);
 }
 
 qint32 External::GetLogQSOCount(const QString &logname)
 {
-    return logbookCount(
-        QStringLiteral("SELECT COUNT(*) FROM MainLog WHERE log_name = ? COLLATE NOCASE"),
-        {logname});
+    return rowsCounted(
+               QStringLiteral("SELECT COUNT(*) FROM MainLog WHERE log_name = ? COLLATE NOCASE"),
+               {logname})
+        .value_or(0);
 }
 
 QString External::GetLogNames(qint32 logindex)
 {
+    if (!rowsCounted(QStringLiteral("SELECT COUNT(*) FROM LogList"), {}))
+        return {};
     if (logindex < 0)
         return {};
     QString name;
@@ -613,7 +620,10 @@ qint32 External::GetLogFieldCount()
 QString External::GetLogFieldNames(qint32 fieldindex)
 {
     DbConnection c(m_g.Log.path());
-    return readableFields(c).value(fieldindex);
+    const QStringList fields = readableFields(c);
+    if (fields.isEmpty() || !rowsCounted(QStringLiteral("SELECT COUNT(*) FROM MainLog"), {}))
+        return {};
+    return fields.value(fieldindex);
 }
 
 qint32 External::GetLogFieldIndex(const QString &fieldname)

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTimer;
 class QWidget;
@@ -199,8 +200,9 @@ private:
     bool callTooLong(const QString &call);
     // The size of a text column of the logbook's contacts; 0 when unread.
     int columnSize(const QString &column);
-    // The count the statement selects from the logbook; 0 and an error when unread.
-    qint32 logbookCount(const QString &sql, const QVariantList &bound);
+    // The count of a selection, read from its last row: a selection without
+    // rows has none, and is an error as an unread logbook is.
+    std::optional<qint32> rowsCounted(const QString &sql, const QVariantList &bound);
     // MainLog's fields; none and an error when the logbook cannot be read.
     QStringList readableFields(const DbConnection &c);
     // Hz text to the setter in 10 Hz units: 1 taken, 0 while shutting down.

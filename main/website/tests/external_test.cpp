@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -1375,6 +1376,66 @@ TEST(External, LogFieldReadsAndDeletesOfAnUnreadableLogbookAreErrors)
         for (const auto &m : members)
             EXPECT_EQ(call(m.method, m.args).type(), QDBusMessage::ErrorMessage)
                 << m.method << ' ' << path.toStdString();
+    }
+    Disconnect(program);
+}
+
+// The counts come from a selection's last row: a selection without rows is
+// an error to the outside program, not a count of 0, while the members that
+// count fields alone work on a logbook without contacts.
+TEST(External, CountsOfSelectionsWithoutRowsAreErrorsOnTheBus)
+{
+    BusFixture b;
+    ASSERT_TRUE(b.up());
+    int callField = 0;
+    {
+        DbConnection c(b.f.g.Log.path());
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec("DELETE FROM LogList"));
+        ASSERT_TRUE(q.exec("DELETE FROM MainLog"));
+        callField = c.db().record("MainLog").indexOf("call");
+        ASSERT_GT(callField, 0);
+    }
+    QDBusConnection program = QDBusConnection::connectToBus(b.bus.address(), "count-program");
+    const struct
+    {
+        int logs; // 0: no logs and no contacts; 2: Main with two contacts, Contest with none
+        const char *method;
+        QVariantList args;
+        QVariant answer; // invalid: an error
+    } cases[] = {
+        {0, "GetLogCount", {}, {}},
+        {0, "GetLogNames", {0}, {}},
+        {0, "GetLogFieldNames", {0}, {}},
+        {0, "GetLogQSOCount", {QString("Main")}, {}},
+        {0, "GetLogFieldIndex", {QString("call")}, callField},
+        {2, "GetLogCount", {}, 2},
+        {2, "GetLogNames", {1}, QString("Contest")},
+        {2, "GetLogNames", {2}, QString()},
+        {2, "GetLogFieldNames", {0}, QString("id")},
+        {2, "GetLogQSOCount", {QString("MAIN")}, 2},
+        {2, "GetLogQSOCount", {QString("Contest")}, {}},
+        {2, "GetLogQSOCount", {QString("Nowhere")}, {}},
+        {2, "GetLogQSOData", {QString("Contest"), 0, 1}, {}},
+    };
+    int logs = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " with " + std::to_string(c.logs) + " logs");
+        if (c.logs != logs) {
+            b.f.addLog("Main", 2);
+            b.f.addLog("Contest", 0);
+            logs = c.logs;
+        }
+        const QDBusMessage m = CallOnBus(program, "/External", c.method, c.args);
+        if (!c.answer.isValid()) {
+            EXPECT_EQ(m.type(), QDBusMessage::ErrorMessage);
+        } else if (c.answer.typeId() == QMetaType::QString) {
+            ASSERT_EQ(m.type(), QDBusMessage::ReplyMessage) << m.errorMessage().toStdString();
+            EXPECT_EQ(m.arguments().value(0).toString(), c.answer.toString());
+        } else {
+            ASSERT_EQ(m.type(), QDBusMessage::ReplyMessage) << m.errorMessage().toStdString();
+            EXPECT_EQ(AnswerOf(m), c.answer.toInt());
+        }
     }
     Disconnect(program);
 }

@@ -1689,3 +1689,88 @@ TEST_F(StationSettings, AModeTableHeldByAnotherWriterIsListedWhenItCanBeRead)
         EXPECT_EQ(kept, k.kept) << k.lock;
     }
 }
+
+// The press on another control that a box refuses to let go to does nothing
+// there: the operator who answers the message with the button still held
+// down, and lets go of it afterwards, has not clicked it; neither has a
+// second click while the box holds the refused text.
+TEST_F(StationSettings, APressThatARefusedBoxKeepsBackDoesNothing)
+{
+    Globals &g = globals();
+    g.MyLatitude = QStringLiteral("10");
+    g.LicenseClass = 4;
+    links.on.message = nullptr; // the program's own message boxes
+    frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    const struct
+    {
+        const char *node;
+        const char *box;
+        const char *refused;
+        const char *passed;
+        const char *control;
+        std::function<QString()> kept;
+        const char *afterPassing;
+    } cases[] = {
+        {"Location", "Text7", "91", "45", "cmdUpdateComputed",
+         [&g] { return g.MyLatitude.toString(); }, "45"},
+        {"Call", "Text1", "k1 abc", "k1abc", "RadioButton1_2",
+         [&g] { return QString::number(g.LicenseClass); }, "2"},
+    };
+    auto *tree = find<QTreeWidget>(d, "TreeV");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.control);
+        tree->setCurrentItem(
+            tree->findItems(QLatin1String(c.node), Qt::MatchExactly | Qt::MatchRecursive).value(0));
+        auto *edit = find<QLineEdit>(d, c.box);
+        auto *control = d.findChild<QAbstractButton *>(QLatin1String(c.control));
+        ASSERT_TRUE(control);
+        // On a radio button's own circle, which a wide row's centre is not.
+        const QPoint at(6, control->height() / 2);
+        edit->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, 5000));
+        edit->selectAll();
+        QTest::keyClicks(edit, QLatin1String(c.refused));
+        const QString before = c.kept();
+        int shown = 0;
+        QTimer answer;
+        answer.setInterval(20);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                ++shown;
+                box->accept();
+            }
+        });
+        answer.start();
+        // The window manager gives the dialog back its activation.
+        const auto messageDone = [&](int times) {
+            const bool done = QTest::qWaitFor(
+                [&] {
+                    return shown == times &&
+                           !qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                },
+                10000);
+            QApplication::setActiveWindow(&d);
+            return done && QTest::qWaitFor([&] { return edit->hasFocus(); }, 5000);
+        };
+        QTest::mousePress(control, Qt::LeftButton, {}, at);
+        EXPECT_TRUE(messageDone(1));
+        QTest::mouseRelease(control, Qt::LeftButton, {}, at);
+        EXPECT_FALSE(control->isDown());
+        EXPECT_EQ(c.kept(), before);
+        QTest::mouseClick(control, Qt::LeftButton, {}, at);
+        EXPECT_TRUE(messageDone(2));
+        EXPECT_FALSE(control->isDown());
+        EXPECT_EQ(c.kept(), before);
+        answer.stop();
+        // A text that passes lets the click act.
+        edit->selectAll();
+        QTest::keyClicks(edit, QLatin1String(c.passed));
+        QTest::mouseClick(control, Qt::LeftButton, {}, at);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return c.kept() == QLatin1String(c.afterPassing); }, 5000));
+        EXPECT_EQ(shown, 2);
+    }
+}
