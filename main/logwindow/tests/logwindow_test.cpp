@@ -613,6 +613,17 @@ TestLogWindowServices KnowingInCallbook(TestLogWindowServices s, const QString &
     return s;
 }
 
+// A Japanese station whose callbook record names DL1ABC as its manager.
+CallbookRecord StationWithManager()
+{
+    CallbookRecord ja;
+    ja.firstName = QStringLiteral("TARO");
+    ja.qslManager = QStringLiteral("DL1ABC");
+    ja.address = QStringLiteral("Box 1");
+    ja.country = QStringLiteral("Japan");
+    return ja;
+}
+
 TEST_F(Form23Test, CallbookFillKeepsTypedBoxesAndComposesAddresses)
 {
     CallbookRecord ru;
@@ -638,11 +649,7 @@ TEST_F(Form23Test, CallbookFillKeepsTypedBoxesAndComposesAddresses)
 // on the address block: the country comes from the prefix tables.
 TEST_F(Form23Test, AManagerUnknownToTheCallbookKeepsItsCountryOnTheAddress)
 {
-    CallbookRecord ja;
-    ja.firstName = QStringLiteral("TARO");
-    ja.qslManager = QStringLiteral("DL1ABC");
-    ja.address = QStringLiteral("Box 1");
-    ja.country = QStringLiteral("Japan");
+    const CallbookRecord ja = StationWithManager();
     Form23 &w = open(KnowingInCallbook(services(), QStringLiteral("JA1AA"), ja));
     const QString country = pellum->GetQuickCountry(QStringLiteral("DL1ABC"));
     ASSERT_FALSE(country.isEmpty());
@@ -651,6 +658,33 @@ TEST_F(Form23Test, AManagerUnknownToTheCallbookKeepsItsCountryOnTheAddress)
     const QString block = edit("QSL_Addresstext")->text();
     EXPECT_TRUE(block.startsWith(QStringLiteral("JA1AA via DL1ABC\r\n"))) << block.toStdString();
     EXPECT_TRUE(block.endsWith(QStringLiteral("\r\n") + country)) << block.toStdString();
+}
+
+// The manager's record is a second look-up: an address the operator types
+// while it is out is kept, and the manager's address fills nothing.
+TEST_F(Form23Test, AnAddressTypedWhileTheManagerIsLookedUpStays)
+{
+    const CallbookRecord ja = StationWithManager();
+    CallbookRecord mgr;
+    mgr.firstName = QStringLiteral("HANS");
+    mgr.address = QStringLiteral("Box 7\r\nBerlin");
+    mgr.country = QStringLiteral("Germany");
+    QStringList asked;
+    TestLogWindowServices s = services();
+    s.on.callbook = [&](const QString &call) -> std::optional<CallbookRecord> {
+        asked << call;
+        if (call == QLatin1String("JA1AA"))
+            return ja;
+        // The operator types the address while the manager's record is out.
+        QTest::keyClicks(edit("QSL_Addresstext"), QStringLiteral("PO9Tokyo"));
+        return mgr;
+    };
+    Form23 &w = open(std::move(s));
+    type("Calltext", QStringLiteral("JA1AA"));
+    w.lookup().LookupCall();
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("JA1AA"), QStringLiteral("DL1ABC")}));
+    EXPECT_EQ(edit("QSL_Managertext")->text(), QStringLiteral("DL1ABC"));
+    EXPECT_EQ(edit("QSL_Addresstext")->text(), QStringLiteral("PO9Tokyo"));
 }
 
 // With the QSL manager list in use, a call whose callbook gives no manager
