@@ -660,31 +660,39 @@ TEST_F(Form23Test, AManagerUnknownToTheCallbookKeepsItsCountryOnTheAddress)
     EXPECT_TRUE(block.endsWith(QStringLiteral("\r\n") + country)) << block.toStdString();
 }
 
-// The manager's record is a second look-up: an address the operator types
-// while it is out is kept, and the manager's address fills nothing.
-TEST_F(Form23Test, AnAddressTypedWhileTheManagerIsLookedUpStays)
+// The manager's record is a second look-up: what the operator types while it
+// is out stays, and the manager's address fills nothing.
+TEST_F(Form23Test, WhatIsTypedWhileTheManagerIsLookedUpStays)
 {
-    const CallbookRecord ja = StationWithManager();
+    const struct
+    {
+        const char *box, *typed, *address, *manager;
+    } cases[] = {
+        {"QSL_Addresstext", "PO9Tokyo", "PO9Tokyo", "DL1ABC"},
+        {"QSL_Managertext", "9", "", "DL1ABC9"},
+    };
     CallbookRecord mgr;
     mgr.firstName = QStringLiteral("HANS");
     mgr.address = QStringLiteral("Box 7\r\nBerlin");
     mgr.country = QStringLiteral("Germany");
-    QStringList asked;
-    TestLogWindowServices s = services();
-    s.on.callbook = [&](const QString &call) -> std::optional<CallbookRecord> {
-        asked << call;
-        if (call == QLatin1String("JA1AA"))
-            return ja;
-        // The operator types the address while the manager's record is out.
-        QTest::keyClicks(edit("QSL_Addresstext"), QStringLiteral("PO9Tokyo"));
-        return mgr;
-    };
-    Form23 &w = open(std::move(s));
-    type("Calltext", QStringLiteral("JA1AA"));
-    w.lookup().LookupCall();
-    EXPECT_EQ(asked, (QStringList{QStringLiteral("JA1AA"), QStringLiteral("DL1ABC")}));
-    EXPECT_EQ(edit("QSL_Managertext")->text(), QStringLiteral("DL1ABC"));
-    EXPECT_EQ(edit("QSL_Addresstext")->text(), QStringLiteral("PO9Tokyo"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        QStringList asked;
+        TestLogWindowServices s = services();
+        s.on.callbook = [&](const QString &call) -> std::optional<CallbookRecord> {
+            asked << call;
+            if (call == QLatin1String("JA1AA"))
+                return StationWithManager();
+            QTest::keyClicks(edit(c.box), QLatin1String(c.typed));
+            return mgr;
+        };
+        Form23 &w = open(std::move(s));
+        type("Calltext", QStringLiteral("JA1AA"));
+        w.lookup().LookupCall();
+        EXPECT_EQ(asked, (QStringList{QStringLiteral("JA1AA"), QStringLiteral("DL1ABC")}));
+        EXPECT_EQ(edit("QSL_Managertext")->text(), QLatin1String(c.manager));
+        EXPECT_EQ(edit("QSL_Addresstext")->text(), QLatin1String(c.address));
+    }
 }
 
 // With the QSL manager list in use, a call whose callbook gives no manager
