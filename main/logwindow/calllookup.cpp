@@ -286,8 +286,11 @@ void CallLookup::fillManagerAndAddress(const QString &temp, const QString &stree
                           then](const QString &street, const QString &country) {
         if (!self)
             return;
-        // The boxes are still the asked call's.
-        if (callText() == temp) {
+        // The boxes are still the asked call's; what the operator typed while
+        // the manager's record was asked (an address, another manager) stays.
+        if (callText() == temp &&
+            m_entry.boxText(QStringLiteral("QSL_Addresstext")).trimmed().isEmpty() &&
+            m_entry.boxText(QStringLiteral("QSL_Managertext")) == manager) {
             const QString block = ComposeQslAddress(m_host.filterCall(), manager, street, country);
             if (block.size() > 4) {
                 const int size = MainLogTextSize(m_g.Log.path(), QStringLiteral("qsl_address"));

@@ -507,6 +507,8 @@ void RigStationLinks::sendWinKeyer(const QString &text)
 {
     const TavrixState &s = server().state();
     if (text == QString(Escape)) {
+        // A software run begun under another keyer type stops too.
+        m_morse.abort();
         m_winKeyer.queue.clear();
         m_winKeyer.write(QByteArray(1, '\x0A'), QStringLiteral("WinKey clear buffer"), false);
         return;
@@ -533,6 +535,8 @@ void RigStationLinks::sendCatCW(const QString &text)
 {
     const TavrixState &s = server().state();
     if (text == QString(Escape) || text == QLatin1String("[") || text == QLatin1String("]")) {
+        if (text == QString(Escape))
+            m_morse.abort();
         // The queued chunks stop too, or the transmitter keeps going.
         server().catEngine().stopCATCW(m_catCWActive);
         m_catCWActive = false;

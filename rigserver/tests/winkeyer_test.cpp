@@ -613,6 +613,32 @@ TEST(KeyAndRelayServer, StopsReachTheSoftwareKeyerWithTheRigClosed)
     }
 }
 
+// Escape stops a software run also when the keyer type has changed since it
+// began: under the WinKeyer and under CW sent by the radio the run ends
+// without keying the rest of its text.
+TEST(KeyAndRelayServer, EscapeUnderAnotherKeyerTypeStopsTheSoftwareRun)
+{
+    for (const qint32 keyer : {1, 2}) {
+        SCOPED_TRACE(keyer);
+        ParallelKeyerServer k;
+        clsTavrix &server = *k.server;
+        const QSignalSpy &characters = *k.characters;
+        server.SetCWInterval(10);
+        server.SetFarnsworthOn(false);
+        server.state().RigSerialOn = true;
+        const QString text(20, QLatin1Char('T'));
+        server.SendCW(text, 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return characters.size() >= 2; }, 5000));
+        server.SetCWKeyer(keyer);
+        server.state().WinKeyerOpen = true;
+        server.SendCW(QString(QChar(0x1B)), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !k.links().morse().running(); }, 10000));
+        EXPECT_LT(characters.size(), text.size());
+        EXPECT_TRUE(k.links().morse().buffer().isEmpty());
+        EXPECT_EQ(k.done->size(), 1); // the run's end, at its next tick
+    }
+}
+
 // An unplugged adapter is reported: found at the next write, or, while
 // nothing is written, by its failed reads, which stop there. Unplugged while
 // host open still waits for its pause or its answer, the keyer is not asked

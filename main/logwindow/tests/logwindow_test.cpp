@@ -613,6 +613,17 @@ TestLogWindowServices KnowingInCallbook(TestLogWindowServices s, const QString &
     return s;
 }
 
+// A Japanese station whose callbook record names DL1ABC as its manager.
+CallbookRecord StationWithManager()
+{
+    CallbookRecord ja;
+    ja.firstName = QStringLiteral("TARO");
+    ja.qslManager = QStringLiteral("DL1ABC");
+    ja.address = QStringLiteral("Box 1");
+    ja.country = QStringLiteral("Japan");
+    return ja;
+}
+
 TEST_F(Form23Test, CallbookFillKeepsTypedBoxesAndComposesAddresses)
 {
     CallbookRecord ru;
@@ -638,11 +649,7 @@ TEST_F(Form23Test, CallbookFillKeepsTypedBoxesAndComposesAddresses)
 // on the address block: the country comes from the prefix tables.
 TEST_F(Form23Test, AManagerUnknownToTheCallbookKeepsItsCountryOnTheAddress)
 {
-    CallbookRecord ja;
-    ja.firstName = QStringLiteral("TARO");
-    ja.qslManager = QStringLiteral("DL1ABC");
-    ja.address = QStringLiteral("Box 1");
-    ja.country = QStringLiteral("Japan");
+    const CallbookRecord ja = StationWithManager();
     Form23 &w = open(KnowingInCallbook(services(), QStringLiteral("JA1AA"), ja));
     const QString country = pellum->GetQuickCountry(QStringLiteral("DL1ABC"));
     ASSERT_FALSE(country.isEmpty());
@@ -651,6 +658,41 @@ TEST_F(Form23Test, AManagerUnknownToTheCallbookKeepsItsCountryOnTheAddress)
     const QString block = edit("QSL_Addresstext")->text();
     EXPECT_TRUE(block.startsWith(QStringLiteral("JA1AA via DL1ABC\r\n"))) << block.toStdString();
     EXPECT_TRUE(block.endsWith(QStringLiteral("\r\n") + country)) << block.toStdString();
+}
+
+// The manager's record is a second look-up: what the operator types while it
+// is out stays, and the manager's address fills nothing.
+TEST_F(Form23Test, WhatIsTypedWhileTheManagerIsLookedUpStays)
+{
+    const struct
+    {
+        const char *box, *typed, *address, *manager;
+    } cases[] = {
+        {"QSL_Addresstext", "PO9Tokyo", "PO9Tokyo", "DL1ABC"},
+        {"QSL_Managertext", "9", "", "DL1ABC9"},
+    };
+    CallbookRecord mgr;
+    mgr.firstName = QStringLiteral("HANS");
+    mgr.address = QStringLiteral("Box 7\r\nBerlin");
+    mgr.country = QStringLiteral("Germany");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        QStringList asked;
+        TestLogWindowServices s = services();
+        s.on.callbook = [&](const QString &call) -> std::optional<CallbookRecord> {
+            asked << call;
+            if (call == QLatin1String("JA1AA"))
+                return StationWithManager();
+            QTest::keyClicks(edit(c.box), QLatin1String(c.typed));
+            return mgr;
+        };
+        Form23 &w = open(std::move(s));
+        type("Calltext", QStringLiteral("JA1AA"));
+        w.lookup().LookupCall();
+        EXPECT_EQ(asked, (QStringList{QStringLiteral("JA1AA"), QStringLiteral("DL1ABC")}));
+        EXPECT_EQ(edit("QSL_Managertext")->text(), QLatin1String(c.manager));
+        EXPECT_EQ(edit("QSL_Addresstext")->text(), QLatin1String(c.address));
+    }
 }
 
 // With the QSL manager list in use, a call whose callbook gives no manager
