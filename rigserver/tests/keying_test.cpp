@@ -122,6 +122,19 @@ TEST(MorseKeyer, ElementAndSpaceTimingAtOneUnitPerTick)
     }
 }
 
+// No speed given yet, for the text or for its fast part: the element timer
+// starts at 33 ms.
+TEST(MorseKeyer, AnUnsetSpeedKeysAt33Ms)
+{
+    for (const bool fast : {false, true}) {
+        FakeClockKeyer k;
+        k.engine.timing.farnsworthOn = false;
+        k.engine.timing.cwInterval = fast ? 100 : 0;
+        k.run(QStringLiteral("E"), fast);
+        EXPECT_EQ(k.downLengths(), Lengths{33}) << fast;
+    }
+}
+
 TEST(MorseKeyer, SerialNumberWithZerosAsT)
 {
     FakeClockKeyer k;

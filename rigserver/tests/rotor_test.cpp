@@ -488,6 +488,33 @@ TEST(RotorServer, PstRotatorDatagramsAndBadInput)
     EXPECT_EQ(f.server->GetRotorBearing(9, QStringLiteral("garbage")), QStringLiteral("arbage"));
 }
 
+// The call being worked goes to PstRotator as one datagram, traced, once
+// the link is up; before that the server only keeps it.
+TEST(RotorServer, TheDxCallReachesPstRotatorOnlyOverItsLink)
+{
+    RotorFixture f;
+    const auto trace = [&] { return QString::fromLatin1(f.folder.readFile("rclog.txt")); };
+    const QString unsent = QStringLiteral("<PST><CALL>W1AW</CALL></PST>");
+    EXPECT_EQ(f.server->SetDXCall(QStringLiteral("W1AW")), 0);
+    EXPECT_EQ(f.server->state().DXCall, QStringLiteral("W1AW"));
+    EXPECT_FALSE(trace().contains(unsent));
+
+    QUdpSocket pst;
+    ASSERT_TRUE(pst.bind(QHostAddress::LocalHost, 0));
+    f.server->InitRotor(pst.localPort(), QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.links().rotatorLinkConnected(); }, 5000));
+    EXPECT_FALSE(pst.hasPendingDatagrams());
+    EXPECT_EQ(f.server->SetDXCall(QStringLiteral("K1ABC/P")), 0);
+    EXPECT_EQ(f.server->state().DXCall, QStringLiteral("K1ABC/P"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pst.hasPendingDatagrams(); }, 5000));
+    EXPECT_EQ(pst.receiveDatagram().data(), QByteArray("<PST><CALL>K1ABC/P</CALL></PST>"));
+    EXPECT_FALSE(pst.hasPendingDatagrams());
+    const QString sent = QStringLiteral("<PST><CALL>K1ABC/P</CALL></PST>");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return trace().contains(sent); }, 5000))
+        << trace().toStdString();
+    EXPECT_FALSE(trace().contains(unsent));
+}
+
 TEST(RotorServer, OneSimulatorServesHamlibAndTavrix)
 {
     const QString rotctl = QStandardPaths::findExecutable(QStringLiteral("rotctl"));

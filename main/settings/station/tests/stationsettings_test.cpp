@@ -1427,6 +1427,78 @@ TEST_F(StationSettings, AllLogsCompareWholeNamesAndRefuseAnEmptyChoice)
     EXPECT_EQ(g.MyName, QStringLiteral("New Name"));
 }
 
+// The log pages' choices as the load leaves them, stored values the groups
+// have no button for included; the eQSL account splits at its first "|".
+TEST_F(StationSettings, TheLogPagesShowTheStoredChoices)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void(Globals &)> set;
+        QStringList checked, unchecked;
+    } cases[] = {
+        {"LogPreferred 2", [](Globals &g) { g.LogPreferred = 2; }, {}, {"Option6", "Option7"}},
+        {"LogPreferred 0", [](Globals &g) { g.LogPreferred = 0; }, {"Option7"}, {"Option6"}},
+        {"LogStartTimeType 0",
+         [](Globals &g) { g.LogStartTimeType = 0; },
+         {"Option24"},
+         {"Option23"}},
+        {"LogStartTimeType 1",
+         [](Globals &g) { g.LogStartTimeType = 1; },
+         {"Option23"},
+         {"Option24"}},
+        {"LeaveQSOData 2", [](Globals &g) { g.LeaveQSOData = 2; }, {"Option18"}, {"Option17"}},
+        {"LeaveQSOData 1", [](Globals &g) { g.LeaveQSOData = 1; }, {"Option17"}, {"Option18"}},
+        {"manual times", [](Globals &g) { g.LogFromRadio = false; }, {"Option10"}, {"Option9"}},
+        {"LogUseFocusCall 2",
+         [](Globals &g) { g.LogUseFocusCall = 2; },
+         {"Option13"},
+         {"Option11", "Option12"}},
+        {"LogLookupType 5", [](Globals &g) { g.LogLookupType = 5; }, {"RB5"}, {"RB1"}},
+        {"LogLookupType 0",
+         [](Globals &g) { g.LogLookupType = 0; },
+         {},
+         {"RB1", "RB2", "RB3", "RB4", "RB5"}},
+        {"DateFormat 3", [](Globals &g) { g.DateFormat = 3; }, {"Option22"}, {"Option19"}},
+    };
+    for (const auto &c : cases) {
+        Globals &g = globals();
+        c.set(g);
+        frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
+        for (const QString &name : c.checked)
+            EXPECT_TRUE(find<QRadioButton>(d, name.toLatin1().constData())->isChecked())
+                << c.what << " " << name.toStdString();
+        for (const QString &name : c.unchecked)
+            EXPECT_FALSE(find<QRadioButton>(d, name.toLatin1().constData())->isChecked())
+                << c.what << " " << name.toStdString();
+        d.reject();
+        MainWindowPlacement placement;
+        LoadGlobalSettings(*store, g, placement);
+        g.LogFromRadio = true;
+    }
+
+    const struct
+    {
+        const char *parms, *user, *password;
+    } accounts[] = {{"|", "", ""}, {"k1abc", "", "k1abc"}, {"k1abc|se|cret", "k1abc", "se|cret"}};
+    for (const auto &a : accounts) {
+        Globals &g = globals();
+        g.EQSLParms = QString::fromLatin1(a.parms);
+        frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
+        EXPECT_EQ(find<QLineEdit>(d, "Text33")->text(), QLatin1String(a.user)) << a.parms;
+        EXPECT_EQ(find<QLineEdit>(d, "Text37")->text(), QLatin1String(a.password)) << a.parms;
+        d.reject();
+    }
+
+    {
+        DbConnection c(globals().Log.path());
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM LogList")));
+    }
+    frmOptions d(globals(), std::make_unique<TestStationSettingsLinks>(links));
+    EXPECT_EQ(find<QListWidget>(d, "List2")->count(), 0);
+}
+
 // With an engine other than fldigi the page keeps the captions it was made
 // with; picking an engine later writes the main path's caption anew.
 TEST_F(StationSettings, TheEnginePathsKeepTheirCaptionsAtLoad)
