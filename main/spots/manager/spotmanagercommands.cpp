@@ -136,16 +136,8 @@ const Form6::CommandRow *Form6::commandRow(int id)
              w.m_gridMerge = !w.m_gridMerge;
              w.m_grid->mergeCells(w.m_gridMerge);
          }},
-        {1043, 1043,
-         [](Form6 &w, int) {
-             w.m_folders->NextFolder();
-             w.FixCaption();
-         }},
-        {1044, 1044,
-         [](Form6 &w, int) {
-             w.m_folders->PreviousFolder();
-             w.FixCaption();
-         }},
+        {1043, 1043, [](Form6 &w, int) { w.stepFolder(1); }},
+        {1044, 1044, [](Form6 &w, int) { w.stepFolder(-1); }},
         {1045, 1045, [](Form6 &w, int) { w.dialogs().openFolderPreferences(*w.foldersPanel()); }},
         {1046, 1046, [](Form6 &w, int) { w.dialogs().openGoToFolder(*w.foldersPanel()); }},
         {1064, 1064, [](Form6 &w, int) { w.dialogs().openDupeRules(w.dupeRule()); }},
