@@ -368,6 +368,14 @@ QString stationSiteHost(const Globals &)
 {
     return DefaultStationSiteHost();
 }
+// A station coordinate: any text but a number that is no place ("nan",
+// "inf"), which every distance and heading would carry on.
+bool noEndlessNumber(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return !ok || std::isfinite(value);
+}
 // The phone link's listen choice: every address (empty), "loopback", or one
 // address in its numeric form.
 bool listenChoice(const QString &text)
@@ -710,8 +718,8 @@ const SettingKey Table[] = {
     {.position = 185, .key = "MyCounty", .kind = K::Text, .defaultText = "", .field = F(QString, MyCounty)},
     {.position = 186, .key = "UseLocalTime", .kind = K::Boolean, .defaultText = "False", .field = F(bool, UseLocalTime)},
     {.position = 187, .key = "LicenseClass", .kind = K::Int32, .defaultText = "3", .field = F(qint32, LicenseClass)},
-    {.position = 188, .key = "MyLongitude", .kind = K::Variant, .defaultText = "0", .field = F(QVariant, MyLongitude)},
-    {.position = 189, .key = "MyLatitude", .kind = K::Variant, .defaultText = "0", .field = F(QVariant, MyLatitude)},
+    {.position = 188, .key = "MyLongitude", .kind = K::Variant, .defaultText = "0", .field = F(QVariant, MyLongitude), .isValid = noEndlessNumber},
+    {.position = 189, .key = "MyLatitude", .kind = K::Variant, .defaultText = "0", .field = F(QVariant, MyLatitude), .isValid = noEndlessNumber},
     // Tuning dial, telnet cluster and CW
     {.position = 190, .key = "Form4HamBands", .kind = K::Boolean, .defaultText = "True", .field = TunerField(hamBands)},
     {.position = 191, .key = "TelnetAutoStart", .kind = K::Boolean, .defaultText = "True", .field = F(bool, TelnetAutoStart)},

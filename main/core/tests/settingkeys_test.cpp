@@ -677,6 +677,7 @@ TEST(SettingKeys, BadValuesTakeTheDefaultAndLoadingGoesOn)
         {"Settings", "HelpIsF1", "yes", "True"},       {"Settings", "KM", "yes", "False"},
         {"Settings", "MaxDaysRetain", "many", "60"},   {"RigB", "PTTDelayB", "1e9", "50"},
         {"RigC", "SignalLevelMeterOnC", "on", "True"}, {"Settings", "MainWidth", "wide", "100"},
+        {"Settings", "MyLatitude", "nan", "0"},        {"Settings", "MyLongitude", "-inf", "0"},
     };
     Fixture f;
     for (const Case &c : cases)
@@ -719,7 +720,7 @@ TEST(SettingKeys, BadValuesTakeTheDefaultAndLoadingGoesOn)
     EXPECT_FALSE(g.Echo2);
     EXPECT_EQ(g.QuickFilterStored.bands(), QStringLiteral("1x1111111111111"));
     EXPECT_EQ(g.QuickFilterStored.modes(), QStringLiteral("10"));
-    EXPECT_EQ(replaced.size(), 10);
+    EXPECT_EQ(replaced.size(), 12);
     store.reset();
     EXPECT_EQ(f.tmp.readFile(QStringLiteral("Velorin.ini")), file); // loading never writes
 }
