@@ -1917,6 +1917,48 @@ TEST_F(LogGridTest, ACommandOnTheContactTakesTheCellStillBeingTyped)
     }
 }
 
+// eQSL Now asked for from the bar or by its key while a cell is still being
+// typed: the contact goes up as typed, and the typed text stays in the grid.
+TEST_F(LogGridTest, EqslNowTakesTheCellStillBeingTyped)
+{
+    const qint64 id = add({"K1ABC", "Main"});
+    g.EQSLParms = QStringLiteral("K1ZZZ|secret");
+    open();
+    QStringList storedAtUpload;
+    QObject::connect(&grid(), &LogGrid::eqslUploadAsked, [&](qint64 asked) {
+        storedAtUpload << Row(g.Log.path(), asked).value("his_name").toString();
+    });
+    query("K1ABC");
+    grid().setQslNowMode(1);
+    window->resize(600, 500);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    grid().updateCommands();
+    const auto click = [this](QWidget *) {
+        auto *button =
+            qobject_cast<QToolButton *>(grid().commandBar()->widgetForAction(grid().command(1023)));
+        ASSERT_TRUE(button && button->isVisible() && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    const auto altQ = [](QWidget *editor) { QTest::keyClick(editor, Qt::Key_Q, Qt::AltModifier); };
+    const struct
+    {
+        std::function<void(QWidget *)> command;
+        const char *typed;
+    } cases[] = {{click, "Joe"}, {altQ, "Ann"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        storedAtUpload.clear();
+        const QPointer<QLineEdit> editor = typeIntoNameCell(c.typed);
+        ASSERT_TRUE(editor);
+        c.command(editor);
+        const QString typed = QString::fromLatin1(c.typed);
+        EXPECT_EQ(storedAtUpload, QStringList{typed});
+        EXPECT_EQ(Row(g.Log.path(), id).value("his_name").toString(), typed);
+        EXPECT_EQ(grid().model().value(grid().currentRow(), "his_name").toString(), typed);
+    }
+}
+
 } // namespace
 
 // Ctrl+Home in the grid moves its first contact into the entry: the entity
