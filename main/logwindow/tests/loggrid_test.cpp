@@ -1959,6 +1959,48 @@ TEST_F(LogGridTest, EqslNowTakesTheCellStillBeingTyped)
     }
 }
 
+// A key the cell's editor leaves to the grid, or a bar button (which takes
+// no focus), while a cell is still being typed: the cell is stored before
+// the command stamps the contact or lists the grid anew.
+TEST_F(LogGridTest, GridKeysAndBarCommandsKeepTheCellStillBeingTyped)
+{
+    const qint64 id = add({"K1ABC", "Main"});
+    open();
+    window->resize(600, 500);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers m) {
+        return [k, m](QWidget *editor) { QTest::keyClick(editor, k, m); };
+    };
+    const auto bar = [this](int command) {
+        return [this, command](QWidget *) {
+            auto *button = qobject_cast<QToolButton *>(
+                grid().commandBar()->widgetForAction(grid().command(command)));
+            ASSERT_TRUE(button && button->isVisible());
+            QTest::mouseClick(button, Qt::LeftButton);
+        };
+    };
+    const std::pair<const char *, std::function<void(QWidget *)>> roads[] = {
+        {"Shift+Enter, the end time", key(Qt::Key_Return, Qt::ShiftModifier)},
+        {"Alt+N, next station", key(Qt::Key_N, Qt::AltModifier)},
+        {"Next Station on the bar", bar(1020)},
+        {"All Logs on the bar", bar(1024)},
+        {"All Contacts on the bar", bar(1025)},
+    };
+    int n = 0;
+    for (const auto &[road, command] : roads) {
+        SCOPED_TRACE(road);
+        query("K1ABC");
+        const QString typed = QStringLiteral("Name %1").arg(++n);
+        const QPointer<QLineEdit> editor = typeIntoNameCell(typed);
+        ASSERT_TRUE(editor);
+        command(editor);
+        EXPECT_EQ(Row(g.Log.path(), id).value("his_name").toString(), typed);
+        if (editor)
+            QTest::keyClick(editor, Qt::Key_Escape);
+    }
+}
+
 } // namespace
 
 // Ctrl+Home in the grid moves its first contact into the entry: the entity
