@@ -1096,6 +1096,40 @@ TEST_F(LogGridTest, QslMenuMarksAndWritesTheCurrentContact)
     EXPECT_TRUE(grid().popupItem("pueQSLSend")->isEnabled());
 }
 
+// The QSL Status menu opened by the right button on a contact: a middle
+// click on an item writes nothing, the left button's marks the contact.
+TEST_F(LogGridTest, OnlyAChoiceInTheQslMenuMarksTheContact)
+{
+    const qint64 id = add({"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "N"});
+    open();
+    query("K1ABC");
+    window->resize(600, 500);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTableView *view = grid().view();
+    const QPoint cell = view->visualRect(grid().model().index(0, 0)).center();
+    QMenu *popup = grid().popup();
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, cell);
+    // The window system follows the click with the menu request.
+    QContextMenuEvent request(QContextMenuEvent::Mouse, cell, view->viewport()->mapToGlobal(cell));
+    QApplication::sendEvent(view->viewport(), &request);
+    ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }));
+    QAction *qslStatus = grid().popupItem("mnuQSLStatus");
+    const QPoint status = popup->actionGeometry(qslStatus).center();
+    QTest::mouseMove(popup, status);
+    QTest::mouseClick(popup, Qt::LeftButton, {}, status);
+    QMenu *qsl = qslStatus->menu();
+    ASSERT_TRUE(QTest::qWaitFor([qsl] { return qsl->isVisible(); }));
+    const QPoint sent = qsl->actionGeometry(grid().popupItem("puQSLSentOnly")).center();
+    QTest::mouseMove(qsl, sent);
+    QTest::mouseClick(qsl, Qt::MiddleButton, {}, sent);
+    EXPECT_EQ(Row(g.Log.path(), id).value("qsl_sent").toString(), QStringLiteral("N"));
+    ASSERT_TRUE(qsl->isVisible());
+    QTest::mouseClick(qsl, Qt::LeftButton, {}, sent);
+    EXPECT_EQ(Row(g.Log.path(), id).value("qsl_sent").toString(), QStringLiteral("Y"));
+    EXPECT_TRUE(QTest::qWaitFor([popup] { return !popup->isVisible(); }));
+}
+
 // A QSL mark the logbook refuses to store is told, whichever item set it.
 TEST_F(LogGridTest, AQslMarkTheLogbookRefusesIsTold)
 {
