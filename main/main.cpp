@@ -26,6 +26,7 @@ int main(int argc, char *argv[])
 
     using namespace velorin;
     ComboBoxesPickOnlyOnPurpose(&app);
+    MenusTakeNoMiddleButton(&app);
     // Servers a crashed run left behind end once no live client holds them.
     for (const char *service :
          {"org.quorvane.Nimbrel", "org.quorvane.Dunmere", "org.quorvane.Tavrix"})

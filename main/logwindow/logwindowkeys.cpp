@@ -281,6 +281,12 @@ void LogWindowKeys::focusBox(const char *box)
 
 bool LogWindowKeys::altUp(int keyCode)
 {
+    // G and O are the grid's own.
+    if (keyCode >= 128 || !QByteArrayView("NUQDSIBCM").contains(char(keyCode)))
+        return false;
+    // A command may list the grid anew: a cell still being typed goes in
+    // first, or the new listing drops it.
+    m_grid.commitTypedCell();
     const bool rows = m_grid.model().rowCount() > 0;
     switch (keyCode) {
     case 'N':
@@ -314,7 +320,6 @@ bool LogWindowKeys::altUp(int keyCode)
         focusBox("His_Nametext");
         return true;
     default:
-        // G and O are the grid's own.
         return false;
     }
 }

@@ -10,6 +10,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     velorin::ComboBoxesPickOnlyOnPurpose(&app);
+    velorin::MenusTakeNoMiddleButton(&app);
     app.setApplicationName(QStringLiteral("Gorvex"));
     using namespace velorin;
     const QString root = utilities::ResolveDataRoot();

@@ -10,6 +10,7 @@ int main(int argc, char **argv)
     velorin::KeepNewFilesPrivate();
     QApplication app(argc, argv);
     velorin::ComboBoxesPickOnlyOnPurpose(&app);
+    velorin::MenusTakeNoMiddleButton(&app);
     app.setApplicationName(velorin::maintenance::MaintenanceTitle());
     velorin::maintenance::vlmuMain window(velorin::maintenance::MaintenancePlaces::forThisUser());
     window.show();

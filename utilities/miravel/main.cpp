@@ -8,6 +8,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     velorin::ComboBoxesPickOnlyOnPurpose(&app);
+    velorin::MenusTakeNoMiddleButton(&app);
     app.setApplicationName(QStringLiteral("Miravel"));
     velorin::miravel::formMain window(velorin::miravel::formMain::defaultCertificateFolder(),
                                       velorin::miravel::LocalAddresses());

@@ -7,6 +7,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     velorin::ComboBoxesPickOnlyOnPurpose(&app);
+    velorin::MenusTakeNoMiddleButton(&app);
     velorin::plexa::MainForm window;
     window.show();
     return app.exec();

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <QMouseEvent>
 
 namespace velorin {
@@ -162,6 +163,29 @@ public:
     }
 };
 
+class MenuMiddleButton : public QObject
+{
+public:
+    explicit MenuMiddleButton(QObject *parent) : QObject(parent)
+    {
+        setObjectName(QStringLiteral("MenuMiddleButton"));
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Every event of the program passes here: the type first.
+        if (!IsOtherButton(event))
+            return false;
+        const auto *mouse = static_cast<const QMouseEvent *>(event);
+        const auto *menu = qobject_cast<QMenu *>(watched);
+        if (mouse->button() != Qt::MiddleButton || !menu ||
+            !menu->rect().contains(mouse->position().toPoint()))
+            return false;
+        event->accept();
+        return true;
+    }
+};
+
 } // namespace
 
 void ComboBoxesPickOnlyOnPurpose(QCoreApplication *app)
@@ -169,6 +193,13 @@ void ComboBoxesPickOnlyOnPurpose(QCoreApplication *app)
     if (app->findChild<QObject *>(QStringLiteral("ComboBoxPicks"), Qt::FindDirectChildrenOnly))
         return;
     app->installEventFilter(new ComboBoxPicks(app));
+}
+
+void MenusTakeNoMiddleButton(QCoreApplication *app)
+{
+    if (app->findChild<QObject *>(QStringLiteral("MenuMiddleButton"), Qt::FindDirectChildrenOnly))
+        return;
+    app->installEventFilter(new MenuMiddleButton(app));
 }
 
 void OnlyButtonsSelect(QAbstractItemView *view, Qt::MouseButtons buttons)

@@ -66,6 +66,15 @@ void LeftButtonSelectsOnly(QAbstractItemView *view);
 // its application object.
 void ComboBoxesPickOnlyOnPurpose(QCoreApplication *app);
 
+// No menu of `app` takes the middle button: Qt's menus run the item under
+// the pointer on the release of any button, and a middle click there is no
+// choice. A press, double click or release of the middle button over a menu
+// is dropped; the left button, the right (let go over an item of the
+// context menu its press opened) and the keys choose as before, and a
+// middle press beside a menu still closes it. Installed once where the
+// program makes its application object.
+void MenusTakeNoMiddleButton(QCoreApplication *app);
+
 // The node of `tree` under the pointer at `viewportPos`, as a click picks
 // it: none over a node's branch area (its expand arrow), which opens or
 // closes the node without choosing it.

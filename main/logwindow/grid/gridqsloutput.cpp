@@ -43,12 +43,13 @@ bool GridQslOutput::brotherReady() const
 
 void GridQslOutput::printOrSubmitCurrent()
 {
+    // The card, the upload and the labels read the contacts as the logbook
+    // holds them: a cell still being typed goes in first.
+    m_selection.commitTypedCell();
     switch (m_nowMode) {
     case 0:
         if (m_model.rowCount() == 0)
             break;
-        // The designer reads the contact as the logbook holds it.
-        m_selection.commitTypedCell();
         m_host.openWindow(QStringLiteral("QSLDesigner"), QString::number(m_selection.currentId()));
         break;
     case 1:
@@ -73,6 +74,9 @@ void GridQslOutput::printOrSubmitCurrent()
 
 void GridQslOutput::submitCurrentToEqsl()
 {
+    // The upload reads the contact from the logbook, and the grid's reload
+    // after it would drop a cell still being typed.
+    m_selection.commitTypedCell();
     // The contact is taken by its id now: a later move of the grid does not
     // change which contact the answer marks.
     const qint64 id = m_selection.currentId();

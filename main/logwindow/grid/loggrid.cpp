@@ -297,6 +297,10 @@ void LogGrid::focusBox(const QString &box) const
 void LogGrid::runKey(GridKeyCommand command)
 {
     using C = GridKeyCommand;
+    // Keys a cell's editor leaves reach the grid: the cell goes in before
+    // the command reads the contact or lists the grid anew.
+    if (command != C::None)
+        m_selection->commitTypedCell();
     const bool rows = m_model->rowCount() > 0;
     switch (command) {
     case C::None:
@@ -586,6 +590,9 @@ void LogGrid::routeCommands()
 
 void LogGrid::Execute(int id)
 {
+    // The bar's buttons leave the focus in a cell being typed; the command
+    // may read the contact or list the grid anew, which would drop the text.
+    m_selection->commitTypedCell();
     RunOrReportCommand(m_w.portWidget(), m_commandTable, id);
     updateCommands();
 }

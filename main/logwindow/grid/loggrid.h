@@ -212,6 +212,8 @@ public:
         updateCommands();
     }
     void EditCurrentContact() { m_current->edit(); }
+    // Stores a cell still being typed and closes its editor.
+    void commitTypedCell() const { m_selection->commitTypedCell(); }
     void PrintOrSubmitCurrent() { m_output->printOrSubmitCurrent(); }
     void SubmitCurrentToEQSL() { m_output->submitCurrentToEqsl(); }
     void OpenLogStyleEditor()

@@ -1097,6 +1097,40 @@ TEST_F(LogGridTest, QslMenuMarksAndWritesTheCurrentContact)
     EXPECT_TRUE(grid().popupItem("pueQSLSend")->isEnabled());
 }
 
+// The QSL Status menu opened by the right button on a contact: a middle
+// click on an item writes nothing, the left button's marks the contact.
+TEST_F(LogGridTest, OnlyAChoiceInTheQslMenuMarksTheContact)
+{
+    const qint64 id = add({"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "N"});
+    open();
+    query("K1ABC");
+    window->resize(600, 500);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTableView *view = grid().view();
+    const QPoint cell = view->visualRect(grid().model().index(0, 0)).center();
+    QMenu *popup = grid().popup();
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, cell);
+    // The window system follows the click with the menu request.
+    QContextMenuEvent request(QContextMenuEvent::Mouse, cell, view->viewport()->mapToGlobal(cell));
+    QApplication::sendEvent(view->viewport(), &request);
+    ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }));
+    QAction *qslStatus = grid().popupItem("mnuQSLStatus");
+    const QPoint status = popup->actionGeometry(qslStatus).center();
+    QTest::mouseMove(popup, status);
+    QTest::mouseClick(popup, Qt::LeftButton, {}, status);
+    QMenu *qsl = qslStatus->menu();
+    ASSERT_TRUE(QTest::qWaitFor([qsl] { return qsl->isVisible(); }));
+    const QPoint sent = qsl->actionGeometry(grid().popupItem("puQSLSentOnly")).center();
+    QTest::mouseMove(qsl, sent);
+    QTest::mouseClick(qsl, Qt::MiddleButton, {}, sent);
+    EXPECT_EQ(Row(g.Log.path(), id).value("qsl_sent").toString(), QStringLiteral("N"));
+    ASSERT_TRUE(qsl->isVisible());
+    QTest::mouseClick(qsl, Qt::LeftButton, {}, sent);
+    EXPECT_EQ(Row(g.Log.path(), id).value("qsl_sent").toString(), QStringLiteral("Y"));
+    EXPECT_TRUE(QTest::qWaitFor([popup] { return !popup->isVisible(); }));
+}
+
 // A QSL mark the logbook refuses to store is told, whichever item set it.
 TEST_F(LogGridTest, AQslMarkTheLogbookRefusesIsTold)
 {
@@ -1913,6 +1947,90 @@ TEST_F(LogGridTest, ACommandOnTheContactTakesTheCellStillBeingTyped)
         EXPECT_EQ(opened, QStringList{c.opened});
         EXPECT_EQ(storedName, c.typed);
         EXPECT_EQ(shownName, c.typed);
+    }
+}
+
+// eQSL Now asked for from the bar or by its key while a cell is still being
+// typed: the contact goes up as typed, and the typed text stays in the grid.
+TEST_F(LogGridTest, EqslNowTakesTheCellStillBeingTyped)
+{
+    const qint64 id = add({"K1ABC", "Main"});
+    g.EQSLParms = QStringLiteral("K1ZZZ|secret");
+    open();
+    QStringList storedAtUpload;
+    QObject::connect(&grid(), &LogGrid::eqslUploadAsked, [&](qint64 asked) {
+        storedAtUpload << Row(g.Log.path(), asked).value("his_name").toString();
+    });
+    query("K1ABC");
+    grid().setQslNowMode(1);
+    window->resize(600, 500);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    grid().updateCommands();
+    const auto click = [this](QWidget *) {
+        auto *button =
+            qobject_cast<QToolButton *>(grid().commandBar()->widgetForAction(grid().command(1023)));
+        ASSERT_TRUE(button && button->isVisible() && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    const auto altQ = [](QWidget *editor) { QTest::keyClick(editor, Qt::Key_Q, Qt::AltModifier); };
+    const struct
+    {
+        std::function<void(QWidget *)> command;
+        const char *typed;
+    } cases[] = {{click, "Joe"}, {altQ, "Ann"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        storedAtUpload.clear();
+        const QPointer<QLineEdit> editor = typeIntoNameCell(c.typed);
+        ASSERT_TRUE(editor);
+        c.command(editor);
+        const QString typed = QString::fromLatin1(c.typed);
+        EXPECT_EQ(storedAtUpload, QStringList{typed});
+        EXPECT_EQ(Row(g.Log.path(), id).value("his_name").toString(), typed);
+        EXPECT_EQ(grid().model().value(grid().currentRow(), "his_name").toString(), typed);
+    }
+}
+
+// A key the cell's editor leaves to the grid, or a bar button (which takes
+// no focus), while a cell is still being typed: the cell is stored before
+// the command stamps the contact or lists the grid anew.
+TEST_F(LogGridTest, GridKeysAndBarCommandsKeepTheCellStillBeingTyped)
+{
+    const qint64 id = add({"K1ABC", "Main"});
+    open();
+    window->resize(600, 500);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers m) {
+        return [k, m](QWidget *editor) { QTest::keyClick(editor, k, m); };
+    };
+    const auto bar = [this](int command) {
+        return [this, command](QWidget *) {
+            auto *button = qobject_cast<QToolButton *>(
+                grid().commandBar()->widgetForAction(grid().command(command)));
+            ASSERT_TRUE(button && button->isVisible());
+            QTest::mouseClick(button, Qt::LeftButton);
+        };
+    };
+    const std::pair<const char *, std::function<void(QWidget *)>> roads[] = {
+        {"Shift+Enter, the end time", key(Qt::Key_Return, Qt::ShiftModifier)},
+        {"Alt+N, next station", key(Qt::Key_N, Qt::AltModifier)},
+        {"Next Station on the bar", bar(1020)},
+        {"All Logs on the bar", bar(1024)},
+        {"All Contacts on the bar", bar(1025)},
+    };
+    int n = 0;
+    for (const auto &[road, command] : roads) {
+        SCOPED_TRACE(road);
+        query("K1ABC");
+        const QString typed = QStringLiteral("Name %1").arg(++n);
+        const QPointer<QLineEdit> editor = typeIntoNameCell(typed);
+        ASSERT_TRUE(editor);
+        command(editor);
+        EXPECT_EQ(Row(g.Log.path(), id).value("his_name").toString(), typed);
+        if (editor)
+            QTest::keyClick(editor, Qt::Key_Escape);
     }
 }
 

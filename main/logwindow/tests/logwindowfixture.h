@@ -85,6 +85,7 @@ protected:
     {
         // As the program's start sets them.
         ComboBoxesPickOnlyOnPurpose(QCoreApplication::instance());
+        MenusTakeNoMiddleButton(QCoreApplication::instance());
         calldata::ResetPellumShared();
         // The window asks for label print queues: none unless a test has its
         // own print server.
