@@ -7,6 +7,7 @@
 #include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
 #include "testsupport/doubleclick.h"
+#include "testsupport/modalanswer.h"
 #include "testsupport/pdftools.h"
 #include "testsupport/tempfolder.h"
 
@@ -973,4 +974,58 @@ TEST(WasAwardsDialog, CodesInTableOrderNoviceAndEmeKept)
     EXPECT_EQ(w.saward, QStringLiteral("1")) << "the picture shows the Mixed row";
     EXPECT_EQ(w.sEndorsements, QString());
     EXPECT_EQ(w.layout().columns, 1);
+}
+
+// The operator's road: View, Awards... by its letters, a box clicked, and the
+// dialog closed by each of its ways. The picture has its colours again after
+// every close; only OK and Enter keep the box.
+TEST(WasAwardsDialog, OpenedFromTheViewMenuAndColouredAgainAfterEveryClose)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(Dialog24 &)> close;
+        QString awards;
+    };
+    const auto button = [](const char *name) {
+        return [name](Dialog24 &d) {
+            auto *b = d.findChild<QPushButton *>(QLatin1String(name));
+            QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        };
+    };
+    const auto key = [](Qt::Key k) {
+        return [k](Dialog24 &) { QTest::keyClick(QApplication::focusWidget(), k); };
+    };
+    const Case cases[] = {
+        {"OK", button("OKButton"), QStringLiteral("12350")},
+        {"Enter on the box", key(Qt::Key_Return), QStringLiteral("12350")},
+        {"Cancel", button("CancelButton"), QStringLiteral("0521")},
+        {"Escape", key(Qt::Key_Escape), QStringLiteral("0521")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StatusWindow s;
+        Form86 &w = s.open(QStringLiteral("0|0|7500|3500|0521|QCFA|0|0|"));
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.pic()->setFocus();
+        QTest::keyClick(w.pic(), Qt::Key_V, Qt::AltModifier);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        int drawsBefore = 0;
+        QString shownWhileOpen;
+        velorin::testing::ModalAnswer<Dialog24> answer([&](Dialog24 &d) {
+            QCheckBox *sstv = d.awardBox(QLatin1Char('3'));
+            QTest::mouseClick(sstv, Qt::LeftButton, {}, sstv->rect().center());
+            shownWhileOpen = w.saward;
+            drawsBefore = w.colouredDraws();
+            c.close(d);
+        });
+        QTest::keyClick(menu, Qt::Key_A);
+        ASSERT_TRUE(answer.answered());
+        EXPECT_EQ(shownWhileOpen, QStringLiteral("0521")) << "only OK or Apply writes";
+        EXPECT_EQ(w.saward, c.awards);
+        EXPECT_EQ(w.colouredDraws(), drawsBefore + 1);
+        EXPECT_FALSE(QApplication::activeModalWidget());
+    }
 }

@@ -277,6 +277,48 @@ TEST_F(RadioControlTest, SetUpRigEdgeCases)
          {QStringLiteral("CWSerialInit(/dev/ttyUSB7:,1200,N,2)"), QStringLiteral("SetCWLine(rts)")},
          {QStringLiteral("CWSerialInit(none,1200,N,2)")},
          {}},
+        // An interface that needs no port is opened without one.
+        {"Ham Radio Deluxe on a port that is not there",
+         [this] {
+             WritableRig(f.g).sRigModel = QStringLiteral("Ham Radio Deluxe");
+             WritableRig(f.g).sRigPort = f.tmp.file(QStringLiteral("gone"));
+         },
+         -1,
+         {QStringLiteral("RigInit(2,Ham Radio Deluxe)")},
+         {QStringLiteral("Set(org.quorvane.Tavrix,PortNo,") + f.tmp.file(QStringLiteral("gone")) +
+              ')',
+          QStringLiteral("Set(org.quorvane.Tavrix,PortParams,9600,N,8,1)")},
+         {}},
+        {"Pegasus path without its trailing slash",
+         [this] {
+             WritableRig(f.g).sRigModel = QStringLiteral("Pegasus");
+             f.g.TenTecPath = QStringLiteral("/opt/pegasus/");
+         },
+         -1,
+         {QStringLiteral("SetTenTecControlPath(/opt/pegasus)")},
+         {},
+         {}},
+        {"Pegasus path ending in a backslash",
+         [this] {
+             WritableRig(f.g).sRigModel = QStringLiteral("Pegasus");
+             f.g.TenTecPath = QStringLiteral("c:\\pegasus\\");
+         },
+         -1,
+         {QStringLiteral("SetTenTecControlPath(c:\\pegasus\\)")},
+         {},
+         {}},
+        // An OmniRig name of neither instance opens nothing; the relay is
+        // still set up.
+        {"OmniRig of no instance",
+         [this] {
+             WritableRig(f.g).iRigManufacturer = 10;
+             WritableRig(f.g).sRigModel = QStringLiteral("Omni-Rig 3");
+         },
+         -1,
+         {QStringLiteral("SetBandRelay(,0)")},
+         {QStringLiteral("OmniInit(1)"), QStringLiteral("OmniInit(2)"),
+          QStringLiteral("RigInit(10,Omni-Rig 3)")},
+         {}},
         // The keyer chosen for the radio before does not stay on.
         {"a keying line after the radio's own keyer",
          [this] { WritableRig(f.g).sCWPort = QStringLiteral("COM2"); },
