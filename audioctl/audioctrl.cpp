@@ -334,7 +334,7 @@ void CAudioCtrl::mousePressEvent(QMouseEvent *event)
     const short button = buttonBit(event->button());
     if (!button)
         return;
-    m_doubleClicked = false;
+    m_doubleClicked &= short(~button);
     const QPoint pos = event->position().toPoint();
     emit MouseDown(button, shiftBits(event->modifiers()), pos.x(), pos.y());
 }
@@ -352,18 +352,19 @@ void CAudioCtrl::mouseReleaseEvent(QMouseEvent *event)
         return;
     const QPoint pos = event->position().toPoint();
     emit MouseUp(button, shiftBits(event->modifiers()), pos.x(), pos.y());
-    if (event->buttons() == Qt::NoButton) {
-        if (!m_doubleClicked && rect().contains(pos))
-            emit Click();
-        m_doubleClicked = false;
-    }
+    // Each button's release is a click of its own, unless it ended a double-click.
+    if (m_doubleClicked & button)
+        m_doubleClicked &= short(~button);
+    else if (rect().contains(pos))
+        emit Click();
 }
 
 void CAudioCtrl::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (!buttonBit(event->button()))
+    const short button = buttonBit(event->button());
+    if (!button)
         return;
-    m_doubleClicked = true;
+    m_doubleClicked |= button;
     emit DblClick();
 }
 

@@ -97,7 +97,7 @@ private:
     ControlTrace m_trace; // guarded by the drawing lock
     QSize m_clientSize;   // guarded by the drawing lock
     bool m_modified = false;
-    bool m_doubleClicked = false;
+    short m_doubleClicked = 0; // button bits whose last press was a double-click's second
 };
 
 // Draws the analysed block in the current view on the bound control, then

@@ -325,3 +325,40 @@ TEST_F(AudioCtrlTest, MouseEventsCarryButtonsShiftAndPixels)
     EXPECT_EQ(events,
               (QStringList{QStringLiteral("Down 1 0 5,5"), QStringLiteral("Up 1 0 250,5")}));
 }
+
+TEST_F(AudioCtrlTest, EachButtonReleasedInsideIsAClickOfItsOwn)
+{
+    CAudioCtrl control;
+    control.resize(200, 100);
+    control.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
+    int clicks = 0;
+    QObject::connect(&control, &CAudioCtrl::Click, [&] { ++clicks; });
+    const QPoint inside(20, 20), outside(250, 20);
+    const struct
+    {
+        const char *name;
+        QPoint leftUp, middleUp;
+        bool middleFirst;
+        int clicks;
+    } cases[] = {
+        {"both inside, middle first", inside, inside, true, 2},
+        {"both inside, left first", inside, inside, false, 2},
+        {"left inside, middle outside", inside, outside, false, 1},
+        {"both outside", outside, outside, false, 0},
+    };
+    QWindow *window = control.windowHandle();
+    for (const auto &c : cases) {
+        clicks = 0;
+        QTest::mousePress(window, Qt::LeftButton, {}, inside);
+        QTest::mousePress(window, Qt::MiddleButton, {}, inside);
+        if (c.middleFirst) {
+            QTest::mouseRelease(window, Qt::MiddleButton, {}, c.middleUp);
+            QTest::mouseRelease(window, Qt::LeftButton, {}, c.leftUp);
+        } else {
+            QTest::mouseRelease(window, Qt::LeftButton, {}, c.leftUp);
+            QTest::mouseRelease(window, Qt::MiddleButton, {}, c.middleUp);
+        }
+        EXPECT_EQ(clicks, c.clicks) << c.name;
+    }
+}
