@@ -303,18 +303,22 @@ TEST(StartStages, HandEditedQuickFilterTextsAreReadPositionByPosition)
     {
         const char *bands, *modes, *flags;
     } cases[] = {
-        {"1111111111111", "111", "11100 111"},   {"1111111111111111", "000", "11111 000"},
-        {"111111211111111", "111", "11011 111"}, {"01000000000000", "1x1", "01000 101"},
+        {"1111111111111", "111", "11100 111"},
+        {"1111111111111111", "000", "11111 000"},
+        {"111111211111111", "111", "11011 111"},
+        {"01000000000000", "1x1", "01000 101"},
         {"10000000000000", "10", "10000 100"},
+        // A digit of another script is no digit: follow-the-radio keeps its start value.
+        {"\u066100000000000001", "111", "10001 111"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.bands) + " " + c.modes);
         WiredStart start;
         start.skipExpressSetup();
         start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("DXSMBFilter"),
-                               QLatin1String(c.bands));
+                               QString::fromUtf8(c.bands));
         start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("DXSMMFilter"),
-                               QLatin1String(c.modes));
+                               QString::fromUtf8(c.modes));
         start.window->load();
         ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
         const SpotQuickFilter &f = start.services->quickFilter.filter();

@@ -15,8 +15,9 @@ bool applyDigit(const QString &text, int position, bool &flag)
 {
     if (position > text.size())
         return false;
+    // Only 0 to 9: a digit of another script is no digit of the string.
     const QChar c = text.at(position - 1);
-    if (!c.isDigit())
+    if (c < QLatin1Char('0') || c > QLatin1Char('9'))
         return false;
     flag = c == QLatin1Char('1');
     return true;

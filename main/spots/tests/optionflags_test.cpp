@@ -38,16 +38,19 @@ TEST(UnpackSpotBandFilter, Cases)
         {"1x0000000000001", true, "100000000000000", "1x0000000000001", false},
         {"", false, "100000000000000", "", true},
         {"1000000000000015", false, "100000000000001", "1000000000000015", true},
+        // An Arabic-Indic digit one is not read: the flag keeps its start value.
+        {"\u066100000000000001", false, "100000000000001", "\u066100000000000001", true},
+        {"\u066100000000000001", true, "100000000000000", "\u066100000000000001", false},
     };
     for (const Case &c : cases) {
         Globals g;
         QuickFilterState filter;
         g.Devel = c.devel;
-        g.QuickFilterStored.keepBands(QString::fromLatin1(c.stored));
+        g.QuickFilterStored.keepBands(QString::fromUtf8(c.stored));
         SCOPED_TRACE(c.stored);
         EXPECT_EQ(UnpackSpotBandFilter(g, filter), c.ok);
         EXPECT_EQ(bandFlags(filter), QString::fromLatin1(c.flags));
-        EXPECT_EQ(g.QuickFilterStored.bands(), QString::fromLatin1(c.after));
+        EXPECT_EQ(g.QuickFilterStored.bands(), QString::fromUtf8(c.after));
     }
 }
 
@@ -61,6 +64,13 @@ TEST(UnpackSpotModeFilter, Cases)
     EXPECT_TRUE(filter.filter().phone);
     EXPECT_TRUE(filter.filter().rtty); // not a digit: left as it was
     EXPECT_TRUE(filter.filter().cw);
+
+    Globals other;
+    QuickFilterState script;
+    other.QuickFilterStored.keepModes(QString::fromUtf8("1\u06611"));
+    script.update([](SpotQuickFilter &f) { f.rtty = true; });
+    EXPECT_TRUE(UnpackSpotModeFilter(other, script));
+    EXPECT_TRUE(script.filter().rtty); // a digit of another script: left as it was
 
     Globals empty;
     QuickFilterState none;
