@@ -183,6 +183,10 @@ void Dialog25::applyOrder(int order)
                                      "from spotterdata order by ") +
                           o.orderBy,
                       m_db->db());
+    // Read to the end: a cursor left open holds the file's read lock, and
+    // the spot intake could not count its spotters while the list is shown.
+    while (m_model->canFetchMore())
+        m_model->fetchMore();
     static const char *const headings[] = {"Call",       "Distance", "Web Hits",
                                            "Other Hits", "ST",       "County"};
     for (int i = 0; i < 6; ++i)

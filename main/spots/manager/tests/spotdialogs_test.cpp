@@ -2,15 +2,22 @@
 #include "calldata/tests/webcallbook.h"
 #include "main/core/globals.h"
 #include "main/logbook/dbconnection.h"
+#include "main/logbook/logbookschema.h"
+#include "main/logbook/schemaupgrade.h"
+#include "main/spots/clusterspotline.h"
 #include "main/spots/manager/distancetospotter.h"
 #include "main/spots/manager/spotterdistancedata.h"
+#include "main/spots/spotstore.h"
 #include "main/spots/spotterdata.h"
+#include "main/spots/tests/fakelookups.h"
+#include "main/spots/webspots.h"
 #include "testsupport/focusedkey.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/waitfor.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +26,7 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -563,6 +571,60 @@ TEST_F(SpotterDialogTest, MergeTakesOnlyNewCalls)
     d.reject();
     EXPECT_FALSE(g.LookupSwitches.LookupSpotter());
     EXPECT_TRUE(g.LookupSwitches.SpotterAuto());
+}
+
+// The spot intake counts its spotters while the dialog lists them, after
+// opening and after a click on a heading, however many spotters there are.
+TEST_F(SpotterDialogTest, SpotsAreCountedWhileTheListIsShown)
+{
+    {
+        spots::SpotterDatabase d(g.SpotterDistanceDb);
+        QSqlDatabase db = d.db();
+        ASSERT_TRUE(db.transaction());
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO spotterdata (call, distance) VALUES (?, 0)"));
+        for (int i = 0; i < 1000; ++i) {
+            q.addBindValue(QStringLiteral("K%1AA").arg(i, 4, 10, QLatin1Char('0')));
+            ASSERT_TRUE(q.exec());
+        }
+        ASSERT_TRUE(db.commit());
+    }
+    add(g.SpotterDistanceDb, QStringLiteral("W3LPL"), 10, 0, 0);
+    const QString spotList = home.file(QStringLiteral("SpotList.db"));
+    ASSERT_TRUE(CreateSpotList(spotList));
+    UpdateDatabaseFields(spotList, QString());
+    spots::SpotStore store(spotList, g.SpotterDistanceDb);
+    ASSERT_TRUE(store.open());
+    spots::fakes::FakeLookups lookups;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    int counted = 0;
+    for (const bool headingClicked : {false, true}) {
+        SCOPED_TRACE(headingClicked);
+        Dialog25 d(g, services());
+        dialog = &d;
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        if (headingClicked) {
+            QHeaderView *header =
+                d.findChild<QTableView *>(QStringLiteral("TDBGrid1"))->horizontalHeader();
+            const int web = 2;
+            QTest::mouseClick(
+                header->viewport(), Qt::LeftButton, {},
+                QPoint(header->sectionViewportPosition(web) + header->sectionSize(web) / 2,
+                       header->height() / 2));
+            ASSERT_EQ(d.listOrder(), web);
+        }
+        const auto parsed = spots::ParseClusterSpotLine(
+            QStringLiteral("DX de W3LPL: 14025.0 JA1ABC cq %1Z").arg(1200 + counted), now);
+        const spots::IncomingSpot spot = spots::ClusterIncomingSpot(
+            std::get<spots::ClusterSpot>(parsed), QStringLiteral("Telnet"), {}, now.date());
+        const spots::StoreOutcome out = store.store({spot}, lookups, {});
+        EXPECT_TRUE(out.ok) << out.error.toStdString();
+        counted += out.ok ? 1 : 0;
+        EXPECT_TRUE(
+            rows(g.SpotterDistanceDb).contains(QStringLiteral("W3LPL 10 0 %1 ").arg(counted)));
+        d.reject();
+    }
 }
 
 TEST(Form73, DistanceToSpotter)
