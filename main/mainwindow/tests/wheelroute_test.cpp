@@ -70,7 +70,8 @@ TEST(WheelRoute, TheActiveFormsThatTakeTheWheel)
 
 // The wheel turned anywhere in the main window reaches the band spotter
 // while it is the active window, once; without its flag, or over an open
-// menu, the wheel stays where it was turned.
+// menu, the wheel stays where it was turned. Over the spotter itself while
+// it is not the active window the wheel tunes nothing.
 TEST(WheelRoute, TheWheelOverTheFrameReachesTheActiveBandSpotter)
 {
     MainWindowFixture f;
@@ -98,6 +99,12 @@ TEST(WheelRoute, TheWheelOverTheFrameReachesTheActiveBandSpotter)
     f.g.BandSpotters.setActive(false);
     Turn(frame, 2);
     EXPECT_EQ(spotter->notches, 1);
+    Turn(spotter, 2);
+    Turn(new QWidget(spotter), 1);
+    EXPECT_EQ(spotter->notches, 1) << "over the inactive spotter";
+    WheelCounter other;
+    Turn(&other, 3);
+    EXPECT_EQ(other.notches, 3) << "a window that takes no wheel of another's";
 }
 
 TEST(WheelRoute, TheOutsideBandSpotterTakesTheWheelToo)
