@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QTabBar>
 
 namespace velorin {
 
@@ -145,6 +146,9 @@ public:
         QWidget *box = qobject_cast<QComboBox *>(watched);
         if (!box)
             box = qobject_cast<QAbstractSpinBox *>(watched);
+        // A tab strip the wheel passes over would change the tab shown.
+        if (!box)
+            box = qobject_cast<QTabBar *>(watched);
         if (!box)
             return false;
         // A wheel turned over a box the operator is not in scrolls what
