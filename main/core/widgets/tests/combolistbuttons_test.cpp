@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
@@ -128,8 +129,8 @@ TEST_F(ComboListButtonsTest, TheWheelScrollsTheListAndStepsTheBox)
     EXPECT_EQ(box->currentIndex(), 13);
 }
 
-// The wheel over a box the operator is not in (a list box, a spin box or a
-// tab strip) scrolls the area that holds it and leaves its value; the box in
+// The wheel over a box the operator is not in (a list box, a spin box, a
+// slider or a tab strip) scrolls the area that holds it and leaves its value; the box in
 // focus still steps.
 TEST_F(ComboListButtonsTest, TheWheelStepsOnlyTheBoxInFocus)
 {
@@ -156,6 +157,14 @@ TEST_F(ComboListButtonsTest, TheWheelStepsOnlyTheBoxInFocus)
              return s;
          },
          [](const QWidget *w) { return static_cast<const QSpinBox *>(w)->value(); }, 4},
+        {"slider",
+         [](QWidget *inside) {
+             auto *s = new QSlider(Qt::Horizontal, inside);
+             s->setRange(0, 10);
+             s->setValue(5);
+             return s;
+         },
+         [](const QWidget *w) { return static_cast<const QSlider *>(w)->value(); }, 2},
         {"tab strip",
          [](QWidget *inside) {
              auto *t = new QTabBar(inside);
