@@ -105,6 +105,7 @@ public:
     {
         return WheelTakingForm(*m_w.m_opener, m_w.activeFormName(), m_w.m_g.BandSpotters.active());
     }
+    QList<QWidget *> takers() override { return WheelTakingForms(*m_w.m_opener); }
 
 private:
     const MDIForm1 &m_w;

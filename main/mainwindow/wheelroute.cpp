@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QWheelEvent>
 #include <QWidget>
+#include <algorithm>
 
 namespace velorin {
 
@@ -23,7 +24,17 @@ bool WheelRoute::eventFilter(QObject *watched, QEvent *event)
     if (over->window()->windowType() == Qt::Popup)
         return false;
     QWidget *target = m_target->target();
-    if (!target || target == over || target->isAncestorOf(over))
+    if (!target) {
+        // A band spotter or Tuner the operator is not in tunes nothing.
+        const QList<QWidget *> takers = m_target->takers();
+        const bool overTaker = std::any_of(takers.cbegin(), takers.cend(), [over](QWidget *t) {
+            return t == over || t->isAncestorOf(over);
+        });
+        if (overTaker)
+            event->accept();
+        return overTaker;
+    }
+    if (target == over || target->isAncestorOf(over))
         return false;
     const auto *wheel = static_cast<QWheelEvent *>(event);
     const QPointF global = wheel->globalPosition();
@@ -33,6 +44,17 @@ bool WheelRoute::eventFilter(QObject *watched, QEvent *event)
     QCoreApplication::sendEvent(target, &routed);
     return true;
 }
+
+namespace {
+
+QWidget *LoadedContent(const WindowOpener &opener, const QString &form)
+{
+    QWidget *host = opener.loadedForm(form);
+    QWidget *content = host ? ContentOf(host) : nullptr;
+    return content ? content : host;
+}
+
+} // namespace
 
 bool TakesTheWheel(const QString &activeForm, bool bandSpotterActive)
 {
@@ -45,11 +67,17 @@ bool TakesTheWheel(const QString &activeForm, bool bandSpotterActive)
 QWidget *WheelTakingForm(const WindowOpener &opener, const QString &activeForm,
                          bool bandSpotterActive)
 {
-    if (!TakesTheWheel(activeForm, bandSpotterActive))
-        return nullptr;
-    QWidget *host = opener.loadedForm(activeForm);
-    QWidget *content = host ? ContentOf(host) : nullptr;
-    return content ? content : host;
+    return TakesTheWheel(activeForm, bandSpotterActive) ? LoadedContent(opener, activeForm)
+                                                        : nullptr;
+}
+
+QList<QWidget *> WheelTakingForms(const WindowOpener &opener)
+{
+    QList<QWidget *> out;
+    for (const char *form : {"Form62", "Form79", "Form4", "Form83"})
+        if (QWidget *w = LoadedContent(opener, QLatin1String(form)))
+            out << w;
+    return out;
 }
 
 } // namespace velorin

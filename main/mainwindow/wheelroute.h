@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -18,12 +19,15 @@ class WheelTarget
 public:
     virtual ~WheelTarget() = default;
     virtual QWidget *target() = 0;
+    // Every loaded window that takes the wheel while it is the active one.
+    virtual QList<QWidget *> takers() { return {}; }
 };
 
 // Hands a wheel turned over any window of the program to the window that
 // takes the wheel while it is the active one (the band spotter, the Tuner),
 // the way the wheel follows the keyboard focus. Installed on the
-// application; a wheel over the taking window itself goes its own way.
+// application; a wheel over the taking window itself goes its own way, and
+// over such a window while none is active it does nothing.
 class WheelRoute : public QObject
 {
 public:
@@ -43,5 +47,7 @@ bool TakesTheWheel(const QString &activeForm, bool bandSpotterActive);
 // The loaded window of the active form when it takes the wheel, else nullptr.
 QWidget *WheelTakingForm(const WindowOpener &opener, const QString &activeForm,
                          bool bandSpotterActive);
+// The loaded windows of the forms that take the wheel, active or not.
+QList<QWidget *> WheelTakingForms(const WindowOpener &opener);
 
 } // namespace velorin

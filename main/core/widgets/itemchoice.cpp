@@ -8,6 +8,8 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSlider>
+#include <QTabBar>
 
 namespace velorin {
 
@@ -146,6 +148,11 @@ public:
         QWidget *box = qobject_cast<QComboBox *>(watched);
         if (!box)
             box = qobject_cast<QAbstractSpinBox *>(watched);
+        // A tab strip or slider the wheel passes over would change too.
+        if (!box)
+            box = qobject_cast<QTabBar *>(watched);
+        if (!box)
+            box = qobject_cast<QSlider *>(watched);
         if (!box)
             return false;
         // A wheel turned over a box the operator is not in scrolls what

@@ -28,19 +28,32 @@ protected:
     }
 };
 
+// A window of the main window, as a counter.
+void RegisterCounter(MDIForm1 &w, const char *opener, const char *caption, const char *inside,
+                     const char *outside)
+{
+    const QString form = QLatin1String(inside);
+    w.opener().registerWindow({.opener = QLatin1String(opener),
+                               .caption = QLatin1String(caption),
+                               .tokens = {form.mid(4)},
+                               .insideForm = form,
+                               .outsideForm = QLatin1String(outside),
+                               .create = [form] {
+                                   auto *c = new WheelCounter;
+                                   c->setObjectName(form);
+                                   return c;
+                               }});
+}
+
 // The band spotter's forms, as counters.
 void RegisterSpotter(MDIForm1 &w)
 {
-    w.opener().registerWindow({.opener = QStringLiteral("OpenBandSpotter"),
-                               .caption = QStringLiteral("Band Spotter"),
-                               .tokens = {QStringLiteral("62")},
-                               .insideForm = QStringLiteral("Form62"),
-                               .outsideForm = QStringLiteral("Form79"),
-                               .create = [] {
-                                   auto *c = new WheelCounter;
-                                   c->setObjectName(QStringLiteral("Form62"));
-                                   return c;
-                               }});
+    RegisterCounter(w, "OpenBandSpotter", "Band Spotter", "Form62", "Form79");
+}
+
+WheelCounter *Loaded(MDIForm1 &w, const char *form)
+{
+    return dynamic_cast<WheelCounter *>(ContentOf(w.opener().loadedForm(QLatin1String(form))));
 }
 
 void Turn(QWidget *over, int notches)
@@ -70,7 +83,8 @@ TEST(WheelRoute, TheActiveFormsThatTakeTheWheel)
 
 // The wheel turned anywhere in the main window reaches the band spotter
 // while it is the active window, once; without its flag, or over an open
-// menu, the wheel stays where it was turned.
+// menu, the wheel stays where it was turned. Over the spotter itself while
+// it is not the active window the wheel tunes nothing.
 TEST(WheelRoute, TheWheelOverTheFrameReachesTheActiveBandSpotter)
 {
     MainWindowFixture f;
@@ -78,8 +92,7 @@ TEST(WheelRoute, TheWheelOverTheFrameReachesTheActiveBandSpotter)
     RegisterSpotter(*w);
     f.start(*w, 0);
     ASSERT_TRUE(w->opener().open(QStringLiteral("OpenBandSpotter")));
-    auto *spotter =
-        dynamic_cast<WheelCounter *>(ContentOf(w->opener().loadedForm(QStringLiteral("Form62"))));
+    WheelCounter *spotter = Loaded(*w, "Form62");
     ASSERT_TRUE(spotter);
     ASSERT_EQ(w->activeFormName(), QStringLiteral("Form62"));
     QWidget *frame = w->mdiArea()->viewport();
@@ -98,6 +111,35 @@ TEST(WheelRoute, TheWheelOverTheFrameReachesTheActiveBandSpotter)
     f.g.BandSpotters.setActive(false);
     Turn(frame, 2);
     EXPECT_EQ(spotter->notches, 1);
+    Turn(spotter, 2);
+    Turn(new QWidget(spotter), 1);
+    EXPECT_EQ(spotter->notches, 1) << "over the inactive spotter";
+    WheelCounter other;
+    Turn(&other, 3);
+    EXPECT_EQ(other.notches, 3) << "a window that takes no wheel of another's";
+}
+
+// The Tuner loaded behind another window takes no wheel turned over it.
+TEST(WheelRoute, TheTunerBehindAnotherWindowTakesNoWheel)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    RegisterCounter(*w, "OpenTuner", "Tuner", "Form4", "Form83");
+    RegisterCounter(*w, "OpenNotepad", "Notepad", "Form23", "Form123");
+    f.start(*w, 0);
+    ASSERT_TRUE(w->opener().open(QStringLiteral("OpenTuner")));
+    WheelCounter *tuner = Loaded(*w, "Form4");
+    ASSERT_TRUE(tuner);
+    Turn(tuner, 1);
+    EXPECT_EQ(tuner->notches, 1) << "active, it takes its wheel";
+    ASSERT_TRUE(w->opener().open(QStringLiteral("OpenNotepad")));
+    WheelCounter *other = Loaded(*w, "Form23");
+    ASSERT_TRUE(other);
+    ASSERT_EQ(w->activeFormName(), QStringLiteral("Form23"));
+    Turn(tuner, 2);
+    EXPECT_EQ(tuner->notches, 1);
+    Turn(other, 3);
+    EXPECT_EQ(other->notches, 3);
 }
 
 TEST(WheelRoute, TheOutsideBandSpotterTakesTheWheelToo)

@@ -6,7 +6,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -127,9 +129,9 @@ TEST_F(ComboListButtonsTest, TheWheelScrollsTheListAndStepsTheBox)
     EXPECT_EQ(box->currentIndex(), 13);
 }
 
-// The wheel over a box the operator is not in (a list box or a spin box)
-// scrolls the area that holds it and leaves its value; the box in focus
-// still steps.
+// The wheel over a box the operator is not in (a list box, a spin box, a
+// slider or a tab strip) scrolls the area that holds it and leaves its value; the box in
+// focus still steps.
 TEST_F(ComboListButtonsTest, TheWheelStepsOnlyTheBoxInFocus)
 {
     struct Kind
@@ -155,6 +157,23 @@ TEST_F(ComboListButtonsTest, TheWheelStepsOnlyTheBoxInFocus)
              return s;
          },
          [](const QWidget *w) { return static_cast<const QSpinBox *>(w)->value(); }, 4},
+        {"slider",
+         [](QWidget *inside) {
+             auto *s = new QSlider(Qt::Horizontal, inside);
+             s->setRange(0, 10);
+             s->setValue(5);
+             return s;
+         },
+         [](const QWidget *w) { return static_cast<const QSlider *>(w)->value(); }, 2},
+        {"tab strip",
+         [](QWidget *inside) {
+             auto *t = new QTabBar(inside);
+             for (const char *caption : {"DXCC", "WPX", "WAZ"})
+                 t->addTab(QLatin1String(caption));
+             t->setCurrentIndex(1);
+             return t;
+         },
+         [](const QWidget *w) { return static_cast<const QTabBar *>(w)->currentIndex(); }, 2},
     };
     for (const Kind &kind : kinds) {
         SCOPED_TRACE(kind.name);

@@ -4,6 +4,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tests/filledalertqueues.h"
 #include "main/core/widgets/busypointer.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/pasteguard.h"
 #include "main/core/widgets/shortcutbar.h"
 #include "main/spots/manager/awardspanel.h"
@@ -23,6 +24,7 @@
 #include "main/spots/tests/rulefixture.h"
 #include "main/spots/tests/testrulehooks.h"
 #include "testsupport/celldrag.h"
+#include "testsupport/combolist.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/tempfolder.h"
 
@@ -1245,6 +1247,21 @@ TEST_F(QuickFilterPanelsTest, TheLookupNoticeShowsItsPictureBeforeItsBoldLine)
 
 // The Awards panel's Band/Mode indicator takes every band flag, the 75 m
 // and 1.25 m ones the Bands panel has no button for among them.
+// A wheel turned over the award tabs while the operator is elsewhere leaves
+// the tab, and so the award the list is filtered by, as it was.
+TEST_F(QuickFilterPanelsTest, TheWheelOverTheAwardTabsLeavesTheAward)
+{
+    AwardsPanel &awards = openOnWpxMixed();
+    velorin::ComboBoxesPickOnlyOnPurpose(qApp);
+    QTabBar *strip = awards.tabs()->tabBar();
+    ASSERT_FALSE(strip->hasFocus());
+    const qsizetype changes = filterChanged.size();
+    velorin::testing::TurnTheWheelOver(strip);
+    EXPECT_EQ(awards.tabs()->currentIndex(), 1);
+    EXPECT_EQ(filter.filter().awardTab, QStringLiteral("WPX"));
+    EXPECT_EQ(filterChanged.size(), changes);
+}
+
 TEST_F(QuickFilterPanelsTest, AwardIndicatorsFollowTheBandFilterDialog)
 {
     Form6 &f = open();

@@ -3,12 +3,14 @@
 #include "main/canvas/canvascontrol.h"
 #include "main/core/focuscallstate.h"
 #include "main/core/frequency.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/mainwindow/wheelroute.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/spots/tracker/bandspotterfonts.h"
 #include "main/spots/tracker/tests/trackerfixture.h"
 #include "main/spots/tracker/trackerwindows.h"
 #include "testsupport/accessiblemenus.h"
+#include "testsupport/combolist.h"
 #include "testsupport/escapemenu.h"
 
 #include "main/core/rigwrite.h"
@@ -40,6 +42,7 @@ using namespace velorin::radio::tracker;
 using velorin::testing::Exec;
 using velorin::testing::Settle;
 using velorin::testing::TempFolder;
+using velorin::testing::TurnTheWheelOver;
 
 // --- The view, labels, tabs and wheel without a window ---------------------------------
 
@@ -721,22 +724,30 @@ TEST_F(SpotterFixture, OnlyALeftClickOnATabTunesTheRadioOrSetsItsMode)
 }
 
 // The wheel over the tab strips tunes as over the canvas; it does not leaf
-// through the tabs.
+// through the tabs. So too with the program's rule that a tab strip not in
+// focus leaves the wheel to what holds it.
 TEST_F(SpotterFixture, TheWheelOverTheTabsTunesAsOverTheCanvas)
 {
     w->TabControl1->setCurrentIndex(4);
     w->TabControl2->setCurrentIndex(2);
-    for (QTabBar *tabs : {w->TabControl1, w->TabControl2}) {
-        const int selected = tabs->currentIndex();
-        const RadioFrequency before = w->lFollowFrequency;
-        const QPointF at = tabs->tabRect(selected).center();
+    const auto turnOver = [](QTabBar *tabs) {
+        const QPointF at = tabs->tabRect(tabs->currentIndex()).center();
         QWheelEvent wheel(at, tabs->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(tabs, &wheel);
-        EXPECT_EQ(tabs->currentIndex(), selected) << tabs->objectName().toStdString();
-        EXPECT_EQ(w->lFollowFrequency, before - 10) << tabs->objectName().toStdString();
-        ASSERT_FALSE(tuned.isEmpty());
-        EXPECT_EQ(tuned.last(), before - 10);
+    };
+    const std::function<void(QTabBar *)> roads[] = {turnOver, TurnTheWheelOver};
+    for (const auto &turn : roads) {
+        for (QTabBar *tabs : {w->TabControl1, w->TabControl2}) {
+            const int selected = tabs->currentIndex();
+            const RadioFrequency before = w->lFollowFrequency;
+            turn(tabs);
+            EXPECT_EQ(tabs->currentIndex(), selected) << tabs->objectName().toStdString();
+            EXPECT_EQ(w->lFollowFrequency, before - 10) << tabs->objectName().toStdString();
+            ASSERT_FALSE(tuned.isEmpty());
+            EXPECT_EQ(tuned.last(), before - 10);
+        }
+        ComboBoxesPickOnlyOnPurpose(qApp);
     }
 }
 
