@@ -92,6 +92,14 @@ ModemLogResult LogModemContactOnce(const Globals &g, const ModemContact &contact
     return out;
 }
 
+LookedUpBox::LookedUpBox(QLineEdit &box) : m_box(&box), m_asked(box.text()) {}
+
+void LookedUpBox::fill(const QString &answer) const
+{
+    if (m_box && m_box->text() == m_asked)
+        m_box->setText(answer);
+}
+
 void TakeFocusCall(Globals &g, const QString &call)
 {
     SetFocusCallSign(g, call.toUpper());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <initializer_list>
@@ -56,6 +57,20 @@ ModemLogResult LogModemContactOnce(const Globals &g, const ModemContact &contact
                                    const std::function<qint32(LogRecordRequest &)> &createLogRecord,
                                    const std::function<bool(const QString &question)> &confirm,
                                    QString &lastStored, const QString &window);
+
+// A box of the contact form that a callbook answer fills later: it takes the
+// answer only while it still holds what it held when the look-up was asked,
+// so what the operator typed or took from the air meanwhile stays.
+class LookedUpBox
+{
+public:
+    explicit LookedUpBox(QLineEdit &box);
+    void fill(const QString &answer) const;
+
+private:
+    QPointer<QLineEdit> m_box;
+    QString m_asked;
+};
 
 // The contact form of a modem window, which the receive pop-up fills.
 struct ModemContactForm

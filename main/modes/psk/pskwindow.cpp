@@ -1107,15 +1107,16 @@ void Form401::lookUp()
 {
     QPointer<Form401> self(this);
     const QString call = m_g.focus().call();
-    m_links->lookUp(call, [self, call](const QString &name, const QString &qth) {
+    const LookedUpBox nameBox(*FlatEdit2), qthBox(*FlatEdit1);
+    m_links->lookUp(call, [self, call, nameBox, qthBox](const QString &name, const QString &qth) {
         // An answer for a call no longer in focus belongs to another contact.
         if (!self || self->m_g.focus().call() != call)
             return;
         // A failed look-up leaves the boxes; an empty answer empties them.
         if (!IsLookupFailure(name))
-            self->FlatEdit2->setText(ToProperCase(name));
+            nameBox.fill(ToProperCase(name));
         if (!IsLookupFailure(qth))
-            self->FlatEdit1->setText(ToProperCase(qth));
+            qthBox.fill(ToProperCase(qth));
     });
 }
 

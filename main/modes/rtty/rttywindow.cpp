@@ -338,14 +338,16 @@ void Form400::buildControls()
     connect(PushButton3, &QPushButton::clicked, this, [this] {
         const QString call = m_g.focus().call();
         QPointer<Form400> self(this);
-        m_links->lookUp(call, [self, call](const QString &name, const QString &qth) {
-            // The answer comes later: one for a call no longer in focus
-            // would be logged with the next station.
-            if (!self || self->m_g.focus().call() != call)
-                return;
-            self->FlatEdit1->setText(name.toUpper());
-            self->FlatEdit2->setText(qth.toUpper());
-        });
+        const LookedUpBox nameBox(*FlatEdit1), qthBox(*FlatEdit2);
+        m_links->lookUp(call,
+                        [self, call, nameBox, qthBox](const QString &name, const QString &qth) {
+                            // The answer comes later: one for a call no longer in focus
+                            // would be logged with the next station.
+                            if (!self || self->m_g.focus().call() != call)
+                                return;
+                            nameBox.fill(name.toUpper());
+                            qthBox.fill(qth.toUpper());
+                        });
     });
     connect(PushButton4, &QPushButton::clicked, this, &Form400::LogRttyContact);
     connect(PushButton111, &QPushButton::clicked, this, [this] {

@@ -746,7 +746,7 @@ TEST(PskWindow, ALookUpThatFailsSendsNothingOnTheAir)
 }
 
 // The callbook answers Look Up later: an answer for a call that is no
-// longer the focus call fills nothing.
+// longer the focus call fills nothing, nor a box typed in meanwhile.
 TEST(PskWindow, ALateLookUpAnswerForAnotherCallFillsNothing)
 {
     PskWindowOnPeer f(0, false);
@@ -775,6 +775,14 @@ TEST(PskWindow, ALateLookUpAnswerForAnotherCallFillsNothing)
     answers.back()(QStringLiteral("ann"), QStringLiteral("paris"));
     EXPECT_EQ(name->text(), QStringLiteral("Ann"));
     EXPECT_EQ(qth->text(), QStringLiteral("Paris"));
+    // A name the operator types while the callbook answers stays.
+    QTest::mouseClick(lookUp, Qt::LeftButton);
+    ASSERT_EQ(answers.size(), 3u);
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClicks(name, QStringLiteral("ie"));
+    answers.back()(QStringLiteral("robert"), QStringLiteral("rome"));
+    EXPECT_EQ(name->text(), QStringLiteral("Annie"));
+    EXPECT_EQ(qth->text(), QStringLiteral("Rome"));
     f.w.reset();
 }
 

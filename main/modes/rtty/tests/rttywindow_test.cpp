@@ -449,7 +449,8 @@ TEST(RttyWindow, ALookUpThatFailsSendsNothingOnTheAir)
 
 // The callbook answers Look Up later: an answer for a call that is no
 // longer the focus call fills nothing, so the next contact is not logged
-// with the last station's name and QTH.
+// with the last station's name and QTH; nor does it fill a box typed in
+// meanwhile.
 TEST(RttyWindow, ALateLookUpAnswerForAnotherCallFillsNothing)
 {
     RttyWindowOnPeer f;
@@ -471,6 +472,14 @@ TEST(RttyWindow, ALateLookUpAnswerForAnotherCallFillsNothing)
     f.heldAnswers.back()(QStringLiteral("ann"), QStringLiteral("paris"));
     EXPECT_EQ(name->text(), QStringLiteral("ANN"));
     EXPECT_EQ(qth->text(), QStringLiteral("PARIS"));
+    // A name the operator types while the callbook answers stays.
+    QTest::mouseClick(lookUp, Qt::LeftButton);
+    ASSERT_EQ(f.heldAnswers.size(), 3u);
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClicks(name, QStringLiteral("IE"));
+    f.heldAnswers.back()(QStringLiteral("robert"), QStringLiteral("rome"));
+    EXPECT_EQ(name->text(), QStringLiteral("ANNIE"));
+    EXPECT_EQ(qth->text(), QStringLiteral("ROME"));
 }
 
 TEST(RttyWindow, LogWritesTheMainLogRowLessTheOffset)
