@@ -488,6 +488,41 @@ TEST_F(RuleEngineTest, ASwitchedOffBulletinRuleFetchesNoBulletin)
     EXPECT_EQ(asked, 1);
 }
 
+// The bulletin is fetched for exactly the keys the walk reads as asking for
+// it: rounded as the walk rounds them, and never for a key that switches the
+// condition off.
+TEST_F(RuleEngineTest, TheBulletinIsFetchedForTheKeysTheWalkTestsAgainstIt)
+{
+    struct Case
+    {
+        const char *key;
+        int asked;
+        bool coloured;
+    } const cases[] = {
+        {"1024 *", 1, true},
+        // 1024 to the walk
+        {"1023.6 *", 1, true},
+        {"1024.4 *", 1, true},
+        // No bulletin bit: not worked is enough.
+        {"0.4 *", 0, true},
+        // Switched off: the rule's other conditions decide.
+        {"-1024 *", 0, true},
+    };
+    for (const Case &c : cases) {
+        exec(spotList(), QStringLiteral("DELETE FROM response"));
+        exec(spotList(), QStringLiteral("DELETE FROM spots"));
+        QFile::remove(tmp.file(QStringLiteral("html/dx.txt")));
+        addRule({{"Used9", 1}, {"WorkedKey", c.key}, {"Action0", 1}, {"ColorNumber", 9}});
+        int asked = 0;
+        answerNews(asked);
+        const auto engine = readyEngine();
+        const qint64 id = addSpot({{"dx", "QQ1AA"}});
+        ASSERT_TRUE(runPass(*engine)) << c.key;
+        EXPECT_EQ(asked, c.asked) << c.key;
+        EXPECT_EQ(value(id, QStringLiteral("usecolor")).toBool(), c.coloured) << c.key;
+    }
+}
+
 TEST_F(RuleEngineTest, EachListRebuildScansTheWatchListAndKeepsWaitingAlerts)
 {
     addSpot({{"dx", "QQ1AA"}, {"frequency", 1402500}, {"webtime", "1400"}});
