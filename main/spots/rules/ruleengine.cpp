@@ -150,8 +150,13 @@ bool RuleEngine::storeBulletin(const QString &news)
     const QString path = bulletinPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     velorin::platform::PrivateSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(news.toLocal8Bit()) < 0 || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || out.write(news.toLocal8Bit()) < 0 || !out.commit()) {
         TraceAlways(QStringLiteral("DX news: the bulletin could not be kept in ") + path);
+        // The passes test against it all the same.
+        m_unsavedNews = news;
+        return true;
+    }
+    m_unsavedNews.clear();
     return true;
 }
 
@@ -186,7 +191,7 @@ QString RuleEngine::bulletinFor()
 {
     if (!bulletinWanted())
         return {};
-    return ReadBulletin(bulletinPath());
+    return m_unsavedNews.isEmpty() ? ReadBulletin(bulletinPath()) : m_unsavedNews;
 }
 
 void RuleEngine::start()

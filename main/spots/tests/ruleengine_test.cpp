@@ -465,6 +465,32 @@ TEST_F(RuleEngineTest, AFailedAnswerInTheSharedBulletinFileIsFetchedAgain)
     EXPECT_EQ(kept.readAll(), QByteArray("QQ1AA is QRV"));
 }
 
+// A bulletin its file cannot keep is tested against all the same, by the
+// pass it was fetched for and by the passes after it.
+TEST_F(RuleEngineTest, AFetchedBulletinCountsWhenItsFileCannotBeWritten)
+{
+    addRule({{"Used9", 1}, {"WorkedKey", "1024 *"}, {"Action0", 1}, {"ColorNumber", 9}});
+    {
+        // A file where the bulletin's folder should be.
+        QFile blocking(tmp.file(QStringLiteral("html")));
+        ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
+    }
+    int asked = 0;
+    answerNews(asked);
+    const auto engine = readyEngine();
+    const qint64 first = addSpot({{"dx", "QQ1AA"}});
+    ASSERT_TRUE(runPass(*engine));
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(QFile::exists(tmp.file(QStringLiteral("html/dx.txt"))));
+    EXPECT_EQ(value(first, QStringLiteral("usecolor")).toInt(), 1);
+    const qint64 second = addSpot({{"dx", "QQ1AA"}, {"index", "second"}});
+    const qint64 other = addSpot({{"dx", "QQ2BB"}});
+    ASSERT_TRUE(runPass(*engine));
+    EXPECT_EQ(asked, 1); // not asked again at once
+    EXPECT_EQ(value(second, QStringLiteral("usecolor")).toInt(), 1);
+    EXPECT_EQ(value(other, QStringLiteral("usecolor")).toInt(), 0);
+}
+
 // A switched-off rule that asks for the bulletin sends nobody to the
 // network, and the passes do not wait for an answer.
 TEST_F(RuleEngineTest, ASwitchedOffBulletinRuleFetchesNoBulletin)
