@@ -191,7 +191,10 @@ QString RuleEngine::bulletinFor()
 {
     if (!bulletinWanted())
         return {};
-    return m_unsavedNews.isEmpty() ? ReadBulletin(bulletinPath()) : m_unsavedNews;
+    // A bulletin its file could not keep stands until the file holds a fresh one.
+    if (!m_unsavedNews.isEmpty() && bulletinStale())
+        return m_unsavedNews;
+    return ReadBulletin(bulletinPath());
 }
 
 void RuleEngine::start()

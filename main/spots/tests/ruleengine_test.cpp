@@ -489,6 +489,19 @@ TEST_F(RuleEngineTest, AFetchedBulletinCountsWhenItsFileCannotBeWritten)
     EXPECT_EQ(asked, 1); // not asked again at once
     EXPECT_EQ(value(second, QStringLiteral("usecolor")).toInt(), 1);
     EXPECT_EQ(value(other, QStringLiteral("usecolor")).toInt(), 0);
+
+    // Once another window keeps a fresh bulletin in the file, the file counts.
+    ASSERT_TRUE(QFile::remove(tmp.file(QStringLiteral("html"))));
+    ASSERT_TRUE(QDir().mkpath(tmp.file(QStringLiteral("html"))));
+    {
+        QFile fresh(tmp.file(QStringLiteral("html/dx.txt")));
+        ASSERT_TRUE(fresh.open(QIODevice::WriteOnly));
+        fresh.write("QQ2BB is QRV");
+    }
+    const qint64 named = addSpot({{"dx", "QQ2BB"}, {"index", "named"}});
+    ASSERT_TRUE(runPass(*engine));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(value(named, QStringLiteral("usecolor")).toInt(), 1);
 }
 
 // A switched-off rule that asks for the bulletin sends nobody to the
