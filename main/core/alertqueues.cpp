@@ -41,6 +41,27 @@ void AlertQueues::queuePopups(const QString &fields)
     tell(Popups);
 }
 
+void AlertQueues::queueMailFirst(const QString &line)
+{
+    m_mail.prepend(line);
+    if (m_mailTaken)
+        m_mailAhead += line.size();
+}
+
+QString AlertQueues::mailForSending()
+{
+    m_mailTaken = true;
+    m_mailAhead = 0;
+    return m_mail;
+}
+
+void AlertQueues::mailSent(qsizetype length)
+{
+    m_mail.remove(m_mailAhead, length);
+    m_mailTaken = false;
+    m_mailAhead = 0;
+}
+
 void AlertQueues::sendMailNow()
 {
     if (!m_mail.isEmpty())

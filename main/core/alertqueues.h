@@ -48,13 +48,16 @@ public:
     // Appends mail lines; they go with the next sending.
     void queueMail(const QString &lines) { m_mail += lines; }
     // Puts an own spot's mail line ahead of what waits.
-    void queueMailFirst(const QString &line) { m_mail.prepend(line); }
+    void queueMailFirst(const QString &line);
     // Asks for what waits to be sent now.
     void sendMailNow();
     // Asks for what waits to be sent once a connection test has answered.
     void sendMailAfterTest();
-    // The first `length` characters went out.
-    void mailSent(qsizetype length) { m_mail.remove(0, length); }
+    // What waits, taken by a sending that ends with mailSent.
+    QString mailForSending();
+    // The first `length` characters that the last sending took went out;
+    // lines put ahead of them meanwhile stay.
+    void mailSent(qsizetype length);
 
 signals:
     void announcementsQueued();
@@ -71,7 +74,9 @@ private:
     AnnounceDestination m_destination = AnnounceDestination::Local;
     QString m_popups;
     QString m_mail;
-    int m_told = 0; // what this turn has still to tell
+    bool m_mailTaken = false;  // a sending has taken what waited
+    qsizetype m_mailAhead = 0; // put ahead of it since
+    int m_told = 0;            // what this turn has still to tell
 };
 
 } // namespace velorin

@@ -71,6 +71,12 @@ TEST(AlertQueues, TakersConsumeAndAnOwnSpotLeadsTheMail)
     queues.queueMail(QStringLiteral("later\r\n"));
     queues.mailSent(11); // what one sending took
     EXPECT_EQ(queues.mail(), QStringLiteral("later\r\n"));
+    // A line put ahead while a sending is out stays when it has gone.
+    EXPECT_EQ(queues.mailForSending(), QStringLiteral("later\r\n"));
+    queues.queueMailFirst(QStringLiteral("own\r\n"));
+    queues.queueMail(QStringLiteral("last\r\n"));
+    queues.mailSent(7);
+    EXPECT_EQ(queues.mail(), QStringLiteral("own\r\nlast\r\n"));
 }
 
 } // namespace

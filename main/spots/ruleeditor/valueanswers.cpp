@@ -1,10 +1,7 @@
 #include "main/spots/ruleeditor/valueanswers.h"
 
-#include "main/core/wholenumber.h"
 #include "main/spots/rules/textmatch.h"
 #include "main/spots/rules/workedcheck.h"
-
-#include <cmath>
 
 namespace velorin::spots::ruleeditor {
 
@@ -171,9 +168,7 @@ ContactStatus ContactStatusFromKey(const QString &key)
     const qsizetype blank = text.indexOf(QLatin1Char(' '));
     ContactStatus s;
     s.call = blank >= 0 ? text.mid(blank + 1).trimmed() : QString();
-    const double number = LeadingNumber(blank >= 0 ? text.left(blank) : text);
-    const qint64 n =
-        std::isfinite(number) && std::fabs(number) < 1e15 ? qint64(std::nearbyint(number)) : 0;
+    const qint64 n = WorkedKeyFlags(blank >= 0 ? text.left(blank) : text);
     auto has = [n](int bit) { return (n & bit) != 0; };
     s.confirmed = has(worked::Confirmed);
     s.currentLog = has(worked::CurrentLog);
@@ -239,8 +234,8 @@ QString ContactStatusKey(const ContactStatus &s)
 
 QString ContactStatusValue(const QString &key)
 {
-    const qint64 n = WholeNumberOf<qint64>(std::nearbyint(LeadingNumber(key))).value_or(0);
-    return n & worked::Confirmed ? QStringLiteral("Confirmed") : QStringLiteral("Worked");
+    return WorkedKeyFlags(key) & worked::Confirmed ? QStringLiteral("Confirmed")
+                                                   : QStringLiteral("Worked");
 }
 
 } // namespace velorin::spots::ruleeditor

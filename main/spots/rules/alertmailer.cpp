@@ -40,6 +40,7 @@ void AlertMailer::sent(qsizetype length)
 
 void AlertMailer::failed(const QString &why)
 {
+    m_queues.mailSent(0); // nothing went: the queue keeps all of it
     TraceAlways(QStringLiteral("Alert mail not sent: ") + why);
     m_hooks->mailFailed(QStringLiteral("Email not sent, please check your email settings."));
     emit finished(false);
@@ -52,9 +53,9 @@ void AlertMailer::send()
         m_askedAgain = true;
         return;
     }
-    const QString text = m_queues.mail();
-    if (text.isEmpty())
+    if (m_queues.mail().isEmpty())
         return;
+    const QString text = m_queues.mailForSending();
     const bool hasRecipient = m_g.MailTo.contains(QLatin1Char('@'));
     if (station::MailGoesToService(m_g.MailHost, m_g.StationSiteHost)) {
         // Without a recipient the service would only bounce it: dropped, so

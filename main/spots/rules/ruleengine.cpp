@@ -5,7 +5,6 @@
 #include "main/core/storedtables.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
-#include "main/core/wholenumber.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/stationrules.h"
 #include "main/radio/rigdesk.h"
@@ -118,13 +117,13 @@ bool RuleEngine::bulletinWanted() const
 {
     // Only a rule the walk tests can ask for it: a switched-off rule never
     // reaches its worked condition.
-    for (int r = 0; r < m_rules.upperRow(); ++r)
+    for (int r = 0; r < m_rules.upperRow(); ++r) {
+        const QVariant key = m_rules.cell(r, rcol::WorkedKey);
         if (RuleCellTrue(m_rules.cell(r, rcol::RuleUsed)) &&
-            RuleCellTrue(m_rules.cell(r, rcol::conditionUsed(9))) &&
-            (WholeNumberOf<qint64>(LeadingNumber(m_rules.cell(r, rcol::WorkedKey).toString()))
-                 .value_or(0) &
-             worked::Bulletin))
+            RuleCellTrue(m_rules.cell(r, rcol::conditionUsed(9))) && WorkedKeyActive(key) &&
+            (WorkedKeyFlags(key.toString()) & worked::Bulletin))
             return true;
+    }
     return false;
 }
 
@@ -151,8 +150,13 @@ bool RuleEngine::storeBulletin(const QString &news)
     const QString path = bulletinPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     velorin::platform::PrivateSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(news.toLocal8Bit()) < 0 || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || out.write(news.toLocal8Bit()) < 0 || !out.commit()) {
         TraceAlways(QStringLiteral("DX news: the bulletin could not be kept in ") + path);
+        // The passes test against it all the same.
+        m_unsavedNews = news;
+        return true;
+    }
+    m_unsavedNews.clear();
     return true;
 }
 
@@ -187,6 +191,9 @@ QString RuleEngine::bulletinFor()
 {
     if (!bulletinWanted())
         return {};
+    // A bulletin its file could not keep stands until the file holds a fresh one.
+    if (!m_unsavedNews.isEmpty() && bulletinStale())
+        return m_unsavedNews;
     return ReadBulletin(bulletinPath());
 }
 

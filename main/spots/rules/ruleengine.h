@@ -121,6 +121,7 @@ private:
     bool m_again = false;
     bool m_newsBusy = false;
     QDateTime m_newsTried; // the last fetch of the bulletin
+    QString m_unsavedNews; // a fetched bulletin its file could not keep
     SpotListBuilder m_spotList;
     RulePassOutcome m_last;
 };

@@ -654,8 +654,7 @@ void Pass::conditions(const Rule &rule, int row, Spot &s, bool &running, bool &m
     apply(11, [&] { return rule.spotterContinent.step(s.spotterCont); });
     apply(12, [&] { return rule.band.step(s.band); });
     apply(13, [&] { return DistanceStep(rule.value[13], s.distance, m_in.lookupSpotter); });
-    if (rule.conditionUsed[9] && !rule.workedKey.isNull() &&
-        LeadingNumber(rule.workedKey.toString()) >= 0 && (!rule.andOr || running)) {
+    if (rule.conditionUsed[9] && WorkedKeyActive(rule.workedKey) && (!rule.andOr || running)) {
         m_workedChecked = true;
         WorkedSpot ws{s.dx.toString(), s.dxccNumber.toInt(), s.prefix, s.zone,
                       s.grid,          s.lotw.toString(),    s.mode,   s.band};

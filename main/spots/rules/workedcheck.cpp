@@ -1,5 +1,6 @@
 #include "main/spots/rules/workedcheck.h"
 
+#include "main/core/wholenumber.h"
 #include "main/logbook/modetable.h"
 #include "main/spots/rules/rulepass.h"
 #include "main/spots/rules/textmatch.h"
@@ -10,6 +11,16 @@
 #include <cmath>
 
 namespace velorin::spots {
+
+qint64 WorkedKeyFlags(const QString &key)
+{
+    return WholeNumberOf<qint64>(std::nearbyint(LeadingNumber(key))).value_or(0);
+}
+
+bool WorkedKeyActive(const QVariant &key)
+{
+    return !key.isNull() && LeadingNumber(key.toString()) >= 0;
+}
 
 bool BulletinNamesCall(const QString &bulletin, const QString &call)
 {
@@ -89,7 +100,7 @@ WorkedCheck::Result WorkedCheck::evaluate(const QString &workedKey, const Worked
 {
     using namespace worked;
     Result result;
-    qint64 flags = std::llround(LeadingNumber(workedKey));
+    qint64 flags = WorkedKeyFlags(workedKey);
     if (flags & Lotw && spot.lotw != QLatin1String("Y")) {
         result.clearMark = true;
         return result;

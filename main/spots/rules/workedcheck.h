@@ -30,6 +30,14 @@ constexpr int Confirmed = 1, CurrentLog = 2, DxMode = 4, DxBand = 8, Entity = 16
 constexpr int KindMask = Entity | Zone | Prefix | Grid;
 } // namespace worked
 
+// The option flags of a worked key: its leading number rounded to the nearest
+// whole number, half to even; 0 when it is too large for a flag word. Every
+// reader of the key takes its flags from here.
+qint64 WorkedKeyFlags(const QString &key);
+// Whether a rule's worked key lets its condition run: present, with a
+// leading number of 0 or more.
+bool WorkedKeyActive(const QVariant &key);
+
 // True when the bulletin names the call as a whole call (exact case).
 bool BulletinNamesCall(const QString &bulletin, const QString &call);
 

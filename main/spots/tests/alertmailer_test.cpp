@@ -134,30 +134,47 @@ TEST_F(AlertMailerTest, ClosingWithAMailInFlightReturnsAtOnce)
 }
 
 // A rule pass queues more alert lines while an SMTP sending is in flight:
-// they go out in a sending of their own once the first one has ended.
+// they go out in a sending of their own once the first one has ended. An
+// own spot's line put ahead of the queue meanwhile is not taken for part of
+// what the first sending mailed: it goes with the next one.
 TEST_F(AlertMailerTest, LinesQueuedDuringASendingGoOutAfterIt)
 {
-    TinySmtpServer first(TinySmtpServer::Mode::Accept);
-    TinySmtpServer second(TinySmtpServer::Mode::Accept);
-    TestMailerHooks *settings = hooks.get();
-    settings->on.settings = PlainMailSettings(first.port());
-    const std::unique_ptr<AlertMailer> mailer = makeMailer();
-    QSignalSpy mailed(mailer.get(), &AlertMailer::finished);
-    queues.queueMail(QStringLiteral("QQ1ABC on 14025.00 at 1200 UTC\r\n"));
-    queues.sendMailNow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mailer->busy(); }, 10000));
-    settings->on.settings = PlainMailSettings(second.port());
-    queues.queueMail(QStringLiteral("QQ2BB on 7010.00\r\n"));
-    queues.sendMailNow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mailed.size() == 2; }, 10000))
-        << "sendings ended: " << mailed.size();
-    EXPECT_TRUE(mailed.at(0).first().toBool());
-    EXPECT_TRUE(mailed.at(1).first().toBool());
-    EXPECT_TRUE(first.data().contains("QQ1ABC")) << first.data().toStdString();
-    EXPECT_FALSE(first.data().contains("QQ2BB")) << first.data().toStdString();
-    EXPECT_TRUE(second.data().contains("QQ2BB on 7010.00")) << second.data().toStdString();
-    EXPECT_TRUE(queues.mail().isEmpty());
-    EXPECT_TRUE(told.isEmpty());
+    struct Case
+    {
+        const char *writer;
+        void (AlertQueues::*queue)(const QString &);
+        const char *line;
+    } const cases[] = {
+        {"rule pass", &AlertQueues::queueMail, "QQ2BB on 7010.00\r\n"},
+        {"own spot", &AlertQueues::queueMailFirst, "DX Spot QQ2BB on 7010.0 at 1201UTC\r\n"},
+    };
+    for (const Case &c : cases) {
+        TinySmtpServer first(TinySmtpServer::Mode::Accept);
+        TinySmtpServer second(TinySmtpServer::Mode::Accept);
+        auto fresh = std::make_unique<TestMailerHooks>();
+        TestMailerHooks *settings = fresh.get();
+        settings->on.mailFailed = [this](const QString &text) { told << text; };
+        settings->on.settings = PlainMailSettings(first.port());
+        AlertMailer mailer(g, queues, std::move(fresh));
+        QSignalSpy mailed(&mailer, &AlertMailer::finished);
+        queues.queueMail(QStringLiteral("QQ1ABC on 14025.00 at 1200 UTC\r\n"));
+        queues.sendMailNow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return mailer.busy(); }, 10000)) << c.writer;
+        settings->on.settings = PlainMailSettings(second.port());
+        (queues.*c.queue)(QString::fromLatin1(c.line));
+        queues.sendMailNow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return mailed.size() == 2; }, 10000))
+            << c.writer << ": sendings ended: " << mailed.size();
+        EXPECT_TRUE(mailed.at(0).first().toBool()) << c.writer;
+        EXPECT_TRUE(mailed.at(1).first().toBool()) << c.writer;
+        EXPECT_TRUE(first.data().contains("QQ1ABC on 14025.00")) << first.data().toStdString();
+        EXPECT_FALSE(first.data().contains("QQ2BB")) << first.data().toStdString();
+        EXPECT_TRUE(second.data().contains(QByteArray(c.line).chopped(2)))
+            << second.data().toStdString();
+        EXPECT_FALSE(second.data().contains("QQ1ABC")) << second.data().toStdString();
+        EXPECT_TRUE(queues.mail().isEmpty()) << c.writer;
+        EXPECT_TRUE(told.isEmpty()) << c.writer;
+    }
 }
 
 // A server that refuses the alert: the operator is told, the trace keeps the

@@ -465,6 +465,45 @@ TEST_F(RuleEngineTest, AFailedAnswerInTheSharedBulletinFileIsFetchedAgain)
     EXPECT_EQ(kept.readAll(), QByteArray("QQ1AA is QRV"));
 }
 
+// A bulletin its file cannot keep is tested against all the same, by the
+// pass it was fetched for and by the passes after it.
+TEST_F(RuleEngineTest, AFetchedBulletinCountsWhenItsFileCannotBeWritten)
+{
+    addRule({{"Used9", 1}, {"WorkedKey", "1024 *"}, {"Action0", 1}, {"ColorNumber", 9}});
+    {
+        // A file where the bulletin's folder should be.
+        QFile blocking(tmp.file(QStringLiteral("html")));
+        ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
+    }
+    int asked = 0;
+    answerNews(asked);
+    const auto engine = readyEngine();
+    const qint64 first = addSpot({{"dx", "QQ1AA"}});
+    ASSERT_TRUE(runPass(*engine));
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(QFile::exists(tmp.file(QStringLiteral("html/dx.txt"))));
+    EXPECT_EQ(value(first, QStringLiteral("usecolor")).toInt(), 1);
+    const qint64 second = addSpot({{"dx", "QQ1AA"}, {"index", "second"}});
+    const qint64 other = addSpot({{"dx", "QQ2BB"}});
+    ASSERT_TRUE(runPass(*engine));
+    EXPECT_EQ(asked, 1); // not asked again at once
+    EXPECT_EQ(value(second, QStringLiteral("usecolor")).toInt(), 1);
+    EXPECT_EQ(value(other, QStringLiteral("usecolor")).toInt(), 0);
+
+    // Once another window keeps a fresh bulletin in the file, the file counts.
+    ASSERT_TRUE(QFile::remove(tmp.file(QStringLiteral("html"))));
+    ASSERT_TRUE(QDir().mkpath(tmp.file(QStringLiteral("html"))));
+    {
+        QFile fresh(tmp.file(QStringLiteral("html/dx.txt")));
+        ASSERT_TRUE(fresh.open(QIODevice::WriteOnly));
+        fresh.write("QQ2BB is QRV");
+    }
+    const qint64 named = addSpot({{"dx", "QQ2BB"}, {"index", "named"}});
+    ASSERT_TRUE(runPass(*engine));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(value(named, QStringLiteral("usecolor")).toInt(), 1);
+}
+
 // A switched-off rule that asks for the bulletin sends nobody to the
 // network, and the passes do not wait for an answer.
 TEST_F(RuleEngineTest, ASwitchedOffBulletinRuleFetchesNoBulletin)
@@ -486,6 +525,41 @@ TEST_F(RuleEngineTest, ASwitchedOffBulletinRuleFetchesNoBulletin)
     addSpot({{"dx", "QQ1AA"}});
     ASSERT_TRUE(runPass(*engine));
     EXPECT_EQ(asked, 1);
+}
+
+// The bulletin is fetched for exactly the keys the walk reads as asking for
+// it: rounded as the walk rounds them, and never for a key that switches the
+// condition off.
+TEST_F(RuleEngineTest, TheBulletinIsFetchedForTheKeysTheWalkTestsAgainstIt)
+{
+    struct Case
+    {
+        const char *key;
+        int asked;
+        bool coloured;
+    } const cases[] = {
+        {"1024 *", 1, true},
+        // 1024 to the walk
+        {"1023.6 *", 1, true},
+        {"1024.4 *", 1, true},
+        // No bulletin bit: not worked is enough.
+        {"0.4 *", 0, true},
+        // Switched off: the rule's other conditions decide.
+        {"-1024 *", 0, true},
+    };
+    for (const Case &c : cases) {
+        exec(spotList(), QStringLiteral("DELETE FROM response"));
+        exec(spotList(), QStringLiteral("DELETE FROM spots"));
+        QFile::remove(tmp.file(QStringLiteral("html/dx.txt")));
+        addRule({{"Used9", 1}, {"WorkedKey", c.key}, {"Action0", 1}, {"ColorNumber", 9}});
+        int asked = 0;
+        answerNews(asked);
+        const auto engine = readyEngine();
+        const qint64 id = addSpot({{"dx", "QQ1AA"}});
+        ASSERT_TRUE(runPass(*engine)) << c.key;
+        EXPECT_EQ(asked, c.asked) << c.key;
+        EXPECT_EQ(value(id, QStringLiteral("usecolor")).toBool(), c.coloured) << c.key;
+    }
 }
 
 TEST_F(RuleEngineTest, EachListRebuildScansTheWatchListAndKeepsWaitingAlerts)

@@ -271,6 +271,9 @@ TEST_F(RulesTest, WorkedKeysAgainstTheLogbook)
         {"72 *", {{"dx", "QQ6FF"}, {"band", 15}}, true},
         {"68 *", {{"dx", "QQ6FF"}}, true},
         {"9 junk", {}, false},
+        // A fractional key rounds half to even, as the rule editor shows it:
+        // 66, worked in the current log, not 67, confirmed.
+        {"66.5 *", {}, true},
     };
     for (const Case &c : cases) {
         exec(spotList(), QStringLiteral("DELETE FROM response"));
