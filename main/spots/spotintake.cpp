@@ -762,6 +762,7 @@ void SpotIntake::finishBatch(int stored)
     m_storedTotal += stored;
     if (stored > 0)
         emit batchStored(stored);
+    emit batchEnded();
     // The rules run once the burst is worked off, not per slice.
     if (busy() || (m_storedSinceRules == 0 && !m_pageRunEnded) || m_hold)
         return;

@@ -166,6 +166,8 @@ signals:
     // A packet or telnet spot line reached the intake (the caption names the source).
     void sourceSeen(velorin::spots::SpotIntake::Pane source);
     void batchStored(int stored);
+    // A slice of lines or pages was worked off, whether or not it stored a spot.
+    void batchEnded();
     void statusChanged(const QString &text);
     // The web pane's whole new text.
     void paneChanged(velorin::spots::SpotIntake::Pane pane, const QString &text);

@@ -163,8 +163,9 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
             (source == SpotIntake::Pane::Telnet ? m_telnetSeen : m_packetSeen) = true;
             FixCaption();
         });
-        // New spots take the keyboard back to the grid when the operator is here.
-        connect(m_s->intake(), &SpotIntake::batchStored, this, [this] { ReturnFocusToGrid(); });
+        // A batch worked off takes the keyboard back to the grid when the
+        // operator is here, also when all its spots were known already.
+        connect(m_s->intake(), &SpotIntake::batchEnded, this, [this] { ReturnFocusToGrid(); });
         connect(m_s->intake(), &SpotIntake::statusChanged, this,
                 [this](const QString &text) { m_status->showMessage(text); });
         // Web work and spot batches show the arrow-and-hourglass over the

@@ -32,8 +32,10 @@ void Form6::followQuickFilter()
         return;
     m_lastSpotListBand = 1000;
     const bool engaged = m_filter.filter().engaged;
-    if (asked || engaged || engaged != m_listEngaged)
+    if (asked || engaged || engaged != m_listEngaged) {
         requeryForQuickFilter();
+        ReturnFocusToGrid();
+    }
 }
 
 void Form6::requeryForQuickFilter()
@@ -83,9 +85,14 @@ void Form6::pumpTick()
         m_release->followSettings();
         return;
     }
+    // The list's own moves (a band followed, a spot selected, the folder
+    // counts) give the keyboard back to the grid, as a batch does.
+    bool listMoved = false;
     // With the quick filter on, the list follows the radio's band.
-    if (m_filter.filter().engaged && RadioBandNumber(m_g.Rig().sBand) != m_lastSpotListBand)
+    if (m_filter.filter().engaged && RadioBandNumber(m_g.Rig().sBand) != m_lastSpotListBand) {
         requeryForQuickFilter();
+        listMoved = true;
+    }
     // A spot another window stored (an own spot, the DX tracker, an outside
     // program) shows as a refresh of the list does.
     if (m_g.SpotList->gridRefreshOwed()) {
@@ -107,11 +114,15 @@ void Form6::pumpTick()
         const QScopedValueRollback<bool> refreshing(m_refreshing, true);
         if (selectRow(m_model->findSpot(asked.call, asked.frequency)))
             RefreshSpotGrid();
+        listMoved = true;
     }
     if (m_folderCountsStale && !m_shortcutBar->isHidden()) {
         m_folderCountsStale = false;
         m_folders->UpdateFolderCounts();
+        listMoved = true;
     }
+    if (listMoved)
+        ReturnFocusToGrid();
     m_release->followSettings();
 }
 

@@ -1,5 +1,6 @@
 #include "spotmanagerfixture.h"
 
+#include "main/core/rigwrite.h"
 #include "main/core/widgets/shortcutbar.h"
 #include "main/spots/manager/spottuner.h"
 #include "main/spots/manager/watchpanel.h"
@@ -82,13 +83,21 @@ protected:
 
 } // namespace
 
-// A batch of spots and a tune give the grid the keyboard only while the
-// operator is in the spot manager, and never out of a box being typed in.
+// A batch of spots, a tune and the list's own moves (the radio's band
+// followed, a spot another window asked for, the folder counts) give the
+// grid the keyboard only while the operator is in the spot manager, and
+// never out of a box being typed in.
 TEST_F(GridFocusTest, TheGridTakesTheFocusOnlyWhileTheOperatorIsInTheSpotManager)
 {
     addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
+    // The list the radio's band shows before the change.
+    addSpot(QStringLiteral("DL1XX"), 702500, QStringLiteral("cq"), {{QStringLiteral("band"), 40}});
     Form6 &f = openInFrame(servicesWithIntake());
     f.selectRow(0);
+    // The folder counts are kept while the side bar shows; its box gives the
+    // keyboard back.
+    sidePanelBox();
+    f.grid()->setFocus();
     enum class Front { Manager, LogWindow, OwnWindow, OtherProgram, TypingInPanel };
     struct Case
     {
@@ -103,11 +112,16 @@ TEST_F(GridFocusTest, TheGridTakesTheFocusOnlyWhileTheOperatorIsInTheSpotManager
         {Front::OtherProgram, "another program in front", false},
         {Front::TypingInPanel, "typing in a side panel's box", false},
     };
-    enum class Work { Batch, Tune, Direct };
+    enum class Work { Batch, KnownBatch, Tune, Direct, BandFollowed, SpotAsked, FolderCounts };
     int spot = 0;
     for (const Case &c : cases)
-        for (const Work work : {Work::Batch, Work::Tune, Work::Direct}) {
+        for (const Work work : {Work::Batch, Work::KnownBatch, Work::Tune, Work::Direct,
+                                Work::BandFollowed, Work::SpotAsked, Work::FolderCounts}) {
             QWidget *typing = nullptr;
+            // The quick filter follows the radio's band only for that case.
+            WritableRig(g).sBand = QStringLiteral("40M");
+            filter.update([work](SpotQuickFilter &q) { q.engaged = work == Work::BandFollowed; });
+            QCoreApplication::processEvents();
             activate(frame.get());
             area->setActiveSubWindow(managerSub);
             f.grid()->clearFocus();
@@ -135,20 +149,41 @@ TEST_F(GridFocusTest, TheGridTakesTheFocusOnlyWhileTheOperatorIsInTheSpotManager
             QWidget *before = QApplication::activeWindow();
             switch (work) {
             case Work::Batch:
-                intake().TelnetDXSpot(ClusterLine(QStringLiteral("JA%1AB").arg(++spot)));
+            case Work::KnownBatch: { // the spot of the batch before, stored once only
+                const int stored = intake().storedTotal();
+                if (work == Work::Batch)
+                    ++spot;
+                intake().TelnetDXSpot(ClusterLine(QStringLiteral("JA%1AB").arg(spot)));
                 intake().tick();
                 intake().drain();
+                EXPECT_EQ(intake().storedTotal(), stored + (work == Work::Batch ? 1 : 0)) << c.what;
                 break;
+            }
             case Work::Tune:
                 f.TuneToSelectedSpot(false);
                 break;
             case Work::Direct:
                 f.ReturnFocusToGrid();
                 break;
+            case Work::BandFollowed:
+                WritableRig(g).sBand = QStringLiteral("20M"); // where the spots are
+                QCoreApplication::processEvents();
+                break;
+            case Work::SpotAsked:
+                g.SpotList->selectSpot(QStringLiteral("ZS6XY"));
+                QCoreApplication::processEvents();
+                break;
+            case Work::FolderCounts:
+                g.SpotList->tell(SpotListState::FolderCounts);
+                QCoreApplication::processEvents();
+                break;
             }
-            const char *what = work == Work::Batch  ? " after a batch"
-                               : work == Work::Tune ? " after a tune"
-                                                    : "";
+            static const char *const works[] = {
+                " after a batch",       " after a batch of a known spot",
+                " after a tune",        "",
+                " after a band change", " after a spot asked",
+                " after folder counts"};
+            const char *what = works[int(work)];
             EXPECT_EQ(f.foregroundWindow(), before) << c.what << what;
             EXPECT_EQ(f.grid()->hasFocus(), c.gridTakesFocus) << c.what << what;
             if (!c.gridTakesFocus) // not even for when its window comes back
