@@ -748,6 +748,19 @@ TEST(LiveSettings, WhatTheOperatorEntersAfterAStoppedLoadIsKeptByOk)
     t.expectOkKeepsWhatWasTyped();
 }
 
+// The window opens while the option record comes late, as from a slow site.
+void OpenWithALateOptionRecord(Live &t)
+{
+    t.site.setReplies(
+        {{QStringLiteral("/w1aw/templates/layout.txt"),
+          {SitePeer::Reply{200, "W1AW|B|A|A|A|A|A|A|0|-122.8|7|Y|w1aw@example.org|||\r\n", -1,
+                           2500}}},
+         {QStringLiteral("/programs/orlimbgetdata.php"), {SitePeer::Reply{200, "Y"}}}});
+    t.w = std::make_unique<vlLiveSettings>(globals(), t.sv, t.access);
+    t.w->load();
+    t.w->show();
+}
+
 // The window is open while its load still talks to the site: a box the
 // operator types into meanwhile keeps what he typed when the load comes to
 // fill it, and that is what OK and the close keep.
@@ -759,16 +772,8 @@ TEST(LiveSettings, WhatTheOperatorTypesWhileTheLoadRunsIsKept)
                      QStringLiteral("UserNote"), QStringLiteral("old note"));
     SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
                      QStringLiteral("VoIPPort"), 5070);
-    // The option record comes late, as from a slow site.
-    t.site.setReplies(
-        {{QStringLiteral("/w1aw/templates/layout.txt"),
-          {SitePeer::Reply{200, "W1AW|B|A|A|A|A|A|A|0|-122.8|7|Y|w1aw@example.org|||\r\n", -1,
-                           2500}}},
-         {QStringLiteral("/programs/orlimbgetdata.php"), {SitePeer::Reply{200, "Y"}}}});
-    t.w = std::make_unique<vlLiveSettings>(globals(), t.sv, t.access);
+    OpenWithALateOptionRecord(t);
     QSignalSpy loaded(t.w.get(), &vlLiveSettings::loadFinished);
-    t.w->load();
-    t.w->show();
     const struct
     {
         const char *box;
@@ -823,6 +828,39 @@ TEST(LiveSettings, WhatTheOperatorTypesWhileTheLoadRunsIsKept)
         EXPECT_FALSE(t.get<QCheckBox>(c.box)->isChecked()) << c.box;
     EXPECT_EQ(format->currentIndex(), 1);
     t.expectOkKeepsWhatWasTyped();
+}
+
+// A file type picked while the load still talks to the site stays picked:
+// the load's late fill of the MP3 formats neither lists them under it nor
+// records in MP3.
+TEST(LiveSettings, AFileTypePickedWhileTheLoadRunsIsKept)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    OpenWithALateOptionRecord(t);
+    QSignalSpy loaded(t.w.get(), &vlLiveSettings::loadFinished);
+    t.show(QStringLiteral("Audio Recorder"));
+    auto *type = t.get<QComboBox>("Combo10");
+    auto *format = t.get<QComboBox>("Combo9");
+    ASSERT_EQ(type->currentIndex(), 1);
+    type->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([type] { return type->hasFocus(); }, kWaitMs));
+    QTest::keyClick(type, Qt::Key_Up);
+    ASSERT_EQ(type->currentText(), QStringLiteral("WAV"));
+    const QStringList wavFormats = RecorderFormats(0);
+    ASSERT_EQ(format->count(), wavFormats.size());
+    ASSERT_TRUE(loaded.isEmpty()) << "picked before the site answered";
+    ASSERT_TRUE(loaded.wait(kWaitMs));
+    EXPECT_EQ(type->currentText(), QStringLiteral("WAV"));
+    QStringList listed;
+    for (int i = 0; i < format->count(); ++i)
+        listed << format->itemText(i);
+    EXPECT_EQ(listed, wavFormats);
+    EXPECT_EQ(format->currentIndex(), 0);
+    QTest::mouseClick(t.get<QPushButton>("Button1"), Qt::LeftButton);
+    ASSERT_TRUE(t.toneFor(300));
+    QTest::mouseClick(t.get<QPushButton>("Button3"), Qt::LeftButton);
+    EXPECT_TRUE(t.home.readFile(QStringLiteral("audio/temprec.mp3")).startsWith("RIFF"));
 }
 
 // A button the keyboard reached takes Enter as it takes Space; Enter in a
