@@ -863,6 +863,60 @@ TEST(LiveSettings, AFileTypePickedWhileTheLoadRunsIsKept)
     EXPECT_TRUE(t.home.readFile(QStringLiteral("audio/temprec.mp3")).startsWith("RIFF"));
 }
 
+// The appearance pages are open while the load still talks to the site: a
+// colour picked, a style or transition typed, an option or box clicked
+// meanwhile stay when the load comes to show the chart files.
+TEST(LiveSettings, AppearanceChosenWhileTheLoadRunsIsKept)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    t.sv.on.chooseColor = [](const QColor &) -> std::optional<QColor> {
+        return QColor(0x12, 0x34, 0x56);
+    };
+    OpenWithALateOptionRecord(t);
+    QSignalSpy loaded(t.w.get(), &vlLiveSettings::loadFinished);
+    const auto colour = [&](const char *name) {
+        const QRegularExpression hex(QStringLiteral("#[0-9a-fA-F]{6}"));
+        return hex.match(t.get<QWidget>(name)->styleSheet()).captured(0).toLower();
+    };
+    const struct
+    {
+        const char *page, *option, *box, *picker, *text, *typed;
+    } pages[] = {
+        {"S-Meter Appearance", "RadioButton2", "Picture7", "ColorPicker1", "ComboBox1", "Zigzag"},
+        {"Log Stats Appearance", "RadioButton6_4", "Picture11_4", "ColorPicker2", "Combo3",
+         "Zigzag"}};
+    for (const auto &p : pages) {
+        t.show(QLatin1String(p.page));
+        // On the indicator: the button takes clicks on its indicator and caption only.
+        auto *option = t.get<QRadioButton>(p.option);
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+        ASSERT_TRUE(option->isChecked()) << p.page;
+        QTest::mouseClick(t.get<QPushButton>(p.picker), Qt::LeftButton);
+        ASSERT_EQ(colour(p.box), QStringLiteral("#123456")) << p.page;
+        auto *text = t.get<QComboBox>(p.text);
+        text->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([text] { return text->hasFocus(); }, kWaitMs)) << p.page;
+        text->lineEdit()->selectAll();
+        QTest::keyClicks(text->lineEdit(), QLatin1String(p.typed));
+        ASSERT_EQ(text->currentText(), QLatin1String(p.typed)) << p.page;
+    }
+    t.show(QStringLiteral("Log Stats Appearance"));
+    auto *pie3d = t.get<QCheckBox>("Check3");
+    const bool pie3dChosen = !pie3d->isChecked();
+    QTest::mouseClick(pie3d, Qt::LeftButton, {}, QPoint(6, pie3d->height() / 2));
+    ASSERT_EQ(pie3d->isChecked(), pie3dChosen);
+    ASSERT_TRUE(loaded.isEmpty()) << "chosen before the site answered";
+    ASSERT_TRUE(loaded.wait(kWaitMs));
+    for (const auto &p : pages) {
+        EXPECT_TRUE(t.get<QRadioButton>(p.option)->isChecked()) << p.page;
+        EXPECT_EQ(colour(p.box), QStringLiteral("#123456")) << p.page;
+        EXPECT_EQ(colour(p.picker), QStringLiteral("#123456")) << p.page;
+        EXPECT_EQ(t.get<QComboBox>(p.text)->currentText(), QLatin1String(p.typed)) << p.page;
+    }
+    EXPECT_EQ(pie3d->isChecked(), pie3dChosen);
+}
+
 // A button the keyboard reached takes Enter as it takes Space; Enter in a
 // page's box presses none.
 TEST(LiveSettings, EnterPressesTheFocusedButtonOnly)
