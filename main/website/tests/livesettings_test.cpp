@@ -786,12 +786,16 @@ TEST(LiveSettings, WhatTheOperatorTypesWhileTheLoadRunsIsKept)
     for (const auto &b : boxes)
         ASSERT_TRUE(t.typeInto(b.page, b.box, QLatin1String(b.typed))) << b.box;
     // Boxes the load would tick (the map with its place, visitor zoom, the
-    // privacy answer "Y"), ticked and cleared again by the operator.
+    // privacy answer "Y", the album shown), ticked and cleared again by the
+    // operator.
     const struct
     {
         const char *box;
         const char *page;
-    } checks[] = {{"Check8", "Google Map"}, {"Check9", "Google Map"}, {"Check12", "Privacy"}};
+    } checks[] = {{"Check8", "Google Map"},
+                  {"Check9", "Google Map"},
+                  {"Check12", "Privacy"},
+                  {"Check4", "Photos"}};
     for (const auto &c : checks) {
         t.show(QLatin1String(c.page));
         auto *box = t.get<QCheckBox>(c.box);
