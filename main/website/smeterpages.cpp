@@ -163,11 +163,10 @@ void SmeterPages::showDesign(const QString &subcharts)
     // chose or typed meanwhile stays.
     int style = 0;
     for (QComboBox *box : {m_style, m_style2}) {
-        if (!OperatorChose(box)) {
-            box->clear();
-            box->addItems(kStyles);
-            box->setEditText(StylesValue(subcharts, style));
-        }
+        const QString typed = box->currentText();
+        box->clear();
+        box->addItems(kStyles);
+        box->setEditText(OperatorChose(box) ? typed : StylesValue(subcharts, style));
         ++style;
     }
     const SmeterDesign d = ReadSmeterDesign(subcharts);

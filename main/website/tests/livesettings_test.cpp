@@ -917,6 +917,7 @@ TEST(LiveSettings, AppearanceChosenWhileTheLoadRunsIsKept)
         EXPECT_EQ(colour(p.box), QStringLiteral("#123456")) << p.page;
         EXPECT_EQ(colour(p.picker), QStringLiteral("#123456")) << p.page;
         EXPECT_EQ(t.get<QComboBox>(p.text)->currentText(), QLatin1String(p.typed)) << p.page;
+        EXPECT_GE(t.get<QComboBox>(p.text)->count(), 3) << p.page << ": its list to pick from";
     }
     EXPECT_EQ(pie3d->isChecked(), pie3dChosen);
 }
