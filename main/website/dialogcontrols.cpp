@@ -45,8 +45,14 @@ void KeepOperatorChoice(QAbstractButton *box)
 
 void KeepOperatorChoice(QComboBox *list)
 {
-    QObject::connect(list, &QComboBox::activated, list,
-                     [list] { list->setProperty(OperatorChoiceProperty, true); });
+    QObject::connect(list, &QComboBox::activated, list, [list] { MarkOperatorChoice(list); });
+    if (QLineEdit *text = list->lineEdit())
+        QObject::connect(text, &QLineEdit::textEdited, list, [list] { MarkOperatorChoice(list); });
+}
+
+void MarkOperatorChoice(QWidget *control)
+{
+    control->setProperty(OperatorChoiceProperty, true);
 }
 
 bool OperatorChose(const QWidget *control)

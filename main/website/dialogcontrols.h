@@ -38,8 +38,12 @@ bool FillUnlessTyped(QLineEdit *box, const QString &text);
 // A check box or list whose setting the load leaves alone once the operator
 // has clicked or picked it himself.
 void KeepOperatorChoice(QAbstractButton *box);
+// An editable list counts its typed text too; call it once the list is editable.
 void KeepOperatorChoice(QComboBox *list);
 bool OperatorChose(const QWidget *control);
+// For a control whose change is the operator's without a signal of its own
+// (a colour box set through the colour picker).
+void MarkOperatorChoice(QWidget *control);
 
 // A progress bar named as the form knows it, empty, from 0 to `maximum`.
 QProgressBar *EmptyBar(QWidget *parent, const char *name, int maximum = 100);

@@ -19,6 +19,7 @@
 #include <QSqlTableModel>
 #include <QTableView>
 #include <QToolButton>
+#include <algorithm>
 
 namespace velorin::website {
 
@@ -230,6 +231,28 @@ void PaintSwatch(QToolButton *swatch, qint32 color)
 {
     swatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;")
                               .arg(FromColorValue(color).name()));
+}
+
+void ShowLoadedColors(std::span<QToolButton *const> boxes, std::span<qint32> colors,
+                      std::span<const qint32> loaded)
+{
+    for (size_t i = 0; i < boxes.size(); ++i)
+        if (!OperatorChose(boxes[i])) {
+            colors[i] = loaded[i];
+            PaintSwatch(boxes[i], colors[i]);
+        }
+}
+
+int ChooseFirstUnlessChosen(std::span<QRadioButton *const> options)
+{
+    const bool chosen = std::any_of(options.begin(), options.end(),
+                                    [](const QRadioButton *o) { return OperatorChose(o); });
+    if (!chosen && !options.empty())
+        options.front()->setChecked(true);
+    for (size_t i = 0; i < options.size(); ++i)
+        if (options[i]->isChecked())
+            return int(i);
+    return -1;
 }
 
 void PaintPicker(QWidget *picker, qint32 color)

@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <functional>
 #include <optional>
+#include <span>
 #include <utility>
 
 class QAbstractItemModel;
@@ -191,6 +192,14 @@ QToolButton *AddSwatch(QWidget *page, const QString &name);
 void PaintSwatch(QToolButton *swatch, qint32 color);
 // A page's colour picker shows the colour of the box it edits.
 void PaintPicker(QWidget *picker, qint32 color);
+// The load's colours into the boxes of a page, but for a box the operator
+// picked a colour for while the load waited; `boxes`, `colors` and `loaded`
+// are alike in size.
+void ShowLoadedColors(std::span<QToolButton *const> boxes, std::span<qint32> colors,
+                      std::span<const qint32> loaded);
+// The first option of a page's colour boxes, unless the operator chose one
+// while the load waited; the position of the option chosen (-1 for none).
+int ChooseFirstUnlessChosen(std::span<QRadioButton *const> options);
 // Makes `row` the grid's current row, as a move of its record set does:
 // the selection is emptied, not set to the row, so a deletion asks about
 // no row the operator did not pick.

@@ -312,6 +312,7 @@ LogStatsPages::LogStatsPages(LiveSettingsContext &ctx, QWidget *data, QWidget *l
                 [this, i] { m_swatchOption[size_t(i)]->click(); });
         connect(m_swatchOption[size_t(i)], &QRadioButton::clicked, this,
                 [this, i] { PaintPicker(m_picker, m_colors[size_t(i)]); });
+        KeepOperatorChoice(m_swatchOption[size_t(i)]);
     }
     m_picker = Named<QPushButton>(look, "ColorPicker2", QStringLiteral("Color Picker"));
     m_pie3d = Named<QCheckBox>(look, "Check3", QStringLiteral("3D Pie Chart"));
@@ -323,6 +324,8 @@ LogStatsPages::LogStatsPages(LiveSettingsContext &ctx, QWidget *data, QWidget *l
                             QStringLiteral("Drop"), QStringLiteral("Spin"), QStringLiteral("Scale"),
                             QStringLiteral("Blink")});
     m_transition->setEditText(QStringLiteral("None"));
+    KeepOperatorChoice(m_transition);
+    KeepOperatorChoice(m_pie3d);
     QPushButton *viewLook = Named<QPushButton>(look, "Button59", QStringLiteral("View My Site"));
     QPushButton *save = Named<QPushButton>(look, "Button37", QStringLiteral("Save Stats"));
     lg->addWidget(m_picker, 0, 4);
@@ -351,14 +354,16 @@ void LogStatsPages::bindGrid()
 
 void LogStatsPages::showAppearance(const QString &page)
 {
+    // The page is open while the load waits for the site: what the operator
+    // chose or typed meanwhile stays.
     const StatsAppearance look = ReadStatsAppearance(page);
-    m_colors = look.colors;
-    for (int i = 0; i < 13; ++i)
-        PaintSwatch(m_swatch[size_t(i)], m_colors[size_t(i)]);
-    m_transition->setEditText(look.transition);
-    m_pie3d->setChecked(look.pie3d);
-    m_swatchOption[0]->setChecked(true);
-    PaintPicker(m_picker, m_colors[0]);
+    ShowLoadedColors(m_swatch, m_colors, look.colors);
+    if (!OperatorChose(m_transition))
+        m_transition->setEditText(look.transition);
+    if (!OperatorChose(m_pie3d))
+        m_pie3d->setChecked(look.pie3d);
+    if (const int option = ChooseFirstUnlessChosen(m_swatchOption); option >= 0)
+        PaintPicker(m_picker, m_colors[size_t(option)]);
 }
 
 int LogStatsPages::selectedKind() const
@@ -379,6 +384,7 @@ void LogStatsPages::chooseColor()
         return;
     m_colors[size_t(selected)] = ColorValue(*c);
     PaintSwatch(m_swatch[size_t(selected)], m_colors[size_t(selected)]);
+    MarkOperatorChoice(m_swatch[size_t(selected)]);
     PaintPicker(m_picker, m_colors[size_t(selected)]);
 }
 

@@ -52,6 +52,7 @@ PhotosPage::PhotosPage(LiveSettingsContext &ctx, QWidget *page)
     m_transitions->hide();
     m_autoStart = Named<QCheckBox>(page, "Check5", QStringLiteral("AutoStart"));
     m_showAlbum = Named<QCheckBox>(page, "Check4", QStringLiteral("Show Album on my site"));
+    KeepOperatorChoice(m_showAlbum);
     m_preview = AddLabel(page, "Image1", QString());
     m_preview->setFixedSize(160, 120);
     m_preview->setScaledContents(true);
@@ -136,7 +137,9 @@ void PhotosPage::bindGrid()
 
 void PhotosPage::showAlbumOption(bool shown)
 {
-    m_showAlbum->setChecked(shown);
+    // Shown late, once the site has answered: a click made meanwhile stays.
+    if (!OperatorChose(m_showAlbum))
+        m_showAlbum->setChecked(shown);
 }
 
 int PhotosPage::currentRow() const

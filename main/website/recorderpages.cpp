@@ -81,6 +81,7 @@ RecorderPages::RecorderPages(LiveSettingsContext &ctx, QWidget *page, QWidget *k
     // The operator's own choice is one OK keeps, also after a stopped load.
     connect(m_format, &QComboBox::activated, this, [this] { m_formatsLoaded = true; });
     KeepOperatorChoice(m_format);
+    KeepOperatorChoice(m_fileType);
     connect(m_level, &QScrollBar::valueChanged, this, [this](int v) { m_rec->setLevel(v); });
 
     // Audio Voice Keyer
@@ -177,6 +178,11 @@ void RecorderPages::load()
 
 void RecorderPages::loadFormats()
 {
+    // A file type picked meanwhile has its own formats listed already.
+    if (OperatorChose(m_fileType)) {
+        m_formatsLoaded = true;
+        return;
+    }
     // The list is filled anew with the same formats: a pick made meanwhile stays.
     const int chosen =
         OperatorChose(m_format) ? m_format->currentIndex() : m_ctx.g.Recorder.format();

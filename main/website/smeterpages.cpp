@@ -99,6 +99,7 @@ SmeterPages::SmeterPages(LiveSettingsContext &ctx, QWidget *enable, QWidget *loo
         g->addWidget(m_swatchOption[size_t(option)], option, 1);
         connect(m_swatchOption[size_t(option)], &QRadioButton::clicked, this,
                 [this, i] { showPickerColor(i); });
+        KeepOperatorChoice(m_swatchOption[size_t(option)]);
     }
     m_swatchOption[0]->setChecked(true);
     m_picker = Named<QPushButton>(look, "ColorPicker1", QStringLiteral("Color Picker"));
@@ -109,6 +110,8 @@ SmeterPages::SmeterPages(LiveSettingsContext &ctx, QWidget *enable, QWidget *loo
     m_style2->setEditable(true);
     m_style2->setInsertPolicy(QComboBox::NoInsert);
     m_style2->hide();
+    KeepOperatorChoice(m_style);
+    KeepOperatorChoice(m_style2);
     QPushButton *viewLook = Named<QPushButton>(look, "Button56", QStringLiteral("View My Site"));
     QPushButton *save = Named<QPushButton>(look, "Button57", QStringLiteral("Save Design"));
     QPushButton *testLook = Named<QPushButton>(look, "Button58", QStringLiteral("Test S-meter"));
@@ -156,18 +159,21 @@ void SmeterPages::loadSettings()
 
 void SmeterPages::showDesign(const QString &subcharts)
 {
+    // The page is open while the load waits for the site: what the operator
+    // chose or typed meanwhile stays.
+    int style = 0;
     for (QComboBox *box : {m_style, m_style2}) {
+        const QString typed = box->currentText();
         box->clear();
         box->addItems(kStyles);
+        box->setEditText(OperatorChose(box) ? typed : StylesValue(subcharts, style));
+        ++style;
     }
     const SmeterDesign d = ReadSmeterDesign(subcharts);
-    m_style->setEditText(StylesValue(subcharts, 0));
-    m_style2->setEditText(StylesValue(subcharts, 1));
-    m_colors = {d.low, d.high, d.average, d.peak, d.back};
-    for (int i = 0; i < 5; ++i)
-        PaintSwatch(m_swatch[size_t(i)], m_colors[size_t(i)]);
-    m_swatchOption[0]->setChecked(true);
-    showPickerColor(0);
+    const std::array<qint32, 5> loaded = {d.low, d.high, d.average, d.peak, d.back};
+    ShowLoadedColors(m_swatch, m_colors, loaded);
+    ChooseFirstUnlessChosen(m_swatchOption);
+    showPickerColor(selectedSwatch());
 }
 
 void SmeterPages::showPickerColor(int swatch)
@@ -197,6 +203,7 @@ void SmeterPages::pickColor()
         return;
     m_colors[size_t(i)] = ColorValue(*c);
     PaintSwatch(m_swatch[size_t(i)], m_colors[size_t(i)]);
+    MarkOperatorChoice(m_swatch[size_t(i)]);
     showPickerColor(i);
 }
 

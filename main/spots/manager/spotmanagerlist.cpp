@@ -192,8 +192,12 @@ void Form6::UpdateFolderFilter(QString &folderText)
     m_folders->UpdateTrashFolder1();
     // ResumeSpotGrid: the focus call's first spot, unless the latest is wanted.
     const QString focus = GetFocusCallSign(m_g);
-    if (!m_g.SelectLatest && !focus.isEmpty())
+    if (!m_g.SelectLatest && !focus.isEmpty()) {
         placeRow(m_model->findRow(QStringLiteral("dx"), focus));
+        // The focus call's spot is the folder's choice: a spot another window
+        // asked for while the spots were held is not taken after it.
+        (void)m_g.SpotList->takeSpotToSelect();
+    }
     if (currentRow() < 0)
         placeRow(0);
     FixCaption();

@@ -748,6 +748,19 @@ TEST(LiveSettings, WhatTheOperatorEntersAfterAStoppedLoadIsKeptByOk)
     t.expectOkKeepsWhatWasTyped();
 }
 
+// The window opens while the option record comes late, as from a slow site.
+void OpenWithALateOptionRecord(Live &t)
+{
+    t.site.setReplies(
+        {{QStringLiteral("/w1aw/templates/layout.txt"),
+          {SitePeer::Reply{200, "W1AW|B|A|A|A|A|A|A|0|-122.8|7|Y|w1aw@example.org|||\r\n", -1,
+                           2500}}},
+         {QStringLiteral("/programs/orlimbgetdata.php"), {SitePeer::Reply{200, "Y"}}}});
+    t.w = std::make_unique<vlLiveSettings>(globals(), t.sv, t.access);
+    t.w->load();
+    t.w->show();
+}
+
 // The window is open while its load still talks to the site: a box the
 // operator types into meanwhile keeps what he typed when the load comes to
 // fill it, and that is what OK and the close keep.
@@ -759,16 +772,8 @@ TEST(LiveSettings, WhatTheOperatorTypesWhileTheLoadRunsIsKept)
                      QStringLiteral("UserNote"), QStringLiteral("old note"));
     SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
                      QStringLiteral("VoIPPort"), 5070);
-    // The option record comes late, as from a slow site.
-    t.site.setReplies(
-        {{QStringLiteral("/w1aw/templates/layout.txt"),
-          {SitePeer::Reply{200, "W1AW|B|A|A|A|A|A|A|0|-122.8|7|Y|w1aw@example.org|||\r\n", -1,
-                           2500}}},
-         {QStringLiteral("/programs/orlimbgetdata.php"), {SitePeer::Reply{200, "Y"}}}});
-    t.w = std::make_unique<vlLiveSettings>(globals(), t.sv, t.access);
+    OpenWithALateOptionRecord(t);
     QSignalSpy loaded(t.w.get(), &vlLiveSettings::loadFinished);
-    t.w->load();
-    t.w->show();
     const struct
     {
         const char *box;
@@ -781,12 +786,16 @@ TEST(LiveSettings, WhatTheOperatorTypesWhileTheLoadRunsIsKept)
     for (const auto &b : boxes)
         ASSERT_TRUE(t.typeInto(b.page, b.box, QLatin1String(b.typed))) << b.box;
     // Boxes the load would tick (the map with its place, visitor zoom, the
-    // privacy answer "Y"), ticked and cleared again by the operator.
+    // privacy answer "Y", the album shown), ticked and cleared again by the
+    // operator.
     const struct
     {
         const char *box;
         const char *page;
-    } checks[] = {{"Check8", "Google Map"}, {"Check9", "Google Map"}, {"Check12", "Privacy"}};
+    } checks[] = {{"Check8", "Google Map"},
+                  {"Check9", "Google Map"},
+                  {"Check12", "Privacy"},
+                  {"Check4", "Photos"}};
     for (const auto &c : checks) {
         t.show(QLatin1String(c.page));
         auto *box = t.get<QCheckBox>(c.box);
@@ -823,6 +832,94 @@ TEST(LiveSettings, WhatTheOperatorTypesWhileTheLoadRunsIsKept)
         EXPECT_FALSE(t.get<QCheckBox>(c.box)->isChecked()) << c.box;
     EXPECT_EQ(format->currentIndex(), 1);
     t.expectOkKeepsWhatWasTyped();
+}
+
+// A file type picked while the load still talks to the site stays picked:
+// the load's late fill of the MP3 formats neither lists them under it nor
+// records in MP3.
+TEST(LiveSettings, AFileTypePickedWhileTheLoadRunsIsKept)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    OpenWithALateOptionRecord(t);
+    QSignalSpy loaded(t.w.get(), &vlLiveSettings::loadFinished);
+    t.show(QStringLiteral("Audio Recorder"));
+    auto *type = t.get<QComboBox>("Combo10");
+    auto *format = t.get<QComboBox>("Combo9");
+    ASSERT_EQ(type->currentIndex(), 1);
+    type->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([type] { return type->hasFocus(); }, kWaitMs));
+    QTest::keyClick(type, Qt::Key_Up);
+    ASSERT_EQ(type->currentText(), QStringLiteral("WAV"));
+    const QStringList wavFormats = RecorderFormats(0);
+    ASSERT_EQ(format->count(), wavFormats.size());
+    ASSERT_TRUE(loaded.isEmpty()) << "picked before the site answered";
+    ASSERT_TRUE(loaded.wait(kWaitMs));
+    EXPECT_EQ(type->currentText(), QStringLiteral("WAV"));
+    QStringList listed;
+    for (int i = 0; i < format->count(); ++i)
+        listed << format->itemText(i);
+    EXPECT_EQ(listed, wavFormats);
+    EXPECT_EQ(format->currentIndex(), 0);
+    QTest::mouseClick(t.get<QPushButton>("Button1"), Qt::LeftButton);
+    ASSERT_TRUE(t.toneFor(300));
+    QTest::mouseClick(t.get<QPushButton>("Button3"), Qt::LeftButton);
+    EXPECT_TRUE(t.home.readFile(QStringLiteral("audio/temprec.mp3")).startsWith("RIFF"));
+}
+
+// The appearance pages are open while the load still talks to the site: a
+// colour picked, a style or transition typed, an option or box clicked
+// meanwhile stay when the load comes to show the chart files.
+TEST(LiveSettings, AppearanceChosenWhileTheLoadRunsIsKept)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    t.sv.on.chooseColor = [](const QColor &) -> std::optional<QColor> {
+        return QColor(0x12, 0x34, 0x56);
+    };
+    OpenWithALateOptionRecord(t);
+    QSignalSpy loaded(t.w.get(), &vlLiveSettings::loadFinished);
+    const auto colour = [&](const char *name) {
+        const QRegularExpression hex(QStringLiteral("#[0-9a-fA-F]{6}"));
+        return hex.match(t.get<QWidget>(name)->styleSheet()).captured(0).toLower();
+    };
+    const struct
+    {
+        const char *page, *option, *box, *picker, *text, *typed;
+    } pages[] = {
+        {"S-Meter Appearance", "RadioButton2", "Picture7", "ColorPicker1", "ComboBox1", "Zigzag"},
+        {"Log Stats Appearance", "RadioButton6_4", "Picture11_4", "ColorPicker2", "Combo3",
+         "Zigzag"}};
+    for (const auto &p : pages) {
+        t.show(QLatin1String(p.page));
+        // On the indicator: the button takes clicks on its indicator and caption only.
+        auto *option = t.get<QRadioButton>(p.option);
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+        ASSERT_TRUE(option->isChecked()) << p.page;
+        QTest::mouseClick(t.get<QPushButton>(p.picker), Qt::LeftButton);
+        ASSERT_EQ(colour(p.box), QStringLiteral("#123456")) << p.page;
+        auto *text = t.get<QComboBox>(p.text);
+        text->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([text] { return text->hasFocus(); }, kWaitMs)) << p.page;
+        text->lineEdit()->selectAll();
+        QTest::keyClicks(text->lineEdit(), QLatin1String(p.typed));
+        ASSERT_EQ(text->currentText(), QLatin1String(p.typed)) << p.page;
+    }
+    t.show(QStringLiteral("Log Stats Appearance"));
+    auto *pie3d = t.get<QCheckBox>("Check3");
+    const bool pie3dChosen = !pie3d->isChecked();
+    QTest::mouseClick(pie3d, Qt::LeftButton, {}, QPoint(6, pie3d->height() / 2));
+    ASSERT_EQ(pie3d->isChecked(), pie3dChosen);
+    ASSERT_TRUE(loaded.isEmpty()) << "chosen before the site answered";
+    ASSERT_TRUE(loaded.wait(kWaitMs));
+    for (const auto &p : pages) {
+        EXPECT_TRUE(t.get<QRadioButton>(p.option)->isChecked()) << p.page;
+        EXPECT_EQ(colour(p.box), QStringLiteral("#123456")) << p.page;
+        EXPECT_EQ(colour(p.picker), QStringLiteral("#123456")) << p.page;
+        EXPECT_EQ(t.get<QComboBox>(p.text)->currentText(), QLatin1String(p.typed)) << p.page;
+        EXPECT_GE(t.get<QComboBox>(p.text)->count(), 3) << p.page << ": its list to pick from";
+    }
+    EXPECT_EQ(pie3d->isChecked(), pie3dChosen);
 }
 
 // A button the keyboard reached takes Enter as it takes Space; Enter in a

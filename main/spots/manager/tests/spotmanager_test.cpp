@@ -405,6 +405,36 @@ TEST_F(Form6Test, FolderFilterKeepsNamesWithBracketsAndClearsTheCount)
     EXPECT_EQ(stored(QStringLiteral("dx")).size(), 2);
 }
 
+// With the latest spot not wanted, a folder opened selects the focus call's
+// first spot; a spot another window asked for while the spots were held
+// goes with it, so the grid stays there once the hold ends.
+TEST_F(Form6Test, AFolderOpenedSelectsTheFocusCallsFirstSpot)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    addSpot(QStringLiteral("W1AW"), 1402300, QStringLiteral("cq"));
+    addSpot(QStringLiteral("W1AW"), 702300, QStringLiteral("cq"));
+    addSpot(QStringLiteral("ZS6XY"), 2102500, QStringLiteral("cq"));
+    g.SelectLatest = false;
+    Form6 &f = open();
+    QString first;
+    for (int r = 0; r < f.model()->rowCount() && first.isEmpty(); ++r)
+        if (cell(r, "dx") == QLatin1String("W1AW"))
+            first = cell(r, "index");
+    ASSERT_FALSE(first.isEmpty());
+    SetFocusCallSign(g, QStringLiteral("W1AW"));
+    g.SpotList->setHold(true);
+    g.SpotList->selectSpot(QStringLiteral("ZS6XY"));
+    QCoreApplication::processEvents();
+    QString inbox = QStringLiteral("Inbox");
+    f.UpdateFolderFilter(inbox);
+    EXPECT_EQ(f.currentField(QStringLiteral("index")), first);
+    g.SpotList->setHold(false);
+    f.pumpTick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.currentField(QStringLiteral("index")), first);
+    EXPECT_EQ(calls, QStringList()) << "a folder's choice tunes nothing";
+}
+
 // A split hint on a radio with a second receiver sets the split up on the
 // second VFO: neither on VFO A nor on the frequency alone.
 TEST_F(Form6Test, ASplitOnADualReceiverLeavesVfoA)
