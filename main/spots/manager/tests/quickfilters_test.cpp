@@ -1096,6 +1096,20 @@ TEST_F(QuickFilterPanelsTest, AnAwardValueInSmallLettersConfirmsItsSpots)
     EXPECT_TRUE(awards.countLabel(1)->text().startsWith(QStringLiteral("1 confirmed")));
 }
 
+// A spot's mode in small letters belongs to its mode class: CW clicked lists
+// the "cw" spot with the "CW" one.
+TEST_F(QuickFilterPanelsTest, ASpotModeInSmallLettersIsOfItsModeClass)
+{
+    fakes::RuleFixture::exec(db.spotList(),
+                             QStringLiteral("UPDATE spots SET mode = CASE dx WHEN 'K1AB' THEN 'cw' "
+                                            "WHEN 'DL1XX' THEN 'CW' ELSE 'USB' END"));
+    AwardsPanel &awards = openOnWpxMixed();
+    QTest::mouseClick(awards.modeButton(1, 3), Qt::LeftButton); // CW
+    ASSERT_TRUE(filter.filter().awards[1].cw);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == Calls("DL1XX K1AB"); }, 10000))
+        << shown().join(QLatin1Char(' ')).toStdString();
+}
+
 // "Ignore ambiguous zones" is the WAZ page's own box: each opening of the
 // spot manager starts with it clear, and so does the list under WAZ.
 TEST_F(QuickFilterPanelsTest, IgnoreAmbiguousZonesStartsClearAtEveryOpening)
