@@ -283,6 +283,30 @@ TEST_F(QuickFilterPanelsTest, QuickFiltersNarrowTheList)
               0);
 }
 
+// The mode buttons take a spot's mode in small letters as the same mode.
+TEST_F(QuickFilterPanelsTest, ModeButtonsTakeModesInSmallLetters)
+{
+    fakes::RuleFixture::exec(db.spotList(), QStringLiteral("UPDATE spots SET mode = lower(mode)"));
+    Form6 &f = open();
+    BandsPanel &bands = *f.bandsPanel();
+    struct Case
+    {
+        std::initializer_list<int> modes; // SSB, Digital, CW
+        const char *calls;
+    };
+    for (const Case &c : {Case{{2}, "K1AB VK0EK"}, Case{{0, 1}, "DL1XX JA1ABC ZS6XY"}}) {
+        f.ResetAllFilters();
+        if (!filter.filter().engaged)
+            f.ToggleQuickFilter();
+        Qt::KeyboardModifiers held = Qt::NoModifier;
+        for (int mode : c.modes) {
+            bands.modeClicked(mode, held);
+            held = Qt::ControlModifier;
+        }
+        EXPECT_EQ(shown(), Calls(c.calls)) << c.calls;
+    }
+}
+
 // What the list does on the turn after the switch or a reset: one requery
 // when the filter is on or was flipped, none for a reset with it off.
 TEST_F(QuickFilterPanelsTest, TheListRequeriesOnceOnTheTurnAfterAChange)
