@@ -148,7 +148,9 @@ NeededSpotQuery CheckSpotsNeeded(QSqlDatabase spotDb, Award award,
         modes.isEmpty() ? QString()
                         : QStringLiteral("mode COLLATE NOCASE IN (%1) AND ").arg(placeholders);
     const QString spotModeCondition =
-        modes.isEmpty() ? QString() : QStringLiteral("spots.mode IN (%1) AND ").arg(placeholders);
+        modes.isEmpty()
+            ? QString()
+            : QStringLiteral("spots.mode COLLATE NOCASE IN (%1) AND ").arg(placeholders);
 
     const QString column = QLatin1String(a.logColumn);
     q.prepare(QStringLiteral(

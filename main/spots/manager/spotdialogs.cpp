@@ -399,6 +399,9 @@ Dialog16::Dialog16(Links links, QWidget *parent) : QDialog(parent), m_links(std:
     layout->addLayout(row);
     connect(m_send, &QPushButton::clicked, this, &Dialog16::send);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Clicked also comes from the arrow keys, never from setChecked().
+    for (QRadioButton *option : {m_packet, m_telnet})
+        connect(option, &QRadioButton::clicked, this, [this] { m_destinationPicked = true; });
     chooseDestination();
     m_combo->setFocus();
     // Back from another window the command is ready to be typed over.
@@ -425,7 +428,14 @@ void Dialog16::setTncInitialized(bool ready)
     if (ready == m_links.tncInitialized)
         return;
     m_links.tncInitialized = ready;
-    chooseDestination();
+    // A destination the operator picked meanwhile stays picked.
+    if (!m_destinationPicked) {
+        chooseDestination();
+        return;
+    }
+    m_packet->setEnabled(ready);
+    if (!ready && m_packet->isChecked())
+        chooseDestination();
 }
 
 bool Dialog16::eventFilter(QObject *watched, QEvent *event)

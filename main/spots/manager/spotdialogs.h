@@ -148,6 +148,7 @@ private:
     QRadioButton *m_packet = nullptr;
     QRadioButton *m_telnet = nullptr;
     QPushButton *m_send = nullptr;
+    bool m_destinationPicked = false;
 };
 
 } // namespace velorin::spots::manager

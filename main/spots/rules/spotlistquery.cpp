@@ -104,13 +104,15 @@ SpotListQuery BuildSpotListQuery(int orderCode, const SpotListFilter &f)
             }
             Group(c, terms);
         }
+        // A mode stored in small letters is the same mode.
         QStringList modes;
         if (f.cw)
-            modes << QStringLiteral("spots.mode = 'CW'");
+            modes << QStringLiteral("spots.mode = 'CW' COLLATE NOCASE");
         if (f.rtty)
-            modes << QStringLiteral("spots.mode = 'RTTY'");
+            modes << QStringLiteral("spots.mode = 'RTTY' COLLATE NOCASE");
         if (f.phone)
-            modes << QStringLiteral("spots.mode = 'LSB' OR spots.mode = 'USB'");
+            modes << QStringLiteral(
+                "spots.mode = 'LSB' COLLATE NOCASE OR spots.mode = 'USB' COLLATE NOCASE");
         Group(c, modes);
         static const char *const continents[] = {"NA", "SA", "EU", "AF", "AS", "OC", "AN"};
         QStringList dx, spotter;

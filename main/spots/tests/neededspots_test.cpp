@@ -191,4 +191,13 @@ TEST_F(NeededSpotsTest, KeyValuesMatchLetterCaseAside)
     ASSERT_TRUE(q.ok) << q.error.toStdString();
     EXPECT_EQ(needed(q, spots.db()), QStringList());
     EXPECT_EQ(q.countText, QStringLiteral("2 confirmed"));
+
+    // A spot's mode in small letters is of its mode class as the log's is.
+    exec(spotList(), QStringLiteral("INSERT INTO spots (dx, dxccnumber, band, mode, FolderName) "
+                                    "VALUES ('OH0XX', 224, 20, 'cw', 'Inbox')"));
+    const NeededSpotQuery cw =
+        CheckSpotsNeeded(spots.db(), Award::DXCC, Options(false, false, true), context);
+    ASSERT_TRUE(cw.ok) << cw.error.toStdString();
+    EXPECT_EQ(needed(cw, spots.db()), (QStringList{QStringLiteral("OH0XX"), QStringLiteral("OH2BH"),
+                                                   QStringLiteral("VK3XYZ")}));
 }

@@ -27,6 +27,22 @@ void Press(QDialog &d, const char *name)
     d.findChild<QAbstractButton *>(QLatin1String(name))->click();
 }
 
+// The dialog with only the telnet link up, shown and active, and what it sends
+// to the telnet node.
+struct TelnetOnlyDialog
+{
+    Dialog16 d{Dialog16::Links{.telnetConnected = true}};
+    QStringList sent;
+
+    TelnetOnlyDialog()
+    {
+        QObject::connect(&d, &Dialog16::telnetSend, [this](const QString &text) { sent << text; });
+        d.show();
+        QApplication::setActiveWindow(&d);
+    }
+    bool active() { return QTest::qWaitForWindowActive(&d); }
+};
+
 } // namespace
 
 // A node on 127.0.0.1 that sends a few lines and then one line without end,
@@ -254,25 +270,49 @@ TEST(ClusterCommandDialog, EachActivationPutsTheFocusInTheCommandBox)
     EXPECT_EQ(d.combo()->lineEdit()->selectedText(), command.left(20));
 }
 
+// The packet server's answer may come after the dialog opened: it enables
+// "Packet" and, unless the operator picked a destination meanwhile,
+// preselects it.
+TEST(ClusterCommandDialog, ALateTncAnswerKeepsTheDestinationPicked)
+{
+    enum class Pick { None, Mouse };
+    struct Case
+    {
+        Pick pick;
+        bool telnetChecked;
+    };
+    for (const Case c : {Case{Pick::None, false}, Case{Pick::Mouse, true}}) {
+        TelnetOnlyDialog shown;
+        ASSERT_TRUE(shown.active());
+        Dialog16 &d = shown.d;
+        auto *packet = d.findChild<QRadioButton *>(QStringLiteral("Option1"));
+        auto *telnet = d.findChild<QRadioButton *>(QStringLiteral("Option2"));
+        ASSERT_TRUE(telnet->isChecked());
+        if (c.pick == Pick::Mouse)
+            QTest::mouseClick(telnet, Qt::LeftButton, {}, QPoint(4, telnet->height() / 2));
+        d.setTncInitialized(true);
+        EXPECT_TRUE(packet->isEnabled());
+        EXPECT_EQ(telnet->isChecked(), c.telnetChecked) << int(c.pick);
+        EXPECT_EQ(packet->isChecked(), !c.telnetChecked) << int(c.pick);
+        Press(d, "Command1");
+        EXPECT_EQ(shown.sent.size(), c.telnetChecked ? 1 : 0) << int(c.pick);
+    }
+}
+
 // A command typed and sent with Enter goes as typed, also when it is the
 // beginning of a listed one or differs from one only in letter case.
 TEST(ClusterCommandDialog, EnterSendsTheCommandAsTyped)
 {
     for (const char *typed : {"sh/dx/1", "sh/u"}) {
-        Dialog16::Links telnetOnly;
-        telnetOnly.telnetConnected = true;
-        Dialog16 d(telnetOnly);
-        QStringList sent;
-        QObject::connect(&d, &Dialog16::telnetSend, [&sent](const QString &text) { sent << text; });
-        d.show();
-        QApplication::setActiveWindow(&d);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        TelnetOnlyDialog shown;
+        ASSERT_TRUE(shown.active());
+        Dialog16 &d = shown.d;
         d.combo()->setFocus();
         d.combo()->lineEdit()->selectAll();
         QTest::keyClicks(d.combo()->lineEdit(), QLatin1String(typed));
         QTest::keyClick(d.combo()->lineEdit(), Qt::Key_Return);
         EXPECT_EQ(d.result(), QDialog::Accepted) << typed;
-        EXPECT_EQ(sent, QStringList{QLatin1String(typed)});
+        EXPECT_EQ(shown.sent, QStringList{QLatin1String(typed)});
     }
 }
 

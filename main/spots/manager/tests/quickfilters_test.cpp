@@ -285,6 +285,30 @@ TEST_F(QuickFilterPanelsTest, QuickFiltersNarrowTheList)
               0);
 }
 
+// The mode buttons take a spot's mode in small letters as the same mode.
+TEST_F(QuickFilterPanelsTest, ModeButtonsTakeModesInSmallLetters)
+{
+    fakes::RuleFixture::exec(db.spotList(), QStringLiteral("UPDATE spots SET mode = lower(mode)"));
+    Form6 &f = open();
+    BandsPanel &bands = *f.bandsPanel();
+    struct Case
+    {
+        std::initializer_list<int> modes; // SSB, Digital, CW
+        const char *calls;
+    };
+    for (const Case &c : {Case{{2}, "K1AB VK0EK"}, Case{{0, 1}, "DL1XX JA1ABC ZS6XY"}}) {
+        f.ResetAllFilters();
+        if (!filter.filter().engaged)
+            f.ToggleQuickFilter();
+        Qt::KeyboardModifiers held = Qt::NoModifier;
+        for (int mode : c.modes) {
+            bands.modeClicked(mode, held);
+            held = Qt::ControlModifier;
+        }
+        EXPECT_EQ(shown(), Calls(c.calls)) << c.calls;
+    }
+}
+
 // What the list does on the turn after the switch or a reset: one requery
 // when the filter is on or was flipped, none for a reset with it off.
 TEST_F(QuickFilterPanelsTest, TheListRequeriesOnceOnTheTurnAfterAChange)
@@ -1096,6 +1120,20 @@ TEST_F(QuickFilterPanelsTest, AnAwardValueInSmallLettersConfirmsItsSpots)
     AwardsPanel &awards = openOnWpxMixed();
     EXPECT_EQ(shown(), Calls("DL1XX K1AB VK0EK ZS6XY"));
     EXPECT_TRUE(awards.countLabel(1)->text().startsWith(QStringLiteral("1 confirmed")));
+}
+
+// A spot's mode in small letters belongs to its mode class: CW clicked lists
+// the "cw" spot with the "CW" one.
+TEST_F(QuickFilterPanelsTest, ASpotModeInSmallLettersIsOfItsModeClass)
+{
+    fakes::RuleFixture::exec(db.spotList(),
+                             QStringLiteral("UPDATE spots SET mode = CASE dx WHEN 'K1AB' THEN 'cw' "
+                                            "WHEN 'DL1XX' THEN 'CW' ELSE 'USB' END"));
+    AwardsPanel &awards = openOnWpxMixed();
+    QTest::mouseClick(awards.modeButton(1, 3), Qt::LeftButton); // CW
+    ASSERT_TRUE(filter.filter().awards[1].cw);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == Calls("DL1XX K1AB"); }, 10000))
+        << shown().join(QLatin1Char(' ')).toStdString();
 }
 
 // "Ignore ambiguous zones" is the WAZ page's own box: each opening of the
