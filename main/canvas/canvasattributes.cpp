@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -113,6 +114,14 @@ QString AttributeString(const QString &attributes, const QString &key)
 double AttributeValue(const QString &attributes, const QString &key)
 {
     return LeadingNumber(AttributeString(attributes, key));
+}
+
+bool HasAttribute(const QString &attributes, const QString &key)
+{
+    const QList<Pair> pairs = SplitPairs(attributes);
+    return std::any_of(pairs.cbegin(), pairs.cend(), [&key](const Pair &p) {
+        return p.key.compare(key, Qt::CaseInsensitive) == 0;
+    });
 }
 
 QString MergeAttributes(const QString &attributes, const QString &changes)

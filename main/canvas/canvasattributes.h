@@ -16,6 +16,8 @@ QString AttributeString(const QString &attributes, const QString &key);
 
 // The leading number of a key's value; 0 when absent or not a number.
 double AttributeValue(const QString &attributes, const QString &key);
+// Whether the string holds `key` at all (with or without a value).
+bool HasAttribute(const QString &attributes, const QString &key);
 
 // Keys of `changes` replace the same keys of `attributes`, in place; new keys
 // are appended. Every pair of the result ends with ";".

@@ -309,6 +309,12 @@ double Pic::GetObjectAttribValue(const QString &name, const QString &key) const
     return i < 0 ? 0.0 : AttributeValue(m_objects[i].attributes, key);
 }
 
+bool Pic::HasObjectAttrib(const QString &name, const QString &key) const
+{
+    const int i = indexOf(name);
+    return i >= 0 && HasAttribute(m_objects[i].attributes, key);
+}
+
 // --- Documents ---------------------------------------------------------------
 
 bool Pic::LoadScript(const QString &path)

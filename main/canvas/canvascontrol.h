@@ -60,6 +60,8 @@ public:
     bool SetObjectAttributes(const QString &name, const QString &attributes, int merge);
     QString GetObjectAttribString(const QString &name, const QString &key) const;
     double GetObjectAttribValue(const QString &name, const QString &key) const;
+    // Whether the object exists and its attributes name `key`.
+    bool HasObjectAttrib(const QString &name, const QString &key) const;
     const QList<CanvasObject> &objects() const { return m_objects; }
 
     // --- Documents ----------------------------------------------------------

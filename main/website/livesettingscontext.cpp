@@ -1,5 +1,6 @@
 #include "main/website/livesettingscontext.h"
 
+#include "main/core/widgets/itemchoice.h"
 #include "main/website/siteclient.h"
 
 #include <QApplication>
@@ -179,6 +180,9 @@ QTableView *AddGrid(QWidget *page, const char *name)
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid->verticalHeader()->hide();
+    // Delete, the moves and Show Photo act on the rows picked with the left
+    // button; these grids have no row menu for the right one.
+    LeftButtonSelectsOnly(grid);
     return grid;
 }
 

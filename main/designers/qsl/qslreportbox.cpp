@@ -50,14 +50,23 @@ int DrawReportBox(canvas::Pic &pic, const ReportBoxDrawing &b)
     // A card's line under the titles goes with them; a label's stays.
     const bool titleRule = b.label || !b.removeHeaders;
 
-    pic.setPenWidth(Rnd(pic.GetObjectAttribValue(name, QStringLiteral("PenWidth"))));
-    pic.setFillStyle(Rnd(pic.GetObjectAttribValue(name, QStringLiteral("FillStyle"))));
+    // An attribute the object lacks leaves the canvas's setting as it was.
+    const auto has = [&pic, &name](const char *key) {
+        return pic.HasObjectAttrib(name, QLatin1String(key));
+    };
+    if (has("PenWidth"))
+        pic.setPenWidth(Rnd(pic.GetObjectAttribValue(name, QStringLiteral("PenWidth"))));
+    if (has("FillStyle"))
+        pic.setFillStyle(Rnd(pic.GetObjectAttribValue(name, QStringLiteral("FillStyle"))));
     // Colour texts are read number by number: one without numbers is black.
-    if (const auto c = canvas::ColourNumberOfText(
-            pic.GetObjectAttribString(name, QStringLiteral("FillColor"))))
+    const auto colour = [&](const char *key) {
+        return has(key)
+                   ? canvas::ColourNumberOfText(pic.GetObjectAttribString(name, QLatin1String(key)))
+                   : std::nullopt;
+    };
+    if (const auto c = colour("FillColor"))
         pic.setFillColor(*c);
-    if (const auto c = canvas::ColourNumberOfText(
-            pic.GetObjectAttribString(name, QStringLiteral("ForeColor"))))
+    if (const auto c = colour("ForeColor"))
         pic.setForeColor(*c);
 
     int size = 4;

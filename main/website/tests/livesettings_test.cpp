@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -2011,6 +2012,89 @@ TEST(LiveSettings, ClipPhotoAndStatDeletionGiveTheGridTheFocus)
         EXPECT_EQ(t.asked.size(), 1);
         EXPECT_EQ(grid->hasFocus(), c.gridFocused);
         EXPECT_EQ(button->hasFocus(), !c.gridFocused);
+    }
+}
+
+// Only the left button picks a row of the clip, photo and statistics grids:
+// a middle, back or forward press on another row leaves the row picked, so
+// the page's Delete takes that one.
+TEST(LiveSettings, OnlyTheLeftButtonPicksAGridRow)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    const auto names = [](const QStringList &all) { return all.join(QLatin1Char(',')); };
+    const struct
+    {
+        const char *page, *grid, *button, *noun;
+        std::function<void()> fill;
+        std::function<QStringList()> rows;
+    } pages[] = {
+        {"Audio Clips", "TDBGrid1", "Button25", "clip",
+         [&] {
+             QList<PlaylistRow> clips;
+             for (const char *c : {"a", "b", "c"})
+                 clips << PlaylistRow{QStringLiteral("DL1X"), QStringLiteral("W1AW"),
+                                      QLatin1String(c), t.site.webHost(),
+                                      QStringLiteral("audio/%1.mp3").arg(QLatin1String(c))};
+             t.w->database()->replaceClips(clips);
+         },
+         [&] {
+             QStringList out;
+             for (const PlaylistRow &r : t.w->database()->clipRows())
+                 out << r.description;
+             return out;
+         }},
+        {"Photos", "TDBGrid2", "Button32", "photo",
+         [&] {
+             QList<SlideRow> slides;
+             int order = 0;
+             for (const char *c : {"a", "b", "c"})
+                 slides << SlideRow{QStringLiteral("photos/%1.jpg").arg(QLatin1String(c)),
+                                    QLatin1String(c), QString(), order++};
+             t.w->database()->replaceSlides(slides);
+         },
+         [&] {
+             QStringList out;
+             for (const SlideRow &r : t.w->database()->slideRows())
+                 out << r.description;
+             return out;
+         }},
+        {"Log Stats Data", "TDBGrid3", "Button38", "stat",
+         [&] {
+             QList<LogStatRow> stats;
+             for (const char *c : {"a", "b", "c"})
+                 stats << LogStatRow{0, QLatin1String(c), StatsRow{QLatin1String(c), 50, 0, 3}};
+             t.w->database()->replaceStats(stats);
+         },
+         [&] {
+             QStringList out;
+             for (const LogStatRow &r : t.w->database()->statRows())
+                 out << r.row.description;
+             return out;
+         }},
+    };
+    for (const auto &p : pages) {
+        for (const Qt::MouseButton other : {Qt::MiddleButton, Qt::BackButton, Qt::ForwardButton}) {
+            SCOPED_TRACE(std::string(p.page) + " button " + std::to_string(int(other)));
+            t.show(QString::fromLatin1(p.page));
+            p.fill();
+            auto *grid = t.get<QTableView>(p.grid);
+            ASSERT_TRUE(grid);
+            const auto cell = [&](int row) {
+                const int column = grid->horizontalHeader()->logicalIndexAt(0);
+                return grid->visualRect(grid->model()->index(row, column)).center();
+            };
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell(0));
+            ASSERT_EQ(grid->currentIndex().row(), 0);
+            QTest::mouseClick(grid->viewport(), other, {}, cell(2));
+            EXPECT_EQ(grid->currentIndex().row(), 0);
+            t.asked.clear();
+            t.answers = {QMessageBox::Ok};
+            ASSERT_TRUE(t.click(p.button));
+            EXPECT_EQ(t.asked, QStringList{QStringLiteral("Delete selected %1?").arg(p.noun)});
+            EXPECT_EQ(names(p.rows()), QStringLiteral("b,c"));
+        }
     }
 }
 

@@ -2030,6 +2030,45 @@ TEST(QslTemplates, FractionalPenWidthsDrawAtTheNearestWidth)
     }
 }
 
+// A report object lacking one of its four attributes (a template written
+// without it) leaves the canvas's own setting of it as it was; one that has
+// it takes it, a colour text without numbers as black.
+TEST(QslTemplates, TheReportBoxSkipsTheAttributesItsObjectLacks)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    w.AddReportObject();
+    w.iReportGrid = 1;
+    w.bRemoveLines = true; // the grid pen would replace the object's
+    canvas::Pic &pic = d.pic();
+    const QString report = QStringLiteral("report");
+    const int red = 0x0000FF, blue = 0xFF0000, green = 0x00FF00;
+    const struct
+    {
+        const char *attributes;
+        int penWidth, fillStyle, fillColour, foreColour;
+    } cases[] = {
+        {"PenWidth=3;FillColor=RGB(0,255,0);FillStyle=0;ForeColor=RGB(255,0,0)", 3, 0, green, red},
+        {"PenWidth=3", 3, 1, blue, green},
+        {"FillStyle=0;ForeColor=RGB(255,0,0)", 5, 0, blue, red},
+        {"FillColor=white;ForeColor=", 5, 1, 0, 0},
+        {"", 5, 1, blue, green},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.attributes);
+        pic.SetObjectAttributes(report, QLatin1String(c.attributes), 0);
+        pic.setPenWidth(5);
+        pic.setFillStyle(1);
+        pic.setFillColor(blue);
+        pic.setForeColor(green);
+        pic.Redraw();
+        EXPECT_EQ(pic.PenWidth(), c.penWidth);
+        EXPECT_EQ(pic.FillStyle(), c.fillStyle);
+        EXPECT_EQ(pic.FillColor(), c.fillColour);
+        EXPECT_EQ(pic.ForeColor(), c.foreColour);
+    }
+}
+
 TEST(QslTemplates, NewKeepsTheDesignWhenItsSaveDidNotHappen)
 {
     PrintingDesigner d;

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -792,6 +793,37 @@ TEST_F(StationSettings, TheSslBoxShowsWhatTheMailClientDoes)
         find<QPushButton>(d, "Button2")->click();
         ASSERT_EQ(d.result(), QDialog::Accepted);
         EXPECT_EQ(store->get(section, key), c.ticked ? QStringLiteral("-1") : QStringLiteral("0"));
+    }
+}
+
+// The load's hints, with tool tips switched on: the 27 controls of the
+// table and the ten macro rows, each naming its own key, and no other
+// control; with them off, none at all.
+TEST_F(StationSettings, HintsOnlyWithToolTipsAndOnlyTheirControls)
+{
+    Globals &g = globals();
+    const std::pair<const char *, const char *> samples[] = {
+        {"Text1", "My callsign"},
+        {"Label15", "Computed Grid Square"},
+        {"Label45", "Computed Grid Square"},
+        {"Text43", "Recipient address list (use ';')"},
+        {"Check1", "Enable Fahrnsworth mode"},
+        {"Text21", "Message 1 (F1)"},
+        {"Text65", "Message 10 (F10)"},
+        {"Combo6", "CDROM Type"},
+    };
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "tool tips on" : "tool tips off");
+        g.DisplayToolTips = on;
+        frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
+        QMap<QString, QString> shown;
+        for (const QWidget *w : d.findChildren<QWidget *>())
+            if (!w->toolTip().isEmpty())
+                shown.insert(w->objectName(), w->toolTip());
+        EXPECT_EQ(shown.size(), on ? 37 : 0);
+        for (const auto &[name, hint] : samples)
+            EXPECT_EQ(shown.value(QLatin1String(name)), on ? QLatin1String(hint) : QString())
+                << name;
     }
 }
 
