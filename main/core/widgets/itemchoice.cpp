@@ -1,6 +1,7 @@
 #include "main/core/widgets/itemchoice.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 namespace velorin {
 
@@ -146,6 +148,9 @@ public:
         QWidget *box = qobject_cast<QComboBox *>(watched);
         if (!box)
             box = qobject_cast<QAbstractSpinBox *>(watched);
+        // A slider is a setting too; a scroll bar is what scrolls.
+        if (!box && !qobject_cast<QScrollBar *>(watched))
+            box = qobject_cast<QAbstractSlider *>(watched);
         if (!box)
             return false;
         // A wheel turned over a box the operator is not in scrolls what
