@@ -164,6 +164,7 @@ TEST_F(ComboListButtonsTest, TheWheelStepsOnlyTheBoxInFocus)
              s->setValue(5);
              return s;
          },
+         // A notch moves a slider by the desktop's wheel lines (three).
          [](const QWidget *w) { return static_cast<const QSlider *>(w)->value(); }, 2},
         {"tab strip",
          [](QWidget *inside) {
@@ -203,6 +204,24 @@ TEST_F(ComboListButtonsTest, TheWheelStepsOnlyTheBoxInFocus)
         EXPECT_EQ(kind.value(other), kind.stepped);
         delete area;
     }
+}
+
+// A scroll bar out of focus still takes the wheel: it is what scrolls.
+TEST_F(ComboListButtonsTest, TheWheelOverAScrollBarScrolls)
+{
+    auto *area = new QScrollArea;
+    auto *inside = new QWidget;
+    inside->setMinimumHeight(2000);
+    area->setWidget(inside);
+    area->setFixedHeight(200);
+    window.layout()->addWidget(area);
+    QScrollBar *bar = area->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible() && bar->maximum() > 0; }, 10000));
+    box->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return box->hasFocus(); }, 10000));
+    TurnTheWheelOver(bar);
+    EXPECT_GT(bar->value(), 0);
+    delete area;
 }
 
 } // namespace

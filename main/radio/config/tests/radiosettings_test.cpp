@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -29,12 +30,14 @@
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/logbook/logbookschema.h"
 #include "main/radio/config/advanceddialogs.h"
 #include "main/radio/config/antennagrids.h"
 #include "main/radio/config/radiosettings.h"
 #include "main/radio/config/tentecadvanced.h"
 #include "testrigsetup.h"
+#include "testsupport/combolist.h"
 #include "testsupport/doubleclick.h"
 #include "testsupport/focusedkey.h"
 #include "testsupport/modalanswer.h"
@@ -903,6 +906,43 @@ TEST(Form61, WinKeyerTextRoundTrip)
     EXPECT_EQ(s.g.Link.cwWinKeyer(), s.g.CWWinKeyerA);
     EXPECT_TRUE(s.server.calls.contains(QStringLiteral("CWSerialInit COM1: 1200")));
     EXPECT_TRUE(s.server.calls.contains(QStringLiteral("SetCWWinKeyer ") + s.g.CWWinKeyerA));
+}
+
+// A wheel turned over the weight or ratio slider while the operator is in
+// another box leaves the keyer's values as they were; the slider in focus
+// still steps.
+TEST(Form61, WheelOverWinKeyerSliderOutOfFocusKeepsItsValue)
+{
+    ComboBoxesPickOnlyOnPurpose(QCoreApplication::instance());
+    Station s;
+    s.g.CWWinKeyerA = QStringLiteral(
+        "ON=1;MinWPM=10;Weight=55;Ratio=40;Mode=Iambic B;Hang=1.0;Swap=0;Output=1;Tone=800;");
+    auto w = s.openActive(QStringLiteral("WinKeyer Settings"));
+    auto *minWpm = Station::find<QLineEdit>(*w, "Text7");
+    ASSERT_NE(minWpm, nullptr);
+    minWpm->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([minWpm] { return minWpm->hasFocus(); }, 5000));
+    for (const char *name : {"Slider1", "Slider2"}) {
+        auto *slider = Station::find<QSlider>(*w, name);
+        ASSERT_NE(slider, nullptr) << name;
+        ASSERT_TRUE(slider->isVisible()) << name;
+        velorin::testing::TurnTheWheelOver(slider);
+        EXPECT_FALSE(slider->hasFocus()) << name;
+    }
+    EXPECT_EQ(Station::find<QSlider>(*w, "Slider1")->value(), 55);
+    EXPECT_EQ(Station::find<QSlider>(*w, "Slider2")->value(), 40);
+
+    auto *ratio = Station::find<QSlider>(*w, "Slider2");
+    ratio->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([ratio] { return ratio->hasFocus(); }, 5000));
+    velorin::testing::TurnTheWheelOver(ratio);
+    EXPECT_NE(ratio->value(), 40);
+    ratio->setValue(40);
+
+    Station::find<QPushButton>(*w, "Button2")->click();
+    EXPECT_EQ(s.g.CWWinKeyerA,
+              QStringLiteral("ON=1;MinWPM=10;Weight=55;Ratio=40;Mode=Iambic B;Hang=1.0;Swap=0;"
+                             "Output=1;Tone=800;"));
 }
 
 namespace {
