@@ -96,9 +96,16 @@ QString LeadingNumberRun(const QString &text, LeadingNumberRules rules)
 
 double LeadingNumber(const QString &text, LeadingNumberRules rules)
 {
+    return LeadingNumberIfAny(text, rules).value_or(0.0);
+}
+
+std::optional<double> LeadingNumberIfAny(const QString &text, LeadingNumberRules rules)
+{
     bool ok = false;
     const double value = LeadingNumberRun(text, rules).toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 } // namespace velorin

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 namespace velorin {
 
@@ -29,5 +30,8 @@ QString LeadingNumberRun(const QString &text, LeadingNumberRules rules = {});
 // The value of that run; 0 when the text begins with no number or the number
 // does not fit a double.
 double LeadingNumber(const QString &text, LeadingNumberRules rules = {});
+
+// The same value, or nothing when the text begins with no number.
+std::optional<double> LeadingNumberIfAny(const QString &text, LeadingNumberRules rules = {});
 
 } // namespace velorin

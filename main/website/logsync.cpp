@@ -1,6 +1,7 @@
 #include "main/website/logsync.h"
 
 #include "main/core/conversions.h"
+#include "main/core/leadingnumber.h"
 #include "main/core/logsyncresult.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/contactinsert.h"
@@ -63,23 +64,13 @@ constexpr FieldMap kFields[] = {
 
 const QStringList kZoneColumns{QStringLiteral("cqzone"), QStringLiteral("ituzone")};
 
-// The number a field begins with; nothing when it begins with none (a lone
-// "." is no number).
-std::optional<double> LeadingNumberOf(const QString &field)
-{
-    const QString digits = LeadingNumberText(field);
-    if (digits.isEmpty() || digits == QLatin1String("."))
-        return std::nullopt;
-    return digits.toDouble();
-}
-
 // Seconds since 1970 a field begins with; nothing when it begins with no
 // number or lies beyond what a date can hold.
 std::optional<qint64> Seconds(const std::optional<QString> &field)
 {
     if (!field)
         return std::nullopt;
-    const std::optional<double> n = LeadingNumberOf(*field);
+    const std::optional<double> n = LeadingNumberIfAny(*field, {.sign = false});
     if (!n)
         return std::nullopt;
     const double v = std::round(*n);
@@ -105,7 +96,7 @@ std::optional<QVariant> ColumnValue(Kind kind, const std::optional<QString> &fie
     case Kind::NullText:
         return QVariant(*field == QLatin1String("(null)") ? QStringLiteral("") : *field);
     case Kind::Hertz: {
-        const std::optional<double> hz = LeadingNumberOf(*field);
+        const std::optional<double> hz = LeadingNumberIfAny(*field, {.sign = false});
         if (!hz || !std::isfinite(*hz) || *hz / 10 > 2147483647.0)
             return std::nullopt;
         return QVariant(qint32(std::llround(*hz / 10)));

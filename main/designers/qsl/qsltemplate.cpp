@@ -1,6 +1,7 @@
 #include "main/designers/qsl/qsltemplate.h"
 
 #include "main/canvas/canvasscript.h"
+#include "main/core/leadingnumber.h"
 #include "main/designers/common/designerformat.h"
 #include "main/designers/common/templatefiles.h"
 
@@ -23,7 +24,7 @@ std::optional<bool> ReadBoolean(const QString &text)
         return false;
     static const QRegularExpression number(QStringLiteral("^[-+]?\\d+(\\.\\d*)?$"));
     if (number.match(t).hasMatch())
-        return LeadingDecimal(t) != 0;
+        return LeadingNumber(t) != 0;
     return std::nullopt;
 }
 
@@ -36,20 +37,13 @@ QString AfterKey(const QString &line, qsizetype keyLength)
 // wrapping round to some other (perhaps valid) value.
 std::optional<int> WholeOption(const QString &text)
 {
-    const double v = LeadingDecimal(text);
+    const double v = LeadingNumber(text);
     if (!(std::abs(v) <= double(std::numeric_limits<int>::max())))
         return std::nullopt;
     return int(RoundEven(v));
 }
 
 } // namespace
-
-double LeadingDecimal(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*([-+]?(\\d+\\.?\\d*|\\.\\d+))"));
-    const QRegularExpressionMatch m = number.match(text);
-    return m.hasMatch() ? QLocale::c().toDouble(m.captured(1)) : 0;
-}
 
 QStringList TemplateCommentLines(const QDate &created, const QString &myCall,
                                  const QString &makerUrl, const TemplateOptions &o)
@@ -82,7 +76,7 @@ ReadOptions ReadTemplateOptions(const QByteArray &content)
         const auto key = [&](const char *k) { return line.startsWith(QLatin1String(k)); };
         if (key("'Background")) {
             // The last line counts: one without a colour leaves the card white.
-            const double v = LeadingDecimal(AfterKey(line, 11));
+            const double v = LeadingNumber(AfterKey(line, 11));
             if (v > 0)
                 r.background = qint32(RoundEven(std::min(v, 16777215.0)));
             else
@@ -105,9 +99,9 @@ ReadOptions ReadTemplateOptions(const QByteArray &content)
             if (const std::optional<int> n = WholeOption(AfterKey(line, 6)))
                 r.label = n;
         if (key("'Height"))
-            r.height = LeadingDecimal(AfterKey(line, 7));
+            r.height = LeadingNumber(AfterKey(line, 7));
         if (key("'Width"))
-            r.width = LeadingDecimal(AfterKey(line, 6));
+            r.width = LeadingNumber(AfterKey(line, 6));
         if (key("'Call font"))
             r.callFont = AfterKey(line, 10);
     }

@@ -42,10 +42,6 @@ struct ReadOptions
 };
 ReadOptions ReadTemplateOptions(const QByteArray &content);
 
-// The number a text begins with, a point as the decimal separator whatever
-// the locale; 0 when it begins with none.
-double LeadingDecimal(const QString &text);
-
 // The path with the extension of its file name forced to `extension`.
 QString ForcedExtension(const QString &path, const QString &extension);
 

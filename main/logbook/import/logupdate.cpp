@@ -1,5 +1,6 @@
 #include "main/logbook/import/logupdate.h"
 
+#include "main/core/leadingnumber.h"
 #include "main/core/wholenumber.h"
 #include "main/logbook/import/importdb.h"
 
@@ -38,13 +39,6 @@ LogUpdateLists ReadLogUpdateLists(const QStringList &lines, LineProgress *progre
 }
 
 namespace {
-
-double LeadingNumber(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?\\d*\\.?\\d+)"));
-    const QRegularExpressionMatch m = number.match(text);
-    return m.hasMatch() ? m.captured(1).toDouble() : 0;
-}
 
 QString Zone(const QString &text)
 {

@@ -1,5 +1,6 @@
 #include "main/modes/psk/psklogic.h"
 
+#include "main/core/leadingnumber.h"
 #include "main/core/wholenumber.h"
 #include "main/modes/digital/receivedcalls.h"
 
@@ -46,18 +47,9 @@ const QStringList &PskSpeedTexts()
     return texts;
 }
 
-std::optional<double> LeadingNumber(const QString &text)
-{
-    static const QRegularExpression re(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+))"));
-    const QRegularExpressionMatch m = re.match(text);
-    if (!m.hasMatch())
-        return std::nullopt;
-    return m.captured(1).toDouble();
-}
-
 std::optional<qint32> CarrierHertz(const QString &text)
 {
-    const std::optional<double> hz = LeadingNumber(text);
+    const std::optional<double> hz = LeadingNumberIfAny(text);
     return hz ? WholeNumberOf<qint32>(*hz) : std::nullopt;
 }
 
@@ -114,7 +106,7 @@ QString DerivePskMode(const QString &mode, const QString &speedText)
 {
     if (mode.trimmed().toLower() != QLatin1String("bpsk"))
         return mode.trimmed();
-    const std::optional<double> speed = LeadingNumber(speedText);
+    const std::optional<double> speed = LeadingNumberIfAny(speedText);
     if (!speed || !(*speed > 0) || *speed > 100000)
         return QStringLiteral("PSK");
     return QStringLiteral("PSK") + QString::number(RateSuffix(*speed));

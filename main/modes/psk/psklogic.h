@@ -12,10 +12,6 @@ namespace velorin::modes::psk {
 // The speed box's rates, as the box lists them.
 const QStringList &PskSpeedTexts();
 
-// The leading number of a box's text ("125.0 baud" gives 125); nothing
-// when the text starts with no number.
-std::optional<double> LeadingNumber(const QString &text);
-
 // A carrier box's text as whole hertz; nothing when it starts with no
 // number or its number does not fit 32 bits.
 std::optional<qint32> CarrierHertz(const QString &text);

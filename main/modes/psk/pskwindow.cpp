@@ -5,6 +5,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/leadingnumber.h"
 #include "main/core/settingsstore.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
@@ -583,7 +584,7 @@ void Form401::placeControls()
 void Form401::chooseMode()
 {
     publishMode(PublishedModeText(CBMode->currentText(), CBSpeed->currentText()));
-    if (const auto speed = LeadingNumber(CBSpeed->currentText()))
+    if (const auto speed = LeadingNumberIfAny(CBSpeed->currentText()))
         m_engine->setModem(CBMode->currentText(), *speed);
     else
         DebugTrace(QStringLiteral("PSK speed is no number: ") + CBSpeed->currentText());

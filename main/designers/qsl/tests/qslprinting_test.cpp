@@ -1,4 +1,5 @@
 #include "main/core/filearchive.h"
+#include "main/core/leadingnumber.h"
 #include "main/core/mailclient.h"
 #include "main/core/storedtables.h"
 #include "main/core/tests/tracecapture.h"
@@ -1638,7 +1639,7 @@ TEST(QslTemplates, OpeningRefreshesTheStationAndFitsTheCallSign)
     w.SaveQslScript();
     const int call = d.pic().ObjectIndex(QStringLiteral("Call"));
     ASSERT_GT(call, 0);
-    const double size = LeadingDecimal(d.pic().GetObjectAttribString("Call", "FontSize"));
+    const double size = LeadingNumber(d.pic().GetObjectAttribString("Call", "FontSize"));
 
     PrintingDesigner other;
     other.g.MyCall = QStringLiteral("W1AWAWAW"); // twice as long
@@ -1655,7 +1656,7 @@ TEST(QslTemplates, OpeningRefreshesTheStationAndFitsTheCallSign)
     EXPECT_EQ(other.pic().ObjectText(other.pic().ObjectIndex("Adr2")), QString());
     EXPECT_TRUE(other.ticked().contains(3));
     EXPECT_EQ(other.pic().ObjectText(other.pic().ObjectIndex("Call")), QStringLiteral("W1AWAWAW"));
-    const double fitted = LeadingDecimal(other.pic().GetObjectAttribString("Call", "FontSize"));
+    const double fitted = LeadingNumber(other.pic().GetObjectAttribString("Call", "FontSize"));
     EXPECT_LT(fitted, size * 0.7);
     EXPECT_GT(fitted, size * 0.3);
 

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "main/core/leadingnumber.h"
 #include "main/modes/psk/mmvariengine.h"
 #include "main/modes/psk/psklogic.h"
 #include "testsupport/realfldigi.h"
@@ -97,9 +98,9 @@ TEST(PskLogic, EngineStatesCaptionsAndNumbers)
     EXPECT_FALSE(SignalToNoise(QStringLiteral("")));
     EXPECT_EQ(ShortestNumber(125), QStringLiteral("125"));
     EXPECT_EQ(ShortestNumber(31.25), QStringLiteral("31.25"));
-    EXPECT_EQ(LeadingNumber(QStringLiteral("1500 Hz")), 1500);
-    EXPECT_FALSE(LeadingNumber(QStringLiteral("abc")));
-    EXPECT_FALSE(LeadingNumber(QStringLiteral("")));
+    EXPECT_EQ(velorin::LeadingNumberIfAny(QStringLiteral("1500 Hz")), 1500);
+    EXPECT_FALSE(velorin::LeadingNumberIfAny(QStringLiteral("abc")));
+    EXPECT_FALSE(velorin::LeadingNumberIfAny(QStringLiteral("")));
     const struct
     {
         const char *text;
