@@ -198,7 +198,8 @@ void Form52::onProgress(int step, qint64 done, qint64 total)
     if (step == int(FccStep::Done))
         return;
     m_counter->setText(QStringLiteral("%1 of %2").arg(done).arg(total));
-    m_progress->setValue(total > 0 ? int(100 * done / total) : 0);
+    // A table read to its end leaves the bar empty for the next file's count.
+    m_progress->setValue(total > 0 && done < total ? int(100 * done / total) : 0);
 }
 
 void Form52::onFinished()

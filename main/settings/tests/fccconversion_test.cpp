@@ -13,9 +13,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -286,4 +288,48 @@ TEST(FccConversion, ARefusedArchiveLeavesTheStatusLineAsItWas)
             << c.message;
         EXPECT_TRUE(w.findChild<QPushButton *>(QStringLiteral("Command1"))->isEnabled());
     }
+}
+
+// Each table read to its end leaves the bar at 0, also while the next file
+// is counted; a long table moves it on the way.
+TEST(FccConversion, TheBarIsEmptyAtTheEndOfEachTable)
+{
+    velorin::testing::TempFolder dir;
+    velorin::Globals g;
+    g.DataPath = dir.path();
+    QByteArray am;
+    for (int i = 0; i < 3000; ++i)
+        am += "AM|" + QByteArray::number(2000 + i) + "|||K" + QByteArray::number(i) + "X|G\n";
+    const QString zip = dir.file(QStringLiteral("l_amat.zip"));
+    WriteZip(zip, {{"AM.dat", am}, {"EN.dat", En}, {"HD.dat", Hd}, {"HS.dat", Hs}});
+    ScriptedOperator op;
+    Form52 w(g, op.prompts());
+    auto *bar = w.findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
+    auto *table = w.findChild<QLabel *>(QStringLiteral("Label7"));
+    // The bar as each table leaves it, the table label read when the bar moves.
+    QList<std::pair<QString, int>> moves;
+    QObject::connect(bar, &QProgressBar::valueChanged, &w, [&](int value) {
+        moves.append({table->text(), value});
+    });
+    w.selectArchive(zip);
+    QSignalSpy finished(&w, &Form52::conversionFinished);
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+    ASSERT_TRUE(finished.wait(20000));
+    ASSERT_TRUE(finished.at(0).at(0).toBool());
+    ASSERT_FALSE(moves.isEmpty());
+    EXPECT_TRUE(std::any_of(moves.cbegin(), moves.cend(), [](const auto &m) {
+        return m.first == QLatin1String("Amateur Database") && m.second > 0;
+    })) << "the long table moves the bar";
+    for (qsizetype i = 0; i + 1 < moves.size(); ++i) {
+        if (moves[i + 1].first != moves[i].first) {
+            EXPECT_EQ(moves[i].second, 0)
+                << moves[i].first.toStdString() << " ends with the bar at " << moves[i].second;
+        }
+    }
+    const auto lastOfAmateur = std::find_if(moves.crbegin(), moves.crend(), [](const auto &m) {
+        return m.first == QLatin1String("Amateur Database");
+    });
+    ASSERT_NE(lastOfAmateur, moves.crend());
+    EXPECT_EQ(lastOfAmateur->second, 0);
+    EXPECT_EQ(bar->value(), 0);
 }
