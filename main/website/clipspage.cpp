@@ -101,7 +101,7 @@ void ClipsPage::bindGrid()
 
 void ClipsPage::addClip()
 {
-    if (!m_ctx.db)
+    if (!m_ctx.db || m_ctx.refusesChange())
         return;
     const QString path = m_ctx.s.openFile(QStringLiteral("Audio Clips"),
                                           QStringLiteral("Image (*.mp3)"), m_ctx.paths.audio());
@@ -165,6 +165,8 @@ void ClipsPage::playbackEnded()
 
 void ClipsPage::DeleteSelectedClips()
 {
+    if (m_ctx.refusesChange())
+        return;
     m_changed = true;
     QSqlTableModel *m = m_ctx.db ? m_ctx.db->clips() : nullptr;
     if (!m)

@@ -70,6 +70,13 @@ bool LiveSettingsContext::begin()
     return true;
 }
 
+bool LiveSettingsContext::refusesChange() const
+{
+    if (m_busy)
+        setStatus(QStringLiteral("Busy..."));
+    return m_busy;
+}
+
 bool LiveSettingsContext::beginTransfer()
 {
     if (!db || !begin())

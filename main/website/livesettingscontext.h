@@ -136,6 +136,10 @@ public:
     bool beginTransfer();
     void end();
     bool busy() const { return m_busy; }
+    // True (and a word in the status label) while a site action runs: a
+    // change of a page's list then waits, or the action would publish or
+    // replace the list without it.
+    bool refusesChange() const;
 
     void setStatus(const QString &text) const;
     void setProgress(int percent) const;

@@ -165,7 +165,7 @@ void PhotosPage::showTransitions(const QModelIndex &index)
 
 void PhotosPage::addPhoto()
 {
-    if (!m_ctx.db)
+    if (!m_ctx.db || m_ctx.refusesChange())
         return;
     const QString path =
         m_ctx.s.openFile(QStringLiteral("Photo"), QStringLiteral("Image (*.gif *.jpg)"),
@@ -189,7 +189,7 @@ void PhotosPage::addPhoto()
 void PhotosPage::DeleteSelectedPhotos()
 {
     QSqlTableModel *m = m_ctx.db ? m_ctx.db->slides() : nullptr;
-    if (!m)
+    if (!m || m_ctx.refusesChange())
         return;
     const std::optional<QList<int>> rows = ConfirmDeletion(m_ctx, m_grid, QStringLiteral("photo"));
     if (!rows || rows->isEmpty())
@@ -209,7 +209,7 @@ void PhotosPage::move(int step)
 {
     QSqlTableModel *m = m_ctx.db ? m_ctx.db->slides() : nullptr;
     const int row = currentRow();
-    if (!m || row < 0)
+    if (!m || row < 0 || m_ctx.refusesChange())
         return;
     const QList<qint64> ids = m_ctx.db->slideIds();
     const int order = m->record(row).value(QStringLiteral("photoorder")).toInt();

@@ -2170,6 +2170,58 @@ TEST(LiveSettings, AudioClips)
     EXPECT_TRUE(t.told.last().contains(QStringLiteral("Error downloading")));
 }
 
+// While a site action waits, the list pages refuse their own changes: the
+// action would publish or replace the list without them.
+TEST(LiveSettings, ClipAndPhotoChangesWaitForTheTransferUnderWay)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    QApplication::setActiveWindow(t.w.get());
+    const QList<PlaylistRow> clips = {{QStringLiteral("DL1X"), QStringLiteral("W1AW"),
+                                       QStringLiteral("old"), t.site.webHost(),
+                                       QStringLiteral("audio/old.mp3")}};
+    ASSERT_TRUE(t.w->database()->replaceClips(clips));
+    ASSERT_TRUE(t.w->database()->replaceSlides(
+        {SlideRow{QStringLiteral("photos/a.jpg"), QStringLiteral("a"), QString(), 0},
+         SlideRow{QStringLiteral("photos/b.jpg"), QStringLiteral("b"), QString(), 1}}));
+    t.site.setReplies({{QStringLiteral("/w1aw/audioPlayer.xml"),
+                        {Reply{200, "<playlist></playlist>", -1, 2500}}}});
+    t.show(QStringLiteral("Audio Clips"));
+    QTest::mouseClick(t.get<QPushButton>("Button22"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t.w->context().busy(); }, kWaitMs));
+
+    const struct
+    {
+        const char *page, *grid, *button;
+    } cases[] = {
+        {"Audio Clips", "TDBGrid1", "Button40"}, {"Audio Clips", "TDBGrid1", "Button25"},
+        {"Photos", "TDBGrid2", "Button31"},      {"Photos", "TDBGrid2", "Button32"},
+        {"Photos", "TDBGrid2", "Button34"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button);
+        t.show(QString::fromLatin1(c.page));
+        auto *grid = t.get<QTableView>(c.grid);
+        ASSERT_TRUE(grid);
+        grid->selectRow(0);
+        t.get<QLabel>("Label6")->clear();
+        t.asked.clear();
+        t.answers = {QMessageBox::Ok};
+        t.files = {t.home.file(QStringLiteral("audio/new.mp3"))};
+        QTest::mouseClick(t.get<QPushButton>(c.button), Qt::LeftButton);
+        ASSERT_TRUE(t.w->context().busy()) << "the transfer ended before the case ran";
+        EXPECT_EQ(t.get<QLabel>("Label6")->text(), QStringLiteral("Busy..."));
+        EXPECT_TRUE(t.asked.isEmpty()) << t.asked.join('|').toStdString();
+        EXPECT_EQ(t.files.size(), 1) << "no file was asked for";
+        EXPECT_EQ(t.w->database()->clipRows().size(), 1);
+        const QList<SlideRow> slides = t.w->database()->slideRows();
+        ASSERT_EQ(slides.size(), 2);
+        EXPECT_EQ(slides.first().imageUrl, QStringLiteral("photos/a.jpg"));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !t.w->context().busy(); }, kWaitMs));
+}
+
 // A description typed into the clip grid's cell editor is a change of the
 // list: it reaches the table, and OK then offers to publish it.
 TEST(LiveSettings, ClipDescriptionTypedInTheGridAsksToSave)
