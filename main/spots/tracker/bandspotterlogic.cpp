@@ -270,12 +270,11 @@ std::optional<qint32> FontSizeFromText(const QString &text)
 {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    // Bounded before the cast: a size beyond 32 bits has no whole value.
+    const double size = std::nearbyint(v);
+    if (!ok || !(size >= 1 && size <= 100))
         return std::nullopt;
-    const qint32 size = qint32(std::nearbyint(v));
-    if (size < 1 || size > 100)
-        return std::nullopt;
-    return size;
+    return qint32(size);
 }
 
 } // namespace velorin::radio::tracker

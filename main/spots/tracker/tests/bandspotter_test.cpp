@@ -149,7 +149,7 @@ TEST(BandSpotterLogic, TabsWheelFontsAndTheQuery)
     EXPECT_EQ(WheelStepSize(1), 100);
     EXPECT_EQ(WheelStepSize(2), 1);
     EXPECT_EQ(WheelStepSize(7), 0);
-    for (const char *bad : {"", "abc", "0", "-3", "1e9"})
+    for (const char *bad : {"", "abc", "0", "-3", "1e9", "1e300", "-1e300", "nan"})
         EXPECT_FALSE(FontSizeFromText(QLatin1String(bad))) << bad;
     EXPECT_EQ(*FontSizeFromText(QStringLiteral(" 12.4 ")), 12);
 
