@@ -14,7 +14,6 @@
 #include "testsupport/tempfolder.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -277,37 +276,11 @@ TEST(QslDesignerWindow, EscapeFromTheZoomToolBringsBackTheSelectTool)
     EXPECT_FALSE(w->FontsBand->isVisible());
 }
 
-// A press on the canvas of a designer that another child window has the
-// frame's activation from only brings the designer up: nothing is selected.
 TEST(QslDesignerWindow, APressOnTheInactiveDesignerOnlyActivatesIt)
 {
     Frame f;
-    QMdiArea *area = f.window->mdiArea();
-    QMdiSubWindow *other = area->addSubWindow(new QLineEdit);
-    other->show();
+    QMdiSubWindow *other = f.otherChild();
     Form28 *w = f.openActivated();
     ASSERT_TRUE(w);
-    auto *host = qobject_cast<QMdiSubWindow *>(w->parentWidget());
-    ASSERT_TRUE(host);
-    w->Pic1->AddObject("box", 4, 20, 20, 60, 40, "", "PenWidth=1;ForeColor=RGB(0,0,0)");
-    // The first leaving ends the canvas editing; the second keeps it.
-    for (int i = 0; i < 2; ++i) {
-        area->setActiveSubWindow(other);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return area->activeSubWindow() == other; }, 5000));
-        if (i == 0) {
-            area->setActiveSubWindow(host);
-            ASSERT_TRUE(QTest::qWaitFor([w] { return w->Pic1->EditObjects(); }, 5000));
-        }
-    }
-    other->widget()->setFocus();
-    ASSERT_TRUE(w->Pic1->EditObjects());
-    w->bDesignChanged = false;
-
-    QWidget *view = w->Pic1->viewport();
-    const QPoint at = w->Pic1->mapFromScene(QPointF(40, 40));
-    QTest::mousePress(view, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(view, Qt::LeftButton, {}, at);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return area->activeSubWindow() == host; }, 5000));
-    EXPECT_TRUE(w->Pic1->SelectedObject().isEmpty());
-    EXPECT_FALSE(w->bDesignChanged);
+    f.pressOnInactiveDesigner(*w, *other);
 }
