@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace velorin::designers {
 
@@ -92,10 +93,14 @@ bool ActivatingPress::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (watched == m_view && type == QEvent::FocusIn &&
-        static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+        static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason) {
         m_focusedWhileInactive = !m_designerActive();
-    else if (watched == m_view->viewport() &&
-             (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick))
+        // Only for the press being delivered: one on a scroll bar never
+        // reaches the canvas.
+        if (m_focusedWhileInactive)
+            QTimer::singleShot(0, this, [this] { m_focusedWhileInactive = false; });
+    } else if (watched == m_view->viewport() &&
+               (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick))
         m_pressActivates = std::exchange(m_focusedWhileInactive, false);
     return QObject::eventFilter(watched, event);
 }
