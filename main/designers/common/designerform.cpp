@@ -145,6 +145,7 @@ void DesignerForm::addCanvas()
     Pic1->setFrameShape(QFrame::NoFrame);
     Pic1->setFillNumbering(canvas::FillNumbering::Designer);
     Pic1->raise();
+    m_activatingPress = new ActivatingPress(Pic1, [this] { return designerActive(); });
 }
 
 void DesignerForm::addPrintCanvas(QWidget *holder)
@@ -489,7 +490,9 @@ void DesignerForm::canvasPointer(int action, int keys, int x, int y)
         if (std::exchange(bReleaseEndedBeside, false) || !pressed)
             return;
     }
-    if (!TakeCanvasPointer(this, designerActive(), *Pic1,
+    // The press that brought the designer up only does that.
+    const bool activating = (action == 1 || action == 2) && m_activatingPress->take();
+    if (!TakeCanvasPointer(this, designerActive() && !activating, *Pic1,
                            ActiveBar1->isChecked(QStringLiteral("tbQSLSelect")))) {
         if (m_traits.arrowOnInactiveClick)
             setPointer(0);

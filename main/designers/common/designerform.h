@@ -34,6 +34,7 @@ class Pic;
 
 namespace velorin::designers {
 
+class ActivatingPress;
 class ColourPalette;
 class DesignFiles;
 class DesignerBar;
@@ -369,6 +370,7 @@ protected:
     std::unique_ptr<DesignerTools> m_tools;
     QWidget *m_content = nullptr;
     QCursor m_customCursor;
+    ActivatingPress *m_activatingPress = nullptr;
     double m_tppX = 15, m_tppY = 15;
     double m_dpi = 96;
 

@@ -5,11 +5,14 @@
 #include "main/core/widgets/programmessage.h"
 #include "main/designers/common/designerformat.h"
 
+#include <QAbstractScrollArea>
 #include <QCursor>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace velorin::designers {
 
@@ -77,6 +80,29 @@ bool TakeCanvasPointer(QWidget *designer, bool active, canvas::Pic &pic, bool se
     pic.setChanged(false);
     pic.setMouseFlag(1);
     return true;
+}
+
+ActivatingPress::ActivatingPress(QAbstractScrollArea *view, std::function<bool()> designerActive)
+    : QObject(view), m_view(view), m_designerActive(std::move(designerActive))
+{
+    view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
+}
+
+bool ActivatingPress::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == m_view && type == QEvent::FocusIn &&
+        static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason) {
+        m_focusedWhileInactive = !m_designerActive();
+        // Only for the press being delivered: one on a scroll bar never
+        // reaches the canvas.
+        if (m_focusedWhileInactive)
+            QTimer::singleShot(0, this, [this] { m_focusedWhileInactive = false; });
+    } else if (watched == m_view->viewport() &&
+               (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick))
+        m_pressActivates = std::exchange(m_focusedWhileInactive, false);
+    return QObject::eventFilter(watched, event);
 }
 
 void FollowOwnerDrawnDrag(canvas::Pic &pic, int keys)

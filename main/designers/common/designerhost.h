@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QObject>
 #include <QPoint>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 
+class QAbstractScrollArea;
 class QCursor;
 class QString;
 class QWidget;
@@ -38,6 +41,27 @@ QPoint DesignerPlace(qint32 leftTwips, qint32 topTwips, qint32 mainWidthTwips,
 // editable) and gives false; otherwise the canvas is readied for the event
 // (objects editable again under the select tool with nothing selected).
 bool TakeCanvasPointer(QWidget *designer, bool active, canvas::Pic &pic, bool selectToolChecked);
+// Tells a canvas whether the press it is handling is the one that brought
+// its designer up. Qt gives a clicked view the focus, and with it a frame
+// child's activation, before the press arrives, so by then the designer
+// already looks active.
+class ActivatingPress : public QObject
+{
+public:
+    ActivatingPress(QAbstractScrollArea *view, std::function<bool()> designerActive);
+    // True once, for the press that activated the designer.
+    bool take() { return std::exchange(m_pressActivates, false); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QAbstractScrollArea *m_view;
+    std::function<bool()> m_designerActive;
+    bool m_focusedWhileInactive = false;
+    bool m_pressActivates = false;
+};
+
 // A pointer move with the left button down: a box the designer draws itself
 // follows the drag at once.
 void FollowOwnerDrawnDrag(canvas::Pic &pic, int keys);

@@ -232,3 +232,14 @@ TEST(LabelDesignerWindow, TheTextToolStaysArmedAcrossItsDialog)
     ASSERT_TRUE(QTest::qWaitFor([w] { return !w->StillLoading; }, 5000));
     designers::testing::ExpectTheTextToolArmedAcrossItsDialog(*f.window, *w);
 }
+
+TEST(LabelDesignerWindow, APressOnTheInactiveDesignerOnlyActivatesIt)
+{
+    Frame f;
+    QMdiSubWindow *other = f.otherChild();
+    ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenLabelDesigner")));
+    f.settle();
+    Form32 *w = LoadedLabelDesigner(*f.window);
+    ASSERT_TRUE(w);
+    f.pressOnInactiveDesigner(*w, *other);
+}

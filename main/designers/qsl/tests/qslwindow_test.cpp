@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -274,4 +275,48 @@ TEST(QslDesignerWindow, EscapeFromTheZoomToolBringsBackTheSelectTool)
     for (const char *id : {"miFront", "miBack", "miForward", "tbQSLLineColor", "tbQSLLineStyle"})
         EXPECT_FALSE(bar.isEnabled(QLatin1String(id))) << id;
     EXPECT_FALSE(w->FontsBand->isVisible());
+}
+
+TEST(QslDesignerWindow, APressOnTheInactiveDesignerOnlyActivatesIt)
+{
+    Frame f;
+    QMdiSubWindow *other = f.otherChild();
+    Form28 *w = f.openActivated();
+    ASSERT_TRUE(w);
+    f.pressOnInactiveDesigner(*w, *other);
+}
+
+// A press on the scroll bar brings the designer up; the press on the card
+// that follows is the operator's own.
+TEST(QslDesignerWindow, AfterAScrollBarBroughtTheDesignerUpThePressSelects)
+{
+    Frame f;
+    QMdiSubWindow *other = f.otherChild();
+    Form28 *w = f.openActivated();
+    ASSERT_TRUE(w);
+    QMdiArea *area = f.window->mdiArea();
+    auto *host = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    ASSERT_TRUE(host);
+    w->Pic1->AddObject("box", 4, 20, 20, 60, 40, "", "PenWidth=1;ForeColor=RGB(0,0,0)");
+    w->Pic1->ZoomBitmap(QString(), 400);
+    QScrollBar *bar = w->Pic1->horizontalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }, 5000));
+    area->setActiveSubWindow(other);
+    other->widget()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return area->activeSubWindow() == other; }, 5000));
+
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 5, bar->height() / 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return area->activeSubWindow() == host; }, 5000));
+    bar->setValue(bar->minimum());
+    w->Pic1->verticalScrollBar()->setValue(w->Pic1->verticalScrollBar()->minimum());
+    QWidget *view = w->Pic1->viewport();
+    const QPoint at = w->Pic1->mapFromScene(QPointF(40, 40));
+    // The first move readies the canvas for editing again.
+    QTest::mouseMove(view, at);
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w->Pic1->EditObjects(); }, 5000));
+    QTest::mouseMove(view, at + QPoint(1, 1));
+    QTest::mousePress(view, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+    EXPECT_EQ(w->Pic1->SelectedObject(), QStringLiteral("box"));
+    EXPECT_TRUE(w->bDesignChanged);
 }
