@@ -108,4 +108,13 @@ bool DrainSerialPort(QSerialPort &port, int boundMs)
     return port.bytesToWrite() == 0 && pending == 0;
 }
 
+void CloseSerialPortAfterSending(QSerialPort &port)
+{
+    constexpr int DrainBoundMs = 250;
+    if (!port.isOpen())
+        return;
+    DrainSerialPort(port, DrainBoundMs);
+    port.close();
+}
+
 } // namespace velorin::platform

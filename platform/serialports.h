@@ -21,4 +21,9 @@ QStringList SerialPortDevices();
 // the bytes. Runs no event loop. True when everything went out in time.
 bool DrainSerialPort(QSerialPort &port, int boundMs);
 
+// Drains an open port as above, at most a short while (a few command bytes
+// take well under it even at 1200 baud), then closes it: a command written
+// just before (a receive, a rotor stop) goes out instead of being dropped.
+void CloseSerialPortAfterSending(QSerialPort &port);
+
 } // namespace velorin::platform

@@ -9,6 +9,7 @@
 #include "netservers/dunmere/tncmodels.h"
 #include "platform/httpclient.h"
 #include "platform/privatefile.h"
+#include "platform/serialports.h"
 
 #include <QDBusError>
 #include <QSerialPort>
@@ -135,7 +136,7 @@ void clsTNC::ShutDown()
     m_waitingForPrompt = false;
     m_promptBuffer.clear();
     if (m_port) {
-        m_port->close();
+        velorin::platform::CloseSerialPortAfterSending(*m_port);
         delete m_port;
         m_port = nullptr;
     }

@@ -315,3 +315,24 @@ TEST_F(DunmereFixture, TheLiveListIsAskedForInActiveFtpMode)
     EXPECT_FALSE(server.sent("EPSV"));
     EXPECT_FALSE(server.sent("PASV"));
 }
+
+// A line sent just before the shut-down reaches the node: the close does not
+// drop what the port had not sent yet.
+TEST_F(DunmereFixture, ALineSentJustBeforeTheShutDownReachesTheNode)
+{
+    velorin::testing::PtyPair pty(temp.file(QStringLiteral("tnc")),
+                                  temp.file(QStringLiteral("node")));
+    if (!pty.ready())
+        GTEST_SKIP() << "socat is not installed";
+    QSerialPort node;
+    node.setPortName(pty.farEnd());
+    ASSERT_TRUE(node.open(QIODevice::ReadWrite));
+    QByteArray received;
+    QObject::connect(&node, &QIODevice::readyRead, [&] { received += node.readAll(); });
+    clsTNC tnc(setup());
+    ASSERT_EQ(tnc.InitializeTNCPort(pty.rigEnd(), "9600", "N", "8", "1"), 0);
+    tnc.SendTextToTNC(QStringLiteral("BYE\r"));
+    tnc.ShutDown();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return received.contains("BYE\r"); }, 5000))
+        << received.constData();
+}

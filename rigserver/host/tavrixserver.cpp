@@ -9,6 +9,7 @@
 
 #include "platform/buseventrelay.h"
 #include "platform/privatefile.h"
+#include "platform/serialports.h"
 #include "rigserver/cat/catengine.h"
 #include "rigserver/cat/tracetext.h"
 #include "rigserver/host/portnames.h"
@@ -124,8 +125,7 @@ void clsTavrix::classTerminate()
     m_links->releaseOmniRig();
     m_window->mixTimer.stop();
     m_links->terminate();
-    if (m_window->rigPort.isOpen())
-        m_window->rigPort.close();
+    velorin::platform::CloseSerialPortAfterSending(m_window->rigPort);
     // The hidden window's unload.
     if (m_trace.on()) {
         m_trace.write(QStringLiteral("Tavrix stopped ") + localDateTimeText());
@@ -285,7 +285,7 @@ QDBusVariant clsTavrix::ShutDownRig()
     QSerialPort &port = m_window->rigPort;
     if (port.isOpen()) {
         port.clear(QSerialPort::Input);
-        port.close();
+        velorin::platform::CloseSerialPortAfterSending(port);
         m_cat->resetRigJob();
         m_state.ReplyBuffer.clear();
         m_state.bRigBusy = false;

@@ -182,9 +182,7 @@ qint16 clsTavrix::CloseRig()
     m_state.RigSerialOn = false;
     WriteRigLog(QStringLiteral("RigOn set to false on CloseRig"));
     m_state.ReplyBuffer.clear();
-    if (m_window->rigPort.isOpen()) {
-        m_window->rigPort.close();
-    }
+    velorin::platform::CloseSerialPortAfterSending(m_window->rigPort);
     m_state.RigInitDone = false;
     return 0;
 }
@@ -193,7 +191,7 @@ qint32 clsTavrix::SetCloseRigPort(const QString &which)
 {
     QSerialPort &port = m_window->rigPort;
     const bool wasOpen = port.isOpen();
-    port.close();
+    velorin::platform::CloseSerialPortAfterSending(port);
     const bool closed = wasOpen && !port.isOpen();
     WriteRigLog(which + (closed ? QStringLiteral(" closed")
                                 : QStringLiteral(" failed to close, maybe not in use")));
@@ -303,7 +301,7 @@ bool clsTavrix::fInitRigPort(int family, QVariant *result)
         if (port.isOpen()) {
             WriteRigLog(QStringLiteral("Reiniting serial port, port was open"));
             port.clear(QSerialPort::Input);
-            port.close();
+            velorin::platform::CloseSerialPortAfterSending(port);
         }
         m_links->releasePortForRig(name);
         WriteRigLog(QStringLiteral("Attempting port init for RigNumber %1").arg(family));

@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 
+#include "platform/serialports.h"
 #include "rigserver/cat/catengine.h"
 #include "rigserver/cat/rigport.h"
 #include "rigserver/host/rigcatalogue.h"
@@ -103,8 +104,7 @@ void RotorController::closeAll()
         p->answer.stop();
         p->quiet.stop();
         p->reading = false;
-        if (p->serial.isOpen())
-            p->serial.close();
+        velorin::platform::CloseSerialPortAfterSending(p->serial);
     }
     m_busy = false;
     m_heathEchoPending = false;

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 #include <sys/ioctl.h>
 
 #include "rigserver/cat/rigcatengine.h"
@@ -75,6 +77,19 @@ protected:
             server->CloseRig();
     }
     cat::RigCatEngine &engine() { return static_cast<cat::RigCatEngine &>(server->catEngine()); }
+
+    // A line of its own for the next radio: what the server sent the last
+    // one before its close does not reach it.
+    void freshLine(int n)
+    {
+        far.close();
+        pty = std::make_unique<velorin::testing::PtyPair>(
+            m_folder.file(QStringLiteral("rig%1").arg(n)),
+            m_folder.file(QStringLiteral("far%1").arg(n)));
+        ASSERT_TRUE(pty->ready());
+        far.setPortName(pty->farEnd());
+        ASSERT_TRUE(far.open(QIODevice::ReadWrite));
+    }
 
     // A fence on the port: bytes go out in order, so whatever the server
     // wrote before has reached the radio once a marker written now has
@@ -898,10 +913,12 @@ TEST_F(CatEndToEnd, TheSMeterQueryIsTracedUnderItsFamilysLabel)
         const char *traced;
     };
     const auto rigLog = [this] { return QString::fromLatin1(m_folder.readFile("rclog.txt")); };
+    int line = 0;
     for (const Case &c :
          {Case{"FT950", "4800,N,8,1", true, "Get S-Meter 53|4D|30|3B|"},
           Case{"FT817/57/97", "4800,N,8,2", false, "Get S-Meter 00|00|00|00|E7|"}}) {
         SCOPED_TRACE(c.model);
+        freshLine(++line);
         std::unique_ptr<RadioSimulator> radio;
         if (c.text) {
             auto kenwood = std::make_unique<KenwoodSimulator>(&far);
@@ -2646,5 +2663,32 @@ TEST_F(CatEndToEnd, TheSMeterReadingIsRaisedInTheFamilysScale)
         EXPECT_EQ(signal.first().at(0).toInt(), expected);
         EXPECT_TRUE(radio.received.contains("SM;"));
         server->CloseRig();
+    }
+}
+
+// A receive asked for right before the rig is closed still reaches the
+// radio: the close must not drop bytes the port has not sent yet, or the
+// transmitter stays keyed.
+TEST_F(CatEndToEnd, AReceiveWrittenJustBeforeTheCloseReachesTheRadio)
+{
+    const struct
+    {
+        const char *road;
+        std::function<void(clsTavrix &)> close;
+    } roads[] = {
+        {"CloseRig", [](clsTavrix &s) { s.CloseRig(); }},
+        {"ShutDownRig", [](clsTavrix &s) { s.ShutDownRig(); }},
+    };
+    int line = 0;
+    for (const auto &road : roads) {
+        freshLine(++line);
+        KenwoodSimulator radio(&far);
+        QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+        startRig(2, "TS-2000", "9600,N,8,2", frequencies);
+        server->SetPTT(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return radio.transmitting; }, Wait)) << road.road;
+        server->SetPTT(false);
+        road.close(*server);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !radio.transmitting; }, Wait)) << road.road;
     }
 }

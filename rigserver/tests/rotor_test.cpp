@@ -751,3 +751,24 @@ TEST(RotorServer, AzimuthTracesNameTheRotorModel)
     f.server->SetRotorAzimuth(9, 10);
     EXPECT_TRUE(trace().contains(QStringLiteral("0 characters written to Yaesu (fault).")));
 }
+
+// A stop sent just before the shut-down still reaches the rotor, which
+// would otherwise turn on to its end stop.
+TEST(RotorServer, AStopWrittenJustBeforeTheShutDownReachesTheRotor)
+{
+    RotorFixture f;
+    ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
+    Gs232Simulator rotor(f.far, 'B');
+    f.server->SetRotorPortNumber(1);
+    ASSERT_EQ(f.server->RotorPortInit(f.pty.rigEnd(), QStringLiteral("9600"), QStringLiteral("N"),
+                                      1, QString()),
+              1);
+    ASSERT_EQ(f.server->RotorInit(QStringLiteral("Yaesu 'B'")), 9);
+    f.server->SetRotorCW(9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rotor.received.endsWith("R\r"); }, 5000));
+    rotor.received.clear();
+    f.server->SetRotorStop(9);
+    f.server->ShutDownRig();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rotor.received.endsWith("S\r"); }, 5000))
+        << rotor.received.constData();
+}

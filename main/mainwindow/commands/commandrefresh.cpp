@@ -105,16 +105,14 @@ void CommandStateRefresh::apply(QAction *a, const CommandStateInputs &in)
     a->setEnabled(c.enabled);
     if (a->isCheckable())
         a->setChecked(c.checked);
-    // A tool tip nobody set is made from the text on every read: it is read
-    // again only when the text changed.
-    QString tipShown = tip;
     if (!k.whole || c.caption != k.caption || c.shortcut != k.shortcut) {
         const QString shown =
             c.shortcut.isEmpty() ? c.caption : c.caption + QLatin1Char('\t') + c.shortcut;
         a->setText(shown);
-        tipShown = a->toolTip();
     }
-    if (c.tooltip != tipShown)
+    // Only a tip the rule gave is written: one nobody set is made from the
+    // text and so follows a new caption; writing it back would freeze the old.
+    if (c.tooltip != tip)
         a->setToolTip(c.tooltip);
 }
 

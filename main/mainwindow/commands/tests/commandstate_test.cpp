@@ -297,18 +297,36 @@ TEST(CommandState, EntriesThatCannotActAreGreyed)
 // The main tick brings up to date what the operator can reach without opening
 // a menu; an entry inside a closed menu is brought up to date as its menu
 // opens, and a bar shown again shows its commands as they are now.
+namespace {
+
+// The bars built in a shown main window, every bar shown, with their refresh.
+struct ShownBars
+{
+    explicit ShownBars(Globals &g)
+        : refresh(g, internet, bars, std::make_unique<TestCommandStateLinks>())
+    {
+        window.show();
+        for (QToolBar *bar : window.findChildren<QToolBar *>())
+            bar->show();
+    }
+    InternetState internet;
+    QMainWindow window;
+    CommandBars bars{&window};
+    // Built before the refresh, which follows the bars it finds.
+    const bool built = (bars.build(), true);
+    CommandStateRefresh refresh;
+};
+
+} // namespace
+
 TEST(CommandState, EveryRoadToACommandShowsItsStateAsItIsNow)
 {
     Globals g;
     WritableRig(g).sRigModel = QStringLiteral("none");
-    InternetState internet;
-    QMainWindow window;
-    CommandBars bars(&window);
-    bars.build();
-    CommandStateRefresh refresh(g, internet, bars, std::make_unique<TestCommandStateLinks>());
-    window.show();
-    for (QToolBar *bar : window.findChildren<QToolBar *>())
-        bar->show();
+    ShownBars shown(g);
+    QMainWindow &window = shown.window;
+    CommandBars &bars = shown.bars;
+    CommandStateRefresh &refresh = shown.refresh;
     refresh.refresh();
     const int radioIds[] = {1103, 1112, 1113, 1124, 1130, 1133, 1134, 1138, 1139, 1212, 1213};
     QList<QAction *> radioActions;
@@ -368,4 +386,32 @@ TEST(CommandState, EveryRoadToACommandShowsItsStateAsItIsNow)
     WritableRig(g).sRigModel = QStringLiteral("none");
     refresh.refresh();
     EXPECT_FALSE(keyed->isEnabled()) << keyed->text().toStdString();
+}
+
+// A tip nobody set follows the caption on the bar; one a rule gives stays.
+TEST(CommandState, ABarButtonsTipFollowsItsNewCaption)
+{
+    Globals g;
+    g.Ext1ParmsTip = QStringLiteral("Logger");
+    ShownBars shown(g);
+    CommandBars &bars = shown.bars;
+    CommandStateRefresh &refresh = shown.refresh;
+    const auto tipsOf = [&](int id) {
+        QStringList tips;
+        for (QAction *a : bars.actions(id))
+            tips << a->toolTip();
+        return tips;
+    };
+    ASSERT_FALSE(bars.actions(1154).isEmpty());
+    ASSERT_FALSE(bars.actions(1039).isEmpty());
+    g.Recorder.setKeyerLabels(QStringLiteral("A|B|C|D|E|F|G|H|I|"));
+    refresh.refresh();
+    g.Recorder.setKeyerLabels(QStringLiteral("CQ|Call|Rpt|"));
+    refresh.refresh();
+    for (const QString &tip : tipsOf(1154))
+        EXPECT_EQ(tip, QStringLiteral("F2: Call"));
+    for (QMenu *menu : shown.window.findChildren<QMenu *>())
+        emit menu->aboutToShow();
+    for (const QString &tip : tipsOf(1039))
+        EXPECT_EQ(tip, QStringLiteral("Logger"));
 }
