@@ -522,8 +522,11 @@ bool CardPrintingService::mayTurnCard(Form28 &w)
     const int answer = w.ask(QStringLiteral("Save QSL Changes?"), QMessageBox::Question,
                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel) {
-        // The card stays as it is, and the setting goes back to it.
+        // The card stays as it is, and the setting goes back to it; a
+        // resize meanwhile laid the canvas out for the refused orientation.
         w.globals().Reports.setQSLPortrait(w.bDesignPortrait);
+        w.DesignerLayout();
+        w.Pic1->Redraw();
         return false;
     }
     if (answer == QMessageBox::Yes && !SaveQslScript(w) && !m_error.isEmpty())

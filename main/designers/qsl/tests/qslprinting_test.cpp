@@ -2225,6 +2225,31 @@ TEST(QslTemplates, AnOrientationChosenElsewhereAsksToSaveAChangedCard)
     }
 }
 
+// An orientation saved while the preview is up and the window resized
+// meanwhile: Cancel on leaving the preview keeps the card, and its canvas
+// is laid out for the card again, not for the orientation refused.
+TEST(QslTemplates, ACancelledTurnLaysTheCanvasOutForTheCardItKeeps)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    w.bDesignChanged = true;
+    w.printing().DoPrintPreview(w);
+    d.g.Reports.setQSLPortrait(true);
+    d.g.Tables->tellReportSettingsSaved(d.g.Reports);
+    ASSERT_FALSE(w.bDesignPortrait);
+    QWidget *frame = w.window();
+    frame->resize(frame->size() + QSize(40, 40));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.cardPixelsHigh() > w.cardPixelsWide(); }, 10000));
+    d.questions.clear();
+    d.answer = QMessageBox::Cancel;
+    w.findChild<QAction *>(QStringLiteral("miClose"))->trigger();
+    EXPECT_EQ(d.questions, QStringList{"Save QSL Changes?"});
+    EXPECT_FALSE(d.g.Reports.QSLPortrait());
+    EXPECT_FALSE(w.bDesignPortrait);
+    EXPECT_EQ(w.vCardWidth, 5.5);
+    EXPECT_GT(w.cardPixelsWide(), w.cardPixelsHigh());
+}
+
 // New, from the main window's File menu, on a portrait card with grid
 // format 1: an empty, unnamed portrait card; the stored settings stay.
 TEST(QslTemplates, NewStartsAnEmptyCardAndLeavesTheSettingsAlone)
