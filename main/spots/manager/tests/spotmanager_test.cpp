@@ -1304,6 +1304,46 @@ TEST_F(Form6Test, AddFolderTakesOnlyTheLeftButtonsPick)
     EXPECT_TRUE(add.tryAccept(QStringLiteral("DXpedition")));
 }
 
+// A name stored in other capitals is no new name, beyond ASCII too: OK
+// of either dialog refuses it.
+TEST_F(Form6Test, FolderNamesInOtherCapitalsAreRefusedBeyondAscii)
+{
+    ASSERT_TRUE(AddFolder(g.SpotListDb, QStringLiteral("Inbox"), QStringLiteral("Über"), nullptr));
+    for (const QString &typed : {QStringLiteral("über"), QStringLiteral("ÜBER")}) {
+        QStringList said;
+        Form40 add(g.SpotListDb, nullptr);
+        add.message = [&said](const QString &t, QMessageBox::Icon) { said << t; };
+        add.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&add));
+        auto *tree = add.findChild<QTreeWidget *>(QStringLiteral("TreeV"));
+        QTreeWidgetItem *inbox =
+            tree->findItems(QStringLiteral("Inbox"), Qt::MatchRecursive).value(0);
+        ASSERT_TRUE(inbox);
+        tree->scrollToItem(inbox);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(inbox).center());
+        add.findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(typed);
+        QTest::mouseClick(add.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+        EXPECT_EQ(said, QStringList{QStringLiteral("Folder ") + typed +
+                                    QStringLiteral(" already exists. Please use another name.")})
+            << typed.toStdString();
+        EXPECT_TRUE(add.isVisible());
+
+        said.clear();
+        Form42 rename(g.SpotListDb);
+        rename.message = [&said](const QString &t, QMessageBox::Icon) { said << t; };
+        rename.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&rename));
+        rename.findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(typed);
+        QTest::mouseClick(rename.findChild<QPushButton *>(QStringLiteral("Command1")),
+                          Qt::LeftButton);
+        EXPECT_EQ(said, QStringList{QStringLiteral("Please enter a unique folder name.")})
+            << typed.toStdString();
+        EXPECT_TRUE(rename.result().isEmpty());
+        EXPECT_TRUE(rename.isVisible());
+    }
+}
+
 TEST_F(Form6Test, OpenedWhileTheProgramEndsItStaysEmpty)
 {
     g.ShuttingDown = true;
