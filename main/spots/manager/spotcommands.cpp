@@ -107,10 +107,14 @@ bool FolderExists(const QString &spotListPath, const QString &name)
     DbConnection c(spotListPath);
     if (!c.isOpen())
         return false;
+    // SQLite's NOCASE folds ASCII only: "über" must meet "Über" too.
     QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("SELECT 1 FROM folders WHERE foldername = ? COLLATE NOCASE"));
-    q.addBindValue(name);
-    return q.exec() && q.next();
+    if (!q.exec(QStringLiteral("SELECT foldername FROM folders")))
+        return false;
+    while (q.next())
+        if (q.value(0).toString().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 bool AddFolder(const QString &spotListPath, const QString &parent, const QString &name,

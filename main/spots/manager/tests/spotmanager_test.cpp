@@ -1281,6 +1281,18 @@ TEST_F(Form6Test, FolderDialogsCheckTheStoredNames)
                 FolderExists(g.SpotListDb, QStringLiteral("Ü (rare)")));
 }
 
+namespace {
+// The centre of the node `text`, scrolled into view; null when there is none.
+QPoint NodeInView(QTreeWidget *tree, const QString &text)
+{
+    QTreeWidgetItem *node = tree->findItems(text, Qt::MatchRecursive).value(0);
+    if (!node)
+        return {};
+    tree->scrollToItem(node);
+    return tree->visualItemRect(node).center();
+}
+} // namespace
+
 // The middle and right buttons pick no parent folder for the new one.
 TEST_F(Form6Test, AddFolderTakesOnlyTheLeftButtonsPick)
 {
@@ -1291,10 +1303,8 @@ TEST_F(Form6Test, AddFolderTakesOnlyTheLeftButtonsPick)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&add));
     auto *tree = add.findChild<QTreeWidget *>(QStringLiteral("TreeV"));
     ASSERT_TRUE(tree);
-    QTreeWidgetItem *inbox = tree->findItems(QStringLiteral("Inbox"), Qt::MatchRecursive).value(0);
-    ASSERT_TRUE(inbox);
-    tree->scrollToItem(inbox);
-    const QPoint at = tree->visualItemRect(inbox).center();
+    const QPoint at = NodeInView(tree, QStringLiteral("Inbox"));
+    ASSERT_FALSE(at.isNull());
     for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton}) {
         velorin::testing::DoubleClick(tree->viewport(), b, at);
         EXPECT_FALSE(add.tryAccept(QStringLiteral("DXpedition"))) << int(b);
@@ -1302,6 +1312,43 @@ TEST_F(Form6Test, AddFolderTakesOnlyTheLeftButtonsPick)
     }
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
     EXPECT_TRUE(add.tryAccept(QStringLiteral("DXpedition")));
+}
+
+// A name stored in other capitals is no new name, beyond ASCII too: OK
+// of either dialog refuses it.
+TEST_F(Form6Test, FolderNamesInOtherCapitalsAreRefusedBeyondAscii)
+{
+    ASSERT_TRUE(AddFolder(g.SpotListDb, QStringLiteral("Inbox"), QStringLiteral("Über"), nullptr));
+    for (const QString &typed : {QStringLiteral("über"), QStringLiteral("ÜBER")}) {
+        QStringList said;
+        Form40 add(g.SpotListDb, nullptr);
+        add.message = [&said](const QString &t, QMessageBox::Icon) { said << t; };
+        add.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&add));
+        auto *tree = add.findChild<QTreeWidget *>(QStringLiteral("TreeV"));
+        const QPoint at = NodeInView(tree, QStringLiteral("Inbox"));
+        ASSERT_FALSE(at.isNull());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        add.findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(typed);
+        QTest::mouseClick(add.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+        EXPECT_EQ(said, QStringList{QStringLiteral("Folder ") + typed +
+                                    QStringLiteral(" already exists. Please use another name.")})
+            << typed.toStdString();
+        EXPECT_TRUE(add.isVisible());
+
+        said.clear();
+        Form42 rename(g.SpotListDb);
+        rename.message = [&said](const QString &t, QMessageBox::Icon) { said << t; };
+        rename.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&rename));
+        rename.findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(typed);
+        QTest::mouseClick(rename.findChild<QPushButton *>(QStringLiteral("Command1")),
+                          Qt::LeftButton);
+        EXPECT_EQ(said, QStringList{QStringLiteral("Please enter a unique folder name.")})
+            << typed.toStdString();
+        EXPECT_TRUE(rename.result().isEmpty());
+        EXPECT_TRUE(rename.isVisible());
+    }
 }
 
 TEST_F(Form6Test, OpenedWhileTheProgramEndsItStaysEmpty)
