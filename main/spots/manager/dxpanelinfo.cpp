@@ -174,7 +174,8 @@ void dxPanelInfo::showStation(const QString &call, const QString &card, const QS
     // Hiding the News tab moves off it; the operator's tab stays theirs.
     const QScopedValueRollback showing(m_showing, true);
     m_tabs->setTabVisible(5, news.has_value());
-    m_e1->setText(call.toUpper());
+    if (!m_e1->isModified())
+        m_e1->setText(call.toUpper());
     findChild<QLabel *>(QStringLiteral("Label2"))->setText(countLine);
     m_activity = activity;
     colourDays();
@@ -184,6 +185,11 @@ void dxPanelInfo::showStation(const QString &call, const QString &card, const QS
     captionStrip()->setText(QStringLiteral("Spot Info ") + call.toUpper());
     if (tab >= 0 && tab < m_tabs->count() && m_tabs->isTabVisible(tab))
         m_tabs->setCurrentIndex(tab);
+}
+
+void dxPanelInfo::lookupStarted()
+{
+    m_e1->setModified(false);
 }
 
 void dxPanelInfo::SetBandBars()

@@ -25,6 +25,9 @@ public:
     void showStation(const QString &call, const QString &card, const QString &bio,
                      const QString &comments, const std::optional<QString> &news,
                      const ActivityRecords &activity, const QString &countLine, int tab);
+    // A look-up begins: what the operator types in the call box from now on
+    // is theirs, and its answer leaves it be.
+    void lookupStarted();
     void SetBandBars();
     void resizeme();
     int barValue(int index) const;

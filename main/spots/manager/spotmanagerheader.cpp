@@ -289,6 +289,8 @@ void Form6::GetInfo(const QString &call)
         in.biography = text("Biography");
     }
     in.stopAtFailure = m_g.Devel;
+    if (m_info)
+        m_info->lookupStarted();
     m_infoFetch->fetch(in, dataFile(QStringLiteral("html")));
 }
 

@@ -1400,6 +1400,40 @@ TEST_F(SidePanelTest, TheSpotInfoPanelShowsTheStation)
     EXPECT_EQ(bar->isHidden(), shown);
 }
 
+TEST_F(SidePanelTest, ACallTypedWhileTheSpotInfoWaitsIsKept)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    std::function<void(const QString &, const QString &)> answer;
+    TestServices s = services();
+    s.on.spotActivity = [&answer](const QString &,
+                                  std::function<void(const QString &, const QString &)> done) {
+        answer = std::move(done);
+    };
+    open(s);
+    dxPanelInfo &info = *w->infoPanel();
+    auto *typed = info.findChild<QLineEdit *>(QStringLiteral("e1"));
+    // Typed after the look-up began: kept; typed before it: the answer's call.
+    for (const bool typeWhileWaiting : {true, false}) {
+        typed->clear();
+        if (!typeWhileWaiting)
+            QTest::keyClicks(typed, QStringLiteral("w1aw"));
+        answer = nullptr;
+        w->selectRow(0);
+        w->GetInfo(QString());
+        ASSERT_TRUE(QTest::qWaitFor([&answer] { return bool(answer); }, 5000));
+        if (typeWhileWaiting)
+            QTest::keyClicks(typed, QStringLiteral("w1aw"));
+        answer(QStringLiteral("<SPOT>20:CW:1796000000</SPOT>"), QString());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&info] { return info.captionStrip()->text() == QStringLiteral("Spot Info JA1ABC"); },
+            5000));
+        EXPECT_EQ(typed->text(),
+                  typeWhileWaiting ? QStringLiteral("w1aw") : QStringLiteral("JA1ABC"))
+            << typeWhileWaiting;
+        info.captionStrip()->setText(QString());
+    }
+}
+
 TEST_F(SidePanelTest, ASpotTimeThatIsNoNumberEndsTheCalendarsColouring)
 {
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
