@@ -145,7 +145,7 @@ void DesignerForm::addCanvas()
     Pic1->setFrameShape(QFrame::NoFrame);
     Pic1->setFillNumbering(canvas::FillNumbering::Designer);
     Pic1->raise();
-    m_activatingPress = new ActivatingPress(Pic1, [this] { return designerActive(); });
+    m_activatingPress = new ActivatingPress(Pic1, *this);
 }
 
 void DesignerForm::addPrintCanvas(QWidget *holder)

@@ -3,6 +3,7 @@
 #include "main/canvas/canvasobject.h"
 #include "main/core/widgets/windowhelpers.h"
 
+#include "main/designers/common/designerhost.h"
 #include "main/designers/common/fieldplacement.h"
 #include "main/designers/common/keypreview.h"
 
@@ -34,7 +35,6 @@ class Pic;
 
 namespace velorin::designers {
 
-class ActivatingPress;
 class ColourPalette;
 class DesignFiles;
 class DesignerBar;
@@ -74,7 +74,10 @@ struct DesignerTraits
 // bar, the canvas and its enlarged print copy, the field picker, palette
 // and fill pattern picker, the read-outs, the tools and the selection's
 // font commands, and what they ask of the frame.
-class DesignerForm : public QWidget, private DesignerKeys, public ToolDispatch
+class DesignerForm : public QWidget,
+                     private DesignerKeys,
+                     public ToolDispatch,
+                     private DesignerActivity
 {
     Q_OBJECT
     Q_PROPERTY(bool bJustCut MEMBER bJustCut)
@@ -322,7 +325,7 @@ protected:
 
     // The frame window that holds the designer (itself when it stands alone).
     QWidget *host() const;
-    bool designerActive() const;
+    bool designerActive() const override;
 
     // The window's parts, in the order the designers build them: the frame
     // layout with the content below the bars, the status bar under it, the

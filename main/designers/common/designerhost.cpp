@@ -82,8 +82,8 @@ bool TakeCanvasPointer(QWidget *designer, bool active, canvas::Pic &pic, bool se
     return true;
 }
 
-ActivatingPress::ActivatingPress(QAbstractScrollArea *view, std::function<bool()> designerActive)
-    : QObject(view), m_view(view), m_designerActive(std::move(designerActive))
+ActivatingPress::ActivatingPress(QAbstractScrollArea *view, const DesignerActivity &designer)
+    : QObject(view), m_view(view), m_designer(designer)
 {
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
@@ -94,7 +94,7 @@ bool ActivatingPress::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (watched == m_view && type == QEvent::FocusIn &&
         static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason) {
-        m_focusedWhileInactive = !m_designerActive();
+        m_focusedWhileInactive = !m_designer.designerActive();
         // Only for the press being delivered: one on a scroll bar never
         // reaches the canvas.
         if (m_focusedWhileInactive)

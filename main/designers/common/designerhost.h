@@ -41,6 +41,17 @@ QPoint DesignerPlace(qint32 leftTwips, qint32 topTwips, qint32 mainWidthTwips,
 // editable) and gives false; otherwise the canvas is readied for the event
 // (objects editable again under the select tool with nothing selected).
 bool TakeCanvasPointer(QWidget *designer, bool active, canvas::Pic &pic, bool selectToolChecked);
+// Whether a designer is the window the operator works in, asked as events
+// arrive (its frame links are not reachable while it is being built).
+class DesignerActivity
+{
+public:
+    virtual bool designerActive() const = 0;
+
+protected:
+    ~DesignerActivity() = default;
+};
+
 // Tells a canvas whether the press it is handling is the one that brought
 // its designer up. Qt gives a clicked view the focus, and with it a frame
 // child's activation, before the press arrives, so by then the designer
@@ -48,7 +59,7 @@ bool TakeCanvasPointer(QWidget *designer, bool active, canvas::Pic &pic, bool se
 class ActivatingPress : public QObject
 {
 public:
-    ActivatingPress(QAbstractScrollArea *view, std::function<bool()> designerActive);
+    ActivatingPress(QAbstractScrollArea *view, const DesignerActivity &designer);
     // True once, for the press that activated the designer.
     bool take() { return std::exchange(m_pressActivates, false); }
 
@@ -57,7 +68,7 @@ protected:
 
 private:
     QAbstractScrollArea *m_view;
-    std::function<bool()> m_designerActive;
+    const DesignerActivity &m_designer;
     bool m_focusedWhileInactive = false;
     bool m_pressActivates = false;
 };
