@@ -1188,21 +1188,18 @@ void CardPrintingService::SaveAsQslScript(Form28 &w)
                 const QString picture = FreeNumberedName(
                     pageFile.path(), pageFile.completeBaseName(), QStringLiteral("jpg"));
                 const QString picturePath = pageFile.dir().filePath(picture);
-                QFile page(path);
+                // The page is written in UTF-8 and says so, beside the old
+                // page and then put in its place: a failure leaves the old one.
                 ok = canvas::WritePictureFile(card, picturePath) &&
-                     platform::OpenPrivateFile(page, QIODevice::WriteOnly | QIODevice::Truncate);
-                if (ok) {
-                    // The page is written in UTF-8 and says so.
-                    page.write("<HTML>\r\n<HEAD>\r\n"
+                     platform::WritePrivateFile(
+                         path, "<HTML>\r\n<HEAD>\r\n"
                                "<meta http-equiv=Content-Type content=\"text/html; "
                                "charset=utf-8\"> \r\n"
                                "<META NAME=\" GENERATOR\" Content=\"Quorvane Velorin 1#\" >\r\n"
                                "<TITLE>Velorin Instant Web Page</TITLE>\r\n"
                                "</HEAD>\r\n<BODY bgcolor=\"#EBEAE0\">\r\n<center>\r\n<img src=\"" +
-                               picture.toHtmlEscaped().toUtf8() +
-                               "\">\r\n<br>\r\n<hr>\r\n</center>\r\n</BODY>\r\n</HTML>\r\n");
-                    ok = page.error() == QFile::NoError;
-                }
+                                   picture.toHtmlEscaped().toUtf8() +
+                                   "\">\r\n<br>\r\n<hr>\r\n</center>\r\n</BODY>\r\n</HTML>\r\n");
             } else {
                 ok = canvas::WritePictureFile(card, path);
             }

@@ -50,6 +50,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <atomic>
+#include <unistd.h>
 
 using namespace velorin;
 using namespace velorin::designers::qsl;
@@ -2846,6 +2847,12 @@ TEST(QslTemplates, TheCardPageShowsTheFirstContactAndReplacesAnOldPage)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("an older page");
     }
+    // A second name of the old page: the new page is written beside the old
+    // one and put in its place, never over it, so a failed write loses nothing.
+    const QByteArray kept = QFile::encodeName(d.folder.file(QStringLiteral("qsl/kept.htm")));
+    ASSERT_EQ(::link(QFile::encodeName(d.folder.file(QStringLiteral("qsl/page.htm"))).constData(),
+                     kept.constData()),
+              0);
     d.questions.clear();
     d.answer = QMessageBox::No;
     saveAs("qsl/page", 2);
@@ -2854,6 +2861,7 @@ TEST(QslTemplates, TheCardPageShowsTheFirstContactAndReplacesAnOldPage)
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     EXPECT_TRUE(page.readAll().contains("<img src=\"page.jpg\">\r\n"));
     EXPECT_EQ(QImage(d.folder.file(QStringLiteral("qsl/page.jpg"))), first);
+    EXPECT_EQ(d.folder.readFile(QStringLiteral("qsl/kept.htm")), "an older page");
     EXPECT_EQ(list->currentRow(), 4);
     saveAs("qsl/again", 4);
     EXPECT_EQ(QImage(d.folder.file(QStringLiteral("qsl/again.jpg"))), shown);
