@@ -29,6 +29,12 @@ int main(int argc, char **argv)
     // Web panes (Qt WebEngine) need both before the application exists; its
     // Chromium sandbox cannot run as root, as CI does.
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Sound plays into GStreamer's clocked stand-in sink. Without a sound
+    // server the real sinks fail as they are probed, each at its own moment,
+    // and now and then the player ends a stream at once instead of playing it.
+    if (qEnvironmentVariableIsEmpty("GST_PLUGIN_FEATURE_RANK"))
+        qputenv("GST_PLUGIN_FEATURE_RANK", "pulsesink:NONE,pipewiresink:NONE,alsasink:NONE,"
+                                           "jackaudiosink:NONE,oss4sink:NONE,osssink:NONE");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
