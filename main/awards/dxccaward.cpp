@@ -523,6 +523,14 @@ bool Form70::keyDown(QKeyEvent *key)
         QWidget *focus = QApplication::focusWidget();
         if (focus == m_grid1 || m_grid1->isAncestorOf(focus))
             m_grid1->hideContactList();
+        QWidget *list = m_grid1->contactList();
+        if (list && (focus == list || list->isAncestorOf(focus))) {
+            // Hiding the list moves the focus on: the key ends here, or
+            // the window would take it a second time at the new focus.
+            m_grid1->hideContactList();
+            passOn();
+            return true;
+        }
         return passOn();
     }
     if (mods == Qt::NoModifier && k == Qt::Key_Delete) {

@@ -71,6 +71,11 @@ EntityGrid::EntityGrid(QWidget *parent) : AwardGrid(QStringLiteral("TDBGrid1"), 
     resetHeaderToggles();
 }
 
+EntityGrid::~EntityGrid()
+{
+    delete m_list;
+}
+
 void EntityGrid::setEntityModel(EntityTableModel *model)
 {
     m_model = model;
@@ -116,16 +121,21 @@ void EntityGrid::showContactList(int row, int column, const QStringList &entries
     // steps from there, however often the list was filled before.
     m_list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
     m_listRow = row;
-    const QPoint origin = viewport()->geometry().topLeft();
-    m_list->move(origin.x() + columnViewportPosition(column),
-                 origin.y() + rowViewportPosition(row) + rowHeight(row));
+    // In front of the window's other controls, as a drop-down: inside the
+    // grid a list opened under one of its last rows would be cut off.
+    QWidget *holder = parentWidget() ? parentWidget() : this;
+    if (m_list->parentWidget() != holder)
+        m_list->setParent(holder);
+    m_list->move(viewport()->mapTo(
+        holder, QPoint(columnViewportPosition(column), rowViewportPosition(row) + rowHeight(row))));
     m_list->raise();
     m_list->show();
 }
 
 void EntityGrid::hideContactList()
 {
-    m_list->hide();
+    if (m_list)
+        m_list->hide();
 }
 
 void EntityGrid::listClicked(QListWidgetItem *item)
@@ -136,6 +146,13 @@ void EntityGrid::listClicked(QListWidgetItem *item)
     const qint32 id = item->data(Qt::UserRole).toInt();
     hideContactList();
     emit contactChosen(m_listRow, entry, id);
+}
+
+void EntityGrid::hideEvent(QHideEvent *event)
+{
+    // The list is no child of the grid: it goes with it.
+    hideContactList();
+    AwardGrid::hideEvent(event);
 }
 
 void EntityGrid::keyPressEvent(QKeyEvent *event)

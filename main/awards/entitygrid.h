@@ -2,6 +2,7 @@
 
 #include "main/awards/awardgrid.h"
 
+#include <QPointer>
 #include <array>
 
 class QListWidget;
@@ -19,6 +20,7 @@ class EntityGrid : public AwardGrid
     Q_OBJECT
 public:
     explicit EntityGrid(QWidget *parent = nullptr);
+    ~EntityGrid() override;
 
     void setEntityModel(EntityTableModel *model);
     EntityTableModel *entityModel() const { return m_model; }
@@ -45,6 +47,7 @@ signals:
     void removeContactRequested();
 
 protected:
+    void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -54,7 +57,9 @@ private:
     void listClicked(QListWidgetItem *item);
 
     EntityTableModel *m_model = nullptr;
-    QListWidget *m_list = nullptr;
+    // Held by the grid's parent once it opens there, so that it can reach
+    // over the controls below the grid.
+    QPointer<QListWidget> m_list;
     int m_listRow = -1;
     std::array<bool, 13> m_toggles{};
     bool m_orderPreview = false;

@@ -1727,3 +1727,54 @@ TEST(Form70Road, TheContactListClosesWhenTheTableItWasOpenedForIsRebuilt)
     EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(w.model()->entityRow(w.rowOf(QStringLiteral("K"))).link(), k);
 }
+
+// The list drops down over the window's controls below the grid, as a
+// drop-down does: opened under the last row the grid shows, its entries
+// are there to be clicked.
+TEST(Form70Road, TheContactListUnderTheGridsLastRowReachesOverTheControlsBelow)
+{
+    WindowFixture w;
+    const qint32 k = w.f.addContact(Qso{});
+    w.open();
+    w.run("mnuConfirmed");
+    const int row = w.rowOf(QStringLiteral("K"));
+    ASSERT_GE(row, 0);
+    EntityGrid *grid = w.grid1();
+    QWidget *rows = grid->viewport();
+    // Rows as high as a large font makes them: K's row the grid's last,
+    // ending a little above its foot.
+    grid->verticalHeader()->setDefaultSectionSize(rows->height() - 4);
+    const auto rowBottom = [&] { return grid->rowViewportPosition(row) + grid->rowHeight(row); };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            grid->scrollTo(w.model()->index(row, 0), QAbstractItemView::PositionAtBottom);
+            return grid->rowViewportPosition(row) >= 0 && rowBottom() <= rows->height();
+        },
+        5000))
+        << grid->rowViewportPosition(row) << " " << rowBottom() << " " << rows->height();
+    ASSERT_LT(rows->height() - rowBottom(), grid->contactList()->height() / 2);
+    // The entry to click lies below the grid.
+    const QRect gridArea(grid->mapToGlobal(QPoint(0, 0)), grid->size());
+    const QModelIndex cell = w.model()->index(row, EntityTableModel::ConfirmedColumn);
+    QTest::mouseClick(rows, Qt::LeftButton, {}, grid->dropDownRect(cell).center());
+    QListWidget *list = grid->contactList();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->mapToGlobal(QPoint(0, 0)),
+              rows->mapToGlobal(QPoint(grid->columnViewportPosition(cell.column()),
+                                       grid->rowViewportPosition(row) + grid->rowHeight(row))));
+    ASSERT_EQ(list->count(), 2);
+    const QPoint entry =
+        list->viewport()->mapToGlobal(list->visualItemRect(list->item(1)).center());
+    ASSERT_FALSE(gridArea.contains(entry));
+    QWidget *hit = QApplication::widgetAt(entry);
+    ASSERT_EQ(hit, list->viewport()) << (hit ? hit->objectName().toStdString() : "nothing");
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFromGlobal(entry));
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(w.model()->entityRow(row).link(), k);
+
+    // Going over to the log view takes the list away with the grid.
+    QTest::mouseClick(rows, Qt::LeftButton, {}, grid->dropDownRect(cell).center());
+    ASSERT_TRUE(list->isVisible());
+    grid->hide();
+    EXPECT_FALSE(list->isVisible());
+}
