@@ -2,7 +2,23 @@
 
 #include "main/core/leadingnumber.h"
 
+#include <cmath>
+#include <limits>
+
 namespace velorin {
+
+qint64 RoundedInt64(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    // 2^63 is the first double beyond the range; the one below it is exact.
+    constexpr double limit = 9223372036854775808.0;
+    if (value >= limit)
+        return std::numeric_limits<qint64>::max();
+    if (value <= -limit)
+        return std::numeric_limits<qint64>::min();
+    return qint64(std::llround(value));
+}
 
 qint16 CountSubstring(const QString &text, const QString &pattern)
 {

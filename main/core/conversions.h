@@ -25,6 +25,11 @@ inline qint16 DxccOrNone(qint64 value)
     return value < -32768 || value > 32767 ? qint16(0) : qint16(value);
 }
 
+// The nearest whole number, away from zero at a half, held within qint64's
+// range before the cast (a value beyond it gives that end of the range, NaN
+// gives 0): std::llround of such a value is undefined.
+qint64 RoundedInt64(double value);
+
 // Bits 16..31 of a non-negative value.
 inline qint16 HiWord(qint32 value)
 {

@@ -199,9 +199,12 @@ void ReportInternetError(QWidget *parent, QLabel *status, const QString &what)
     auto *box = NewProgramBox(parent, QMessageBox::NoIcon, QStringLiteral("Velorin"),
                               InternetErrorText(what));
     box->setObjectName(QStringLiteral("InternetError"));
+    // The box does not hold the caller: a status it writes after the report
+    // is its own ending and stands when the box closes.
     QPointer<QLabel> label(status);
-    QObject::connect(box, &QMessageBox::finished, box, [label](int) {
-        if (label)
+    const QString before = status ? status->text() : QString();
+    QObject::connect(box, &QMessageBox::finished, box, [label, before](int) {
+        if (label && label->text() == before)
             label->setText(QStringLiteral("VelorinLive Error"));
     });
     box->open();

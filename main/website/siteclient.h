@@ -85,7 +85,8 @@ MultipartForm MultipartBody(const QList<FormField> &fields, const QByteArray &bo
 // "Velorin Internet error: " + what + "."
 QString InternetErrorText(const QString &what);
 // The internet-error report: the message box, then "VelorinLive Error" in
-// the status label (when given). Does not wait for the box.
+// the status label (when given) unless the caller wrote it meanwhile. Does
+// not wait for the box.
 void ReportInternetError(QWidget *parent, QLabel *status, const QString &what);
 
 // The requests and transfers of the station web site. Every operation runs

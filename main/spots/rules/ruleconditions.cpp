@@ -1,5 +1,6 @@
 #include "main/spots/rules/ruleconditions.h"
 
+#include "main/core/conversions.h"
 #include "main/spots/rules/textmatch.h"
 #include "main/spots/spotfields.h"
 
@@ -37,7 +38,7 @@ std::optional<qint64> SpotAgeMinutes(const QString &webdate, const QString &webt
     return spot.secsTo(now) / 60;
 }
 
-int AgeFlagsOf(int ageMinutes)
+int AgeFlagsOf(qint64 ageMinutes)
 {
     switch (ageMinutes) {
     case 60:
@@ -61,7 +62,7 @@ FrequencyRange ParseFrequencyRange(const QString &value)
         text = text.trimmed().remove(QLatin1Char('.'));
         if (text.size() >= 10)
             text = QStringLiteral("999999999");
-        return std::llround(LeadingNumber(text));
+        return RoundedInt64(LeadingNumber(text));
     };
     FrequencyRange r;
     const qsizetype blank = value.indexOf(QLatin1Char(' '));
@@ -69,7 +70,7 @@ FrequencyRange ParseFrequencyRange(const QString &value)
         r.high = number(value);
     } else {
         QString lowText = value.left(blank + 1).trimmed().remove(QLatin1Char('.'));
-        r.low = std::llround(LeadingNumber(lowText));
+        r.low = RoundedInt64(LeadingNumber(lowText));
         const qsizetype second = value.indexOf(QLatin1Char(' '), blank + 3);
         r.high = number(second < 0 ? value : value.mid(second + 1));
     }

@@ -18,7 +18,7 @@ std::optional<qint64> SpotAgeMinutes(const QString &webdate, const QString &webt
                                      const QDateTime &nowUtc);
 
 // How many of the five age flags (5, 10, 15, 30, 60 minutes) a threshold sets.
-int AgeFlagsOf(int ageMinutes);
+int AgeFlagsOf(qint64 ageMinutes);
 
 // The bounds of a frequency value "14.000.00 to 14.350.00" (10 Hz units,
 // both included), read once.

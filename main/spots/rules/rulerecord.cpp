@@ -1,5 +1,6 @@
 #include "main/spots/rules/rulerecord.h"
 
+#include "main/core/conversions.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
 #include "main/spots/spotlisttransaction.h"
@@ -32,7 +33,7 @@ qint64 RuleCellNumber(const QVariant &v)
 {
     bool ok = false;
     const double d = v.toString().trimmed().toDouble(&ok);
-    return ok && std::isfinite(d) ? qint64(std::llround(d)) : 0;
+    return ok && std::isfinite(d) ? RoundedInt64(d) : 0;
 }
 
 const QVector<RuleColumn> &ResponseLayout()

@@ -1,5 +1,6 @@
 #include "main/spots/rules/spotwalk.h"
 
+#include "main/core/conversions.h"
 #include "main/core/frequency.h"
 #include "main/core/sqlitestatement.h"
 #include "main/core/textencoders.h"
@@ -62,7 +63,7 @@ qint64 NumberAt(const SqliteStatement &q, int column)
         return q.integer(column);
     case SqliteStatement::Kind::Real: {
         const double d = q.real(column);
-        return std::isfinite(d) ? qint64(std::llround(d)) : 0;
+        return std::isfinite(d) ? RoundedInt64(d) : 0;
     }
     case SqliteStatement::Kind::Text:
         break;
@@ -100,7 +101,7 @@ struct Rule
     QString source, entity;
     bool action[15] = {};
     bool ageUsed = false;
-    int age = 0;
+    qint64 age = 0;
     QString name;
     qint64 color = 0, foreColor = 0, pinStyle = 0;
     bool announceCall = false, announceFrequency = false, announceBand = false;
@@ -136,7 +137,7 @@ Rule Compile(const ActiveRuleTable &t, int row)
     r.source = r.value[5].toString();
     r.entity = r.value[6].toString();
     r.ageUsed = r.conditionUsed[8];
-    r.age = int(Int(c(rcol::Age)));
+    r.age = Int(c(rcol::Age));
     r.name = c(rcol::RuleName).toString();
     r.color = Int(c(rcol::ColorNumber));
     r.foreColor = Int(c(rcol::ForeColorNumber));

@@ -208,6 +208,45 @@ TEST_F(RulesTest, AgeRulesSetTheirFlagsAndRunAgainUntilTheHourHasPassed)
     EXPECT_EQ(out.announce, QStringLiteral("QQ1AA")); // flags still open: it runs again
 }
 
+// A threshold or bound beyond 64 bits, or one whose low 32 bits name another
+// threshold, keeps its size: no spot is that old, none lies above it.
+TEST_F(RulesTest, HugeAgesAndFrequencyBoundsKeepTheirSize)
+{
+    struct Case
+    {
+        const char *what;
+        V rule;
+        bool passes;
+        bool age5;
+    } const cases[] = {
+        {"age 5", {{"Used8", 1}, {"Age", 5}}, true, true},
+        {"age 2^32 + 5", {{"Used8", 1}, {"Age", 4294967301LL}}, false, false},
+        {"age beyond 64 bits", {{"Used8", 1}, {"Age", 1e30}}, false, false},
+        {"range", {{"Used1", 1}, {"Condition1", "14.000.00 to 14.350.00"}}, true, false},
+        {"lower bound beyond 64 bits",
+         {{"Used1", 1}, {"Condition1", "99999999999999999999 to 14.350.00"}},
+         false,
+         false},
+        {"upper bound alone beyond 64 bits",
+         {{"Used1", 1}, {"Condition1", "99999999999999999999"}},
+         true,
+         false},
+    };
+    for (const Case &c : cases) {
+        exec(spotList(), QStringLiteral("DELETE FROM response"));
+        exec(spotList(), QStringLiteral("DELETE FROM spots"));
+        V rule = c.rule;
+        rule.insert("Action13", 1);
+        rule.insert("priority", 3);
+        addRule(rule);
+        const qint64 id = addSpot({{"webtime", "1418"}}); // 12 minutes
+        const RulePassOutcome out = fakes::RuleFixture::pass();
+        ASSERT_TRUE(out.completed) << out.error.toStdString();
+        EXPECT_EQ(value(id, "priority").toInt(), c.passes ? 3 : 0) << c.what;
+        EXPECT_EQ(value(id, "age5").toBool(), c.age5) << c.what;
+    }
+}
+
 TEST_F(RulesTest, WorkedKeysAgainstTheLogbook)
 {
     auto logged = [this](const V &fields) {

@@ -1735,6 +1735,61 @@ TEST(LiveSettings, AFailedAlbumUploadEndsAsEveryUploadDoes)
     EXPECT_EQ(barThen, 0);
 }
 
+// The program's own internet-error report: "VelorinLive Error" once its box
+// is closed, unless the failed action wrote its own ending after the report.
+TEST(LiveSettings, TheInternetErrorBoxLeavesTheFailedActionsOwnEnding)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void(Live &)> setUp;
+        const char *button;
+        const char *status;
+    } cases[] = {
+        {"playlist error page",
+         [](Live &t) {
+             t.show(QStringLiteral("Audio Clips"));
+             t.site.setReplies({{QStringLiteral("/w1aw/audioPlayer.xml"),
+                                 {SitePeer::Reply{200, "<html><body>Maintenance</body></html>"}}}});
+         },
+         "Button22", "Error"},
+        {"album upload fails",
+         [](Live &t) {
+             t.show(QStringLiteral("Photos"));
+             AddPhotos(t, {"a.jpg"});
+             SiteAccess broken = t.w->client().access();
+             broken.ftp.host = QStringLiteral("127.0.0.1:1");
+             t.w->client().setAccess(broken);
+             t.answers = {QMessageBox::Yes};
+         },
+         "Button29", "VelorinLive Error"},
+    };
+    for (const auto &c : cases) {
+        Live t;
+        ASSERT_TRUE(t.site.up());
+        ASSERT_TRUE(t.open());
+        t.w->show();
+        t.sv.on.internetError = [&t](const QString &what, QLabel *status) {
+            ReportInternetError(t.w.get(), status, what);
+        };
+        c.setUp(t);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(t.click(c.button)) << c.what;
+        QPointer<QMessageBox> box;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                box = t.w->findChild<QMessageBox *>(QStringLiteral("InternetError"));
+                return box && box->isVisible();
+            },
+            kWaitMs))
+            << c.what;
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !box || !box->isVisible(); }, kWaitMs));
+        EXPECT_EQ(t.get<QLabel>("Label6")->text(), QLatin1String(c.status)) << c.what;
+    }
+}
+
 namespace {
 
 // Whether the busy pointer is up each time the grid is read again.
