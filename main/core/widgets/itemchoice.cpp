@@ -219,6 +219,13 @@ void LeftButtonSelectsOnly(QAbstractItemView *view)
     OnlyButtonsSelect(view, Qt::LeftButton);
 }
 
+void ClearCurrentEntry(QAbstractItemView *view)
+{
+    // The view's own setter marks the current entry as set: only then does
+    // the focus arriving leave it unset.
+    view->setCurrentIndex(QModelIndex());
+}
+
 QTreeWidgetItem *NodeUnderPointer(const QTreeWidget *tree, const QPoint &viewportPos)
 {
     QTreeWidgetItem *item = tree->itemAt(viewportPos);

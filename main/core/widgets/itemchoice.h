@@ -54,6 +54,11 @@ void OnlyButtonsSelect(QAbstractItemView *view, Qt::MouseButtons buttons);
 // As in a list box: the left button alone selects.
 void LeftButtonSelectsOnly(QAbstractItemView *view);
 
+// Leaves `view` without a current entry, and keeps it so when the focus
+// arrives: Qt otherwise makes the first entry current then, unasked, as if
+// it had been chosen. A key or click still makes one current.
+void ClearCurrentEntry(QAbstractItemView *view);
+
 // Every combo box of `app` changes its entry only when the operator means
 // it. Only the left button picks from an open list: Qt's popup takes the
 // entry under the pointer on the release of any button, so a press, double

@@ -435,7 +435,7 @@ void Form10::FillProfileList()
     m_profiles->clear();
     m_profiles->addItem(kNotificationOff);
     m_profiles->addItems(names);
-    m_profiles->setCurrentRow(-1);
+    ClearCurrentEntry(m_profiles);
 }
 
 void Form10::selectProfileLine(int line)

@@ -663,6 +663,44 @@ TEST_F(Form10Test, ProfilesNewCopyRenameRemoveAndChoose)
     EXPECT_EQ(column("SELECT count(*) FROM response"), QStringList{"3"});
 }
 
+// A rename of a profile that has no rule yet leaves no line of the list
+// chosen. The focus arriving at the list by a key then chooses none either:
+// Qt's own current line is no choice of "Notification Off".
+TEST_F(Form10Test, FocusOnAProfileListWithoutAChosenLineChoosesNone)
+{
+    addRule({{"RuleName", "A"}});
+    addRule({{"RuleName", "X"}}, "Contest");
+    auto w = open();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QListWidget *profiles = list(*w, "List2");
+    answers = {"Contset", "Contest two"};
+    button(*w, 11)->click();
+    ASSERT_EQ(g.NotifyRules.currentRuleProfile(), "Contset");
+    button(*w, 14)->click();
+    ASSERT_EQ(g.NotifyRules.currentRuleProfile(), "Contest two");
+    ASSERT_EQ(lines(*w, "List2"), (QStringList{"Notification Off", "Test", "Contest"}));
+    ASSERT_EQ(profiles->currentRow(), -1);
+    const QString buttons = enabled(*w);
+    // By the label's key, and by Shift+Tab from the first profile command.
+    for (const auto &[from, key, modifiers] :
+         {std::tuple{8, Qt::Key_P, Qt::AltModifier}, {11, Qt::Key_Tab, Qt::ShiftModifier}}) {
+        SCOPED_TRACE(key);
+        QPushButton *start = button(*w, from);
+        start->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([start] { return start->hasFocus(); }, 2000));
+        QTest::keyClick(start, key, modifiers);
+        ASSERT_TRUE(QTest::qWaitFor([profiles] { return profiles->hasFocus(); }, 2000));
+        EXPECT_EQ(profiles->currentRow(), -1);
+        EXPECT_EQ(g.NotifyRules.currentRuleProfile(), "Contest two");
+        EXPECT_EQ(enabled(*w), buttons);
+    }
+    // A key still moves to a line and chooses it.
+    QTest::keyClick(profiles, Qt::Key_Down);
+    EXPECT_EQ(profiles->currentRow(), 0);
+    EXPECT_EQ(g.NotifyRules.currentRuleProfile(), "Notification Off");
+}
+
 // A profile without rules yet copies to a profile without rules: the rules
 // the working copy still holds belong to the profile shown before.
 TEST_F(Form10Test, CopyOfAProfileWithoutRulesTakesNoOtherProfilesRules)
