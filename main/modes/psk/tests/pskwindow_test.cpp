@@ -213,6 +213,38 @@ TEST(PskWindow, StoredDevicesAreFoundAndKept)
         << "nothing stored is lost";
 }
 
+// Every press on TX is traced with its button, the second of a double
+// click too; only the left button's clicks switch the transmitter.
+TEST(PskWindow, EveryPressOnTxIsTracedAndOnlyTheLeftTransmits)
+{
+    const velorin::testing::TraceCapture trace;
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    auto *tx = f.child<QPushButton>("BtnTX1");
+    const auto pressed = [&trace] {
+        return trace.linesStartingWith({QLatin1String("MMVARI TX button clicked pre button=")});
+    };
+    const auto switched = [&f] { return f.peer.callsOf(QStringLiteral("main.tx")).size(); };
+    struct Case
+    {
+        Qt::MouseButton button;
+        const char *number;
+        qsizetype switches;
+    };
+    for (const Case c : {Case{Qt::RightButton, "2", 0}, Case{Qt::MiddleButton, "4", 0},
+                         Case{Qt::LeftButton, "1", 2}}) {
+        SCOPED_TRACE(c.number);
+        const qsizetype tracedBefore = pressed().size();
+        const qsizetype switchesBefore = switched();
+        velorin::testing::DoubleClick(tx, c.button);
+        ASSERT_TRUE(f.settled());
+        const QStringList traced = pressed().mid(tracedBefore);
+        EXPECT_EQ(traced, QStringList(2, QStringLiteral("MMVARI TX button clicked pre button=") +
+                                             QLatin1String(c.number)));
+        EXPECT_EQ(switched() - switchesBefore, c.switches);
+    }
+}
+
 TEST(PskWindow, TransmitStateCaptionsAndThePtt)
 {
     PskWindowOnPeer f;
