@@ -8,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTabBar>
 
@@ -127,6 +128,18 @@ bool InComboList(QObject *watched)
     return box && box->view() == view;
 }
 
+// A scroll bar that sets a value of its own, not one scrolling an area.
+QScrollBar *StandaloneScrollBar(QObject *watched)
+{
+    auto *bar = qobject_cast<QScrollBar *>(watched);
+    if (!bar || !bar->parentWidget())
+        return nullptr;
+    const auto *area = qobject_cast<QAbstractScrollArea *>(bar->parentWidget()->parentWidget());
+    if (area && (area->horizontalScrollBar() == bar || area->verticalScrollBar() == bar))
+        return nullptr;
+    return bar;
+}
+
 class ComboBoxPicks : public QObject
 {
 public:
@@ -153,6 +166,8 @@ public:
             box = qobject_cast<QTabBar *>(watched);
         if (!box)
             box = qobject_cast<QSlider *>(watched);
+        if (!box)
+            box = StandaloneScrollBar(watched);
         if (!box)
             return false;
         // A wheel turned over a box the operator is not in scrolls what

@@ -63,11 +63,11 @@ void ClearCurrentEntry(QAbstractItemView *view);
 // it. Only the left button picks from an open list: Qt's popup takes the
 // entry under the pointer on the release of any button, so a press, double
 // click or release of any other button over the list is dropped. The wheel
-// steps a box (a spin box, slider or tab strip too) only while the box has the focus; over another
-// box it scrolls what holds the box (a wheel turned to scroll the log window's entry must not
-// change the mode of the contact shown). The list still closes on Esc or a click outside it, the
-// keys work as before and the wheel scrolls an open list. Installed once where the program makes
-// its application object.
+// steps a box (a spin box, slider, tab strip or a scroll bar standing alone too) only while the box
+// has the focus; over another box it scrolls what holds the box (a wheel turned to scroll the log
+// window's entry must not change the mode of the contact shown). The list still closes on Esc or a
+// click outside it, the keys work as before and the wheel scrolls an open list. Installed once
+// where the program makes its application object.
 void ComboBoxesPickOnlyOnPurpose(QCoreApplication *app);
 
 // No menu of `app` takes the middle button: Qt's menus run the item under

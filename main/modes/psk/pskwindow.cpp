@@ -1246,7 +1246,9 @@ bool Form401::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    if (watched == BtnTX1 && type == QEvent::MouseButtonPress) {
+    // The second press of a double click comes as the double click.
+    if (watched == BtnTX1 &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
         const auto button = static_cast<QMouseEvent *>(event)->button();
         DebugTrace(QStringLiteral("MMVARI TX button clicked pre button=") +
                    QString::number(button == Qt::LeftButton    ? 1

@@ -1,5 +1,7 @@
+#include "main/core/widgets/itemchoice.h"
 #include "main/panels/convertpanel.h"
 #include "main/panels/unitconversion.h"
+#include "testsupport/combolist.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -86,19 +88,44 @@ TEST(ConvertPanel, OpensAtOneCentimetreAndTheArrowsStayInRange)
     EXPECT_FALSE(panel.findChild<QPushButton *>(QStringLiteral("Button1")));
 }
 
+// The panel shown at a common size; its unit selector.
+QScrollBar *ShownSelector(ConvertPanel &panel)
+{
+    panel.resize(220, 300);
+    panel.show();
+    if (!QTest::qWaitForWindowExposed(&panel))
+        return nullptr;
+    return panel.findChild<QScrollBar *>(QStringLiteral("ScrollBar1"));
+}
+
 TEST(ConvertPanel, TheUnitSelectorStandsRightAgainstTheHeader)
 {
     ConvertPanel panel({});
-    panel.resize(220, 300);
-    panel.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
-    auto *selector = panel.findChild<QScrollBar *>(QStringLiteral("ScrollBar1"));
+    QScrollBar *selector = ShownSelector(panel);
     ASSERT_TRUE(selector);
     const QRect header = panel.header()->geometry();
     ASSERT_GT(header.width(), 0);
     EXPECT_EQ(selector->x(), header.x() + header.width());
     EXPECT_EQ(selector->y(), header.y());
     EXPECT_EQ(selector->height(), header.height());
+}
+
+// A wheel turned over the unit selector while the number box has the
+// focus leaves the unit; in the selector's focus it steps.
+TEST(ConvertPanel, TheWheelMovesTheUnitSelectorOnlyInItsFocus)
+{
+    velorin::ComboBoxesPickOnlyOnPurpose(qApp);
+    ConvertPanel panel({});
+    QScrollBar *selector = ShownSelector(panel);
+    ASSERT_TRUE(selector);
+    panel.number()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&panel] { return panel.number()->hasFocus(); }, 5000));
+    velorin::testing::TurnTheWheelOver(selector);
+    EXPECT_EQ(panel.unit(), 0);
+    selector->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([selector] { return selector->hasFocus(); }, 5000));
+    velorin::testing::TurnTheWheelOver(selector);
+    EXPECT_GT(panel.unit(), 0);
 }
 
 // The band is filled with its colour; the number box standing on it is

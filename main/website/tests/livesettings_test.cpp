@@ -2341,6 +2341,28 @@ void HearStereoTone(Live &t)
     };
 }
 
+// A wheel turned over the record level on the way to another control
+// leaves the level; in the level's focus it moves it.
+TEST(LiveSettings, TheWheelMovesTheRecordLevelOnlyInItsFocus)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.show(QStringLiteral("Audio Recorder"));
+    auto *level = t.get<QScrollBar>("HScroll1");
+    ASSERT_TRUE(QTest::qWaitFor([level] { return level->isVisible(); }, kWaitMs));
+    level->setValue(50);
+    auto *format = t.get<QComboBox>("Combo9");
+    format->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([format] { return format->hasFocus(); }, kWaitMs));
+    velorin::testing::TurnTheWheelOver(level);
+    EXPECT_EQ(level->value(), 50);
+    level->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([level] { return level->hasFocus(); }, kWaitMs));
+    velorin::testing::TurnTheWheelOver(level);
+    EXPECT_NE(level->value(), 50);
+}
+
 TEST(LiveSettings, RecorderLevelsOfBothChannels)
 {
     Live t;

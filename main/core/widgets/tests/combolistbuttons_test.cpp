@@ -130,8 +130,8 @@ TEST_F(ComboListButtonsTest, TheWheelScrollsTheListAndStepsTheBox)
 }
 
 // The wheel over a box the operator is not in (a list box, a spin box, a
-// slider or a tab strip) scrolls the area that holds it and leaves its value; the box in
-// focus still steps.
+// slider, a scroll bar of its own or a tab strip) scrolls the area that holds it and leaves its
+// value; the box in focus still steps.
 TEST_F(ComboListButtonsTest, TheWheelStepsOnlyTheBoxInFocus)
 {
     struct Kind
@@ -166,6 +166,16 @@ TEST_F(ComboListButtonsTest, TheWheelStepsOnlyTheBoxInFocus)
          },
          // A notch moves a slider by the desktop's wheel lines (three).
          [](const QWidget *w) { return static_cast<const QSlider *>(w)->value(); }, 2},
+        // A scroll bar standing alone sets a value (a view's span, a level).
+        {"scroll bar of its own",
+         [](QWidget *inside) {
+             auto *s = new QScrollBar(Qt::Horizontal, inside);
+             s->setRange(0, 10);
+             s->setValue(5);
+             s->setFixedWidth(120);
+             return s;
+         },
+         [](const QWidget *w) { return static_cast<const QScrollBar *>(w)->value(); }, 8},
         {"tab strip",
          [](QWidget *inside) {
              auto *t = new QTabBar(inside);

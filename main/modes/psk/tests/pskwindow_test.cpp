@@ -28,6 +28,7 @@
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tests/tracecapture.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/stationrules.h"
@@ -42,6 +43,7 @@
 #include "main/modes/psk/mmvarisettings.h"
 #include "main/modes/psk/pskview.h"
 #include "main/modes/psk/pskwindow.h"
+#include "testsupport/combolist.h"
 #include "testsupport/composedcharacter.h"
 #include "testsupport/doubleclick.h"
 #include "testsupport/realfldigi.h"
@@ -209,6 +211,38 @@ TEST(PskWindow, StoredDevicesAreFoundAndKept)
     EXPECT_EQ(s.value(QStringLiteral("SoundCard"), QStringLiteral("IDTX")),
               QStringLiteral("Gone Device"))
         << "nothing stored is lost";
+}
+
+// Every press on TX is traced with its button, the second of a double
+// click too; only the left button's clicks switch the transmitter.
+TEST(PskWindow, EveryPressOnTxIsTracedAndOnlyTheLeftTransmits)
+{
+    const velorin::testing::TraceCapture trace;
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    auto *tx = f.child<QPushButton>("BtnTX1");
+    const auto pressed = [&trace] {
+        return trace.linesStartingWith({QLatin1String("MMVARI TX button clicked pre button=")});
+    };
+    const auto switched = [&f] { return f.peer.callsOf(QStringLiteral("main.tx")).size(); };
+    struct Case
+    {
+        Qt::MouseButton button;
+        const char *number;
+        qsizetype switches;
+    };
+    for (const Case c : {Case{Qt::RightButton, "2", 0}, Case{Qt::MiddleButton, "4", 0},
+                         Case{Qt::LeftButton, "1", 2}}) {
+        SCOPED_TRACE(c.number);
+        const qsizetype tracedBefore = pressed().size();
+        const qsizetype switchesBefore = switched();
+        velorin::testing::DoubleClick(tx, c.button);
+        ASSERT_TRUE(f.settled());
+        const QStringList traced = pressed().mid(tracedBefore);
+        EXPECT_EQ(traced, QStringList(2, QStringLiteral("MMVARI TX button clicked pre button=") +
+                                             QLatin1String(c.number)));
+        EXPECT_EQ(switched() - switchesBefore, c.switches);
+    }
 }
 
 TEST(PskWindow, TransmitStateCaptionsAndThePtt)
@@ -873,6 +907,25 @@ TEST(PskWindow, OnlyAModeOrSpeedPickedFromTheListSetsTheModem)
     ASSERT_TRUE(f.settled());
     ASSERT_EQ(selections().size(), before + 1);
     EXPECT_EQ(selections().last().params, QStringList{QStringLiteral("BPSK63")});
+}
+
+// The view's span bar moves by the wheel only while it has the focus: a
+// wheel turned over it on the way elsewhere leaves the span shown.
+TEST(PskWindow, TheWheelOverTheSpanBarOutOfFocusLeavesTheSpan)
+{
+    ComboBoxesPickOnlyOnPurpose(qApp);
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    f.w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.w.get()));
+    auto *span = f.child<QScrollBar>("HSW");
+    span->setValue(1000);
+    auto *tx = f.child<QTextEdit>("TXWindow");
+    tx->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([tx] { return tx->hasFocus(); }, 5000));
+    velorin::testing::TurnTheWheelOver(span);
+    EXPECT_EQ(span->value(), 1000);
+    EXPECT_TRUE(tx->hasFocus());
 }
 
 TEST(PskWindow, LogWritesTheMainLogRow)
