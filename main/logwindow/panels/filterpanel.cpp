@@ -183,13 +183,15 @@ bool FilterPanel::eventFilter(QObject *watched, QEvent *event)
         const auto *m = static_cast<QMouseEvent *>(event);
         const int band = m_bands.indexOf(static_cast<QPushButton *>(watched));
         const int mode = m_modes.indexOf(static_cast<QPushButton *>(watched));
+        // Only the left button chooses; the others leave the filter alone.
+        const bool left = m->button() == Qt::LeftButton;
         if (band >= 0) {
-            if (event->type() == QEvent::MouseButtonPress)
+            if (left && event->type() == QEvent::MouseButtonPress)
                 SelectBand(band, m->modifiers());
             return true;
         }
         if (mode >= 0) {
-            if (event->type() == QEvent::MouseButtonRelease)
+            if (left && event->type() == QEvent::MouseButtonRelease)
                 ModeButtonUp(mode, m->modifiers());
             return true;
         }

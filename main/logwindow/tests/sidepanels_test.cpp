@@ -490,6 +490,37 @@ TEST_F(SidePanelsTest, FilterChoicesByMouseAndKeyboardFilterOnceAsTheyShow)
     }
 }
 
+// The right and middle buttons choose no band and no mode group: the filter
+// and the buttons stay as the left button left them.
+TEST_F(SidePanelsTest, FilterButtonsTakeOnlyTheLeftButton)
+{
+    open();
+    FilterPanel &f = filter();
+    int queries = 0;
+    QObject::connect(&window->grid()->model(), &QAbstractItemModel::modelReset, &f,
+                     [&queries] { ++queries; });
+    QPushButton *band40 = f.bandButton(3);
+    QPushButton *band20 = f.bandButton(5);
+    QPushButton *cw = f.modeButton(2);
+    QPushButton *ssb = f.modeButton(0);
+    QTest::mouseClick(band40, Qt::LeftButton);
+    QTest::mouseClick(cw, Qt::LeftButton);
+    ASSERT_EQ(queries, 2);
+    const QStringList shown = gridCalls();
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        for (QPushButton *b : {band40, band20, cw, ssb}) {
+            QTest::mouseClick(b, button);
+            QTest::mouseDClick(b, button);
+        }
+        EXPECT_EQ(queries, 2) << button;
+        EXPECT_EQ(gridCalls(), shown) << button;
+        EXPECT_TRUE(band40->isChecked() && cw->isChecked()) << button;
+        EXPECT_FALSE(band20->isChecked() || ssb->isChecked()) << button;
+        EXPECT_TRUE(f.selection().bands[3] && f.selection().cw) << button;
+        EXPECT_FALSE(f.selection().bands[5] || f.selection().phone) << button;
+    }
+}
+
 // Days chosen in blocks as on the calendar: Shift extends the block from the
 // day it began at, either way, Ctrl adds a block (the days between count
 // too), a plain choice starts afresh; each choice filters once.
