@@ -420,6 +420,10 @@ TEST_F(SidePanelsTest, FilterChoicesByMouseAndKeyboardFilterOnceAsTheyShow)
         {"mouse on 40 again", [&] { QTest::mouseClick(band40, Qt::LeftButton); }, all, 0, 0},
         {"Space on CW", [&] { key(cw, Qt::Key_Space); }, {"DL1ABC", "K1MID"}, 0, 1},
         {"mouse on CW", [&] { QTest::mouseClick(cw, Qt::LeftButton); }, all, 0, 0},
+        {"Return on 40", [&] { key(band40, Qt::Key_Return); }, {"DL1ABC"}, 1, 0},
+        {"Return on 40 again", [&] { key(band40, Qt::Key_Return); }, all, 0, 0},
+        {"Return on CW", [&] { key(cw, Qt::Key_Return); }, {"DL1ABC", "K1MID"}, 0, 1},
+        {"Return on CW again", [&] { key(cw, Qt::Key_Return); }, all, 0, 0},
         {"Clear All", [&] { f.quickButton("Clear All")->click(); }, all, 0, 0},
         {"4 March clicked",
          [&] {
