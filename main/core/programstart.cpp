@@ -1,5 +1,6 @@
 #include "main/core/programstart.h"
 
+#include "main/core/conversions.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
 #include "main/core/workfiles.h"
@@ -81,7 +82,7 @@ namespace {
 
 QString Now()
 {
-    return QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+    return GeneralDateTimeText(QDateTime::currentDateTime());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "main/core/settingkeys.h"
 
+#include "main/core/conversions.h"
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
@@ -411,7 +412,7 @@ void upperCase(Globals &g)
 }
 void traceModeTracking(Globals &g)
 {
-    traceLine(g, QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) +
+    traceLine(g, GeneralDateTimeText(QDateTime::currentDateTime()) +
                      QStringLiteral(" Mode tracking: ") + onOff(g.ModeTracking));
 }
 void repairCustomUrl(Globals &g)

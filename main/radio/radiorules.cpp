@@ -207,7 +207,8 @@ std::optional<RigStatusBits> ParseRigStatus(const QString &value)
 
 std::optional<qint16> CwIntervalForSpeed(qint32 wordsPerMinute)
 {
-    if (wordsPerMinute <= 0)
+    // The speed is kept as a 16-bit number: a larger one changes nothing.
+    if (wordsPerMinute <= 0 || wordsPerMinute > std::numeric_limits<qint16>::max())
         return std::nullopt;
     return qint16(1200 / wordsPerMinute);
 }

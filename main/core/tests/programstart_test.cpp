@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,6 +110,35 @@ TEST(PrepareStart, RecreatesTheTraceLogAndWritesTheFirstLines)
     EXPECT_TRUE(
         log.contains(" Data path: " + docs.file(QStringLiteral("Quorvane/Velorin")).toUtf8()));
     EXPECT_FALSE(QFile::exists(docs.file(QStringLiteral("Quorvane/Velorin/Logs/QRZ_Session.txt"))));
+}
+
+// The start lines carry the date and time in the general form, the seconds
+// too, whatever the locale's short time leaves out.
+TEST(PrepareStart, StartLinesCarryTheTimeWithSeconds)
+{
+    for (const QLocale &locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German)}) {
+        QLocale::setDefault(locale);
+        TempFolder docs;
+        docs.makeFolder(QStringLiteral("Quorvane/Velorin/Databases"));
+        Globals g;
+        ASSERT_EQ(PrepareStart(envFor(docs), g).kind, StartOutcome::Kind::Started);
+        g.TraceFile.reset();
+        const QStringList lines =
+            QString::fromUtf8(docs.readFile(QStringLiteral("Quorvane/Velorin/Logs/vllog.txt")))
+                .split(QStringLiteral("\r\n"));
+        ASSERT_GE(lines.size(), 2) << locale.name().toStdString();
+        const QRegularExpression shape(QStringLiteral("^(\\S+) \\d\\d:\\d\\d:\\d\\d "));
+        for (const QString &line : lines.mid(0, 2)) {
+            const QRegularExpressionMatch m = shape.match(line);
+            ASSERT_TRUE(m.hasMatch()) << line.toStdString();
+            EXPECT_TRUE(locale.toDate(m.captured(1), QLocale::ShortFormat).isValid())
+                << line.toStdString();
+        }
+        EXPECT_TRUE(lines.at(0).endsWith(QLatin1String(" Velorin Started.")));
+        EXPECT_TRUE(lines.at(1).contains(QLatin1String(" Data path: ")));
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST(PrepareStart, SecondInstanceIsReportedAndLeavesTheLogIntact)

@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
 #include <QSize>
@@ -660,6 +661,28 @@ TEST(SettingKeys, ModeTrackingLineIsTracedWithoutNoInit)
     const QByteArray log = f.tmp.readFile(QStringLiteral("vllog.txt"));
     EXPECT_EQ(log.count(" Mode tracking: OFF"), 1);
     EXPECT_FALSE(log.contains("Sync VFO's")); // debug lines only with "Devel" on
+}
+
+// The line carries the date and time in the general form, seconds included,
+// also where the locale's short time has none.
+TEST(SettingKeys, ModeTrackingLineCarriesTheTimeWithSeconds)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    Fixture f;
+    f.store->save(kSettingsSection, QStringLiteral("ModeTracking"), true);
+    TraceLog trace;
+    ASSERT_EQ(trace.open(f.tmp.file(QStringLiteral("vllog.txt"))), TraceLog::OpenResult::Opened);
+    Globals g = f.fresh();
+    g.TraceFile = std::shared_ptr<TraceLog>(&trace, [](TraceLog *) {});
+    MainWindowPlacement p;
+    const bool loaded = LoadGlobalSettings(*f.store, g, p);
+    trace.close();
+    QLocale::setDefault(QLocale::c());
+    ASSERT_TRUE(loaded);
+    const QString log = QString::fromUtf8(f.tmp.readFile(QStringLiteral("vllog.txt")));
+    static const QRegularExpression line(
+        QStringLiteral("(^|\\n)\\S+ \\d\\d:\\d\\d:\\d\\d Mode tracking: ON\\r\\n"));
+    EXPECT_TRUE(line.match(log).hasMatch()) << log.toStdString();
 }
 
 TEST(SettingKeys, BadValuesTakeTheDefaultAndLoadingGoesOn)

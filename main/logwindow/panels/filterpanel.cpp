@@ -163,11 +163,22 @@ void FilterPanel::markMonth(int year, int month)
 bool FilterPanel::eventFilter(QObject *watched, QEvent *event)
 {
     // Space on a button in focus chooses as the mouse does: a band as the
-    // key goes down, a mode group as it comes up.
+    // key goes down, a mode group as it comes up. Enter chooses either as it
+    // goes down, as it clicks any other button.
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         const auto *k = static_cast<QKeyEvent *>(event);
         const int band = m_bands.indexOf(static_cast<QPushButton *>(watched));
         const int mode = m_modes.indexOf(static_cast<QPushButton *>(watched));
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if ((band >= 0 || mode >= 0) && enter) {
+            if (event->type() == QEvent::KeyPress && !k->isAutoRepeat()) {
+                if (band >= 0)
+                    SelectBand(band, k->modifiers());
+                else
+                    ModeButtonUp(mode, k->modifiers());
+            }
+            return true;
+        }
         if ((band >= 0 || mode >= 0) && (k->key() == Qt::Key_Space || k->key() == Qt::Key_Select)) {
             if (!k->isAutoRepeat()) {
                 if (band >= 0 && event->type() == QEvent::KeyPress)
@@ -183,13 +194,15 @@ bool FilterPanel::eventFilter(QObject *watched, QEvent *event)
         const auto *m = static_cast<QMouseEvent *>(event);
         const int band = m_bands.indexOf(static_cast<QPushButton *>(watched));
         const int mode = m_modes.indexOf(static_cast<QPushButton *>(watched));
+        // Only the left button chooses; the others leave the filter alone.
+        const bool left = m->button() == Qt::LeftButton;
         if (band >= 0) {
-            if (event->type() == QEvent::MouseButtonPress)
+            if (left && event->type() == QEvent::MouseButtonPress)
                 SelectBand(band, m->modifiers());
             return true;
         }
         if (mode >= 0) {
-            if (event->type() == QEvent::MouseButtonRelease)
+            if (left && event->type() == QEvent::MouseButtonRelease)
                 ModeButtonUp(mode, m->modifiers());
             return true;
         }

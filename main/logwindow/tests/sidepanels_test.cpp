@@ -420,6 +420,10 @@ TEST_F(SidePanelsTest, FilterChoicesByMouseAndKeyboardFilterOnceAsTheyShow)
         {"mouse on 40 again", [&] { QTest::mouseClick(band40, Qt::LeftButton); }, all, 0, 0},
         {"Space on CW", [&] { key(cw, Qt::Key_Space); }, {"DL1ABC", "K1MID"}, 0, 1},
         {"mouse on CW", [&] { QTest::mouseClick(cw, Qt::LeftButton); }, all, 0, 0},
+        {"Return on 40", [&] { key(band40, Qt::Key_Return); }, {"DL1ABC"}, 1, 0},
+        {"Return on 40 again", [&] { key(band40, Qt::Key_Return); }, all, 0, 0},
+        {"Return on CW", [&] { key(cw, Qt::Key_Return); }, {"DL1ABC", "K1MID"}, 0, 1},
+        {"Return on CW again", [&] { key(cw, Qt::Key_Return); }, all, 0, 0},
         {"Clear All", [&] { f.quickButton("Clear All")->click(); }, all, 0, 0},
         {"4 March clicked",
          [&] {
@@ -487,6 +491,37 @@ TEST_F(SidePanelsTest, FilterChoicesByMouseAndKeyboardFilterOnceAsTheyShow)
             EXPECT_EQ(band40->isChecked(), c.band40 == 1) << c.what;
         if (c.modeCw >= 0)
             EXPECT_EQ(cw->isChecked(), c.modeCw == 1) << c.what;
+    }
+}
+
+// The right and middle buttons choose no band and no mode group: the filter
+// and the buttons stay as the left button left them.
+TEST_F(SidePanelsTest, FilterButtonsTakeOnlyTheLeftButton)
+{
+    open();
+    FilterPanel &f = filter();
+    int queries = 0;
+    QObject::connect(&window->grid()->model(), &QAbstractItemModel::modelReset, &f,
+                     [&queries] { ++queries; });
+    QPushButton *band40 = f.bandButton(3);
+    QPushButton *band20 = f.bandButton(5);
+    QPushButton *cw = f.modeButton(2);
+    QPushButton *ssb = f.modeButton(0);
+    QTest::mouseClick(band40, Qt::LeftButton);
+    QTest::mouseClick(cw, Qt::LeftButton);
+    ASSERT_EQ(queries, 2);
+    const QStringList shown = gridCalls();
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        for (QPushButton *b : {band40, band20, cw, ssb}) {
+            QTest::mouseClick(b, button);
+            QTest::mouseDClick(b, button);
+        }
+        EXPECT_EQ(queries, 2) << button;
+        EXPECT_EQ(gridCalls(), shown) << button;
+        EXPECT_TRUE(band40->isChecked() && cw->isChecked()) << button;
+        EXPECT_FALSE(band20->isChecked() || ssb->isChecked()) << button;
+        EXPECT_TRUE(f.selection().bands[3] && f.selection().cw) << button;
+        EXPECT_FALSE(f.selection().bands[5] || f.selection().phone) << button;
     }
 }
 

@@ -1172,9 +1172,13 @@ TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
     EXPECT_TRUE(f.g.Rig().bSplitOn);
     EXPECT_TRUE(f.g.Rig().bDualRxOff);
 
-    // A CW speed of 0 from the server sends no interval.
+    // A CW speed of 0, or one beyond the 16 bits the speed is kept in, from
+    // the server sends no interval and keeps the speed.
     settle();
+    const qint16 speedBefore = f.g.Keying.codeSpeed();
     radio->cmnTavrix_NewCWSpeed(0);
+    radio->cmnTavrix_NewCWSpeed(70000);
+    EXPECT_EQ(f.g.Keying.codeSpeed(), speedBefore);
     radio->cmnTavrix_NewCWSpeed(25);
     EXPECT_TRUE(spy->waitFor(QStringLiteral("SetCWInterval")));
     EXPECT_EQ(spy->calls(QStringLiteral("SetCWInterval")),

@@ -87,6 +87,9 @@ TEST(RadioRules, MessageSpeedKeysWalkBetweenTheirLimits)
     EXPECT_EQ(CwIntervalForSpeed(25), qint16(48));
     EXPECT_EQ(CwIntervalForSpeed(13), qint16(92));
     EXPECT_EQ(CwIntervalForSpeed(0), std::nullopt);
+    EXPECT_EQ(CwIntervalForSpeed(32767), qint16(0));
+    EXPECT_EQ(CwIntervalForSpeed(32768), std::nullopt);
+    EXPECT_EQ(CwIntervalForSpeed(70000), std::nullopt);
 }
 
 TEST(RadioRules, RotorHeadingsAndAntennaBandKeys)

@@ -1,6 +1,7 @@
 #include "main/logbook/export/dupes/deleteduplicates.h"
 
 #include "main/core/contactchanges.h"
+#include "main/core/conversions.h"
 #include "main/core/globals.h"
 #include "main/logbook/export/asyncask.h"
 
@@ -46,7 +47,7 @@ namespace {
 
 QString Now()
 {
-    return QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+    return GeneralDateTimeText(QDateTime::currentDateTime());
 }
 
 // A line of the Statistics frame as wide as the widest text it shows during

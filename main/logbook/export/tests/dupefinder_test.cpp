@@ -6,10 +6,12 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
@@ -199,6 +201,27 @@ TEST_F(Dupes, AReportNoViewerTakesIsTold)
     QTest::mouseClick(view, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !said.isEmpty(); }, 10000));
     EXPECT_EQ(said, QStringList{"No program to show the report was found."});
+}
+
+// The report's opening and closing lines carry the time with its seconds,
+// also where the locale's short time has none.
+TEST_F(Dupes, ReportTimesCarryTheSeconds)
+{
+    addTwins();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QString report;
+    {
+        vlDupes w(g);
+        startReportOnly(w);
+        report = QString::fromUtf8(ExportFolder::read(w.reportPath()));
+    }
+    QLocale::setDefault(QLocale::c());
+    for (const char *line : {"started", "ended"}) {
+        const QRegularExpression shape(QStringLiteral("Duplication check %1 \\S+ "
+                                                      "\\d\\d:\\d\\d:\\d\\d\\r\\n")
+                                           .arg(QLatin1String(line)));
+        EXPECT_TRUE(shape.match(report).hasMatch()) << line << "\n" << report.toStdString();
+    }
 }
 
 TEST_F(Dupes, ReportOnlyAndCancelDeleteNothing)
