@@ -2144,3 +2144,37 @@ TEST(Form61, PttMethodClicksOpenTheirPortControls)
     EXPECT_EQ(s.g.Rigs[1].PTTDelay, 60);
     EXPECT_EQ(s.g.Rigs[1].PTTControl, 2);
 }
+
+// Only the left button moves the current cell of the antenna grids: a
+// press, double click or release of another button on another row leaves
+// the row being edited where it is and opens no cell.
+TEST(Form61, OnlyTheLeftButtonMovesTheAntennaGridsCurrentCell)
+{
+    AntennaStation s;
+    ASSERT_TRUE(s.created);
+    auto w = s.open();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    for (const char *name : {"TDBGrid4", "TDBGrid2", "TDBGrid3"}) {
+        SCOPED_TRACE(name);
+        auto *grid = Station::find<QTableView>(*w, name);
+        ASSERT_NE(grid, nullptr);
+        const QModelIndex first = grid->model()->index(0, 1);
+        const QModelIndex other = grid->model()->index(1, 1);
+        grid->scrollTo(first);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(first).center());
+        ASSERT_EQ(grid->currentIndex(), first);
+        for (const Qt::MouseButton button : velorin::testing::kOtherMouseButtons) {
+            SCOPED_TRACE(button);
+            const QPoint at = grid->visualRect(other).center();
+            QTest::mouseClick(grid->viewport(), button, {}, at);
+            velorin::testing::DoubleClick(grid->viewport(), button, at);
+            EXPECT_EQ(grid->currentIndex(), first);
+            EXPECT_EQ(grid->indexWidget(other), nullptr);
+        }
+        // The left button still moves it.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(other).center());
+        EXPECT_EQ(grid->currentIndex(), other);
+    }
+}
