@@ -41,6 +41,7 @@
 #include "testsupport/doubleclick.h"
 #include "testsupport/focusedkey.h"
 #include "testsupport/modalanswer.h"
+#include "testsupport/othercellbuttons.h"
 #include "testsupport/tempfolder.h"
 
 using namespace velorin;
@@ -2165,14 +2166,7 @@ TEST(Form61, OnlyTheLeftButtonMovesTheAntennaGridsCurrentCell)
         grid->scrollTo(first);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(first).center());
         ASSERT_EQ(grid->currentIndex(), first);
-        for (const Qt::MouseButton button : velorin::testing::kOtherMouseButtons) {
-            SCOPED_TRACE(button);
-            const QPoint at = grid->visualRect(other).center();
-            QTest::mouseClick(grid->viewport(), button, {}, at);
-            velorin::testing::DoubleClick(grid->viewport(), button, at);
-            EXPECT_EQ(grid->currentIndex(), first);
-            EXPECT_EQ(grid->indexWidget(other), nullptr);
-        }
+        EXPECT_TRUE(velorin::testing::OtherButtonsLeaveTheCurrentCell(grid, other));
         // The left button still moves it.
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(other).center());
         EXPECT_EQ(grid->currentIndex(), other);
