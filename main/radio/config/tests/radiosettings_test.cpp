@@ -2172,3 +2172,51 @@ TEST(Form61, OnlyTheLeftButtonMovesTheAntennaGridsCurrentCell)
         EXPECT_EQ(grid->currentIndex(), other);
     }
 }
+
+// A rotor cell left for a button with a port marked used is refused, and the
+// press that left it does nothing more: letting go of it on OK closes
+// nothing. A later click still works.
+TEST(Form61, APressThatARefusedRotorPortInterruptsDoesNotPressOk)
+{
+    AntennaStation s;
+    ASSERT_TRUE(s.created);
+    int saves = 0;
+    s.hooks.on.saveSettings = [&saves] {
+        ++saves;
+        return true;
+    };
+    auto w = s.open();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto *rotors = Station::find<QTableView>(*w, "TDBGrid2");
+    ASSERT_NE(rotors, nullptr);
+    auto *model = static_cast<QSqlTableModel *>(rotors->model());
+    const QModelIndex port = model->index(0, model->fieldIndex(QStringLiteral("Port")));
+    const QString before = port.data().toString();
+    rotors->scrollTo(port);
+    rotors->setCurrentIndex(port);
+    rotors->edit(port);
+    auto *box = qobject_cast<QComboBox *>(rotors->indexWidget(port));
+    ASSERT_NE(box, nullptr);
+    int used = -1;
+    for (int i = 0; i < box->count() && used < 0; ++i)
+        if (box->itemText(i).endsWith(QLatin1String(" used")))
+            used = i;
+    ASSERT_GE(used, 0) << "radio A's port is offered marked";
+    box->setCurrentIndex(used);
+    box->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([box] { return box->hasFocus(); }, 5000));
+    auto *ok = Station::find<QPushButton>(*w, "Button2");
+    ASSERT_NE(ok, nullptr);
+    QTest::mousePress(ok, Qt::LeftButton);
+    EXPECT_EQ(s.messages, QStringList{"Rotor port conflict, please check."});
+    QTest::mouseRelease(ok, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(port.data().toString(), before);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return !w->isVisible(); }, 5000));
+    EXPECT_EQ(saves, 1);
+}
