@@ -188,15 +188,6 @@ struct Station
 struct AntennaStation : Station
 {
     AntennaStation() { hooks.on.antennasPath = path; }
-    // The window shown and active, as the operator works in it; null when
-    // it does not become active.
-    std::unique_ptr<Form61> openActive()
-    {
-        auto w = open();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        return QTest::qWaitForWindowActive(w.get()) ? std::move(w) : nullptr;
-    }
     velorin::testing::TempFolder folder;
     QString path = folder.file(QStringLiteral("Antennas.db"));
     bool created = CreateAntennas(path);
@@ -1437,8 +1428,10 @@ TEST(Form61, ARotorCellLeftWithoutAChoiceKeepsItsStoredValue)
         ASSERT_TRUE(q.exec(QStringLiteral("UPDATE rotors SET Port = 'COM3:' WHERE Number = 2")));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("rotorvalues"));
-    auto w = s.openActive();
-    ASSERT_NE(w, nullptr);
+    auto w = s.open();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     auto *rotors = Station::find<QTableView>(*w, "TDBGrid2");
     ASSERT_NE(rotors, nullptr);
     auto *model = static_cast<QSqlTableModel *>(rotors->model());
@@ -2160,8 +2153,7 @@ TEST(Form61, OnlyTheLeftButtonMovesTheAntennaGridsCurrentCell)
 {
     AntennaStation s;
     ASSERT_TRUE(s.created);
-    auto w = s.openActive();
-    ASSERT_NE(w, nullptr);
+    auto w = s.openActive(QStringLiteral("Ant/Rotor"));
     for (const char *name : {"TDBGrid4", "TDBGrid2", "TDBGrid3"}) {
         SCOPED_TRACE(name);
         auto *grid = Station::find<QTableView>(*w, name);
@@ -2190,8 +2182,7 @@ TEST(Form61, APressThatARefusedRotorPortInterruptsDoesNotPressOk)
         ++saves;
         return true;
     };
-    auto w = s.openActive();
-    ASSERT_NE(w, nullptr);
+    auto w = s.openActive(QStringLiteral("Ant/Rotor"));
     auto *rotors = Station::find<QTableView>(*w, "TDBGrid2");
     ASSERT_NE(rotors, nullptr);
     auto *model = static_cast<QSqlTableModel *>(rotors->model());
