@@ -1,6 +1,7 @@
 #include "main/settings/popupinfo.h"
 
 #include <QLocale>
+#include <cmath>
 
 namespace velorin::settings {
 
@@ -64,6 +65,14 @@ QString PopupInfoWithLook(const QString &info, const QString &styleCaption, int 
     fields[4] = fade ? QStringLiteral("Y") : QStringLiteral("N");
     fields[5] = QString::number(timeoutSeconds);
     return JoinPopupInfo(fields);
+}
+
+std::optional<int> SliderPositionOf(double value, int minimum, int maximum)
+{
+    const double rounded = std::nearbyint(value);
+    if (!std::isfinite(rounded) || rounded < minimum || rounded > maximum)
+        return std::nullopt;
+    return int(rounded);
 }
 
 QString RepairedPopupInfo(const QString &info)

@@ -4,7 +4,6 @@
 #include "main/core/globals.h"
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
-#include "main/core/wholenumber.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/selectonentry.h"
 #include "main/mainwindow/help/popuphelp.h"
@@ -532,14 +531,17 @@ void SpotsSettingsDialog::load()
     if (fields.size() > 2)
         if (const QString caption = PopupStyleCaption(fields[2]); !caption.isEmpty())
             m_style->setCurrentText(caption);
+    const auto showOn = [](QSlider *slider, double value) {
+        if (const auto at = SliderPositionOf(value, slider->minimum(), slider->maximum()))
+            slider->setValue(*at);
+    };
     if (fields.size() > 3)
-        m_transparency->setValue(int(std::lround(LeadingNumber(fields[3]) * 100 / 255)));
+        showOn(m_transparency, LeadingNumber(fields[3]) * 100 / 255);
     if (fields.size() == 5) {
         m_timeout->setValue(5);
         m_g.Popup.restyle(JoinPopupInfo(fields) + QStringLiteral("5|"));
     } else if (fields.size() > 5) {
-        if (const auto seconds = WholeNumberOf<int>(LeadingNumber(fields[5])))
-            m_timeout->setValue(*seconds);
+        showOn(m_timeout, LeadingNumber(fields[5]));
     }
     if (fields.size() > 4)
         m_fade->setChecked(fields[4] == QLatin1String("Y"));

@@ -3,6 +3,7 @@
 #include "main/core/contactchanges.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/returnpressesbuttons.h"
@@ -99,6 +100,8 @@ Form89::Form89(Globals &g, std::unique_ptr<LogbookEditorServices> services, QWid
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // A middle or right press opens no field's cell.
+    LeftButtonSelectsOnly(m_grid);
     m_grid->installEventFilter(this);
     auto *commentLabel = NamedChild<QLabel>("Label1", "Comment", this);
     m_comment = NamedChild<QLineEdit>("Text1", this);

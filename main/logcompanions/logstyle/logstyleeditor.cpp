@@ -7,6 +7,7 @@
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/returnpressesbuttons.h"
 #include "main/logcompanions/logstyle/stylefieldmodel.h"
 #include "main/logwindow/grid/loggrid.h"
@@ -112,6 +113,8 @@ Form35::Form35(Globals &g, LogWindowPort &logWindow, std::unique_ptr<StyleEditor
     m_table->setObjectName(QStringLiteral("TDBGrid1"));
     m_table->setModel(m_model);
     m_table->verticalHeader()->hide();
+    // A middle or right press leaves the row being edited where it is.
+    LeftButtonSelectsOnly(m_table);
     m_table->horizontalHeader()->setSectionResizeMode(StyleFieldModel::Default,
                                                       QHeaderView::Stretch);
     layout->addWidget(m_table, 1);

@@ -1,5 +1,7 @@
 #include "main/radio/config/antennagrids.h"
 
+#include "main/core/widgets/itemchoice.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -201,6 +203,8 @@ AntennaGrids::AntennaGrids(const QString &path, QStringList rotorModels, QString
         auto *view = new QTableView(this);
         view->setObjectName(QLatin1String(g.grid));
         view->setModel(model);
+        // A middle or right press leaves the row being edited where it is.
+        LeftButtonSelectsOnly(view);
         m_views << view;
         view->horizontalHeader()->setStretchLastSection(true);
         layout->addWidget(view);

@@ -34,6 +34,7 @@
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/itemchoice.h"
+#include "main/core/widgets/refusedleavepress.h"
 #include "main/core/widgets/returnpressesbuttons.h"
 #include "main/core/widgets/typedlist.h"
 #include "main/mainwindow/help/contexthelp.h"
@@ -575,7 +576,12 @@ void Form61::buildAntennaGrids()
     models.prepend(QStringLiteral("none"));
     QGroupBox *page = findChild<QGroupBox *>(QStringLiteral("Ant/Rotor"));
     auto *grids = new AntennaGrids(antennas, models, rotorPortChoices(), page);
-    connect(grids, &AntennaGrids::message, this, [this](const QString &text) { say(text); });
+    m_refusedPress = new RefusedLeavePress(*this);
+    connect(grids, &AntennaGrids::message, this, [this](const QString &text) {
+        say(text);
+        // A press that left the refused cell does nothing where it landed.
+        m_refusedPress->hold();
+    });
     connect(grids, &AntennaGrids::rotorsEdited, this, [this] { m_rotorsEdited = true; });
     page->layout()->addWidget(grids);
     if (!grids->error().isEmpty())

@@ -23,8 +23,9 @@ class QSlider;
 class QVBoxLayout;
 
 namespace velorin {
+class RefusedLeavePress;
 struct Globals;
-}
+} // namespace velorin
 
 namespace velorin::radio::config {
 
@@ -174,6 +175,7 @@ private:
     std::array<QString, 6> m_pstShown{};
     std::array<bool, 6> m_pstStored{};
     AntennaGrids *m_antennaGrids = nullptr;
+    RefusedLeavePress *m_refusedPress = nullptr;
     bool m_rotorsEdited = false; // the rotor grid changed a row
     struct WinKeyerControls
     {

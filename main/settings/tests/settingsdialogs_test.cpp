@@ -1700,6 +1700,11 @@ TEST(SpotsSettings, OpeningKeepsAShortPopupLookAndShowsItsFields)
         {"300|400|green|128|", "300|400|green|128|", "Green", 50, true, 5, "300|400|green|128|"},
         {"300|400|red|", "300|400|red|", "Red", 100, true, 5, "300|400|red|"},
         {"||blue|51|N|12|", "||blue|51|N|12|", "Blue", 20, false, 12, "||blue|51|N|12|"},
+        // Stored fractions are rounded; a number the slider cannot show
+        // leaves it as designed.
+        {"||red|101.9|Y| 7.6|", "||red|101.9|Y| 7.6|", "Red", 40, true, 8, "||red|101.9|Y| 7.6|"},
+        {"||red|-12|Y|80|", "||red|-12|Y|80|", "Red", 100, true, 5, "||red|-12|Y|80|"},
+        {"||red|300|Y|-1|", "||red|300|Y|-1|", "Red", 100, true, 5, "||red|300|Y|-1|"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored);

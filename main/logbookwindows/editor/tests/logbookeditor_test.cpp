@@ -4,6 +4,7 @@
 #include "main/logbookwindows/editor/logbookeditor.h"
 #include "testmodificationwatch.h"
 #include "testsupport/focusedkey.h"
+#include "testsupport/othercellbuttons.h"
 #include "testsupport/waitfor.h"
 
 #include <QApplication>
@@ -153,6 +154,25 @@ TEST_F(EditorWindow, ListsTheVisibleFieldsAndArmsOnAKey)
     f.ClearAllFields();
     EXPECT_TRUE(f.fieldGrid().rows()[0].value.isEmpty());
     EXPECT_FALSE(modify->isEnabled());
+}
+
+// Only the left button moves the field grid's current cell: a middle or
+// right press on another row opens no cell there.
+TEST_F(EditorWindow, OnlyTheLeftButtonMovesTheFieldGridsCurrentCell)
+{
+    Form89 f(g, Owned(services()));
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    auto *grid = f.findChild<QTableView *>(QStringLiteral("TDBGrid1"));
+    ASSERT_NE(grid, nullptr);
+    const QModelIndex first = grid->model()->index(0, 1);
+    const QModelIndex other = grid->model()->index(1, 1);
+    grid->setCurrentIndex(first);
+    ASSERT_EQ(grid->currentIndex(), first);
+    EXPECT_TRUE(velorin::testing::OtherButtonsLeaveTheCurrentCell(grid, other));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(other).center());
+    EXPECT_EQ(grid->currentIndex(), other);
 }
 
 // A key that types arms the actions; moving about the window does not.

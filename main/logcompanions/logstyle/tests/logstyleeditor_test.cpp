@@ -5,6 +5,7 @@
 #include "main/logwindow/grid/logstyles.h"
 #include "main/logwindow/tests/logwindowfixture.h"
 #include "testsupport/focusedkey.h"
+#include "testsupport/othercellbuttons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -769,6 +770,26 @@ TEST_F(LogStyleEditorTest, DeletingAndSavingAsMarkTheLogbookChanged)
         ASSERT_EQ(g.Log.style(), QStringLiteral("All Fields"));
     }
     EXPECT_TRUE(g.Log.changedSinceBackup());
+}
+
+// Only the left button moves the field grid's current cell: a middle or
+// right press on another row leaves the row being edited where it is.
+TEST_F(LogStyleEditorTest, OnlyTheLeftButtonMovesTheGridsCurrentCell)
+{
+    auto e = editor();
+    e->show();
+    QApplication::setActiveWindow(e.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(e.get()));
+    auto *grid = e->findChild<QTableView *>(QStringLiteral("TDBGrid1"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GE(grid->model()->rowCount(), 2);
+    const QModelIndex first = grid->model()->index(0, StyleFieldModel::Default);
+    const QModelIndex other = grid->model()->index(1, StyleFieldModel::Default);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(first).center());
+    ASSERT_EQ(grid->currentIndex(), first);
+    EXPECT_TRUE(OtherButtonsLeaveTheCurrentCell(grid, other));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(other).center());
+    EXPECT_EQ(grid->currentIndex(), other);
 }
 
 } // namespace

@@ -41,6 +41,7 @@
 #include "testsupport/doubleclick.h"
 #include "testsupport/focusedkey.h"
 #include "testsupport/modalanswer.h"
+#include "testsupport/othercellbuttons.h"
 #include "testsupport/tempfolder.h"
 
 using namespace velorin;
@@ -2143,4 +2144,73 @@ TEST(Form61, PttMethodClicksOpenTheirPortControls)
     Station::find<QPushButton>(*w, "Button2")->click();
     EXPECT_EQ(s.g.Rigs[1].PTTDelay, 60);
     EXPECT_EQ(s.g.Rigs[1].PTTControl, 2);
+}
+
+// Only the left button moves the current cell of the antenna grids: a
+// press, double click or release of another button on another row leaves
+// the row being edited where it is and opens no cell.
+TEST(Form61, OnlyTheLeftButtonMovesTheAntennaGridsCurrentCell)
+{
+    AntennaStation s;
+    ASSERT_TRUE(s.created);
+    auto w = s.openActive(QStringLiteral("Ant/Rotor"));
+    for (const char *name : {"TDBGrid4", "TDBGrid2", "TDBGrid3"}) {
+        SCOPED_TRACE(name);
+        auto *grid = Station::find<QTableView>(*w, name);
+        ASSERT_NE(grid, nullptr);
+        const QModelIndex first = grid->model()->index(0, 1);
+        const QModelIndex other = grid->model()->index(1, 1);
+        grid->scrollTo(first);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(first).center());
+        ASSERT_EQ(grid->currentIndex(), first);
+        EXPECT_TRUE(velorin::testing::OtherButtonsLeaveTheCurrentCell(grid, other));
+        // The left button still moves it.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(other).center());
+        EXPECT_EQ(grid->currentIndex(), other);
+    }
+}
+
+// A rotor cell left for a button with a port marked used is refused, and the
+// press that left it does nothing more: letting go of it on OK closes
+// nothing. A later click still works.
+TEST(Form61, APressThatARefusedRotorPortInterruptsDoesNotPressOk)
+{
+    AntennaStation s;
+    ASSERT_TRUE(s.created);
+    int saves = 0;
+    s.hooks.on.saveSettings = [&saves] {
+        ++saves;
+        return true;
+    };
+    auto w = s.openActive(QStringLiteral("Ant/Rotor"));
+    auto *rotors = Station::find<QTableView>(*w, "TDBGrid2");
+    ASSERT_NE(rotors, nullptr);
+    auto *model = static_cast<QSqlTableModel *>(rotors->model());
+    const QModelIndex port = model->index(0, model->fieldIndex(QStringLiteral("Port")));
+    const QString before = port.data().toString();
+    rotors->scrollTo(port);
+    rotors->setCurrentIndex(port);
+    rotors->edit(port);
+    auto *box = qobject_cast<QComboBox *>(rotors->indexWidget(port));
+    ASSERT_NE(box, nullptr);
+    int used = -1;
+    for (int i = 0; i < box->count() && used < 0; ++i)
+        if (box->itemText(i).endsWith(QLatin1String(" used")))
+            used = i;
+    ASSERT_GE(used, 0) << "radio A's port is offered marked";
+    box->setCurrentIndex(used);
+    box->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([box] { return box->hasFocus(); }, 5000));
+    auto *ok = Station::find<QPushButton>(*w, "Button2");
+    ASSERT_NE(ok, nullptr);
+    QTest::mousePress(ok, Qt::LeftButton);
+    EXPECT_EQ(s.messages, QStringList{"Rotor port conflict, please check."});
+    QTest::mouseRelease(ok, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(port.data().toString(), before);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return !w->isVisible(); }, 5000));
+    EXPECT_EQ(saves, 1);
 }
