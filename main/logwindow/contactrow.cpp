@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <cmath>
+#include <limits>
 
 namespace velorin {
 
@@ -179,6 +180,9 @@ private:
         if (c == QLatin1String("event")) {
             bool ok = false;
             int n = raw.trimmed().toInt(&ok);
+            // The column holds 16 bits.
+            ok = ok && n >= std::numeric_limits<qint16>::min() &&
+                 n <= std::numeric_limits<qint16>::max();
             if (!ok) {
                 n = EventNames().indexOf(raw.trimmed());
                 ok = n >= 0;

@@ -1,5 +1,6 @@
 #include "main/logbook/import/adifimport.h"
 
+#include "main/core/wholenumber.h"
 #include "main/logbook/adifbands.h"
 #include "main/logbook/adifmodes.h"
 #include "main/logbook/contactfields.h"
@@ -17,6 +18,7 @@
 #include <QSqlError>
 
 #include <algorithm>
+#include <cmath>
 
 namespace velorin {
 
@@ -452,10 +454,15 @@ void AdifImport::storeValue(Row &row, const QString &field, const QString &value
         const QRegularExpressionMatch m = number.match(value);
         if (!m.hasMatch())
             return;
-        if (col->kind == LogColumn::Kind::Integer)
-            row.insert(field, qlonglong(m.captured(0).toDouble()));
-        else
-            row.insert(field, m.captured(0).toDouble());
+        const double n = m.captured(0).toDouble();
+        if (col->kind == LogColumn::Kind::Number) {
+            if (std::isfinite(n))
+                row.insert(field, n);
+            return;
+        }
+        // Bounded before the cast: a number no whole column holds is no value.
+        if (const std::optional<qlonglong> whole = WholeNumberOf<qlonglong>(n))
+            row.insert(field, *whole);
         return;
     }
     case LogColumn::Kind::Boolean: {

@@ -318,30 +318,32 @@ void Form26::readFile(const AdifFileRequest &request, AfterReading next)
         if (m_progress)
             m_progress->setValue(percent);
     });
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, next] {
+    // The file box stays open to typing while the file is read.
+    const NamedFile named{request.path, Text1->text()};
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, next, named] {
         watcher->deleteLater();
         if (m_reading != watcher) // cancelled
             return;
         m_reading = nullptr;
-        fileRead(next, watcher->result());
+        fileRead(next, watcher->result(), named);
     });
     watcher->setFuture(QtConcurrent::run([request](QPromise<AdifFileRead> &promise) {
         promise.addResult(ReadAdifFile(request, &promise));
     }));
 }
 
-void Form26::fileRead(AfterReading next, AdifFileRead file)
+void Form26::fileRead(AfterReading next, AdifFileRead file, const NamedFile &named)
 {
     // The questions that follow stand on their own; the import's progress
     // opens anew.
     closeProgress();
     if (next == AfterReading::Adif)
-        importAdif(std::move(file));
+        importAdif(std::move(file), named);
     else
-        importLotw(std::move(file), next == AfterReading::DownloadedLotw);
+        importLotw(std::move(file), next == AfterReading::DownloadedLotw, named);
 }
 
-void Form26::importAdif(AdifFileRead file)
+void Form26::importAdif(AdifFileRead file, const NamedFile &named)
 {
     AdifImportOptions o;
     if (file.carriesLogNames)
@@ -351,8 +353,8 @@ void Form26::importAdif(AdifFileRead file)
                 QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     o.logbookPath = m_g.Log.path();
     o.bandPlanPath = m_g.BandPlanDb;
-    o.filePath = sImportFileName;
-    o.displayPath = Text1->text();
+    o.filePath = named.path;
+    o.displayPath = named.shown;
     o.targetLog = m_g.Log.logName();
     o.checkLogPath = CheckLogPath(m_g.DataPath);
     o.qslSentDefault = m_g.Log.qslSent();
@@ -381,12 +383,12 @@ void Form26::startLotw(bool downloaded)
         readFile(file, downloaded ? AfterReading::DownloadedLotw : AfterReading::Lotw);
 }
 
-void Form26::importLotw(AdifFileRead file, bool downloaded)
+void Form26::importLotw(AdifFileRead file, bool downloaded, const NamedFile &named)
 {
     LotwImportOptions o;
     o.logbookPath = m_g.Log.path();
-    o.filePath = sImportFileName;
-    o.displayPath = downloaded ? sImportFileName : Text1->text();
+    o.filePath = named.path;
+    o.displayPath = downloaded ? named.path : named.shown;
     o.targetLog = m_g.Log.logName();
     o.checkLogPath = CheckLogPath(m_g.DataPath);
     o.iniPath = LotwIniPath(m_g.DataPath);

@@ -101,11 +101,17 @@ private:
     void startTrx();
     // What follows the reading of an ADIF file.
     enum class AfterReading { Adif, Lotw, DownloadedLotw };
+    // The file as named when Import was pressed: the path read and the file
+    // box's text, which the check log and the contacts' source show.
+    struct NamedFile
+    {
+        QString path, shown;
+    };
     bool fileNamed(const AdifFileRequest &file);
     void readFile(const AdifFileRequest &request, AfterReading next);
-    void fileRead(AfterReading next, AdifFileRead file);
-    void importAdif(AdifFileRead file);
-    void importLotw(AdifFileRead file, bool downloaded);
+    void fileRead(AfterReading next, AdifFileRead file, const NamedFile &named);
+    void importAdif(AdifFileRead file, const NamedFile &named);
+    void importLotw(AdifFileRead file, bool downloaded, const NamedFile &named);
     void runSlices();
     void cancelImport();
     void endImport();

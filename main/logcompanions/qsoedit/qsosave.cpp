@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <tuple>
 
@@ -58,6 +59,9 @@ std::optional<QVariant> Converted(const QString &type, const QString &text)
     if (type.contains(QLatin1String("INT"))) {
         bool ok = false;
         const qlonglong n = t.toLongLong(&ok);
+        // A 16-bit column holds no number beyond 16 bits.
+        if (ok && TypeOfDeclaration(type).kind == DeclaredType::Kind::SmallInteger)
+            ok = n >= std::numeric_limits<qint16>::min() && n <= std::numeric_limits<qint16>::max();
         return ok ? std::optional<QVariant>(n) : std::nullopt;
     }
     if (type.contains(QLatin1String("DOUBLE")) || type.contains(QLatin1String("REAL")) ||

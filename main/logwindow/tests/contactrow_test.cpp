@@ -76,6 +76,7 @@ TEST(ContactRow, BoxesThatCannotBeStoredNameThemselves)
                  {"Beam_Headingtext", "nan", false},
                  {"Beam_Headingtext", "inf", false},
                  {"Eventtext", "Party", false},
+                 {"Eventtext", "32768", false},
                  {"His_RSTtext", "5x", false},
                  {"My_RSTtext", "5999", false},
                  // A start in the future, an end before the start.

@@ -161,6 +161,11 @@ TEST(AdifImport, StoresRepairsAndReportsEachRecord)
          {{"dxcc", 291}, {"country", "United States"}},
          {"[LO] Header in ADIF file not found.",
           "[HI] QSO 1 W1AW: DXCC number -2 of the file is no entity's and was not stored."}},
+        {"a DXCC number beyond every whole number is no number",
+         "<call:4>DL1A<qso_date:8>20240115<time_on:4>1230<mode:2>CW<dxcc:20>99999999999999999999"
+         "<eor>",
+         {{"dxcc", 230}, {"country", "Germany"}},
+         {"[LO] Header in ADIF file not found."}},
         {"an entity's DXCC number names the country and continent",
          "<call:4>W1AW<qso_date:8>20240115<time_on:4>1230<mode:2>CW<dxcc:3>230<eor>",
          {{"dxcc", 230}, {"country", "Germany"}, {"continent", "EU"}},

@@ -1306,6 +1306,52 @@ TEST_F(Windows, TheFileIsReadWhileTheWindowAnswers)
     }
 }
 
+// What the file box held when Import was pressed names the import: a path
+// typed while the file is still read changes neither the check log's
+// opening lines nor the contacts' source.
+TEST_F(Windows, AFileBoxTypedWhileTheFileIsReadNamesNothingOfTheImport)
+{
+    const QByteArray report = "ARRL Logbook of the World Status Report\r\n<eoh>\r\n"
+                              "<CALL:4>K1AB<BAND:3>20M<MODE:2>CW<QSO_DATE:8>20240115"
+                              "<TIME_ON:4>1030<eor>\r\n";
+    const struct
+    {
+        const char *name;
+        int format; // row of List1
+        QByteArray bytes;
+        const char *opening; // the check log's second line after the path
+    } cases[] = {
+        {"ADIF", 2, File, " log imported into Velorin Log Piped"},
+        {"LoTW", 1, report, " confirmations imported into Velorin Log Piped"},
+    };
+    int pipes = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = f.dir.filePath(QString("typed%1.adi").arg(++pipes));
+        PipeFeeder feeder(path, c.bytes);
+        Form26 w(g, entities);
+        answer(w);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.findChild<QListWidget *>("List1")->setCurrentRow(c.format);
+        auto *box = w.findChild<QLineEdit *>("Text1");
+        box->setText(path);
+        w.findChild<QComboBox *>("Combo1")->setEditText("Piped");
+        QSignalSpy finished(&w, &Form26::importFinished);
+        QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+        feeder.answered = true;
+        ASSERT_TRUE(w.isImporting());
+        QTest::keyClicks(box, "x");
+        ASSERT_EQ(box->text(), path + "x");
+        feeder.release = true;
+        ASSERT_TRUE(finished.wait(20000));
+        const QStringList lines = ReadCheckLogLines(f.checkLog);
+        EXPECT_EQ(lines.value(1), path + QLatin1String(c.opening));
+        if (c.format == 2)
+            EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE source LIKE '%x'"), 0);
+    }
+}
+
 // An import typed into "main" of the log Main: the editor's entity goes into
 // every contact of the call in that log, and Show Logbook makes the log
 // current under the logbook's own spelling.

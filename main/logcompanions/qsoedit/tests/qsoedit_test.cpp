@@ -447,6 +447,8 @@ TEST_F(QsoEditTest, BadCellsAreRefusedAndTheStoredContactStaysAsItWas)
         {"Frequency R", "21474837.0", "The QSO was not saved: Frequency R cannot hold"},
         {"Heading", "nan", "The QSO was not saved: Heading cannot hold \"nan\"."},
         {"Heading", "inf", "The QSO was not saved: Heading cannot hold \"inf\"."},
+        {"Event", "32768", "The QSO was not saved: Event cannot hold \"32768\"."},
+        {"Event", "-32769", "The QSO was not saved: Event cannot hold \"-32769\"."},
         {"Time", "9:30", "The QSO was not saved: Time cannot hold \"9:30\"."},
         {"Date", "", "Date field must have a valid date."},
         {"Date", "31 Feb 2021", "The QSO was not saved: Date cannot hold"},
@@ -455,9 +457,11 @@ TEST_F(QsoEditTest, BadCellsAreRefusedAndTheStoredContactStaysAsItWas)
     const qint64 id = add(W1aw());
     const QVariantMap before = Row(g.Log.path(), id);
     showLog();
-    // The heading, a number column, shown in the grid and so in the editor.
+    // The heading and the event, number columns, shown in the grid and so
+    // in the editor.
     for (int i = 0; i < grid().model().columns().size(); ++i)
-        if (grid().model().columns().at(i).caption == QLatin1String("Heading"))
+        if (const QString caption = grid().model().columns().at(i).caption;
+            caption == QLatin1String("Heading") || caption == QLatin1String("Event"))
             grid().view()->setColumnHidden(i, false);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
