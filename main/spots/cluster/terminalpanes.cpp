@@ -116,16 +116,22 @@ bool RedirectTypingKey(const QKeyEvent &key, QTextEdit &typing)
 {
     const Qt::KeyboardModifiers mods =
         key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    // The caret goes to character 100, the end of a shorter text.
+    const auto focusTyping = [&typing] {
+        QTextCursor at = typing.textCursor();
+        at.setPosition(qMin(100, typing.document()->characterCount() - 1));
+        typing.setTextCursor(at);
+        typing.setFocus();
+    };
     const QString typed = key.text();
     if (!typed.isEmpty() && typed[0].isPrint() && !typed[0].isSpace() &&
         !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
         typing.setPlainText(typed);
-        typing.moveCursor(QTextCursor::End);
-        typing.setFocus();
+        focusTyping();
         return true;
     }
     if (mods == Qt::NoModifier)
-        typing.setFocus();
+        focusTyping();
     return false;
 }
 

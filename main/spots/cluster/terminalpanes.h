@@ -119,7 +119,8 @@ void AppendToPane(QTextEdit &pane, const QString &text, const QColor &colour = Q
 void TrimPaneToNewest(QTextEdit &pane, int limit);
 
 // A printable key in the received pane starts a new line in the typing pane
-// and moves the focus there. True when the key was used.
+// and moves the focus there, the caret at character 100 or the end. True
+// when the key was used.
 bool RedirectTypingKey(const QKeyEvent &key, QTextEdit &typing);
 
 // Hands a key-down on to the radio control: to its split keys when

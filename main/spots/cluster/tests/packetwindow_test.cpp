@@ -297,7 +297,8 @@ TEST(PacketWindow, ACrLfSplitOverTwoChunksMakesNoEmptyLine)
 
 // A line typed into the typing pane goes to the node with the main Enter
 // key and the keypad's alike, LF CR from the window, CR at the TNC; Enter in
-// an empty pane sends a bare CR.
+// an empty pane sends a bare CR, and in a pane of several lines the one the
+// caret stands on.
 TEST(PacketWindow, TypedLinesGoToTheNodeWithEitherEnterKey)
 {
     if (!QDBusConnection::sessionBus().isConnected())
@@ -341,6 +342,110 @@ TEST(PacketWindow, TypedLinesGoToTheNodeWithEitherEnterKey)
         QTest::keyClick(local, c.key, c.modifiers);
         EXPECT_TRUE(QTest::qWaitFor([&] { return tnc.seen == c.atTnc; }, 10000))
             << tnc.seen.toStdString();
+    }
+
+    // Enter sends the line the caret stands on, up to the caret, and nothing
+    // when the caret is at the very start; the star goes out at once. A
+    // command sent afterwards marks where Enter's output ends.
+    struct CaretCase
+    {
+        const char *text;
+        int caret; // -1: the end
+        Qt::Key key;
+        const char *atTnc;
+        const char *paneAfter;
+    };
+    const CaretCase caretCases[] = {
+        {"sh/dx 10\nsh/u", -1, Qt::Key_Return, "sh/u\r", "sh/dx 10\nsh/u\n"},
+        {"sh/dx 10\nsh/u", 5, Qt::Key_Return, "sh/dx\r", "sh/dx\n 10\nsh/u"},
+        {"sh/dx 10\nsh/u", 9, Qt::Key_Return, "\r", "sh/dx 10\n\nsh/u"},
+        {"sh/dx", 0, Qt::Key_Return, "", "\nsh/dx"},
+        {"sh/dx", -1, Qt::Key_Asterisk, "*\r", "sh/dx*"},
+    };
+    for (const CaretCase &c : caretCases) {
+        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.caret);
+        local->setPlainText(QString::fromLatin1(c.text));
+        QTextCursor at = local->textCursor();
+        at.setPosition(c.caret < 0 ? int(qstrlen(c.text)) : c.caret);
+        local->setTextCursor(at);
+        local->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), local);
+        tnc.seen.clear();
+        if (c.key == Qt::Key_Asterisk)
+            QTest::keyClicks(local, QStringLiteral("*"));
+        else
+            QTest::keyClick(local, c.key);
+        w.sendCommand(QStringLiteral("MARK"));
+        const QByteArray expected = QByteArray(c.atTnc) + "MARK\r";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tnc.seen == expected; }, 10000))
+            << tnc.seen.toStdString();
+        EXPECT_EQ(local->toPlainText(), QString::fromLatin1(c.paneAfter));
+    }
+}
+
+// In the Packet Cluster and the Telnet window, a character typed in the
+// received pane starts the typing pane afresh and takes the focus there;
+// keys that type nothing (Page Down, Ctrl+C to copy) leave the typed line
+// alone. Only an unmodified key or a typed character moves the focus, with
+// the caret at character 100 or the end.
+TEST(ClusterPanes, TypingInTheReceivedPaneMovesToTheTypingPane)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    const QString longLine = QString(150, QLatin1Char('x'));
+    struct Case
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString text; // what the key types
+        QString before, after;
+        int caret; // -1: the focus stays in the received pane
+    };
+    const Case cases[] = {
+        {Qt::Key_H, Qt::NoModifier, QStringLiteral("h"), QStringLiteral("sh/dx"),
+         QStringLiteral("h"), 1},
+        {Qt::Key_S, Qt::ShiftModifier, QStringLiteral("S"), QStringLiteral("sh/dx"),
+         QStringLiteral("S"), 1},
+        {Qt::Key_5, Qt::NoModifier, QStringLiteral("5"), QStringLiteral("sh/dx"),
+         QStringLiteral("5"), 1},
+        {Qt::Key_PageDown, Qt::NoModifier, QString(), QStringLiteral("sh/dx"),
+         QStringLiteral("sh/dx"), 5},
+        {Qt::Key_Down, Qt::NoModifier, QString(), longLine, longLine, 100},
+        {Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"), QStringLiteral("sh/dx"),
+         QStringLiteral("sh/dx"), -1},
+    };
+    const auto check = [&cases](QWidget &w) {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        auto *local = w.findChild<QTextEdit *>(QStringLiteral("LocalText"));
+        auto *remote = w.findChild<QTextEdit *>(QStringLiteral("RemoteText"));
+        ASSERT_TRUE(local && remote);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
+            local->setPlainText(c.before);
+            remote->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), remote);
+            QTest::sendKeyEvent(QTest::Click, remote, c.key, c.text, c.modifiers);
+            EXPECT_EQ(local->toPlainText(), c.after);
+            EXPECT_EQ(QApplication::focusWidget(), c.caret < 0 ? remote : local);
+            if (c.caret >= 0)
+                EXPECT_EQ(local->textCursor().position(), c.caret);
+        }
+    };
+    Globals g;
+    {
+        SCOPED_TRACE("Packet Cluster");
+        Form3 w(g, {});
+        check(w);
+    }
+    {
+        SCOPED_TRACE("Telnet");
+        Form64 w(g, {});
+        check(w);
     }
 }
 
