@@ -177,6 +177,11 @@ public:
         // sees it, unless their policy leaves the wheel out.
         if (event->type() == QEvent::Polish && box->focusPolicy() == Qt::WheelFocus)
             box->setFocusPolicy(Qt::StrongFocus);
+        // Qt's scroll bars never take the focus; one of its own takes it
+        // from a click, as a value control does, and so the wheel after it.
+        if (event->type() == QEvent::Polish && box->focusPolicy() == Qt::NoFocus &&
+            qobject_cast<QScrollBar *>(box))
+            box->setFocusPolicy(Qt::ClickFocus);
         if (event->type() == QEvent::Wheel && !box->hasFocus()) {
             event->ignore();
             return true;

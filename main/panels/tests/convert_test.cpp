@@ -122,10 +122,12 @@ TEST(ConvertPanel, TheWheelMovesTheUnitSelectorOnlyInItsFocus)
     ASSERT_TRUE(QTest::qWaitFor([&panel] { return panel.number()->hasFocus(); }, 5000));
     velorin::testing::TurnTheWheelOver(selector);
     EXPECT_EQ(panel.unit(), 0);
-    selector->setFocus();
+    // A click on the selector gives it the focus; the wheel then moves it.
+    QTest::mouseClick(selector, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([selector] { return selector->hasFocus(); }, 5000));
+    const int clicked = panel.unit();
     velorin::testing::TurnTheWheelOver(selector);
-    EXPECT_GT(panel.unit(), 0);
+    EXPECT_GT(panel.unit(), clicked);
 }
 
 // The band is filled with its colour; the number box standing on it is

@@ -2357,10 +2357,12 @@ TEST(LiveSettings, TheWheelMovesTheRecordLevelOnlyInItsFocus)
     ASSERT_TRUE(QTest::qWaitFor([format] { return format->hasFocus(); }, kWaitMs));
     velorin::testing::TurnTheWheelOver(level);
     EXPECT_EQ(level->value(), 50);
-    level->setFocus();
+    // A click on the bar gives it the focus; the wheel then moves it.
+    QTest::mouseClick(level, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([level] { return level->hasFocus(); }, kWaitMs));
+    const int clicked = level->value();
     velorin::testing::TurnTheWheelOver(level);
-    EXPECT_NE(level->value(), 50);
+    EXPECT_NE(level->value(), clicked);
 }
 
 TEST(LiveSettings, RecorderLevelsOfBothChannels)

@@ -926,6 +926,12 @@ TEST(PskWindow, TheWheelOverTheSpanBarOutOfFocusLeavesTheSpan)
     velorin::testing::TurnTheWheelOver(span);
     EXPECT_EQ(span->value(), 1000);
     EXPECT_TRUE(tx->hasFocus());
+    // A click on the bar gives it the focus; the wheel then moves it.
+    QTest::mouseClick(span, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([span] { return span->hasFocus(); }, 5000));
+    const int clicked = span->value();
+    velorin::testing::TurnTheWheelOver(span);
+    EXPECT_NE(span->value(), clicked);
 }
 
 TEST(PskWindow, LogWritesTheMainLogRow)
