@@ -286,14 +286,20 @@ qint16 RotorController::SetRotorTurn(qint16 rotor, bool clockwise)
 qint32 RotorController::InitRotor(qint32 port, const QString &address)
 {
     m_link.abort();
-    QHostAddress host(address);
-    if (host.isNull() || port <= 0 || port > 65535) {
+    const QString name = address.trimmed();
+    if (name.isEmpty() || port <= 0 || port > 65535) {
         trace(QStringLiteral("PstRotator address not usable: ") + address + QLatin1Char(':') +
               QString::number(port));
         m_linkAimed = false;
         return 0;
     }
-    m_link.connectToHost(host, quint16(port));
+    // PstRotator may run on another computer known by its name; the name
+    // is looked up for an IPv4 address, the kind the setting usually holds.
+    if (const QHostAddress host(name); !host.isNull())
+        m_link.connectToHost(host, quint16(port));
+    else
+        m_link.connectToHost(name, quint16(port), QIODevice::ReadWrite,
+                             QAbstractSocket::IPv4Protocol);
     m_linkAimed = true;
     return 0;
 }

@@ -488,6 +488,23 @@ TEST(RotorServer, PstRotatorDatagramsAndBadInput)
     EXPECT_EQ(f.server->GetRotorBearing(9, QStringLiteral("garbage")), QStringLiteral("arbage"));
 }
 
+// The PstRotator address may be a computer's name as well as its number.
+TEST(RotorServer, PstRotatorIsReachedByNameOrAddress)
+{
+    for (const char *address : {"localhost", "127.0.0.1", " 127.0.0.1 "}) {
+        SCOPED_TRACE(address);
+        RotorFixture f;
+        QUdpSocket pst;
+        ASSERT_TRUE(pst.bind(QHostAddress::LocalHost, 0));
+        f.server->InitRotor(pst.localPort(), QString::fromLatin1(address));
+        EXPECT_EQ(f.server->RotorInit(QStringLiteral("PstRotator")), 8);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.links().rotatorLinkConnected(); }, 5000));
+        f.server->SetRotorAzimuth(8, 45);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pst.hasPendingDatagrams(); }, 5000));
+        EXPECT_EQ(pst.receiveDatagram().data(), QByteArray("<PST><AZIMUTH>045</AZIMUTH></PST>"));
+    }
+}
+
 // The call being worked goes to PstRotator as one datagram, traced, once
 // the link is up; before that the server only keeps it.
 TEST(RotorServer, TheDxCallReachesPstRotatorOnlyOverItsLink)
