@@ -130,6 +130,8 @@ void Form65::buildControls()
             auto *combo = new QComboBox(this);
             combo->setEditable(true);
             KeepTypedText(combo);
+            // A band or mode typed in is no pick from the list.
+            ChoiceOnlyFromList(combo);
             connect(combo, &QComboBox::activated, this, [this, combo](int index) {
                 setCaption(kCaption);
                 combo->setEditText(combo->itemText(index));

@@ -539,6 +539,8 @@ void frmOptions::buildPages()
         auto *source = static_cast<QComboBox *>(keep(new QComboBox, us ? "Combo6" : "Combo4"));
         source->setEditable(true);
         KeepTypedText(source);
+        // A source typed in sets none of the boxes below; only a pick does.
+        ChoiceOnlyFromList(source);
         f->addRow(QStringLiteral("Data Source"), source);
         auto *drive = static_cast<QComboBox *>(keep(new QComboBox, us ? "Combo5" : "Combo3"));
         drive->setEditable(true);

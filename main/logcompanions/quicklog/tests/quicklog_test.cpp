@@ -589,6 +589,34 @@ TEST_F(QuickLogTest, ATypedBandIsTakenAsTyped)
     EXPECT_TRUE(rows().isEmpty());
 }
 
+// A band or mode typed in and left is no pick from the list: the caption
+// stays; a pick (here an arrow key's step) sets it back to "Quick Log".
+TEST_F(QuickLogTest, ATypedBandOrModeIsNoPickFromTheList)
+{
+    Form65 &w = openTwin();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window()));
+    for (const char *name : {"BandCombo", "Modetext"}) {
+        QComboBox *box = combo(w, name);
+        ASSERT_GE(box->count(), 3) << name;
+        box->setCurrentIndex(0);
+        const QString listed = box->itemText(1);
+        w.setWindowTitle(QStringLiteral("Quick Log Saved"));
+        box->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([box] { return box->hasFocus(); }, 5000)) << name;
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), listed);
+        QTest::keyClick(box, Qt::Key_Tab);
+        ASSERT_FALSE(box->hasFocus()) << name;
+        EXPECT_EQ(box->currentText(), listed) << name;
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Quick Log Saved")) << name;
+        box->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([box] { return box->hasFocus(); }, 5000)) << name;
+        QTest::keyClick(box, Qt::Key_Down);
+        EXPECT_EQ(box->currentIndex(), 1) << name;
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Quick Log")) << name;
+    }
+}
+
 // The call box's own context menu borrows the focus only while it is open:
 // the call is not left then, so the contact starts when the box is left.
 TEST_F(QuickLogTest, ACallBoxMenuIsNoLeavingOfTheCall)

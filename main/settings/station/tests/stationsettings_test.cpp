@@ -1391,6 +1391,48 @@ TEST_F(StationSettings, CallbookSourcesShowTheirControls)
     EXPECT_TRUE(g.CallbookChanged);
 }
 
+// Only a source picked from the list, or stepped to with an arrow key, sets
+// the drive and password boxes: a source typed in and left, or ended with
+// Return, leaves them as the listed source had them.
+TEST_F(StationSettings, ATypedCallbookSourceIsNoChoice)
+{
+    globals().CDSource.clear();
+    globals().CDDXSource.clear();
+    const struct
+    {
+        const char *page, *list, *drive, *password;
+        Qt::Key end;
+        bool passwordOfNext;
+    } cases[] = {
+        {"Callbook US", "Combo6", "Combo5", "Pwd1", Qt::Key_Tab, false},
+        {"Callbook US", "Combo6", "Combo5", "Pwd1", Qt::Key_Return, false},
+        {"Callbook International", "Combo4", "Combo3", "Pwd2", Qt::Key_Tab, true},
+        {"Callbook International", "Combo4", "Combo3", "Pwd2", Qt::Key_Return, true},
+    };
+    for (const auto &c : cases) {
+        const auto d = shownOnPage(c.page);
+        auto *list = find<QComboBox>(*d, c.list);
+        auto *drive = find<QComboBox>(*d, c.drive);
+        auto *password = find<QLineEdit>(*d, c.password);
+        ASSERT_EQ(list->currentText(), QStringLiteral("None")) << c.list;
+        ASSERT_TRUE(focusIn(list)) << c.list;
+        list->lineEdit()->selectAll();
+        QTest::keyClicks(list->lineEdit(), QStringLiteral("QRZ Subscription"));
+        QTest::keyClick(list, c.end);
+        EXPECT_EQ(list->currentText(), QStringLiteral("QRZ Subscription")) << c.list;
+        EXPECT_TRUE(drive->isVisible()) << c.list << " " << c.end;
+        EXPECT_TRUE(drive->isEnabled()) << c.list << " " << c.end;
+        EXPECT_FALSE(password->isVisible()) << c.list << " " << c.end;
+        // The arrow key steps from the listed source to the next one.
+        ASSERT_TRUE(focusIn(list)) << c.list;
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_EQ(list->currentIndex(), 1) << c.list;
+        EXPECT_FALSE(drive->isVisible()) << qPrintable(list->currentText());
+        EXPECT_EQ(password->isVisible(), c.passwordOfNext) << qPrintable(list->currentText());
+        d->reject();
+    }
+}
+
 // The callbook pages' button shows the QRZ password prompt over the dialog
 // with the password in use; what is typed fills both password boxes and
 // OK stores it. Cancel changes nothing.
