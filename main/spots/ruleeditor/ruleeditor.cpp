@@ -71,6 +71,9 @@ Form11::Form11(Globals &g, const QString &spotListPath, const RuleToEdit &rule, 
     m_text = NamedChild<QTextBrowser>("RuleText", this);
     m_text->setOpenLinks(false);
     m_text->setOpenExternalLinks(false);
+    // The values are clicked, never walked by Tab: Tab goes on to the name
+    // box and Enter stays the window's OK.
+    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
     // Any button opens a value; the browser itself follows the left one only.
     m_text->setContextMenuPolicy(Qt::NoContextMenu);
     m_text->viewport()->installEventFilter(this);

@@ -635,3 +635,33 @@ TEST_F(Form11Test, AnyMouseButtonOpensTheValueOnce)
             popup->close();
     }
 }
+
+// Tab and Shift+Tab pass the description as one control, whatever values it
+// shows: from the action list to the name box and back.
+TEST_F(Form11Test, TabPassesTheDescriptionAsOneControl)
+{
+    rule.isNew = true;
+    auto f = open();
+    QApplication::setActiveWindow(f.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    Tick(Child<QListWidget>(*f, "List1"), 0);
+    Tick(Child<QListWidget>(*f, "List1"), 2);
+    Tick(Child<QListWidget>(*f, "List2"), 1);
+    const struct
+    {
+        const char *from;
+        Qt::KeyboardModifiers modifiers;
+        const char *through, *to;
+    } cases[] = {{"List2", Qt::NoModifier, "RuleText", "Text1"},
+                 {"Text1", Qt::ShiftModifier, "RuleText", "List2"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.from);
+        Child<QWidget>(*f, c.from)->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), Child<QWidget>(*f, c.from));
+        for (const char *next : {c.through, c.to}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, c.modifiers);
+            ASSERT_TRUE(QApplication::focusWidget());
+            EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(next));
+        }
+    }
+}
