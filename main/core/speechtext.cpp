@@ -1,5 +1,7 @@
 #include "main/core/speechtext.h"
 
+#include "main/core/leadingnumber.h"
+
 #include <QStringList>
 
 namespace velorin {
@@ -39,29 +41,6 @@ QString EachCharacterSpaced(const QString &text)
 
 namespace {
 
-// The leading number of a text, as far as it reads as one.
-double leadingNumber(const QString &text)
-{
-    qsizetype end = 0;
-    const QString trimmed = text.trimmed();
-    if (end < trimmed.size() &&
-        (trimmed.at(end) == QLatin1Char('-') || trimmed.at(end) == QLatin1Char('+')))
-        ++end;
-    bool point = false;
-    while (end < trimmed.size()) {
-        const QChar c = trimmed.at(end);
-        if (c.isDigit()) {
-            ++end;
-        } else if (c == QLatin1Char('.') && !point) {
-            point = true;
-            ++end;
-        } else {
-            break;
-        }
-    }
-    return trimmed.left(end).toDouble();
-}
-
 QString charAt(const QString &text, qsizetype index)
 {
     return index < text.size() ? QString(text.at(index)) : QString();
@@ -71,7 +50,7 @@ QString charAt(const QString &text, qsizetype index)
 
 QString SpellFrequencyForSpeech(const QString &frequency)
 {
-    if (frequency.isEmpty() || leadingNumber(frequency) == 0)
+    if (frequency.isEmpty() || LeadingNumber(frequency) == 0)
         return {};
     const qsizetype p = frequency.indexOf(QLatin1Char('.'));
     if (p < 0)

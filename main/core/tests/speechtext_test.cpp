@@ -29,9 +29,13 @@ TEST(SpellFrequencyForSpeech, PositionalRule)
         {"", ""},
         {"abc", ""},
         {"14025", ""},
+        // Only ASCII digits make the leading number: another script's digit ends it.
+        {"1\u0664.025.00", "1\u0664 point 0 2 5  point 0 0"},
+        {"\u0661\u0664.025.00", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(SpellFrequencyForSpeech(QLatin1String(c.in)), QLatin1String(c.out)) << c.in;
+        EXPECT_EQ(SpellFrequencyForSpeech(QString::fromUtf8(c.in)), QString::fromUtf8(c.out))
+            << c.in;
 }
 
 TEST(ParseSpeakControl, WholeTokensBetweenSharedBars)

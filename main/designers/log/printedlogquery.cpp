@@ -119,7 +119,7 @@ bool IsPlainStoredTime(const QString &t)
         t[10] != QLatin1Char('T') || t[13] != QLatin1Char(':') || t[19] != QLatin1Char('Z'))
         return false;
     for (const int i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15})
-        if (!t[i].isDigit())
+        if (t[i] < QLatin1Char('0') || t[i] > QLatin1Char('9'))
             return false;
     const int month = t.mid(5, 2).toInt();
     return month >= 1 && month <= 12;

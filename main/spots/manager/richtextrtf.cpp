@@ -205,9 +205,11 @@ private:
         qsizetype k = j;
         if (k < n && m_rtf.at(k) == QLatin1Char('-'))
             ++k;
-        while (k < n && m_rtf.at(k).isDigit())
+        // A parameter is ASCII digits; another script's digit is text.
+        const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+        while (k < n && digit(m_rtf.at(k)))
             ++k;
-        const bool hasParam = k > j && m_rtf.at(k - 1).isDigit();
+        const bool hasParam = k > j && digit(m_rtf.at(k - 1));
         const int param = hasParam ? m_rtf.mid(j, k - j).toInt() : 0;
         if (k < n && m_rtf.at(k) == QLatin1Char(' '))
             ++k;

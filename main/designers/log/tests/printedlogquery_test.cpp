@@ -103,6 +103,18 @@ TEST_F(PrintedLogQueryTest, CaptionsPrintAsTheLogShowsThem)
     EXPECT_EQ(r[3].values[2], QStringLiteral("unk"));
 }
 
+// A stored time with a digit of another script is no time: it prints as
+// every other start the log cannot read, not with that digit in the UTC column.
+TEST_F(PrintedLogQueryTest, AStartWithAnotherScriptsDigitIsNoTime)
+{
+    QSqlQuery q(conn->db());
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE MainLog SET time_start = '2026-12-01T1\u0660:05:00Z' "
+                                      "WHERE id = 1")));
+    const QList<PrintedRow> r = rows(inputs({"Time", "Date", "Call"}));
+    ASSERT_FALSE(r.isEmpty());
+    EXPECT_EQ(r[0].values, (QStringList{"", "2026-12-01T1\u0660:05:00Z", "K1AAA"}));
+}
+
 TEST(LogColumns, FrequencyTexts)
 {
     const std::pair<const char *, const char *> cases[] = {{"1402500", "14.025.00"},

@@ -149,6 +149,19 @@ TEST(RichTextRtf, ReadsWhatARichEditBoxWrites)
     EXPECT_EQ(runs[2].first().family, QStringLiteral("Arial"));
 }
 
+// A control word's parameter is ASCII digits: a digit of another script
+// right after the word is text, and the word keeps its meaning.
+TEST(RichTextRtf, AnotherScriptsDigitAfterAControlWordIsText)
+{
+    QObject owner;
+    QTextDocument *doc = Note(&owner);
+    ReadRtfInto(*doc, QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\b\u0663 DX\\b0\\par}"));
+    EXPECT_EQ(doc->toPlainText(), QStringLiteral("\u0663 DX"));
+    const QList<QList<TextRun>> runs = RunsOf(*doc);
+    ASSERT_FALSE(runs.isEmpty());
+    EXPECT_TRUE(runs[0].first().bold);
+}
+
 TEST(RichTextRtf, TextThatIsNoRtfIsPlainText)
 {
     QTextDocument doc;
