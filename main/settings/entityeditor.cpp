@@ -114,10 +114,12 @@ Form48::Form48(const QString &call, EntityStore &store, const MasterPrefix &mast
     LetReturnPressButtons(this);
 
     connect(m_continent, &QComboBox::currentTextChanged, this, &Form48::markChanged);
+    // A mark the display sets counts as an edit, as a typed box does.
+    for (QCheckBox *box : {m_deleted, m_linkDeleted, m_special})
+        connect(box, &QCheckBox::toggled, this, &Form48::markChanged);
     connect(m_deleted, &QCheckBox::clicked, this, [this](bool on) {
         if (QTreeWidgetItem *item = m_entities->currentItem())
             setBold(item, !on);
-        markChanged();
     });
     connect(m_dxcc, &QCheckBox::toggled, this, &Form48::dxccToggled);
     connect(m_linkDeleted, &QCheckBox::clicked, this, [this](bool on) {
@@ -127,14 +129,12 @@ Form48::Form48(const QString &call, EntityStore &store, const MasterPrefix &mast
         m_inUseLabel->setEnabled(on);
         if (!on)
             m_inUse->clear();
-        markChanged();
     });
     connect(m_special, &QCheckBox::clicked, this, [this](bool on) {
         if (QTreeWidgetItem *item = m_links->currentItem()) {
             item->setForeground(0, on ? Red : QColor(Qt::black));
             item->setData(0, SpecialRole, on);
         }
-        markChanged();
     });
     connect(m_inUse, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (QTreeWidgetItem *item = m_links->currentItem(); item && !m_showing)

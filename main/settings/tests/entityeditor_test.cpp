@@ -165,12 +165,15 @@ TEST_F(Editor, ArrowKeysShowTheEntityAndTheLinkMovedTo)
     QTest::keyClick(links, Qt::Key_Down);
     ASSERT_EQ(links->currentItem()->text(0), QStringLiteral("VE1ABC"));
     EXPECT_TRUE(child<QCheckBox>(*w, "Check4")->isChecked()); // a special call
-    EXPECT_FALSE(w->changed());
+    // The special mark the display set counts as an edit.
+    EXPECT_TRUE(w->changed());
 
     auto *entities = child<QTreeWidget>(*w, "TreeView1");
     entities->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return entities->hasFocus(); }));
+    op.buttons = {QMessageBox::No};
     QTest::keyClick(entities, Qt::Key_Down);
+    EXPECT_EQ(op.shown, QStringList{QStringLiteral("Save changes?")});
     ASSERT_EQ(entities->currentItem()->text(0), QStringLiteral("Guantanamo Bay"));
     EXPECT_EQ(w->shownEntity(), 2);
     EXPECT_EQ(child<QLineEdit>(*w, "Text1")->text(), QStringLiteral("Guantanamo Bay"));
@@ -178,6 +181,7 @@ TEST_F(Editor, ArrowKeysShowTheEntityAndTheLinkMovedTo)
 
     // Moving on with edits pending asks first, as a click does; a save that
     // is refused keeps the entity shown and selected.
+    op.shown.clear();
     child<QLineEdit>(*w, "Text1")->setText(QString());
     op.buttons = {QMessageBox::Yes};
     QTest::keyClick(entities, Qt::Key_Down);
@@ -400,4 +404,32 @@ TEST_F(Editor, DroppedEditsLeaveTheEntityEntryAsStored)
     EXPECT_FALSE(deleted->isChecked());
     EXPECT_TRUE(canada->font(0).bold());
     EXPECT_EQ(rows("SELECT country, deleted FROM prefixes WHERE ID = 1"), QStringList{"Canada|0"});
+}
+
+// A mark that showing a link sets is an edit as a typed one is: Apply
+// comes on and leaving the entity asks about it; a link that changes no
+// box marks nothing.
+TEST_F(Editor, MarksTheDisplaySetsCountAsEdits)
+{
+    const struct
+    {
+        const char *link;
+        bool marked;
+    } cases[] = {{"VA", false}, {"VE1ABC", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        auto w = open();
+        op.shown.clear();
+        auto *apply = child<QPushButton>(*w, "Command4");
+        ASSERT_FALSE(apply->isEnabled());
+        clickItem(child<QTreeWidget>(*w, "TreeView3"), QLatin1String(c.link));
+        ASSERT_EQ(child<QLineEdit>(*w, "Text11")->text(), QLatin1String(c.link));
+        EXPECT_EQ(w->changed(), c.marked);
+        EXPECT_EQ(apply->isEnabled(), c.marked);
+        op.buttons = {QMessageBox::No};
+        clickItem(child<QTreeWidget>(*w, "TreeView1"), QStringLiteral("Guantanamo Bay"));
+        EXPECT_EQ(op.shown.contains(QStringLiteral("Save changes?")), c.marked);
+        EXPECT_EQ(w->shownEntity(), 2);
+        EXPECT_FALSE(apply->isEnabled());
+    }
 }
