@@ -183,11 +183,16 @@ void Form32::labelSettings()
 
 void Form32::reportGrid()
 {
+    // The dialog's OK tells this window too, whose block follows the new
+    // format before the dialog returns: the design has changed all the same.
+    const qint16 before = iReportGrid;
     reportSettings(4);
-    if (Pic1->ObjectIndex(QStringLiteral("report")) == 0 ||
-        iReportGrid != m_g.Reports.ReportGridFormat()) {
+    const qint16 format = m_g.Reports.ReportGridFormat();
+    if (format != before)
         bDesignChanged = true;
-        iReportGrid = m_g.Reports.ReportGridFormat();
+    if (Pic1->ObjectIndex(QStringLiteral("report")) == 0 || iReportGrid != format) {
+        bDesignChanged = true;
+        iReportGrid = format;
         RemoveFieldObject(ReportEntry);
         AddFieldObject(ReportEntry);
         bIgnoreItemCheck = true;

@@ -2710,6 +2710,36 @@ TEST(LabelPrintingService, TheGridFormatATemplateOrANewDesignSetsIsTold)
     }
 }
 
+// The Report Settings dialog tells every holder as it closes, the label's
+// own block too: a grid format or stock changed from the designer's tools
+// still counts as a change of the design, to be saved on closing.
+TEST(LabelPrintingService, AGridOrStockChangedFromTheToolsMarksTheDesignChanged)
+{
+    struct Case
+    {
+        const char *tool;
+        std::function<void(ReportSettings &)> change;
+    } cases[] = {{"puReportGrid", [](ReportSettings &r) { r.setReportGridFormat(2); }},
+                 {"puLabelSettings", [](ReportSettings &r) { r.setAveryLabel(5160); }}};
+    for (const Case &c : cases) {
+        RealDesigner d;
+        Form32 &w = d.openReal();
+        ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.StillLoading; }, 5000)) << c.tool;
+        ASSERT_EQ(w.AppliedReportGrid, 1) << c.tool;
+        w.DesignChanged = false;
+        // As the dialog's OK does: store, then tell.
+        d.onReportSettings = [&d, &c] {
+            c.change(d.g.Reports);
+            d.g.Tables->tellReportSettingsSaved(d.g.Reports);
+        };
+        d.sheetCommand(c.tool);
+        EXPECT_TRUE(w.DesignChanged) << c.tool;
+        EXPECT_EQ(w.AppliedReportGrid, d.g.Reports.ReportGridFormat()) << c.tool;
+        EXPECT_EQ(w.AppliedLabelStock, d.g.Reports.labelStock()) << c.tool;
+        EXPECT_EQ(d.names().count("report"), 1) << c.tool;
+    }
+}
+
 // "Print to file" with a file that is no PDF saves the labels through Save
 // As: nothing is printed and nothing is asked about QSL marks.
 TEST(LabelPrintingService, PrintToAFileThatIsNoPdfSavesInstead)
