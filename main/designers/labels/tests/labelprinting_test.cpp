@@ -1609,6 +1609,7 @@ TEST(LabelPrintingService, MoreThan500LabelsAsksFirst)
     d.w = std::make_unique<Form32>(d.g, d.links(), MakeLabelPrinting(std::move(dialogs)));
     Form32 &w = *d.w;
     ASSERT_EQ(w.printing().QueryLabelSource(w, false), 501);
+    const velorin::testing::TraceCapture trace;
     d.answer = QMessageBox::Cancel;
     w.DoPrint();
     ASSERT_EQ(d.questions.size(), 1);
@@ -1616,9 +1617,14 @@ TEST(LabelPrintingService, MoreThan500LabelsAsksFirst)
               QStringLiteral("Velorin has found 501 labels to be printed.  Only the first 500 "
                              "labels will be included (or use 'Selection')."));
     EXPECT_FALSE(dialogShown);
+    // Turned down at the question: no print run is traced.
+    EXPECT_FALSE(trace.lines().join('\n').contains(QLatin1String("Label print page count")))
+        << trace.lines().join('\n').toStdString();
     d.answer = QMessageBox::Ok;
     w.DoPrint();
     EXPECT_TRUE(dialogShown);
+    EXPECT_TRUE(trace.lines().join('\n').contains(QLatin1String("Label print page count")))
+        << trace.lines().join('\n').toStdString();
     // From the design view: a range of sheets, no current sheet.
     EXPECT_EQ(lastOffered, 20);
     EXPECT_EQ(choicesOffered, int(PrintChoicePages));
