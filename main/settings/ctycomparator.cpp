@@ -131,6 +131,10 @@ Form47::Form47(const QString &ctyText, EntityStore &store, Prompts prompts, QWid
     m_list2->setSortingEnabled(true);
     m_list2->setAutoFillBackground(true);
     dbGrid->addWidget(m_list2, 8, 0);
+    // Sel Pfx and Delete Pfx take the entry shown selected: only the left
+    // button selects one.
+    LeftButtonSelectsOnly(m_list1);
+    LeftButtonSelectsOnly(m_list2);
     m_check8 = new QCheckBox(dbFrame);
     m_check8->setObjectName(QStringLiteral("Check8"));
     m_check8->setChecked(true);

@@ -140,7 +140,9 @@ void vlListManager::buildControls()
     ListView1->header()->setStretchLastSection(false);
     ListView1->installEventFilter(this);
     // A row is chosen by a click or by the arrow keys; only a click on the
-    // note cell opens its editor.
+    // note cell opens its editor. The rows shown picked are those "Remove
+    // Selected" takes: only the left button changes them.
+    LeftButtonSelectsOnly(ListView1);
     OnItemChosen(ListView1, this, [this](QTreeWidgetItem *item) {
         if (!m_selecting)
             rowChosen(item);

@@ -165,7 +165,10 @@ void Form32::buildControls()
     addSideControls();
 
     wireControls();
-    // A call reached with the arrow keys is picked as a clicked one.
+    // A call reached with the arrow keys is picked as a clicked one. The
+    // call shown picked is the one the print's selection takes: only the
+    // left button moves it.
+    LeftButtonSelectsOnly(DBList1);
     OnItemChosen(DBList1, this, [this](QListWidgetItem *) {
         if (!m_fillingQsoList)
             QsoListClick();

@@ -878,8 +878,6 @@ void LabelPrintingService::DoPrint(Form32 &w)
         w.notice(QStringLiteral("No log entries found."), QMessageBox::Warning);
         return;
     }
-    DebugTrace(QStringLiteral("Label print page count: ") +
-               QString::number(m_prt ? m_prt->PageCount() : 0));
     const int count = int(m_contacts.size());
     if (count > 500 &&
         w.ask(QStringLiteral("Velorin has found ") + QString::number(count) +
@@ -887,6 +885,9 @@ void LabelPrintingService::DoPrint(Form32 &w)
                                  "included (or use 'Selection')."),
               QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
+    // A print turned down at the question is no print run of the trace.
+    DebugTrace(QStringLiteral("Label print page count: ") +
+               QString::number(m_prt ? m_prt->PageCount() : 0));
     const bool hasReport = w.Pic1->ObjectIndex(QStringLiteral("report")) > 0;
     const int maxPage = hasReport ? 20 : 1;
     const int current = std::clamp(m_current, 0, count - 1) / perSheet + 1;

@@ -246,7 +246,9 @@ void Form30::buildControls()
         if (windowTitle().contains(QLatin1String("Preview")))
             ActiveBar1->popupAt(QStringLiteral("RightMouse"), DBList1->mapToGlobal(at));
     });
-    // A click on the current contact finds it again too.
+    // A click on the current contact finds it again too. The row shown
+    // picked is the one found: only the left button moves it.
+    LeftButtonSelectsOnly(DBList1);
     OnItemChosen(DBList1, this, [this](QListWidgetItem *item) {
         if (!m_fillingContacts)
             contactClicked(DBList1->row(item));

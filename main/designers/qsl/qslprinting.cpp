@@ -309,7 +309,10 @@ void CardPrintingService::ensurePage(Form28 &w)
     m_list->setFixedWidth(150);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     // A click, the arrow keys or a row selected from code pick the contact;
-    // the focus arriving in a list without a current row picks none.
+    // the focus arriving in a list without a current row picks none. The
+    // row shown picked is the one the cards start from: only the left
+    // button moves it.
+    LeftButtonSelectsOnly(m_list);
     OnItemChosen(m_list, m_page, [this, &w](QListWidgetItem *item) {
         if (!m_markingRow)
             listSelected(w, m_list->row(item));

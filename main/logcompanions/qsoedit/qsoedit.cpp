@@ -5,6 +5,7 @@
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/widgets/activationwatch.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/rowgrid.h"
@@ -257,7 +258,10 @@ void Form34::buildWindow()
     m_flags->addItems(
         {QStringLiteral("--"), QStringLiteral("S (Submtted)"), QStringLiteral("C (Checked)")});
     m_counties = Picker(this, "List3", 1335, 1230);
+    // What a list shows current goes into the cell when it closes: only the
+    // left button moves it.
     for (QListWidget *list : {m_modes, m_flags, m_counties}) {
+        LeftButtonSelectsOnly(list);
         LeftDoubleClickOnly(*list);
         connect(list, &QListWidget::itemDoubleClicked, this, [this, list] { listChosen(list); });
     }

@@ -1,5 +1,7 @@
 #include "main/mainwindow/help/helpsearch.h"
 
+#include "main/core/widgets/itemchoice.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -92,6 +94,8 @@ HelpSearchDialog::HelpSearchDialog(const QString &helpFolder, QWidget *parent)
     find->setObjectName(QStringLiteral("Command1"));
     find->setDefault(true);
     m_list = new QListWidget(this);
+    // Show opens the topic shown current: only the left button moves it.
+    LeftButtonSelectsOnly(m_list);
     m_list->setObjectName(QStringLiteral("List1"));
     auto *show = new QPushButton(QStringLiteral("&Display"), this);
     show->setObjectName(QStringLiteral("Command2"));

@@ -1,6 +1,7 @@
 #include "main/modes/digital/keywordlist.h"
 
 #include "main/core/globals.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/rowgrid.h"
 #include "main/modes/digital/macrokeywords.h"
 
@@ -32,6 +33,8 @@ Form102::Form102(const Globals &g, QPlainTextEdit *editorText, QWidget *parent)
     m_insert = new QPushButton(QStringLiteral("Insert"), this);
     m_insert->setObjectName(QStringLiteral("PushButton1"));
     connect(m_insert, &QPushButton::clicked, this, &Form102::insertKeyword);
+    // Insert takes the keyword shown selected: only the left button selects one.
+    LeftButtonSelectsOnly(m_list);
     LeftDoubleClickOnly(*m_list);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &Form102::insertKeyword);
 

@@ -245,6 +245,15 @@ TEST_F(Comparator, SelPfxTakesOnlyASelectedEntry)
     Child<QPushButton>(w, "Command13")->click();
     EXPECT_EQ(list2->count(), entries);
     EXPECT_FALSE(w.edited());
+    // Nor does a press of the middle or right button select it.
+    for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton}) {
+        QTest::mouseClick(list1->viewport(), b, {},
+                          list1->visualItemRect(list1->currentItem()).center());
+        EXPECT_FALSE(list1->currentItem()->isSelected()) << int(b);
+        Child<QPushButton>(w, "Command13")->click();
+        EXPECT_EQ(list2->count(), entries) << int(b);
+        EXPECT_FALSE(w.edited()) << int(b);
+    }
 
     QTest::mouseClick(list1->viewport(), Qt::LeftButton, {},
                       list1->visualItemRect(list1->currentItem()).center());
@@ -460,8 +469,14 @@ TEST_F(Comparator, APrefixChosenWithTheArrowKeysEnablesDeletePfx)
     const QString chosen = list2->currentItem()->text();
     EXPECT_EQ(chosen, list2->item(1)->text());
     EXPECT_TRUE(deletePfx->isEnabled());
+    // A press of the middle or right button on another prefix leaves the choice.
+    const QString other = list2->item(0)->text();
+    for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton})
+        QTest::mouseClick(list2->viewport(), b, {}, list2->visualItemRect(list2->item(0)).center());
+    EXPECT_EQ(list2->currentItem()->text(), chosen);
     QTest::mouseClick(deletePfx, Qt::LeftButton);
     EXPECT_TRUE(list2->findItems(chosen, Qt::MatchExactly).isEmpty());
+    EXPECT_EQ(list2->findItems(other, Qt::MatchExactly).size(), 1);
     EXPECT_TRUE(op.shown.filter(QStringLiteral("Select prefix to remove")).isEmpty());
 }
 

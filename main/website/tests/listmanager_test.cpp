@@ -392,8 +392,9 @@ TEST(ListManager, RowChosenWithTheArrowKeysStaysChosenOverPolls)
     EXPECT_TRUE(w->noteEditor()->isVisible());
 }
 
-// Rows picked with Ctrl held stay picked over the polls that come before
-// "Remove Selected": each of them is removed, none is left behind.
+// Rows picked with Ctrl held stay picked over the polls and the other
+// buttons' presses that come before "Remove Selected": each of them is
+// removed, none is left behind, and no other.
 TEST(ListManager, RowsPickedTogetherStayPickedOverAPoll)
 {
     ListFixture f;
@@ -412,6 +413,13 @@ TEST(ListManager, RowsPickedTogetherStayPickedOverAPoll)
     ASSERT_TRUE(Poll(*w));
     EXPECT_EQ(list->selectedItems().size(), 2) << "the poll keeps the operator's rows";
     EXPECT_EQ(list->currentItem(), list->topLevelItem(2));
+    // Nor does a press of the middle or right button on the row between.
+    for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton}) {
+        QTest::mouseClick(list->viewport(), b, {}, waitingCell(1));
+        EXPECT_EQ(list->selectedItems().size(), 2) << int(b);
+        EXPECT_FALSE(list->topLevelItem(1)->isSelected()) << int(b);
+        EXPECT_EQ(list->currentItem(), list->topLevelItem(2)) << int(b);
+    }
 
     QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
     EXPECT_EQ(Calls(*w), QStringList{QStringLiteral("N0XYZ")});

@@ -1609,6 +1609,7 @@ TEST(LabelPrintingService, MoreThan500LabelsAsksFirst)
     d.w = std::make_unique<Form32>(d.g, d.links(), MakeLabelPrinting(std::move(dialogs)));
     Form32 &w = *d.w;
     ASSERT_EQ(w.printing().QueryLabelSource(w, false), 501);
+    const velorin::testing::TraceCapture trace;
     d.answer = QMessageBox::Cancel;
     w.DoPrint();
     ASSERT_EQ(d.questions.size(), 1);
@@ -1616,9 +1617,14 @@ TEST(LabelPrintingService, MoreThan500LabelsAsksFirst)
               QStringLiteral("Velorin has found 501 labels to be printed.  Only the first 500 "
                              "labels will be included (or use 'Selection')."));
     EXPECT_FALSE(dialogShown);
+    // Turned down at the question: no print run is traced.
+    EXPECT_FALSE(trace.lines().join('\n').contains(QLatin1String("Label print page count")))
+        << trace.lines().join('\n').toStdString();
     d.answer = QMessageBox::Ok;
     w.DoPrint();
     EXPECT_TRUE(dialogShown);
+    EXPECT_TRUE(trace.lines().join('\n').contains(QLatin1String("Label print page count")))
+        << trace.lines().join('\n').toStdString();
     // From the design view: a range of sheets, no current sheet.
     EXPECT_EQ(lastOffered, 20);
     EXPECT_EQ(choicesOffered, int(PrintChoicePages));
@@ -2272,19 +2278,28 @@ TEST(LabelPrintingService, TheLogIsReadWhenItPrintsNotWhenItOpens)
         EXPECT_TRUE(printed.contains(QLatin1String(call))) << call;
 }
 
+// The main window's Print Preview of two contacts, K1ABC and W1AW; the
+// preview's call list.
+QListWidget *PreviewOfTwoCalls(RealDesigner &d)
+{
+    d.logbook({});
+    d.w = PrintingToPdf(d, d.folder.file(QStringLiteral("labels.pdf")));
+    AddContact(d.g.Log.path(), QStringLiteral("K1ABC"));
+    AddContact(d.g.Log.path(), QStringLiteral("W1AW"));
+    if (!QMetaObject::invokeMethod(d.w.get(), "PrintmeLabels"))
+        return nullptr;
+    auto *list = d.w->findChild<QListWidget *>(QStringLiteral("DBList1"));
+    return list && list->count() == 2 ? list : nullptr;
+}
+
 // In the preview a call reached with the arrow keys is picked as a clicked
 // one is; the list's own first row picks nothing.
 TEST(LabelPrintingService, ArrowKeysPickAContactInThePreviewList)
 {
     RealDesigner d;
-    d.logbook({});
-    d.w = PrintingToPdf(d, d.folder.file(QStringLiteral("labels.pdf")));
+    QListWidget *list = PreviewOfTwoCalls(d);
+    ASSERT_TRUE(list);
     Form32 &w = *d.w;
-    AddContact(d.g.Log.path(), QStringLiteral("K1ABC"));
-    AddContact(d.g.Log.path(), QStringLiteral("W1AW"));
-    ASSERT_TRUE(QMetaObject::invokeMethod(&w, "PrintmeLabels"));
-    auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));
-    ASSERT_EQ(list->count(), 2);
     ASSERT_TRUE(list->isVisible());
     EXPECT_FALSE(w.StatusBar1->currentMessage().startsWith(QLatin1String("QSO Number")))
         << w.StatusBar1->currentMessage().toStdString();
@@ -2300,6 +2315,37 @@ TEST(LabelPrintingService, ArrowKeysPickAContactInThePreviewList)
     QTest::keyClick(list, Qt::Key_Up);
     EXPECT_EQ(w.StatusBar1->currentMessage(), QStringLiteral("QSO Number 1 in Call order"));
     EXPECT_EQ(d.g.Report.SelectedQSONumber(), 1);
+}
+
+// The call shown picked in the preview list is the one whose sheet the
+// print's "selection" takes: a press of the middle or right button (the
+// right one opens the list's menu) leaves it where the operator put it.
+TEST(LabelPrintingService, OnlyTheLeftButtonMovesThePreviewListsPick)
+{
+    RealDesigner d;
+    QListWidget *list = PreviewOfTwoCalls(d);
+    ASSERT_TRUE(list);
+    Form32 &w = *d.w;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QPoint other = list->visualItemRect(list->item(1)).center();
+    // Through the window, as the window system delivers it: the right
+    // press also raises the list's menu.
+    QWidget *top = list->window();
+    const QPoint inWindow = list->viewport()->mapTo(top, other);
+    for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton}) {
+        QTest::mousePress(top->windowHandle(), b, {}, inWindow);
+        QTest::mouseRelease(top->windowHandle(), b, {}, inWindow);
+        QMenu *menu = d.sheet().popup(QStringLiteral("RightMouse"));
+        EXPECT_EQ(menu && menu->isVisible(), b == Qt::RightButton) << int(b);
+        if (menu)
+            menu->close();
+        EXPECT_EQ(list->currentItem()->text(), QStringLiteral("K1ABC")) << int(b);
+        EXPECT_TRUE(list->selectedItems().contains(list->item(0))) << int(b);
+        EXPECT_FALSE(w.PreviewOnce) << int(b);
+    }
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, other);
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("W1AW"));
+    EXPECT_EQ(d.g.Report.SelectedQSONumber(), 2);
 }
 
 } // namespace

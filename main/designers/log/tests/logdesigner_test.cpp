@@ -1327,6 +1327,31 @@ TEST_F(LogDesignerTest, AClickOnAContactFindsItEvenWhenItIsTheCurrentOne)
     EXPECT_TRUE(notices.isEmpty()) << notices.join('|').toStdString();
 }
 
+// The contact shown picked in the preview's list is the one found in the
+// document: a press of the middle or right button leaves it.
+TEST_F(LogDesignerTest, OnlyTheLeftButtonMovesThePreviewListsPick)
+{
+    addContacts(10);
+    auto f = open();
+    answers = {QMessageBox::No};
+    f->PrintPreview();
+    waitForBuild(*f);
+    auto *list = f->findChild<QListWidget *>(QStringLiteral("DBList1"));
+    ASSERT_GE(list->count(), 4);
+    ClickRow(list, 0);
+    ASSERT_EQ(g.Report.SelectedQSONumber(), 1);
+    QListWidgetItem *other = list->item(3);
+    const QPoint at = list->visualItemRect(other).center();
+    for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton}) {
+        QTest::mouseClick(list->viewport(), b, {}, at);
+        EXPECT_EQ(list->currentRow(), 0) << int(b);
+        EXPECT_FALSE(other->isSelected()) << int(b);
+        EXPECT_EQ(g.Report.SelectedQSONumber(), 1) << int(b);
+    }
+    ClickRow(list, 3);
+    EXPECT_EQ(g.Report.SelectedQSONumber(), 4);
+}
+
 // A contact low on its page is scrolled into view with its page, whichever
 // page was shown before.
 TEST_F(LogDesignerTest, AContactLowOnItsPageIsScrolledIntoView)

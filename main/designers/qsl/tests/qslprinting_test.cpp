@@ -2288,6 +2288,28 @@ TEST(QslTemplates, NewStartsAnEmptyCardAndLeavesTheSettingsAlone)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("QSL Card Designer (Template )"));
 }
 
+// The contact shown picked in the preview's list is the one the cards start
+// from: a press of the middle or right button leaves it.
+TEST(QslPrinting, OnlyTheLeftButtonMovesThePreviewListsPick)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    QListWidget *list = PreviewList(w);
+    ASSERT_EQ(list->count(), 7);
+    const int pickedBefore = list->currentRow();
+    const int startBefore = w.lStartRecord;
+    const QPoint other = list->visualItemRect(list->item(3)).center();
+    for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton}) {
+        QTest::mouseClick(list->viewport(), b, {}, other);
+        EXPECT_EQ(list->currentRow(), pickedBefore) << int(b);
+        EXPECT_FALSE(list->item(3)->isSelected()) << int(b);
+        EXPECT_EQ(w.lStartRecord, startBefore) << int(b);
+    }
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, other);
+    EXPECT_EQ(list->currentRow(), 3);
+    EXPECT_EQ(w.lStartRecord, 3);
+}
+
 // The filter chosen in Report Settings counts as soon as the dialog closes.
 TEST(QslPrinting, TheFilterOfReportSettingsCountsWhenTheDialogCloses)
 {

@@ -356,6 +356,28 @@ TEST(GoListPicker, PickingGivesTheManagersCall)
     }
 }
 
+// A press of the middle or right button on another line leaves the line
+// selected: OK gives that one.
+TEST(GoListPicker, OnlyTheLeftButtonSelectsALine)
+{
+    FakeGoList list;
+    list.count = 2;
+    list.text = "head\r\nW1AW via buro\r\nK1XX direct\r\n";
+    QString manager;
+    Dialog19 d(list, "K1A", manager);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    auto *lines = d.findChild<QListWidget *>("List1");
+    ASSERT_EQ(lines->count(), 2);
+    const QPoint other = lines->visualItemRect(lines->item(1)).center();
+    for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton}) {
+        QTest::mouseClick(lines->viewport(), b, {}, other);
+        EXPECT_FALSE(lines->item(1)->isSelected()) << int(b);
+    }
+    d.findChild<QPushButton *>("OKButton")->click();
+    EXPECT_EQ(manager, "W1AW via buro");
+}
+
 // The picker opens with OK in the focus, first of its tab order: Enter takes
 // the line selected, Tab leads to Cancel and then to the list.
 TEST(GoListPicker, OpensOnOkAndTabsToCancelThenTheList)

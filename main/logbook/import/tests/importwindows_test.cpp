@@ -2045,8 +2045,12 @@ TEST_F(Windows, LogUpdateShowInLogMakesTheBareCallTheFocusCall)
     auto *showInLog = w.findChild<QPushButton *>("Command5");
     ASSERT_TRUE(list && showInLog);
     g.focus().setCall(QStringLiteral("DL1ABC"));
-    // No line chosen: the log window opens on the focus call it had.
+    // No line chosen (a press of the middle or right button chooses none):
+    // the log window opens on the focus call it had.
     list->setCurrentItem(nullptr);
+    for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton})
+        QTest::mouseClick(list->viewport(), b, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(list->currentItem(), nullptr);
     logView.setAllContacts(true);
     QTest::mouseClick(showInLog, Qt::LeftButton);
     EXPECT_EQ(g.focus().call(), QStringLiteral("DL1ABC"));

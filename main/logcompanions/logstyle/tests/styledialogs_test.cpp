@@ -264,7 +264,8 @@ TEST(OpenLogStyle, ListsTheLayoutsAndHandsTheChoiceBack)
 }
 
 // The list takes the focus when the dialog opens and Qt makes its first
-// style current; Enter (OK) then opens nothing the operator did not choose.
+// style current; Enter (OK) then opens nothing the operator did not choose,
+// nor one only the middle or right button pressed.
 TEST(OpenLogStyle, EnterWithoutAChoiceOpensNothing)
 {
     TempFolder tmp;
@@ -273,17 +274,20 @@ TEST(OpenLogStyle, EnterWithoutAChoiceOpensNothing)
     NamedLayoutStore store(tmp.file(QStringLiteral("VelorinLog")));
     ASSERT_TRUE(store.store(QStringLiteral("Contest"), {}));
     ASSERT_TRUE(store.store(QStringLiteral("All Fields"), {}));
-    for (const bool choose : {false, true}) {
-        SCOPED_TRACE(choose ? "Contest clicked" : "nothing chosen");
+    // Nothing pressed, or a press of a button that chooses nothing, on Contest.
+    for (const Qt::MouseButton pressed :
+         {Qt::NoButton, Qt::MiddleButton, Qt::RightButton, Qt::LeftButton}) {
+        SCOPED_TRACE(int(pressed));
+        const bool choose = pressed == Qt::LeftButton;
         Dialog9 d(g, store);
         d.show();
         QApplication::setActiveWindow(&d);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
         QListWidget *list = d.styleList();
         ASSERT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }, 2000));
-        if (choose) {
+        if (pressed != Qt::NoButton) {
             const QRect first = list->visualItemRect(list->item(0));
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+            QTest::mouseClick(list->viewport(), pressed, {}, first.center());
         }
         QTest::keyClick(list, Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&d] { return !d.isVisible(); }, 2000));

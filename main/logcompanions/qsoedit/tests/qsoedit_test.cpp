@@ -196,6 +196,20 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
         return ::testing::AssertionSuccess();
     }
+    // The window shown on the edited contact, its Mode list opened from the
+    // cell and scrolled to FM; FM's item, or none.
+    QListWidgetItem *openModeListAtFm()
+    {
+        edit();
+        auto *modes = form->findChild<QListWidget *>(QStringLiteral("List1"));
+        if (!QTest::qWaitForWindowExposed(form.get()) || !modes || !pressCellButton("Mode") ||
+            !QTest::qWaitFor([modes] { return modes->isVisible(); }, 2000))
+            return nullptr;
+        QListWidgetItem *fm = modes->findItems(QStringLiteral("FM"), Qt::MatchExactly).value(0);
+        if (fm)
+            modes->scrollToItem(fm);
+        return fm;
+    }
     QString data(const QString &caption) const
     {
         return form->aQSOData.value(fieldRow(caption)).value.toString();
@@ -1109,20 +1123,35 @@ TEST_F(QsoEditTest, OnlyTheLeftButtonsDoubleClickChoosesFromAPopUp)
     contact.mode = "SSB";
     add(contact);
     showLog();
-    edit();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    auto *modes = form->findChild<QListWidget *>(QStringLiteral("List1"));
-    ASSERT_TRUE(modes);
-    ASSERT_TRUE(pressCellButton("Mode"));
-    ASSERT_TRUE(QTest::qWaitFor([modes] { return modes->isVisible(); }, 2000));
-    QListWidgetItem *fm = modes->findItems(QStringLiteral("FM"), Qt::MatchExactly).value(0);
+    QListWidgetItem *fm = openModeListAtFm();
     ASSERT_TRUE(fm);
-    modes->scrollToItem(fm);
+    QListWidget *modes = fm->listWidget();
     const QPoint at = modes->visualItemRect(fm).center();
     for (const auto &[button, mode] :
          {std::pair{Qt::MiddleButton, "SSB"}, std::pair{Qt::LeftButton, "FM"}}) {
         velorin::testing::DoubleClick(modes->viewport(), button, at);
         EXPECT_EQ(data("Mode"), QLatin1String(mode)) << button;
+    }
+}
+
+// A press of the middle or right button in an open pop-up list chooses
+// nothing: OK saves the contact with the value the cell had.
+TEST_F(QsoEditTest, AnOtherButtonsPressInAPopUpPutsNothingIntoTheCell)
+{
+    for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+        Contact contact = W1aw();
+        contact.mode = "SSB";
+        const qint64 id = add(contact);
+        showLog();
+        QListWidgetItem *fm = openModeListAtFm();
+        ASSERT_TRUE(fm);
+        QListWidget *modes = fm->listWidget();
+        QTest::mouseClick(modes->viewport(), button, {}, modes->visualItemRect(fm).center());
+        EXPECT_NE(modes->currentItem(), fm) << button;
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("Command1")),
+                          Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isVisible(); }, 2000));
+        EXPECT_EQ(Row(g.Log.path(), id).value("mode").toString(), "SSB") << button;
     }
 }
 

@@ -86,6 +86,29 @@ TEST(HelpSearch, TheDialogListsThePagesAndOpensTheChosenOne)
               QStringLiteral("No topics found."));
 }
 
+// A press of the middle or right button on another topic leaves the one
+// chosen: Show opens that one.
+TEST(HelpSearch, OnlyTheLeftButtonChoosesTheTopicShowOpens)
+{
+    HelpFolder h;
+    QList<QUrl> opened;
+    HelpSearchDialog d(h.dir.path());
+    QObject::connect(&d, &HelpSearchDialog::open, [&](const QUrl &url) { opened << url; });
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("contact"));
+    d.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+    auto *list = d.findChild<QListWidget *>(QStringLiteral("List1"));
+    ASSERT_EQ(list->count(), 3);
+    ASSERT_EQ(list->currentRow(), 0);
+    for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton})
+        QTest::mouseClick(list->viewport(), b, {}, list->visualItemRect(list->item(2)).center());
+    d.findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().fileName(),
+              QFileInfo(list->item(0)->data(Qt::UserRole).toString()).fileName());
+}
+
 // The viewer's Search (Ctrl+F) opens one search window and, asked for
 // again, brings that one back as the operator left it.
 TEST(HelpSearch, TheViewersSearchIsOneWindow)

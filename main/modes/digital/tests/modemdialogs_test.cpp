@@ -368,6 +368,18 @@ TEST(KeywordList, InsertGoesInAtTheStartOfTheEditorsSelection)
     EXPECT_EQ(text.toPlainText(), QStringLiteral("C%mQ DE K"));
 }
 
+// The keyword list shown over an editor holding "CQ K".
+struct KeywordsForCqK
+{
+    explicit KeywordsForCqK(Globals &g) : list(g, &editor)
+    {
+        editor.setPlainText(QStringLiteral("CQ K"));
+        list.show();
+    }
+    QPlainTextEdit editor;
+    Form102 list;
+};
+
 // Only the left button's double click on a keyword puts it into the text.
 TEST(KeywordList, OnlyTheLeftButtonsDoubleClickInserts)
 {
@@ -375,16 +387,34 @@ TEST(KeywordList, OnlyTheLeftButtonsDoubleClickInserts)
     s.g.UseMMTTY.choose(1);
     for (const auto &[button, text] :
          {std::pair{Qt::MiddleButton, "CQ K"}, std::pair{Qt::LeftButton, "%mCQ K"}}) {
-        QPlainTextEdit editor;
-        editor.setPlainText(QStringLiteral("CQ K"));
-        Form102 list(s.g, &editor);
-        list.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-        QTreeWidget *rows = list.list();
+        KeywordsForCqK w(s.g);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.list));
+        QTreeWidget *rows = w.list.list();
         const QPoint at = rows->visualItemRect(rows->topLevelItem(8)).center();
         velorin::testing::DoubleClick(rows->viewport(), button, at);
-        EXPECT_EQ(editor.toPlainText(), QLatin1String(text)) << button;
+        EXPECT_EQ(w.editor.toPlainText(), QLatin1String(text)) << button;
     }
+}
+
+// A press of the middle or right button on another keyword leaves the one
+// clicked: Insert puts that one into the text.
+TEST(KeywordList, OnlyTheLeftButtonSelectsTheKeywordToInsert)
+{
+    Station s;
+    s.g.UseMMTTY.choose(1);
+    KeywordsForCqK w(s.g);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.list));
+    QTreeWidget *rows = w.list.list();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                      rows->visualItemRect(rows->topLevelItem(8)).center());
+    const QPoint other = rows->visualItemRect(rows->topLevelItem(3)).center();
+    for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton}) {
+        QTest::mouseClick(rows->viewport(), b, {}, other);
+        EXPECT_EQ(rows->currentItem(), rows->topLevelItem(8)) << int(b);
+    }
+    QTest::mouseClick(w.list.findChild<QPushButton *>(QStringLiteral("PushButton1")),
+                      Qt::LeftButton);
+    EXPECT_EQ(w.editor.toPlainText(), QStringLiteral("%mCQ K"));
 }
 
 // The engine controls fldigi has no counterpart for stay in the list, say so
