@@ -11,6 +11,7 @@
 #include "main/core/focuscallstate.h"
 #include "main/core/globals.h"
 #include "main/core/widgets/busypointer.h"
+#include "main/core/widgets/rowgrid.h"
 #include "main/printing/previewpane.h"
 #include "main/printing/printsurface.h"
 #include "platform/filecase.h"
@@ -494,6 +495,8 @@ void Form70::runTool(const QString &name)
     // The menus wait while a table is built.
     if (busy())
         return;
+    // A menu leaves the focus in the cell being typed: its text counts.
+    CommitTypedCell(*m_grid1);
     const auto toggle = [this](const char *t) { setChecked(t, !checked(t)); };
     if (name == QLatin1String("mnuRefresh")) {
         RefreshAwardGrid();
@@ -704,6 +707,7 @@ void Form70::runPopupTool(const QString &name)
 {
     if (busy())
         return;
+    CommitTypedCell(*m_grid1);
     if (name == QLatin1String("puRemoveThisContact")) {
         RemoveSubmittedStatus(false);
     } else if (name == QLatin1String("puSubmitThisContact")) {

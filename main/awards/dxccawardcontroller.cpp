@@ -14,6 +14,7 @@
 #include "main/core/tracelog.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/rowgrid.h"
 
 #include <QFutureWatcher>
 #include <QProgressDialog>
@@ -464,6 +465,9 @@ void DxccAwardController::requeryEntities()
 
 bool DxccAwardController::saveSelections()
 {
+    // A date still being typed in the grid is part of the choices stored.
+    if (m_entityGrid)
+        CommitTypedCell(*m_entityGrid);
     if (m_currentAwardRef / 10 > 7090)
         return true;
     const SaveResult r = SaveAwardSelections(m_g.Log.path(), m_tableState);

@@ -1778,3 +1778,34 @@ TEST(Form70Road, TheContactListUnderTheGridsLastRowReachesOverTheControlsBelow)
     grid->hide();
     EXPECT_FALSE(list->isVisible());
 }
+
+// A date typed into a cell and not yet handed over (no Enter, no other
+// cell) is still the operator's: closing the window or a menu command
+// stores it with the choices.
+TEST(Form70, ADateStillBeingTypedIsStoredWithTheChoices)
+{
+    const struct Road
+    {
+        const char *name;
+        std::function<void(WindowFixture &)> take;
+    } roads[] = {
+        {"closing the window", [](WindowFixture &w) { w.sub->close(); }},
+        {"Refresh from the menu", [](WindowFixture &w) { w.tool("mnuRefresh")->trigger(); }},
+        {"Use All Logs from the menu", [](WindowFixture &w) { w.tool("mnuAllLogs")->trigger(); }},
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.name);
+        WindowFixture w;
+        w.openOnOneChoice();
+        QLineEdit *editor =
+            w.editCell(w.rowOf(QStringLiteral("K")), EntityTableModel::SubDateColumn);
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("2026-12-01"));
+        road.take(w);
+        EXPECT_TRUE(w.waitIdle() || !w.form);
+        EXPECT_EQ(w.f.scalar(QStringLiteral("SELECT SubDate FROM AwardLink")).toString(),
+                  QStringLiteral("2026-12-01"));
+        EXPECT_TRUE(w.messages.isEmpty()) << w.messages.join('|').toStdString();
+    }
+}

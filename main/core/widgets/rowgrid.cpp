@@ -1,6 +1,7 @@
 #include "main/core/widgets/rowgrid.h"
 #include "main/core/widgets/itemchoice.h"
 
+#include <QAbstractItemDelegate>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -68,6 +69,18 @@ bool IsTypeAheadKey(const QKeyEvent &key)
 void FitRowsToFont(QTableView &grid)
 {
     grid.verticalHeader()->setDefaultSectionSize(QFontMetrics(grid.font()).height() + 4);
+}
+
+void CommitTypedCell(QAbstractItemView &view)
+{
+    const QModelIndex i = view.currentIndex();
+    QWidget *editor = i.isValid() ? view.indexWidget(i) : nullptr;
+    if (!editor)
+        return;
+    // The delegate's own signals: the view writes and closes as on focus out.
+    QAbstractItemDelegate *delegate = view.itemDelegateForIndex(i);
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 } // namespace velorin

@@ -39,4 +39,9 @@ bool IsTypeAheadKey(const QKeyEvent &key);
 // of the grid's font: call it again after each change of that font.
 void FitRowsToFont(QTableView &grid);
 
+// Hands a cell still being typed in the view's current cell to its model,
+// as leaving the cell would, and closes its editor; nothing without one.
+// A command that reads the rows calls it first, or the typed text is lost.
+void CommitTypedCell(QAbstractItemView &view);
+
 } // namespace velorin

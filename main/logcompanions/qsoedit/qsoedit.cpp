@@ -661,26 +661,10 @@ void Form34::refreshLogWindow(qint64 id)
 
 // --- Window and tools --------------------------------------------------------
 
-namespace {
-
-// An edit still open in a cell goes into the rows.
-void CommitCellEditor(QTableView *grid)
-{
-    QWidget *editor = grid->indexWidget(grid->currentIndex());
-    if (!editor)
-        return;
-    QMetaObject::invokeMethod(grid, "commitData", Q_ARG(QWidget *, editor));
-    QMetaObject::invokeMethod(
-        grid, "closeEditor", Q_ARG(QWidget *, editor),
-        Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-}
-
-} // namespace
-
 void Form34::OK()
 {
     commitPicker();
-    CommitCellEditor(m_grid);
+    CommitTypedCell(*m_grid);
     const bool saved = SaveQSOEdits();
     m_g.Log.markChanged();
     if (saved)
@@ -699,7 +683,7 @@ void Form34::PreviousQSO()
 
 void Form34::stepContact(int direction)
 {
-    CommitCellEditor(m_grid);
+    CommitTypedCell(*m_grid);
     if (!SaveQSOEdits())
         return;
     LogGrid *lg = logGrid();

@@ -1,8 +1,8 @@
 #include "main/logwindow/grid/gridselection.h"
 
 #include "main/core/widgets/busypointer.h"
+#include "main/core/widgets/rowgrid.h"
 
-#include <QAbstractItemDelegate>
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <algorithm>
@@ -50,14 +50,7 @@ qint64 GridSelection::currentId() const
 
 void GridSelection::commitTypedCell() const
 {
-    const QModelIndex i = m_view.currentIndex();
-    QWidget *editor = i.isValid() ? m_view.indexWidget(i) : nullptr;
-    if (!editor)
-        return;
-    // The delegate's own signals: the view writes and closes as on focus out.
-    QAbstractItemDelegate *delegate = m_view.itemDelegateForIndex(i);
-    emit delegate->commitData(editor);
-    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    CommitTypedCell(m_view);
 }
 
 void GridSelection::setCurrentRow(int row)
