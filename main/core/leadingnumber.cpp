@@ -1,5 +1,6 @@
 #include "main/core/leadingnumber.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velorin {
@@ -97,6 +98,19 @@ QString LeadingNumberRun(const QString &text, LeadingNumberRules rules)
 double LeadingNumber(const QString &text, LeadingNumberRules rules)
 {
     return LeadingNumberIfAny(text, rules).value_or(0.0);
+}
+
+std::optional<double> LeadingNumberUnlessOverflow(const QString &text, LeadingNumberRules rules)
+{
+    const QString run = LeadingNumberRun(text, rules);
+    bool ok = false;
+    const double value = run.toDouble(&ok);
+    if (ok && std::isfinite(value))
+        return value;
+    // Too small a number is 0, as no number is.
+    if (run.contains(QLatin1String("e-")) || !std::any_of(run.cbegin(), run.cend(), IsAsciiDigit))
+        return 0.0;
+    return std::nullopt;
 }
 
 std::optional<double> LeadingNumberIfAny(const QString &text, LeadingNumberRules rules)

@@ -31,6 +31,12 @@ QString LeadingNumberRun(const QString &text, LeadingNumberRules rules = {});
 // does not fit a double.
 double LeadingNumber(const QString &text, LeadingNumberRules rules = {});
 
+// The value of that run, 0 when the text begins with no number; nothing
+// when its digits run past a double, an overflow as with a whole number
+// past its range.
+std::optional<double> LeadingNumberUnlessOverflow(const QString &text,
+                                                  LeadingNumberRules rules = {});
+
 // The same value, or nothing when the text begins with no number.
 std::optional<double> LeadingNumberIfAny(const QString &text, LeadingNumberRules rules = {});
 

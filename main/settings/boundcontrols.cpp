@@ -61,7 +61,8 @@ QString BoundControls::storedText(Text rule, const QString &text)
     case Text::Number:
         break;
     }
-    const double n = std::nearbyint(LeadingNumber(text));
+    const std::optional<double> number = LeadingNumberUnlessOverflow(text);
+    const double n = number ? std::nearbyint(*number) : INFINITY;
     return n < -32768 || n > 32767 ? QString() : QString::number(qint64(n));
 }
 

@@ -21,6 +21,12 @@ QString TurnLongitudeSign(const QString &text);
 // Month/day/year or year-month-day.
 bool IsEntityDate(const QString &text);
 
+// The same; nothing when its digits run past a double.
+inline std::optional<double> LeadingNumberUnlessOverflow(const QString &text)
+{
+    return velorin::LeadingNumberUnlessOverflow(text, {.exponent = true});
+}
+
 // Zones, position, time offset (and, for the editor, the DXCC number) as
 // the tables take them; the first problem as the operator's message, empty
 // when every field can be written. Empty fields pass.

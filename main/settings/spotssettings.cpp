@@ -673,7 +673,8 @@ void SpotsSettingsDialog::accept()
     SetGlobalSetting(m_g, QStringLiteral("WebClusterUpdateIntervalMins"),
                      m_interval->currentText().trimmed());
     // The rounded minutes decide whether they fit, as for every number box.
-    if (const double minutes = std::nearbyint(LeadingNumber(m_maxHours->text()) * 60);
+    if (const double minutes =
+            std::nearbyint(LeadingNumberUnlessOverflow(m_maxHours->text()).value_or(INFINITY) * 60);
         minutes >= -32768 && minutes <= 32767)
         m_g.MaxDaysRetain = qint16(minutes);
     SetGlobalFlag(m_g, QStringLiteral("CommandCtlc"), m_ctlc->isChecked());

@@ -122,3 +122,32 @@ TEST(LeadingNumber, TheRunKeepsTheTextOfTheNumber)
     EXPECT_EQ(LeadingNumberRun(QStringLiteral("-4E+1"), {.exponent = true}),
               QStringLiteral("-4e+1"));
 }
+
+// Digits past a double overflow; a text without a number, or one too small
+// to hold, reads as 0.
+TEST(LeadingNumber, AnOverflowIsNoZero)
+{
+    const QString huge(400, QLatin1Char('9'));
+    const struct
+    {
+        QString text;
+        LeadingNumberRules rules;
+        std::optional<double> value;
+    } cases[] = {
+        {huge, Plain, std::nullopt},
+        {QLatin1Char('-') + huge, Plain, std::nullopt},
+        {huge + QStringLiteral("e-10"), Plain, std::nullopt},
+        {QStringLiteral("1e999"), WithExponent, std::nullopt},
+        {QStringLiteral("-1e999"), WithExponent, std::nullopt},
+        {QStringLiteral("1 e 999"), OldVal, std::nullopt},
+        {QStringLiteral("1e-999"), WithExponent, 0.0},
+        {QStringLiteral("1e999"), Plain, 1.0},
+        {QStringLiteral("25wpm"), Plain, 25.0},
+        {QStringLiteral("abc"), Plain, 0.0},
+        {QStringLiteral("-"), Plain, 0.0},
+        {QString(), Plain, 0.0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LeadingNumberUnlessOverflow(c.text, c.rules), c.value)
+            << c.text.left(20).toStdString() << " size " << c.text.size();
+}

@@ -118,7 +118,11 @@ double LeadingValue(const QString &text)
 
 std::optional<qint64> LeadingNumber(const QString &text, qint64 limit)
 {
-    const double rounded = std::nearbyint(LeadingValue(text)); // halves to even
+    const std::optional<double> value =
+        velorin::LeadingNumberUnlessOverflow(QString(text).remove(QLatin1Char(',')));
+    if (!value)
+        return std::nullopt;
+    const double rounded = std::nearbyint(*value); // halves to even
     if (rounded > double(limit) || rounded < -double(limit) - 1)
         return std::nullopt;
     return qint64(rounded);

@@ -64,7 +64,7 @@ DateCheck CheckReportDates(const QString &startText, const QString &endText, con
 // numeric characters (0 when none).
 double LeadingValue(const QString &text);
 // The same rounded, halves to even. Nothing when the number does not fit
-// `limit` either way.
+// `limit` either way, or its digits run past a double.
 std::optional<qint64> LeadingNumber(const QString &text, qint64 limit = 2147483647);
 
 // The QSO range confirmed with the filter.

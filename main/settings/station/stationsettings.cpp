@@ -66,7 +66,8 @@ QString *macroSetting(Globals &g, int row)
 // beyond a 32-bit number, so the step is skipped and the setting stays.
 std::optional<qint32> leadingWholeNumber(const QString &text)
 {
-    const double v = std::nearbyint(LeadingNumber(text));
+    const std::optional<double> number = LeadingNumberUnlessOverflow(text);
+    const double v = number ? std::nearbyint(*number) : INFINITY;
     if (!(v >= -2147483648.0 && v <= 2147483647.0))
         return std::nullopt;
     return qint32(RoundHalfEven(v));
@@ -1069,7 +1070,8 @@ void frmOptions::storeMailAccount(const QString &sslTrace)
     DebugTrace(sslTrace + QString::number(ssl ? 1 : 0));
     // A number beyond any whole number the store keeps is no port: the
     // step is skipped and the stored port stays.
-    const double port = LeadingNumber(c<QLineEdit>("Text202")->text());
+    const double port =
+        LeadingNumberUnlessOverflow(c<QLineEdit>("Text202")->text()).value_or(INFINITY);
     if (port >= -2147483648.0 && port <= 2147483647.0)
         setStored(QStringLiteral("eMailPort"), qint32(port));
     else

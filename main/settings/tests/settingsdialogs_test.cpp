@@ -1751,6 +1751,7 @@ TEST(SpotsSettings, PagesShowOddStoredValuesAndOkConvertsThemAsTyped)
     SetGlobalFlag(st.g, QStringLiteral("CommandCtlc"), false);
     SetGlobalFlag(st.g, QStringLiteral("CommandEsc"), false);
     st.g.MaxDaysRetain = 90;
+    st.g.NumberMapPins = 25;
     const qint16 pins = st.g.NumberMapPins;
     TestSpotsSettingsServices services;
     services.on.message = st.recordMessages();
@@ -1780,6 +1781,12 @@ TEST(SpotsSettings, PagesShowOddStoredValuesAndOkConvertsThemAsTyped)
     EXPECT_EQ(st.g.LogAddLocalSpot, QStringLiteral("YWorked on the evening net,"));
     EXPECT_EQ(st.g.MinSpotsRetain, 12) << "halves to even";
     EXPECT_EQ(st.g.NumberMapPins, pins) << "out of range keeps the setting";
+    {
+        SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>(services));
+        Named<QLineEdit>(&d, "Text48")->setText(QString(400, QLatin1Char('9')));
+        d.accept();
+    }
+    EXPECT_EQ(st.g.NumberMapPins, pins) << "digits past a double keep the setting too";
     {
         SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>(services));
         Named<QLineEdit>(&d, "Text48")->setText(QStringLiteral("many"));
@@ -2169,13 +2176,14 @@ void ClickOk(QDialog &d)
 // the rounded minutes decide whether they fit, not the unrounded ones.
 TEST(SpotsSettings, MaxHoursStoreTheRoundedMinutesWhenTheyFit)
 {
+    const std::string huge(400, '9');
     const struct
     {
         const char *typed;
         qint16 stored;
     } cases[] = {
-        {"1.5", 90},           {"600", 60},      {"546.1225", 32767},
-        {"-546.1334", -32768}, {"546.1334", 60}, {"many", 0},
+        {"1.5", 90},      {"600", 60}, {"546.1225", 32767}, {"-546.1334", -32768},
+        {"546.1334", 60}, {"many", 0}, {huge.c_str(), 60},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);

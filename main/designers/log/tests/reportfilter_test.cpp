@@ -170,6 +170,11 @@ TEST(ReportFilter, LeadingNumbers)
     EXPECT_EQ(LeadingNumber(QStringLiteral("-40000"), 32767), std::nullopt);
     EXPECT_EQ(LeadingNumber(QStringLiteral("12ab")), 12);
     EXPECT_EQ(LeadingNumber(QStringLiteral("x12")), 0);
+    // Digits past a double's range overflow too; they are no "no number".
+    const QString huge(400, QLatin1Char('9'));
+    for (const QString &t : {huge, QLatin1Char('-') + huge, huge + QStringLiteral(",5")})
+        EXPECT_EQ(LeadingNumber(t), std::nullopt) << t.size();
+    EXPECT_EQ(LeadingNumber(QStringLiteral("-")), 0);
 }
 
 // The translated filter runs on a real logbook: wildcards, literal "%" and

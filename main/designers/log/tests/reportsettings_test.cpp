@@ -221,6 +221,28 @@ TEST_F(ReportSettingsTest, EmptyLogStoresTheRangeZeroToZero)
     EXPECT_EQ(d->result(), QDialog::Accepted);
 }
 
+// A range box holding a number too large for any field, typed and taken
+// with OK: that end of the range stays as it was.
+TEST_F(ReportSettingsTest, ARangeNumberPastEveryFieldKeepsThatEnd)
+{
+    addContacts(120);
+    g.Report.setRange(7, 9);
+    const QString huge(400, QLatin1Char('9'));
+    for (const char *name : {"Text7", "Text8"}) {
+        SCOPED_TRACE(name);
+        auto d = open();
+        auto *box = child<QLineEdit>(*d, name);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, huge);
+        ASSERT_EQ(box->text(), huge);
+        QTest::mouseClick(child<QPushButton>(*d, "Command1"), Qt::LeftButton);
+        ASSERT_EQ(d->result(), int(QDialog::Accepted));
+        EXPECT_EQ(g.Report.firstQso(), 7);
+        EXPECT_EQ(g.Report.lastQso(), 9);
+    }
+}
+
 // A log that cannot be counted opens the dialog as an empty one and says
 // why in the trace.
 TEST_F(ReportSettingsTest, ALogThatCannotBeCountedIsTraced)

@@ -1059,11 +1059,16 @@ TEST_F(StationSettings, APortBeyondAnyWholeNumberKeepsTheStoredPort)
     find<QPlainTextEdit>(d, "Text43")->setPlainText(QStringLiteral("dx@example.net"));
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    const std::string huge(400, '9');
     const struct
     {
         const char *typed;
         const char *stored;
-    } cases[] = {{"587", "587"}, {"99999999999", "587"}, {"-99999999999", "587"}, {"25x", "25"}};
+    } cases[] = {{"587", "587"},
+                 {"99999999999", "587"},
+                 {"-99999999999", "587"},
+                 {huge.c_str(), "587"},
+                 {"25x", "25"}};
     for (const auto &c : cases) {
         messages.clear();
         find<QLineEdit>(d, "Text202")->setText(QLatin1String(c.typed));
@@ -1690,11 +1695,13 @@ TEST_F(StationSettings, SerialStartAndCwHangBeyondAWholeNumberKeepTheirValues)
     Globals &g = globals();
     g.contestSerial().set(7);
     g.CWTimeoutDelay = 3;
+    const std::string huge(400, '9'), hugeBelow = '-' + huge;
     const struct
     {
         const char *start, *hang;
         qint32 counter, delay;
-    } cases[] = {{"99999999999", "-99999999999", 7, 3},
+    } cases[] = {{huge.c_str(), hugeBelow.c_str(), 7, 3},
+                 {"99999999999", "-99999999999", 7, 3},
                  {"12.5x", "4.5", 12, 4},
                  {"abc", "2147483647", 0, 2147483647},
                  {"2147483648", "2147483648", 0, 2147483647}};
