@@ -131,6 +131,10 @@ Form47::Form47(const QString &ctyText, EntityStore &store, Prompts prompts, QWid
     m_list2->setSortingEnabled(true);
     m_list2->setAutoFillBackground(true);
     dbGrid->addWidget(m_list2, 8, 0);
+    // As in a list box: a middle or right press picks no prefix for the
+    // transfer or the removal.
+    LeftButtonSelectsOnly(m_list1);
+    LeftButtonSelectsOnly(m_list2);
     m_check8 = new QCheckBox(dbFrame);
     m_check8->setObjectName(QStringLiteral("Check8"));
     m_check8->setChecked(true);
