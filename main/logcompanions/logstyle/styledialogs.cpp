@@ -4,6 +4,7 @@
 #include "main/core/globalsettings.h"
 #include "main/core/namedlayouts.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/rowgrid.h"
 #include "main/logcompanions/logstyle/logstylerecord.h"
@@ -178,6 +179,8 @@ Dialog9::Dialog9(Globals &g, const NamedLayoutStore &store, QWidget *parent)
     layout->addLayout(buttons);
     resize(QSize(4800, 3465) / TwipsPerPixel);
     connect(ok, &QPushButton::clicked, this, &Dialog9::OKButton_Click);
+    // As in a list box: a middle or right press chooses no style for OK.
+    LeftButtonSelectsOnly(m_list);
     LeftDoubleClickOnly(*m_list);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &Dialog9::OKButton_Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
