@@ -10,8 +10,7 @@ namespace velorin {
 // A number cut toward zero to the whole number T holds, as a cast cuts it;
 // none when it is no number or lies outside T's range, where a cast would
 // make one up.
-template <std::integral T>
-std::optional<T> WholeNumberOf(double value)
+template <std::integral T> std::optional<T> WholeNumberOf(double value)
 {
     if (!std::isfinite(value))
         return std::nullopt;
@@ -21,6 +20,14 @@ std::optional<T> WholeNumberOf(double value)
     if (whole < lowest || whole >= above)
         return std::nullopt;
     return static_cast<T>(whole);
+}
+
+// A number rounded to the nearest whole number T holds, a half to the even
+// neighbour; none when it is no number or the rounded value lies outside
+// T's range.
+template <std::integral T> std::optional<T> RoundedWholeOf(double value)
+{
+    return WholeNumberOf<T>(std::nearbyint(value));
 }
 
 } // namespace velorin

@@ -5,6 +5,7 @@
 #include "main/settings/ctyfile.h"
 #include "main/settings/entitystore.h"
 #include "main/settings/tests/fixture.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/modalanswer.h"
 
 #include <QApplication>
@@ -478,6 +479,47 @@ TEST_F(Comparator, APrefixChosenWithTheArrowKeysEnablesDeletePfx)
     EXPECT_TRUE(list2->findItems(chosen, Qt::MatchExactly).isEmpty());
     EXPECT_EQ(list2->findItems(other, Qt::MatchExactly).size(), 1);
     EXPECT_TRUE(op.shown.filter(QStringLiteral("Select prefix to remove")).isEmpty());
+}
+
+// The middle and right buttons select no prefix of either list: "Delete Pfx"
+// and "Sel Pfx >>" act on the entry the left button chose.
+TEST_F(Comparator, OnlyTheLeftButtonChoosesAPrefix)
+{
+    for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+        SCOPED_TRACE(int(button));
+        Form47 w(RealCty(), store, op.prompts());
+        ASSERT_TRUE(ShowActive(w));
+        w.FindCtyPrefix(QStringLiteral("EA"));
+        ASSERT_EQ(Child<QLineEdit>(w, "Text1")->text(), QStringLiteral("Spain"));
+        QListWidget *list1 = Child<QListWidget>(w, "List1");
+        QListWidget *list2 = Child<QListWidget>(w, "List2");
+        ASSERT_GE(list2->count(), 3);
+        const auto press = [&](QListWidget *list, int row, Qt::MouseButton b) {
+            const QPoint at = list->visualItemRect(list->item(row)).center();
+            if (b == Qt::LeftButton)
+                QTest::mouseClick(list->viewport(), b, {}, at);
+            else
+                velorin::testing::DoubleClick(list->viewport(), b, at);
+        };
+        const QString kept = list2->item(1)->text();
+        const QString chosen = list2->item(0)->text();
+        press(list2, 0, Qt::LeftButton);
+        press(list2, 1, button);
+        Child<QPushButton>(w, "Command16")->click();
+        EXPECT_TRUE(list2->findItems(chosen, Qt::MatchExactly).isEmpty());
+        EXPECT_EQ(list2->findItems(kept, Qt::MatchExactly).size(), 1);
+
+        // A CTY entry the database side lacks: the other button's press on it
+        // chooses nothing, so "Sel Pfx >>" adds the entry chosen before.
+        ASSERT_EQ(list1->item(0)->text(), chosen);
+        press(list1, 0, Qt::LeftButton);
+        const QString other = list1->item(1)->text();
+        DeleteDatabasePrefix(w, other);
+        press(list1, 1, button);
+        Child<QPushButton>(w, "Command13")->click();
+        EXPECT_EQ(list2->findItems(chosen, Qt::MatchExactly).size(), 1);
+        EXPECT_TRUE(list2->findItems(other, Qt::MatchExactly).isEmpty());
+    }
 }
 
 // "Find By Main Prefix" looks the main prefix up whatever the row's deleted

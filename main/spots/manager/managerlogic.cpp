@@ -3,6 +3,7 @@
 #include "calldata/entity/geometry.h"
 #include "data/clipbounds.h"
 #include "main/core/speechtext.h"
+#include "main/core/wholenumber.h"
 #include "main/spots/neededspots.h"
 
 #include <QFileInfo>
@@ -25,11 +26,12 @@ constexpr BandWord kBandWords[] = {
     {30, 23, "thirty"},     {20, 24, "twenty"}, {17, 25, "seventeen"},
     {15, 26, "fifteen"},    {12, 27, "twelve"}, {10, 28, "ten"}};
 
-// The band number at the start of the queue; the queue loses it up to its
-// first blank and gets "+" in front.
+// The band number at the start of the queue, as a 16-bit whole number (0,
+// no band, beyond it); the queue loses it up to its first blank and gets
+// "+" in front.
 int TakeBandNumber(QString &queue)
 {
-    const int n = int(std::lround(LeadingValue(queue)));
+    const int n = RoundedWholeOf<qint16>(LeadingValue(queue)).value_or(0);
     const qsizetype blank = queue.indexOf(QLatin1Char(' '));
     if (blank >= 0)
         queue.remove(0, blank + 1);

@@ -316,5 +316,42 @@ TEST(OpenLogStyle, OnlyTheLeftButtonsDoubleClickOpensAStyle)
     }
 }
 
+// A middle or right press on a style chooses nothing: OK then opens the
+// style the left button chose, or none.
+TEST(OpenLogStyle, OnlyTheLeftButtonChoosesTheStyleThatOkOpens)
+{
+    TempFolder tmp;
+    Globals g;
+    NamedLayoutStore store(tmp.file(QStringLiteral("VelorinLog")));
+    ASSERT_TRUE(store.store(QStringLiteral("All Fields"), {}));
+    ASSERT_TRUE(store.store(QStringLiteral("Contest"), {}));
+    ASSERT_TRUE(store.store(QStringLiteral("Ragchew"), {}));
+    const struct
+    {
+        int leftRow; // -1: no left click first
+        Qt::MouseButton button;
+        const char *opened;
+    } cases[] = {{-1, Qt::MiddleButton, "All Fields"},
+                 {-1, Qt::RightButton, "All Fields"},
+                 {1, Qt::MiddleButton, "Contest"},
+                 {1, Qt::RightButton, "Contest"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.leftRow).arg(int(c.button)).toStdString());
+        g.Log.setStyle(QStringLiteral("All Fields"));
+        Dialog9 d(g, store);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        QListWidget *list = d.styleList();
+        const auto at = [list](int row) { return list->visualItemRect(list->item(row)).center(); };
+        if (c.leftRow >= 0)
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(c.leftRow));
+        QTest::mouseClick(list->viewport(), c.button, {}, at(2));
+        QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("OKButton")), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&d] { return !d.isVisible(); }, 2000));
+        EXPECT_EQ(g.Log.style(), QLatin1String(c.opened));
+    }
+}
+
 } // namespace
 } // namespace velorin::testing

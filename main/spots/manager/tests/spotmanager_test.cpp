@@ -972,6 +972,44 @@ TEST_F(Form6Test, AnnouncementsAreDroppedWithoutTheClipFileOrSound)
     }
 }
 
+// A band item's number is read as a 16-bit whole number: a half goes to the
+// even band, and a number beyond 16 bits names no band at all.
+TEST_F(Form6Test, ABandItemIsReadAsASixteenBitWholeNumber)
+{
+    QDir().mkpath(home.file(QStringLiteral("audio")));
+    QFile wav(home.file(QStringLiteral("audio/comb3.wav")));
+    ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+    wav.close();
+    const QString pause = QStringLiteral("<SILENCE MSEC=\"75\"/>");
+    const struct
+    {
+        const char *item, *clip, *words;
+    } cases[] = {{"!20 ", "comb3.wav:30510-30890", " on twenty"},
+                 {"!10.5 ", "comb3.wav:32820-33240", " on ten"},
+                 {"!40.5 ", "comb3.wav:29440-29930", " on forty"},
+                 {"!4294967456 ", "comb3.wav:37210-37760", " on "},
+                 {"!65696 ", "comb3.wav:37210-37760", " on "}};
+    Form6 &f = open();
+    for (const auto &c : cases) {
+        clips.clear();
+        spoken.clear();
+        g.Sound.setSpeechAvailable(false);
+        f.announcer().readyAgain();
+        SetAnnouncements(queues, QLatin1String(c.item));
+        f.timer2Tick();
+        EXPECT_EQ(clips, QStringList{QLatin1String(c.clip)}) << c.item;
+        g.Sound.setSpeechAvailable(true);
+        g.SpeakControl = QStringLiteral("|dxsma|");
+        f.announcer().readyAgain();
+        SetAnnouncements(queues, QLatin1String(c.item));
+        f.timer2Tick();
+        EXPECT_EQ(spoken, QStringList{QStringLiteral(" ") + pause + QLatin1String(c.words) +
+                                      QStringLiteral(" meters") + pause})
+            << c.item;
+        g.SpeakControl.clear();
+    }
+}
+
 TEST_F(Form6Test, AnnouncementsPopupsAndTheInfoPanel)
 {
     QDir().mkpath(home.file(QStringLiteral("audio")));
