@@ -1,7 +1,7 @@
 #pragma once
 
-// The operator's way through Qt's own save dialog: a name typed into its name
-// box and Save pressed; a question the dialog then asks (the file is there)
+// The operator's way through Qt's own save or open dialog: a name typed into
+// its name box and Save or Open pressed; a question the dialog then asks (the file is there)
 // is answered and noted; the dialog, still open afterwards, is cancelled.
 
 #include <QApplication>
@@ -54,7 +54,8 @@ private:
         }
         m_typed = true;
         name->setText(m_name);
-        press(buttons->button(QDialogButtonBox::Save));
+        QPushButton *save = buttons->button(QDialogButtonBox::Save);
+        press(save ? save : buttons->button(QDialogButtonBox::Open));
     }
 
     const QString m_name;

@@ -14,6 +14,11 @@ namespace velorin {
 QString ChooseSaveFileName(QWidget *parent, const QString &title, const QString &start,
                            const QString &filters, QString *chosenFilter = nullptr);
 
+// The open dialog that finds the file of a name typed without its extension
+// by the extension of the file kind chosen. Empty on cancel.
+QString ChooseOpenFileName(QWidget *parent, const QString &title, const QString &start,
+                           const QString &filters);
+
 // The extension of a filter's first pattern: "sca" of "Scan (*.sca)".
 QString FilterExtension(const QString &filter);
 

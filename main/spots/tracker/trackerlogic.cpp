@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace velorin::radio::tracker {
 
@@ -30,7 +31,11 @@ std::optional<double> LeadingNumber(const QString &field)
     if (end < t.size() && (t[end] == u'-' || t[end] == u'+'))
         ++end;
     const qsizetype digitsFrom = end;
-    while (end < t.size() && (t[end].isDigit() || t[end] == u'.'))
+    // Plain digits and one point: what follows them, a digit of another
+    // script or a second point alike, ends the number.
+    bool point = false;
+    while (end < t.size() &&
+           ((t[end] >= u'0' && t[end] <= u'9') || (t[end] == u'.' && !std::exchange(point, true))))
         ++end;
     if (end == digitsFrom)
         return std::nullopt;

@@ -83,7 +83,7 @@ public:
     }
     QString openFile(const QString &title, const QString &folder) override
     {
-        return QFileDialog::getOpenFileName(&m_w, title, folder, QStringLiteral("Scan (*.sca)"));
+        return ChooseOpenFileName(&m_w, title, folder, QStringLiteral("Scan (*.sca)"));
     }
     QString saveFile(const QString &title, const QString &folder) override
     {

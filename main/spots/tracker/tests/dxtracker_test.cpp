@@ -1106,6 +1106,48 @@ TEST_F(TrackerFixture, BadScanFilesAndUnwritablePlacesLeaveEverythingAsItWas)
     EXPECT_EQ(folder.readFile(QStringLiteral("scans/good.sca")), before);
 }
 
+// A number in a scan file is the plain digits it starts with: a digit of
+// another script or a second point after them ends it, as any other letter.
+TEST_F(TrackerFixture, ScanFileNumbersEndAtTheFirstCharacterThatIsNoPlainDigit)
+{
+    folder.makeFolder(QStringLiteral("scans"));
+    auto load = [&](const QString &name, const QString &text) {
+        folder.writeFile(QStringLiteral("scans/") + name,
+                         "'VelorinCanvas 1\r\n5 \"Ball1\" 1 2 12 12 \"" + text.toUtf8() +
+                             "\" \"FillColor=RGB( 1, 2, 3)\"\r\n");
+        openAnswer = folder.file(QStringLiteral("scans/") + name);
+        messages.clear();
+        w->LoadMe(false);
+    };
+    load(QStringLiteral("plain.sca"), QStringLiteral("8000!1402500.300;100:1402600|1403000$x"));
+    ASSERT_EQ(w->meters().size(), 1);
+    const Meter plain = w->meters()[0];
+    const QString arabicThree = QString(QChar(0x0663));
+    const struct
+    {
+        const char *name;
+        QString text;
+    } cases[] = {
+        {"row.sca", "8000!1402500.300;100" + arabicThree + ":1402600|1403000$x"},
+        {"split.sca", "8000!1402500.300;100:1402600|1403000" + arabicThree + "$x"},
+        {"span.sca", QStringLiteral("8000!1402500.300.0.7;100:1402600|1403000$x")},
+        {"height.sca", "8000" + arabicThree + "!1402500.300;100.0.5:1402600.2.9|1403000$x"},
+    };
+    for (const auto &c : cases) {
+        w->ResetMe();
+        load(QLatin1String(c.name), c.text);
+        EXPECT_TRUE(messages.isEmpty()) << c.name << " " << messages.join('|').toStdString();
+        ASSERT_EQ(w->meters().size(), 1) << c.name;
+        const Meter &m = w->meters()[0];
+        EXPECT_EQ(m.frequency, plain.frequency) << c.name;
+        EXPECT_EQ(m.split, plain.split) << c.name;
+        EXPECT_DOUBLE_EQ(m.y, plain.y) << c.name;
+        EXPECT_EQ(w->lSpan, 300) << c.name;
+        EXPECT_EQ(w->windowTitle(),
+                  QStringLiteral("DX Tracker (") + QLatin1String(c.name).chopped(4) + u')');
+    }
+}
+
 TEST_F(TrackerFixture, TheBeaconPresetScansTheBeaconBandsInCw)
 {
     w->execute(1025);

@@ -1,4 +1,5 @@
 #include "main/canvas/canvasscript.h"
+#include "main/core/rigwrite.h"
 #include "main/mainwindow/tests/fixture.h"
 #include "main/radio/frameradiowindow.h"
 #include "main/radio/radiocontrol.h"
@@ -20,6 +21,8 @@
 #include <QMouseEvent>
 #include <QSerialPort>
 #include <QTest>
+#include <functional>
+#include <memory>
 
 using namespace velorin;
 using namespace velorin::radio;
@@ -39,6 +42,23 @@ constexpr int Wait = 10000;
 int Count(const QByteArray &text, const QByteArray &part)
 {
     return int(text.count(part));
+}
+
+// The main window with the tracker registered as the program does, on a
+// radio control of its own; `prepare` sets the window's boxes first.
+std::unique_ptr<MDIForm1> TrackerWindow(velorin::testing::MainWindowFixture &f,
+                                        const std::function<void(MDIForm1 &)> &prepare = {})
+{
+    velorin::testing::UseScratchHome(f.tmp);
+    f.g.SpotListDb = velorin::testing::MakeSpotList(f.tmp);
+    auto w = f.makeWindow();
+    f.start(*w, 1);
+    if (prepare)
+        prepare(*w);
+    auto *radio =
+        new RadioControl(f.g, RadioWindowOf(*w), std::make_unique<TestRadioControlLinks>());
+    RegisterTrackerWindows(*w, f.g, *radio, std::make_shared<TestTrackerServices>());
+    return w;
 }
 
 } // namespace
@@ -146,18 +166,13 @@ TEST(TrackerOnTheRadio, ScansThreeBinsSplitsAndAlarmsOnce)
 TEST(TrackerLoad, TracingNamesTheFilesItMissed)
 {
     velorin::testing::MainWindowFixture f;
-    velorin::testing::UseScratchHome(f.tmp);
-    f.g.SpotListDb = velorin::testing::MakeSpotList(f.tmp);
-    auto w = f.makeWindow();
-    f.start(*w, 1);
     QStringList boxes;
     // Told in a box that waits for no answer: the load may run in the main tick.
-    w->noticeBox = [&boxes](const QString &text, int icon) {
-        boxes << QStringLiteral("%1 %2").arg(text).arg(icon);
-    };
-    auto *radio =
-        new RadioControl(f.g, RadioWindowOf(*w), std::make_unique<TestRadioControlLinks>());
-    RegisterTrackerWindows(*w, f.g, *radio, std::make_shared<TestTrackerServices>());
+    auto w = TrackerWindow(f, [&boxes](MDIForm1 &window) {
+        window.noticeBox = [&boxes](const QString &text, int icon) {
+            boxes << QStringLiteral("%1 %2").arg(text).arg(icon);
+        };
+    });
     const QString info = QStringLiteral(" %1").arg(int(QMessageBox::Information));
     struct Case
     {
@@ -210,14 +225,8 @@ TEST(TrackerLoad, TracingNamesTheFilesItMissed)
 TEST(TrackerScanFile, SaveAsAsksBeforeReplacingTheScanOfTheNameTyped)
 {
     velorin::testing::MainWindowFixture f;
-    velorin::testing::UseScratchHome(f.tmp);
-    f.g.SpotListDb = velorin::testing::MakeSpotList(f.tmp);
-    auto w = f.makeWindow();
-    f.start(*w, 1);
+    auto w = TrackerWindow(f);
     w->messageBox = [](const QString &, int, int) { return int(QMessageBox::Ok); };
-    auto *radio =
-        new RadioControl(f.g, RadioWindowOf(*w), std::make_unique<TestRadioControlLinks>());
-    RegisterTrackerWindows(*w, f.g, *radio, std::make_shared<TestTrackerServices>());
     ASSERT_TRUE(w->opener().open(QStringLiteral("OpenDXTracker")));
     Form57 *tracker = LoadedTracker(w->opener());
     ASSERT_TRUE(tracker);
@@ -239,6 +248,46 @@ TEST(TrackerScanFile, SaveAsAsksBeforeReplacingTheScanOfTheNameTyped)
     QFile file(old);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("kept"));
+    tracker->close();
+    velorin::testing::Settle();
+}
+
+// Open with the name typed without its extension, as Save As takes it: the
+// scan of that name is opened and names the window.
+TEST(TrackerScanFile, OpenFindsTheScanOfTheNameTypedWithoutItsExtension)
+{
+    velorin::testing::MainWindowFixture f;
+    auto w = TrackerWindow(f);
+    QStringList messages;
+    w->messageBox = [&messages](const QString &text, int, int) {
+        messages << text;
+        return int(QMessageBox::Ok);
+    };
+    ASSERT_TRUE(w->opener().open(QStringLiteral("OpenDXTracker")));
+    Form57 *tracker = LoadedTracker(w->opener());
+    ASSERT_TRUE(tracker);
+    velorin::testing::Settle();
+    WritableRig(f.g).lFrequency = 1402500;
+    tracker->activate();
+    tracker->SetMe(0, 0, 255, false, f.g.Rig().lFrequency, QStringLiteral("K1AA"), 0);
+    tracker->SetMe(0, 255, 0, true, f.g.Rig().lFrequency + 50, QStringLiteral("K2BB"), 0);
+    f.tmp.makeFolder(QStringLiteral("scans"));
+    {
+        const velorin::testing::SaveDialogTyping typing(QStringLiteral("club"), QMessageBox::Yes);
+        tracker->tool(QStringLiteral("puSaveAs"))->trigger();
+    }
+    ASSERT_TRUE(QFile::exists(f.tmp.file(QStringLiteral("scans/club.sca"))));
+    tracker->ResetMe();
+    ASSERT_TRUE(tracker->meters().isEmpty());
+    {
+        const velorin::testing::SaveDialogTyping typing(QStringLiteral("club"), QMessageBox::Ok);
+        tracker->tool(QStringLiteral("puLoad"))->trigger();
+    }
+    EXPECT_EQ(tracker->sScanFile, f.tmp.file(QStringLiteral("scans/club.sca")));
+    EXPECT_EQ(tracker->windowTitle(), QStringLiteral("DX Tracker (club)"));
+    ASSERT_EQ(tracker->meters().size(), 2);
+    EXPECT_EQ(tracker->meters()[1].label, QStringLiteral("K2BB"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     tracker->close();
     velorin::testing::Settle();
 }
