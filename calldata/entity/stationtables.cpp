@@ -1,5 +1,6 @@
 #include "calldata/entity/stationtables.h"
 
+#include "calldata/entity/geometry.h"
 #include "calldata/entity/privateconnection.h"
 
 #include <QSqlQuery>
@@ -55,11 +56,10 @@ QVector<WeatherStationRow> StationTables::weatherStations() const
         const QVariant v = q.value(i);
         return v.isNull() ? std::nullopt : std::optional<QString>(v.toString());
     };
+    // A position's numeric value is its leading number, as the record's own.
     const auto number = [&q](int i) -> std::optional<double> {
         const QVariant v = q.value(i);
-        bool ok = false;
-        const double x = v.toString().trimmed().toDouble(&ok);
-        return v.isNull() ? std::nullopt : std::optional<double>(ok ? x : 0.0);
+        return v.isNull() ? std::nullopt : std::optional<double>(ReadLeadingNumber(v.toString()));
     };
     while (q.next()) {
         WeatherStationRow r;

@@ -380,4 +380,22 @@ TEST_F(WeatherTest, OtherEntitiesReadTheNoaaPageByLabels)
     EXPECT_EQ(server->requests(QStringLiteral("/weather/current/EGLL.html")).size(), 1);
 }
 
+// A position kept as text counts by its leading number, as every other
+// position of the record does: "37.65 N" is 37.65, not a station at 0.
+TEST_F(WeatherTest, AStationsPositionIsTheLeadingNumberOfItsText)
+{
+    db->exec(QStringLiteral("DELETE FROM Weather"));
+    db->exec(QStringLiteral("INSERT INTO Weather (Location, Place, State, Country, Stn_Lat, "
+                            "Stn_Lon) VALUES ('KTXT', 'Rolla', 'MO', 'United States', "
+                            "'37.65 N', ' -91.87W')"));
+    addStation("KBBB", 37.70, -91.87);
+    server->route(QStringLiteral("/xml/current_obs/display.php"), {Observation});
+    control->GetFullName(QStringLiteral("K0ABC"));
+    EXPECT_EQ(weather(QStringLiteral("K0ABC")), 0);
+    const auto requests = server->requests(QStringLiteral("/xml/current_obs/display.php"));
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].value(QStringLiteral("query")).toString(), QStringLiteral("stid=KTXT"));
+    EXPECT_LT(control->GetDistanceToWeatherStation(QStringLiteral("K0ABC")).toDouble(), 4);
+}
+
 } // namespace

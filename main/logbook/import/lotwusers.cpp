@@ -89,7 +89,7 @@ bool ParseLotwUserList(QIODevice &list, QStringList *calls, QString *error)
 }
 
 bool ReplaceLotwUsers(const QString &databasePath, const QStringList &calls, QString *error,
-                      std::atomic<qint64> *added)
+                      std::atomic<qint64> *added, const std::atomic<bool> *abort)
 {
     if (!QFileInfo::exists(databasePath) &&
         (!QDir().mkpath(QFileInfo(databasePath).absolutePath()) ||
@@ -103,6 +103,10 @@ bool ReplaceLotwUsers(const QString &databasePath, const QStringList &calls, QSt
     }
     q.prepare(QStringLiteral("INSERT INTO LoTW (call) VALUES (?)"));
     for (const QString &call : calls) {
+        if (abort && *abort) {
+            *error = QStringLiteral("cancelled");
+            return false;
+        }
         q.addBindValue(call);
         if (!q.exec()) {
             *error = q.lastError().text();
@@ -111,8 +115,8 @@ bool ReplaceLotwUsers(const QString &databasePath, const QStringList &calls, QSt
         if (added)
             ++*added;
     }
-    if (!t.commit()) {
-        *error = t.errorText();
+    if ((abort && *abort) || !t.commit()) {
+        *error = abort && *abort ? QStringLiteral("cancelled") : t.errorText();
         return false;
     }
     return true;
@@ -172,7 +176,7 @@ Form105::Form105(Globals &g, QString listAddress, QWidget *parent)
 
 Form105::~Form105()
 {
-    // A download still running ends at once; its result goes nowhere.
+    // A download or store still running ends at once; its result goes nowhere.
     if (m_abort)
         *m_abort = true;
 }
@@ -305,13 +309,15 @@ void Form105::downloaded(const QStringList &calls, const QString &error, const Q
         m_storing->stop();
         stored(int(calls.size()), watcher->result(), date);
     });
-    watcher->setFuture(
-        QtConcurrent::run([path = LotwUsersPath(m_g.DataPath), calls, added = m_added] {
-            QString failure;
-            if (!ReplaceLotwUsers(path, calls, &failure, added.get()) && failure.isEmpty())
-                failure = QStringLiteral("unknown error");
-            return failure;
-        }));
+    watcher->setFuture(QtConcurrent::run([path = LotwUsersPath(m_g.DataPath), calls,
+                                          added = m_added, abort = m_abort] {
+        // Closing the window ends the import: the list and its date
+        // stay as the last import left them.
+        QString failure;
+        if (!ReplaceLotwUsers(path, calls, &failure, added.get(), abort.get()) && failure.isEmpty())
+            failure = QStringLiteral("unknown error");
+        return failure;
+    }));
 }
 
 void Form105::stored(int count, const QString &failure, const QString &date)

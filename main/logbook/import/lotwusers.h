@@ -31,9 +31,11 @@ bool ParseLotwUserList(QIODevice &list, QStringList *calls, QString *error);
 
 // Replaces the user list's rows with the calls, in one transaction; the
 // database is made when missing. False with the reason. `added`, when
-// given, counts the calls written so far (another thread may read it).
+// given, counts the calls written so far (another thread may read it);
+// `abort`, when set meanwhile, rolls back and keeps the stored list.
 bool ReplaceLotwUsers(const QString &databasePath, const QStringList &calls, QString *error,
-                      std::atomic<qint64> *added = nullptr);
+                      std::atomic<qint64> *added = nullptr,
+                      const std::atomic<bool> *abort = nullptr);
 
 QString LotwUsersPath(const QString &dataPath);
 

@@ -18,6 +18,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -358,6 +359,51 @@ TEST(LotwUsers, AListAboveFourMegabytesIsStreamedAndItsOwnLimitHolds)
         << said.at(0).toStdString();
     EXPECT_EQ(stored(), 250000);
     EXPECT_EQ(QDir(dir.filePath("Databases")).entryList(QDir::Files), QStringList{"LoTWUsers.db"});
+}
+
+// Cancel while the calls go in ends the import: the stored list and its
+// date stay as the last import left them, never a new list under the old
+// date.
+TEST(LotwUsers, CancelWhileTheCallsGoInKeepsTheStoredListAndItsDate)
+{
+    QTemporaryDir dir;
+    Globals g;
+    g.DataPath = dir.path();
+    g.Settings = std::make_shared<SettingsStore>(dir.filePath("Velorin.ini"),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    StoreSetting(*g.Settings, QStringLiteral("LoTWLast"), QStringLiteral("2023-05-01"));
+    QString error;
+    ASSERT_TRUE(ReplaceLotwUsers(LotwUsersPath(g.DataPath), {"K1AB", "W1AW"}, &error))
+        << error.toStdString();
+    QByteArray body;
+    for (int i = 0; i < 250000; ++i)
+        body += "K" + QByteArray::number(i % 10) + "A" + QByteArray::number(i) + "\r\n";
+    ListServer server(body);
+    auto *dialog = new QDialog;
+    auto *w = new Form105(g, server.url(), dialog);
+    (new QVBoxLayout(dialog))->addWidget(w);
+    bool asked = false;
+    w->messageBox = [&](const QString &, int, int) {
+        // The operator's next press, once the calls have started to go in.
+        QTimer::singleShot(0, dialog, [&] {
+            QTest::mouseClick(w->findChild<QPushButton *>("PushButton1"), Qt::LeftButton);
+        });
+        asked = true;
+        return int(QMessageBox::Yes);
+    };
+    dialog->show();
+    QTest::mouseClick(w->findChild<QPushButton *>("PushButton3"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked && !dialog->isVisible(); }, 60000));
+    delete dialog; // as the command's dialog goes when it closes
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(60000));
+    DbConnection c(LotwUsersPath(g.DataPath));
+    QSqlQuery q(c.db());
+    ASSERT_TRUE(q.exec("SELECT call FROM LoTW ORDER BY call"));
+    QStringList calls;
+    while (q.next())
+        calls << q.value(0).toString();
+    EXPECT_EQ(calls, QStringList({"K1AB", "W1AW"}));
+    EXPECT_EQ(StoredSetting(*g.Settings, QStringLiteral("LoTWLast")), QStringLiteral("2023-05-01"));
 }
 
 } // namespace
