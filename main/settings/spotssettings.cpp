@@ -475,8 +475,9 @@ void SpotsSettingsDialog::buildPages()
 void SpotsSettingsDialog::load()
 {
     bLoading = true;
-    const auto nodes = cluster::ParseTelnetNodeList(
-        OpenSecret(m_g, QStringLiteral("TelnetURL"), m_g.TelnetURL), m_g.MyCall);
+    const auto nodes =
+        cluster::ParseTelnetNodeList(OpenSecret(m_g, QStringLiteral("TelnetURL"), m_g.TelnetURL),
+                                     m_g.MyCall, cluster::OpenLastRecord::Repeats);
     // A setting without any field is set back to the default look.
     m_g.Popup.restyle(RepairedPopupInfo(m_g.Popup.info()));
     sSavedPopupInfo = m_g.Popup.info();

@@ -1520,9 +1520,9 @@ TEST(SpotsSettings, NodesAfterAnOpenLastRecordKeepTheirCheckIn)
     s.on.message = st.recordMessages();
     {
         SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>(s));
-        // Node 3: host, name, SSID and PWD Prompt.
-        EXPECT_EQ(Named<QLineEdit>(&d, "Text12")->text(), QString());
-        EXPECT_EQ(Named<QLineEdit>(&d, "Text11")->text(), QString());
+        // Node 3: host, name, SSID and PWD Prompt; the open record read again.
+        EXPECT_EQ(Named<QLineEdit>(&d, "Text12")->text(), QStringLiteral("b.example"));
+        EXPECT_EQ(Named<QLineEdit>(&d, "Text11")->text(), QStringLiteral("Telnet 3"));
         EXPECT_EQ(Named<QLineEdit>(&d, "Text28")->text(), QStringLiteral("K1XYZ"));
         EXPECT_EQ(Named<QLineEdit>(&d, "Text301")->text(), QStringLiteral("password:"));
         Named<QLineEdit>(&d, "Text12")->setText(QStringLiteral("c.example"));
@@ -1535,6 +1535,34 @@ TEST(SpotsSettings, NodesAfterAnOpenLastRecordKeepTheirCheckIn)
     EXPECT_EQ(back[2].host, QStringLiteral("c.example"));
     EXPECT_EQ(back[2].login, QStringLiteral("K1XYZ"));
     EXPECT_EQ(back[2].passwordPrompt, QStringLiteral("password:"));
+}
+
+// The page reads an open last record again for every node after it, each
+// then named after its number; the Telnet window's node menu ends at it.
+TEST(SpotsSettings, PageRepeatsAnOpenLastRecordForTheNodesAfterIt)
+{
+    Station st;
+    st.g.TelnetURL = QStringLiteral("a|1@x^b|2@y");
+    TestSpotsSettingsServices s;
+    SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>(s));
+    const struct
+    {
+        const char *name, *host, *port;
+        const char *shownName, *shownHost, *shownPort;
+    } nodes[] = {
+        {"Text6", "Text4", "Text5", "x", "a", "1"},
+        {"Text7", "Text8", "Text10", "Telnet 2", "b", "2"},
+        {"Text11", "Text12", "Text13", "Telnet 3", "b", "2"},
+        {"Text14", "Text15", "Text21", "Telnet 4", "b", "2"},
+    };
+    for (const auto &n : nodes) {
+        EXPECT_EQ(Named<QLineEdit>(&d, n.name)->text(), QLatin1String(n.shownName)) << n.name;
+        EXPECT_EQ(Named<QLineEdit>(&d, n.host)->text(), QLatin1String(n.shownHost)) << n.host;
+        EXPECT_EQ(Named<QLineEdit>(&d, n.port)->text(), QLatin1String(n.shownPort)) << n.port;
+    }
+    const auto window = cluster::ParseTelnetNodeList(st.g.TelnetURL, QStringLiteral("K1XYZ"));
+    EXPECT_EQ(window[2].host, QString());
+    EXPECT_EQ(window[3].name, QString());
 }
 
 // A TNC port let go to a radio for this run shows as "none"; OK with the

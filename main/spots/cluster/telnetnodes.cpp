@@ -39,7 +39,8 @@ std::optional<QString> BlockValue(const QString &whole, const QString &entryText
 
 } // namespace
 
-TelnetNodeTable ParseTelnetNodeList(const QString &url, const QString &myCall)
+TelnetNodeTable ParseTelnetNodeList(const QString &url, const QString &myCall,
+                                    OpenLastRecord openLast)
 {
     // The text before the first `c`, empty when there is none; the text
     // after it, all of `t` when there is none.
@@ -65,14 +66,16 @@ TelnetNodeTable ParseTelnetNodeList(const QString &url, const QString &myCall)
         {"``", QLatin1Char('%'), &TelnetNodeEntry::password},
     };
     const QString defaults[] = {QString(), myCall, QStringLiteral("password:"), QString()};
-    // A record without its closing "^" is the last: the nodes after it get
-    // no record of their own, but their check-in values as any other node.
+    // Ending the list, a record without its closing "^" is the last: the
+    // nodes after it get no record of their own, but their check-in values
+    // as any other node.
     QString entryText = url;
     bool pastLastRecord = false;
     for (int k = 0; k < 4; ++k) {
         TelnetNodeEntry &node = table[size_t(k)];
         if (k > 0) {
-            pastLastRecord = pastLastRecord || !entryText.contains(QLatin1Char('^'));
+            pastLastRecord = openLast == OpenLastRecord::EndsList &&
+                             (pastLastRecord || !entryText.contains(QLatin1Char('^')));
             entryText = after(entryText, QLatin1Char('^'));
         }
         if (!pastLastRecord) {

@@ -29,7 +29,13 @@ using TelnetNodeTable = std::array<TelnetNodeEntry, 4>;
 // prompts ("++" .. "~") and passwords ("``" .. "%"), the k-th value of each
 // belonging to node k. Without any "^", the short form "host|port" of one
 // node without check-in.
-TelnetNodeTable ParseTelnetNodeList(const QString &telnetUrl, const QString &myCall);
+//
+// A last record left without its "^" ends the list for the Telnet window;
+// the Spots Settings page reads that same record again for each node after
+// it, as the stored list always did there.
+enum class OpenLastRecord { EndsList, Repeats };
+TelnetNodeTable ParseTelnetNodeList(const QString &telnetUrl, const QString &myCall,
+                                    OpenLastRecord openLast = OpenLastRecord::EndsList);
 
 // The node of "TelnetCurrentURL" (1 to 4); nothing for any other number.
 std::optional<TelnetNodeEntry> CurrentTelnetNode(const TelnetNodeTable &table, int current);
