@@ -7,6 +7,7 @@
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/widgets/busypointer.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/returnpressesbuttons.h"
 #include "main/logbook/import/checklog.h"
@@ -65,6 +66,9 @@ Form91::Form91(Globals &g, LogViewState &view, QProgressBar *importProgress, QWi
     Label1->setObjectName(QStringLiteral("Label1"));
     List1 = new QListWidget;
     List1->setObjectName(QStringLiteral("List1"));
+    // Show in Log reads the warning chosen: as in a list box, only the left
+    // button chooses one.
+    LeftButtonSelectsOnly(List1);
     wl->addWidget(Label1);
     wl->addWidget(List1);
     List2 = new QListWidget;

@@ -2076,6 +2076,7 @@ TEST_F(Windows, LogUpdateShowInLogMakesTheBareCallTheFocusCall)
     ASSERT_TRUE(log.open(f.checkLog));
     log.plain("LoTW File contains 1 QSL entries.");
     log.plain("WARNING State mismatch for K1AB: 15 Jan 2024 1230 20M CW (log:MA LoTW:CT) rec#7");
+    log.plain("WARNING State mismatch for W2XYZ: 16 Jan 2024 1230 20M CW (log:NY LoTW:NJ) rec#8");
     log.plain(QString(54, '-'));
     ASSERT_TRUE(log.close());
     Form91 w(g, logView);
@@ -2115,6 +2116,18 @@ TEST_F(Windows, LogUpdateShowInLogMakesTheBareCallTheFocusCall)
     ASSERT_TRUE(QTest::qWaitFor([showInLog] { return showInLog->hasFocus(); }, 5000));
     QTest::keyClick(showInLog, Qt::Key_Return);
     EXPECT_EQ(shown.size(), 4);
+    // Only the left button chooses another warning.
+    const QPoint other = list->visualItemRect(list->item(1)).center();
+    for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+        QTest::mousePress(list->viewport(), button, {}, other);
+        QTest::mouseRelease(list->viewport(), button, {}, other);
+        EXPECT_EQ(list->currentRow(), 0) << button;
+        QTest::mouseClick(showInLog, Qt::LeftButton);
+        EXPECT_EQ(shown.last(), QStringLiteral("K1AB")) << button;
+    }
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, other);
+    QTest::mouseClick(showInLog, Qt::LeftButton);
+    EXPECT_EQ(shown.last(), QStringLiteral("W2XYZ"));
 }
 
 // Enter in the file box or the log box presses no button: the browse dialog
