@@ -130,6 +130,10 @@ Form47::Form47(const QString &ctyText, EntityStore &store, Prompts prompts, QWid
     m_list2->setObjectName(QStringLiteral("List2"));
     m_list2->setSortingEnabled(true);
     m_list2->setAutoFillBackground(true);
+    // The prefix buttons act on the entry chosen: as in a list box, only the
+    // left button chooses one.
+    LeftButtonSelectsOnly(m_list1);
+    LeftButtonSelectsOnly(m_list2);
     dbGrid->addWidget(m_list2, 8, 0);
     m_check8 = new QCheckBox(dbFrame);
     m_check8->setObjectName(QStringLiteral("Check8"));
