@@ -1,5 +1,6 @@
 #include "main/logbook/export/grids/golistpicker.h"
 
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
 #include "platform/golist.h"
 
@@ -91,6 +92,8 @@ Dialog19::Dialog19(GoListLibrary &library, const QString &call, QString &sDXMana
     auto *Label2 = NamedChild<QLabel>("Label2", "Select Manager:", this);
     Label1 = NamedChild<QLabel>("Label1", this);
     List1 = NamedChild<QListWidget>("List1", this);
+    // OK takes the line chosen: as in a list box, only the left button chooses.
+    LeftButtonSelectsOnly(List1);
     Text1 = NamedChild<QPlainTextEdit>("Text1", this);
     Text1->setReadOnly(true);
     auto *OKButton = NamedChild<QPushButton>("OKButton", "OK", this);

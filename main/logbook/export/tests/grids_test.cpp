@@ -356,6 +356,29 @@ TEST(GoListPicker, PickingGivesTheManagersCall)
     }
 }
 
+// OK takes the line the left button chose: a press of the middle or right
+// button over another line leaves the choice.
+TEST(GoListPicker, OnlyTheLeftButtonChoosesALine)
+{
+    FakeGoList list;
+    list.count = 2;
+    list.text = "head\r\nW1AW via buro\r\nK1XX direct\r\n";
+    for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+        QString manager;
+        Dialog19 d(list, "K1A", manager);
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        auto *lines = d.findChild<QListWidget *>("List1");
+        ASSERT_EQ(lines->count(), 2);
+        const QPoint at = lines->visualItemRect(lines->item(1)).center();
+        QTest::mousePress(lines->viewport(), button, {}, at);
+        QTest::mouseRelease(lines->viewport(), button, {}, at);
+        EXPECT_EQ(lines->currentRow(), 0) << button;
+        QTest::mouseClick(d.findChild<QPushButton *>("OKButton"), Qt::LeftButton);
+        EXPECT_EQ(manager, "W1AW via buro") << button;
+    }
+}
+
 // The picker opens with OK in the focus, first of its tab order: Enter takes
 // the line selected, Tab leads to Cancel and then to the list.
 TEST(GoListPicker, OpensOnOkAndTabsToCancelThenTheList)
