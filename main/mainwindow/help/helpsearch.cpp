@@ -1,5 +1,7 @@
 #include "main/mainwindow/help/helpsearch.h"
 
+#include "main/core/widgets/itemchoice.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -93,6 +95,8 @@ HelpSearchDialog::HelpSearchDialog(const QString &helpFolder, QWidget *parent)
     find->setDefault(true);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("List1"));
+    // Display opens the topic chosen: as in a list box, only the left button chooses.
+    LeftButtonSelectsOnly(m_list);
     auto *show = new QPushButton(QStringLiteral("&Display"), this);
     show->setObjectName(QStringLiteral("Command2"));
     m_status = new QLabel(this);
