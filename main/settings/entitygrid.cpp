@@ -80,6 +80,8 @@ Form53::Form53(Globals &g, QWidget *parent)
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Print and Edit Entity act on the rows chosen: a middle press chooses none.
+    LeftAndRightPressesOnly(*m_grid);
     m_model = new QSqlQueryModel(this);
     m_grid->setModel(m_model);
     layout->addWidget(m_grid);

@@ -8,6 +8,7 @@
 #include "main/core/storedtables.h"
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/busypointer.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/logbook/import/checklog.h"
 #include "main/logbook/import/importdb.h"
 #include "main/logbook/import/importtext.h"
@@ -147,6 +148,9 @@ Form60::Form60(Globals &g, std::unique_ptr<ImportEditorServices> services, QWidg
     TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     TDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The current row is the entity Update Log Entries writes: only a press
+    // of the left button chooses it (the grid has no menu to open).
+    LeftButtonSelectsOnly(TDBGrid1);
     auto *Label9 = NamedChild<QLabel>("Label9", "Shaded Prefixes are no longer active.", this);
     auto *Label10 = new QLabel(QStringLiteral("Click below to update all log entries for this call "
                                               "in the current log book with the selected entity."),

@@ -465,6 +465,13 @@ TEST_F(Comparator, APrefixChosenWithTheArrowKeysEnablesDeletePfx)
     ASSERT_GE(list2->count(), 2);
     list2->setFocus(Qt::TabFocusReason);
     EXPECT_FALSE(deletePfx->isEnabled()) << "the focus alone chooses nothing";
+    for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+        const QPoint at = list2->visualItemRect(list2->item(0)).center();
+        QTest::mousePress(list2->viewport(), button, {}, at);
+        QTest::mouseRelease(list2->viewport(), button, {}, at);
+        EXPECT_FALSE(list2->item(0)->isSelected()) << button;
+        EXPECT_FALSE(deletePfx->isEnabled()) << button;
+    }
     QTest::keyClick(list2, Qt::Key_Down);
     ASSERT_TRUE(list2->currentItem());
     const QString chosen = list2->currentItem()->text();

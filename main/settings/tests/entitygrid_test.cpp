@@ -157,6 +157,34 @@ TEST(EntityGrid, NamesSortWithoutRegardToLetterCase)
     EXPECT_EQ(names(), descending);
 }
 
+// The rows printed and edited are those the left button chose (or the right
+// one, for its menu): a middle press moves neither row nor selection.
+TEST(EntityGrid, AMiddlePressChoosesNoRow)
+{
+    velorin::testing::TempFolder dir;
+    velorin::Globals g;
+    g.BandPlanDb = BandPlanWith(dir, "(5, 1, 'Old Canada', 'VO', 1, 0)");
+    Form53 w(g);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTableView *grid = w.grid();
+    ASSERT_GE(grid->model()->rowCount(), 2);
+    const auto at = [grid](int row) {
+        return grid->visualRect(grid->model()->index(row, 1)).center();
+    };
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at(0));
+    ASSERT_EQ(grid->currentIndex().row(), 0);
+    QTest::mousePress(grid->viewport(), Qt::MiddleButton, {}, at(1));
+    QTest::mouseRelease(grid->viewport(), Qt::MiddleButton, {}, at(1));
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    const QModelIndexList selected = grid->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().row(), 0);
+    QTest::mousePress(grid->viewport(), Qt::RightButton, {}, at(1));
+    QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, at(1));
+    EXPECT_EQ(grid->currentIndex().row(), 1) << "the right button moves to the row of its menu";
+}
+
 // Only the left button's double click opens the editor on an entity.
 TEST(EntityGrid, OnlyTheLeftButtonsDoubleClickOpensTheEditor)
 {

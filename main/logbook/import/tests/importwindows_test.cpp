@@ -178,6 +178,17 @@ struct Windows : ::testing::Test
         return services;
     }
 
+    // The Import Editor, shown on the check log the last import left.
+    std::unique_ptr<Form60> shownEditor()
+    {
+        auto services = usAndGermany();
+        services->on.showLogbook = [](const QString &) {};
+        auto w = std::make_unique<Form60>(g, std::move(services));
+        answer(*w);
+        w->show();
+        return w;
+    }
+
     // Runs an ADIF import through the Import window; with checks found it
     // closes for the Import Editor.
     void importAdif(const QByteArray &bytes, const QString &log,
@@ -1569,11 +1580,8 @@ TEST_F(Windows, ImportEditorUpdatesWithTheChosenEntityAfterTheGridIsReordered)
 {
     importAdif(File, "Main");
     said.clear();
-    auto services = usAndGermany();
-    services->on.showLogbook = [](const QString &) {};
-    Form60 w(g, std::move(services));
-    answer(w);
-    w.show();
+    const std::unique_ptr<Form60> editor = shownEditor();
+    Form60 &w = *editor;
     w.Next(); // K1A: the grid on K
     auto *grid = w.findChild<QTableView *>("TDBGrid1");
     for (const int column : {3, 4, 2}) {
@@ -1586,6 +1594,41 @@ TEST_F(Windows, ImportEditorUpdatesWithTheChosenEntityAfterTheGridIsReordered)
         w.UpdateLogEntries();
         EXPECT_EQ(said.takeLast(), "1 records updated with selected entity.") << column;
         EXPECT_EQ(f.rows("call = 'K1A'")[0]["country"].toString(), "United States") << column;
+    }
+}
+
+// Only the left button picks the entity Update Log Entries writes: a
+// press of the middle or right button over another row leaves the one the
+// check moved the grid to.
+TEST_F(Windows, ImportEditorGridTakesAnEntityOnlyFromTheLeftButton)
+{
+    importAdif(File, "Main");
+    for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+        said.clear();
+        const std::unique_ptr<Form60> editor = shownEditor();
+        Form60 &w = *editor;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(w.findChild<QPushButton *>("Command4"), Qt::LeftButton); // Next: K1A
+        auto *grid = w.findChild<QTableView *>("TDBGrid1");
+        ASSERT_EQ(grid->model()->index(grid->currentIndex().row(), 2).data().toString(), "K");
+        int germany = -1;
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            if (grid->model()->index(r, 2).data().toString() == "DL")
+                germany = r;
+        ASSERT_GE(germany, 0);
+        const QRect cell = grid->visualRect(grid->model()->index(germany, 2));
+        QTest::mousePress(grid->viewport(), button, {}, cell.center());
+        QTest::mouseRelease(grid->viewport(), button, {}, cell.center());
+        EXPECT_EQ(grid->model()->index(grid->currentIndex().row(), 2).data().toString(), "K")
+            << button;
+        QTest::mouseClick(w.findChild<QPushButton *>("Command8"), Qt::LeftButton);
+        ASSERT_FALSE(said.isEmpty()) << button;
+        EXPECT_EQ(said.last(), "1 records updated with selected entity.") << button;
+        EXPECT_EQ(f.rows("call = 'K1A'")[0]["country"].toString(), "United States") << button;
+        // A press of the left button still picks.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_EQ(grid->model()->index(grid->currentIndex().row(), 2).data().toString(), "DL")
+            << button;
     }
 }
 
@@ -2033,6 +2076,7 @@ TEST_F(Windows, LogUpdateShowInLogMakesTheBareCallTheFocusCall)
     ASSERT_TRUE(log.open(f.checkLog));
     log.plain("LoTW File contains 1 QSL entries.");
     log.plain("WARNING State mismatch for K1AB: 15 Jan 2024 1230 20M CW (log:MA LoTW:CT) rec#7");
+    log.plain("WARNING State mismatch for W2XYZ: 16 Jan 2024 1230 20M CW (log:NY LoTW:NJ) rec#8");
     log.plain(QString(54, '-'));
     ASSERT_TRUE(log.close());
     Form91 w(g, logView);
@@ -2076,6 +2120,18 @@ TEST_F(Windows, LogUpdateShowInLogMakesTheBareCallTheFocusCall)
     ASSERT_TRUE(QTest::qWaitFor([showInLog] { return showInLog->hasFocus(); }, 5000));
     QTest::keyClick(showInLog, Qt::Key_Return);
     EXPECT_EQ(shown.size(), 4);
+    // Only the left button chooses another warning.
+    const QPoint other = list->visualItemRect(list->item(1)).center();
+    for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+        QTest::mousePress(list->viewport(), button, {}, other);
+        QTest::mouseRelease(list->viewport(), button, {}, other);
+        EXPECT_EQ(list->currentRow(), 0) << button;
+        QTest::mouseClick(showInLog, Qt::LeftButton);
+        EXPECT_EQ(shown.last(), QStringLiteral("K1AB")) << button;
+    }
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, other);
+    QTest::mouseClick(showInLog, Qt::LeftButton);
+    EXPECT_EQ(shown.last(), QStringLiteral("W2XYZ"));
 }
 
 // Enter in the file box or the log box presses no button: the browse dialog

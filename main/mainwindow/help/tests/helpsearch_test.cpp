@@ -78,6 +78,19 @@ TEST(HelpSearch, TheDialogListsThePagesAndOpensTheChosenOne)
     EXPECT_TRUE(opened.first().toLocalFile().startsWith(h.dir.path() + QLatin1Char('/')));
     EXPECT_EQ(opened.first().fileName(),
               QFileInfo(list->item(2)->data(Qt::UserRole).toString()).fileName());
+    // A press of the middle or right button over another topic chooses none.
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    const QPoint other = list->visualItemRect(list->item(0)).center();
+    for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+        QTest::mousePress(list->viewport(), button, {}, other);
+        QTest::mouseRelease(list->viewport(), button, {}, other);
+        EXPECT_EQ(list->currentRow(), 2) << button;
+        QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
+        EXPECT_EQ(opened.last().fileName(),
+                  QFileInfo(list->item(2)->data(Qt::UserRole).toString()).fileName())
+            << button;
+    }
 
     d.findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("nowhere"));
     d.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
