@@ -770,17 +770,21 @@ qint32 External::SetLogRecord(const QString &callsign, const QString &tx_hz, con
     r.mode = mode;
     r.rstSent = rst_s;
     r.rstReceived = rst_r;
-    r.timeHhmm = time_start.trimmed();
-    if (r.timeHhmm.size() == 4 && !r.timeHhmm.contains(QLatin1Char(':')))
-        r.timeHhmm = HhMm(r.timeHhmm);
-    r.date = date_start;
+    QString time = time_start.trimmed();
+    if (time.size() == 4 && !time.contains(QLatin1Char(':')))
+        time = HhMm(time);
+    // Read as SetLogQSOData reads a date, so both members take the same
+    // texts (a date alone is its midnight). A bad date is the caller's to
+    // hear at once, not a box on the desk.
+    const QDateTime start = ParseOutsideDateTime(time + QLatin1Char(' ') + date_start);
+    if (!start.isValid())
+        return InvalidTimeDate;
+    r.timeHhmm = start.time().toString(QStringLiteral("H:mm:ss"));
+    r.date = start.date().toString(Qt::ISODate);
     r.name = Name;
     r.qth = city;
     r.state = State;
     r.country = country;
-    // A bad date is the caller's to hear at once, not a box on the desk.
-    if (!LogRecordStart(r, QDateTime::currentDateTimeUtc()).isValid())
-        return InvalidTimeDate;
     // Once stored the contact counts, whatever the log window's refresh does.
     const qint32 stage = m_p->createLogRecord(r);
     if (stage == LogRecordStored) {

@@ -669,6 +669,52 @@ TEST(External, SetLogRecordStoresWhatTheCallerGave)
     EXPECT_EQ(q.value(5).toString(), "579 QSB 59");
 }
 
+// SetLogRecord's start and a date written by SetLogQSOData are one reading:
+// a text one member takes the other takes too, to the same stored time.
+TEST(External, SetLogRecordReadsTheStartAsSetLogQsoDataDoes)
+{
+    Fixture f;
+    f.g.MyCall = "W1AW";
+    External x(f.g, f.ports, nullptr, true);
+    const QString log = f.g.Log.logName();
+    const struct
+    {
+        const char *time, *date;
+        QDateTime stored; // invalid: refused with 1003
+    } cases[] = {
+        {"", "2024-01-02", QDateTime(QDate(2024, 1, 2), QTime(0, 0), Qt::UTC)},
+        {"12:00", "2024-01-02", QDateTime(QDate(2024, 1, 2), QTime(12, 0), Qt::UTC)},
+        {"12:00:33", "2 Jan 2024", QDateTime(QDate(2024, 1, 2), QTime(12, 0, 33), Qt::UTC)},
+        {"25:00", "2024-01-02", {}},
+        {"12:00", "not a date", {}},
+        {"", "", {}},
+    };
+    for (const auto &c : cases) {
+        const std::string label = std::string(c.time) + " " + c.date;
+        const qint32 before = x.GetLogQSOCount(log);
+        const qint32 code = x.SetLogRecord("K1ABC", "", "", "20M", "CW", "", "", c.time, c.date, "",
+                                           "", "", "", "");
+        EXPECT_EQ(code, c.stored.isValid() ? 0 : 1003) << label;
+        EXPECT_EQ(x.GetLogQSOCount(log), before + (c.stored.isValid() ? 1 : 0)) << label;
+        if (x.GetLogQSOCount(log) == 0)
+            continue;
+        DbConnection db(f.g.Log.path());
+        QSqlQuery q(db.db());
+        const auto lastStart = [&q] {
+            return q.exec("SELECT time_start FROM MainLog ORDER BY id DESC LIMIT 1") && q.next()
+                       ? q.value(0).toString()
+                       : QString();
+        };
+        if (c.stored.isValid())
+            EXPECT_EQ(lastStart(), MainLogDateTimeText(c.stored)) << label;
+        const QString kept = lastStart();
+        const qint32 field = x.GetLogFieldIndex("time_start");
+        const QString text = QString::fromLatin1(c.time) + " " + QString::fromLatin1(c.date);
+        EXPECT_EQ(x.SetLogQSOData(log, x.GetLogQSOCount(log) - 1, field, text), code) << label;
+        EXPECT_EQ(lastStart(), c.stored.isValid() ? MainLogDateTimeText(c.stored) : kept) << label;
+    }
+}
+
 TEST(External, BadArgumentsAreRefused)
 {
     Fixture f;
