@@ -118,6 +118,10 @@ void PopupWindow::paintEvent(QPaintEvent *)
 
 void PopupWindow::mousePressEvent(QMouseEvent *event)
 {
+    // Only the left button moves or clicks; another pressed meanwhile leaves
+    // its drag alone.
+    if (event->button() != Qt::LeftButton)
+        return;
     m_pressAt = event->globalPosition().toPoint();
     m_pressWindow = pos();
     m_dragging = false;
@@ -137,15 +141,14 @@ void PopupWindow::mouseMoveEvent(QMouseEvent *event)
 
 void PopupWindow::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (event->button() != Qt::LeftButton)
+        return;
     if (m_dragging) {
         m_dragging = false;
         m_hide->start(m_layout.displayMs.value_or(5000));
         emit stateChanged();
         return;
     }
-    // An item is clicked with the left button only.
-    if (event->button() != Qt::LeftButton)
-        return;
     if (const int i = itemAt(event->position().toPoint()); i >= 0)
         emit itemClicked(i);
 }

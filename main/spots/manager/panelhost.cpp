@@ -39,6 +39,10 @@ bool PanelButton::takes(Qt::MouseButton button) const
 void PanelButton::mousePressEvent(QMouseEvent *event)
 {
     if (takes(event->button())) {
+        // A second button pressed meanwhile does not start a click of its
+        // own; a press whose release never came (a grab taken) is over.
+        if (!(event->buttons() & m_pressedBy))
+            m_pressedBy = event->button();
         setDown(true);
         event->accept();
         return;
@@ -52,9 +56,13 @@ void PanelButton::mouseReleaseEvent(QMouseEvent *event)
         QPushButton::mouseReleaseEvent(event);
         return;
     }
+    event->accept();
+    // Only the release of the button that pressed ends the click.
+    if (event->button() != m_pressedBy)
+        return;
+    m_pressedBy = Qt::NoButton;
     setDown(false);
     setChecked(isChecked()); // the press does not toggle by itself
-    event->accept();
     if (isEnabled() && rect().contains(event->position().toPoint()))
         emit activated(event->modifiers());
 }

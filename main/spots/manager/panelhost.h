@@ -73,6 +73,7 @@ private:
     bool takes(Qt::MouseButton button) const;
 
     Clicks m_clicks;
+    Qt::MouseButton m_pressedBy = Qt::NoButton;
 };
 
 // A quick-filter side panel of tabs that can show its choices in turn: the

@@ -162,6 +162,33 @@ TEST(AlertPopups, ClicksTuneOrWatchAndAMoveIsRemembered)
     EXPECT_EQ(clickedCalls, QStringList{QStringLiteral("CALLA,CALLB,")});
 }
 
+// A pop-up dragged by the left button stays a drag when another button is
+// pressed and let go meanwhile: letting the left go clicks no item.
+TEST(AlertPopups, AnotherButtonDuringADragLeavesItADrag)
+{
+    ClickedPopups clicked(QStringLiteral("||black|255|Y|5|"));
+    auto &[g, popups, tuned, clickedCalls] = clicked;
+    popups.PopMessage(QStringLiteral("|CALLA|14.025|CALLB|7.012|"));
+    PopupWindow *w = popups.current();
+    ASSERT_TRUE(w);
+    const QPoint frequency = w->layout().items.at(3).rect.center();
+    for (const Qt::MouseButton other : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(int(other));
+        const QPoint before = w->pos();
+        QTest::mousePress(w, Qt::LeftButton, {}, frequency);
+        QTest::mouseMove(w, frequency + QPoint(12, 0));
+        EXPECT_NE(w->pos(), before);
+        QTest::mousePress(w, other, {}, frequency);
+        QTest::mouseRelease(w, other, {}, frequency);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, frequency);
+        EXPECT_TRUE(tuned.isEmpty());
+        EXPECT_TRUE(clickedCalls.isEmpty());
+    }
+    // A plain click still tunes.
+    QTest::mouseClick(w, Qt::LeftButton, {}, frequency);
+    EXPECT_EQ(tuned, QList<qint32>{1402500});
+}
+
 // The watch alert writes its frequencies in the operator's style, the rule
 // alerts and the settings' test pop-up in MHz: a click on any of them tunes
 // the radio to the frequency shown.

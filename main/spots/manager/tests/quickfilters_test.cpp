@@ -399,6 +399,34 @@ TEST_F(QuickFilterPanelsTest, PanelButtonsTakeSpaceAndBothEnterKeys)
     }
 }
 
+// Two mouse buttons pressed together on a panel button make one click, the
+// one of the button pressed first, ended by its own release.
+TEST_F(QuickFilterPanelsTest, TwoMouseButtonsTogetherClickAPanelButtonOnce)
+{
+    Form6 &f = open();
+    f.show();
+    BandsPanel &bands = *f.bandsPanel();
+    PanelButton *twenty = bands.bandButton(5);
+    const std::pair<Qt::MouseButton, Qt::MouseButton> cases[] = {{Qt::LeftButton, Qt::RightButton},
+                                                                 {Qt::RightButton, Qt::LeftButton}};
+    for (const auto &[first, second] : cases) {
+        SCOPED_TRACE(int(first));
+        bands.ClearButtons();
+        QSignalSpy clicks(twenty, &PanelButton::activated);
+        QTest::mousePress(twenty, first);
+        QTest::mousePress(twenty, second);
+        QTest::mouseRelease(twenty, second);
+        EXPECT_EQ(clicks.count(), 0);
+        EXPECT_TRUE(twenty->isDown());
+        QTest::mouseRelease(twenty, first);
+        EXPECT_EQ(clicks.count(), 1);
+        EXPECT_FALSE(twenty->isDown());
+        for (int b = 0; b < 12; ++b)
+            EXPECT_EQ(filter.filter().bands[b], b == 5) << b;
+        EXPECT_TRUE(twenty->isPressedOn() && twenty->isBold());
+    }
+}
+
 // A key held on a panel button acts once: the window system's repeats of
 // the held key flip nothing.
 TEST_F(QuickFilterPanelsTest, AHeldKeyOnAPanelButtonActsOnce)
