@@ -353,6 +353,9 @@ void Form63::fillSetupLists()
     for (const QString &p : m_hooks->serialPorts())
         if (p != m_g.ModemPort)
             m_ports->addItem(p);
+    // Nothing is chosen until the operator picks a port, also once the focus
+    // has arrived.
+    ClearCurrentEntry(m_ports);
     m_bauds->addItems({QStringLiteral("1200"), QStringLiteral("4800"), QStringLiteral("9600"),
                        QStringLiteral("19200"), QStringLiteral("28800"), QStringLiteral("38400"),
                        QStringLiteral("57600")});

@@ -735,6 +735,33 @@ TEST(Form63, RadioStepsAskAgainWhenNothingIsChosen)
     EXPECT_EQ(t.w->step(), 10) << "No goes on";
 }
 
+// Tabbing into the port list chooses no port: Qt makes its first entry
+// current when the focus arrives, which is no choice of "none".
+TEST(Form63, TabbingIntoThePortListChoosesNoPort)
+{
+    Wizard t;
+    t.server->modelsOf[2] = {QStringLiteral("TS-2000")};
+    ASSERT_TRUE(t.openActive());
+    t.toRadioStep();
+    t.choose("List1", QStringLiteral("Kenwood"));
+    t.choose("List2", QStringLiteral("TS-2000"));
+    t.click("Command2");
+    ASSERT_EQ(t.w->step(), 7);
+    auto *ports = t.find<QListWidget>("List3");
+    t.find<QCheckBox>("Check1")->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t.find<QCheckBox>("Check1")->hasFocus(); }, 5000));
+    for (int i = 0; i < 2 && !ports->hasFocus(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_TRUE(ports->hasFocus());
+    EXPECT_EQ(ports->currentItem(), nullptr);
+    t.messages.clear();
+    t.answer = QMessageBox::Yes;
+    t.click("Command2");
+    EXPECT_EQ(t.messages.value(0), QStringLiteral("Serial port not specified.  Velorin can't "
+                                                  "initialize rig.Do you want to try again?"));
+    EXPECT_EQ(t.w->step(), 7);
+}
+
 TEST(ExpressSetupRules, BackTargetsHandshakingAndAddresses)
 {
     const struct
