@@ -354,6 +354,17 @@ struct EntityWindowSetup
         g.AwardLayouts.keepEntityStatusAuto(true);
     }
 
+    // Shown, active and past its first display.
+    static bool shownActive(Form49 &w)
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        if (!QTest::qWaitForWindowActive(&w))
+            return false;
+        w.Timer1_Timer();
+        return true;
+    }
+
     std::unique_ptr<Form49Services> services()
     {
         auto s = std::make_unique<TestForm49Services>();
@@ -850,10 +861,7 @@ TEST(Form49, AMiddlePressOnAnotherEntityLeavesTheFocusCall)
 {
     EntityWindowSetup s;
     Form49 w(s.g, s.services());
-    w.show();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.Timer1_Timer();
+    ASSERT_TRUE(s.shownActive(w));
     QTableView *grid = w.entityList();
     ASSERT_GT(w.entityModel()->rowCount(), 1);
     const auto at = [&](int row) {
@@ -877,10 +885,7 @@ TEST(Form49, TheFocusReturningToAReorderedListPicksNoEntity)
 {
     EntityWindowSetup s;
     Form49 w(s.g, s.services());
-    w.show();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.Timer1_Timer();
+    ASSERT_TRUE(s.shownActive(w));
     QTableView *grid = w.entityList();
     grid->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }, 5000));
