@@ -148,6 +148,30 @@ private:
     int m_turnsOnTop = 0;
 };
 
+// Accepts every message box that comes up while it runs, from inside the
+// box's own loop, and counts them: for a road that may or may not ask.
+class EveryMessageAccepted
+{
+public:
+    EveryMessageAccepted()
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                ++m_count;
+                box->accept();
+            }
+        });
+        m_poll.start(20);
+    }
+
+    int count() const { return m_count; }
+    void stop() { m_poll.stop(); }
+
+private:
+    QTimer m_poll;
+    int m_count = 0;
+};
+
 // The operator's way through a file dialog to an existing file: its folder
 // opened and listed, the file clicked in the list, then Open (or the dialog's
 // accepting button) pressed once it is enabled. (selectFile() is not the

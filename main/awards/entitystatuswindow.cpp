@@ -12,6 +12,7 @@
 #include "main/core/textencoders.h"
 #include "main/core/widgets/altmenukeys.h"
 #include "main/core/widgets/busypointer.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/rowgrid.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
@@ -156,7 +157,7 @@ Form49::Form49(Globals &g, std::unique_ptr<Form49Services> services, QWidget *pa
     m_listOrder = 1;
     m_loading = true;
     buildControls();
-    m_model->load(m_g.BandPlanDb, m_listOrder);
+    loadEntityList();
     const auto readModes = [this] { m_modes = ReadAwardModeGroups(m_g.BandPlanDb); };
     readModes();
     RereadWhenSaved(*m_g.Tables, StoredTable::Modes, this, readModes);
@@ -690,16 +691,24 @@ void Form49::viewChanged()
 void Form49::HeaderClick(int column)
 {
     m_listOrder = column == 1 ? 2 : 1;
+    loadEntityList();
+}
+
+void Form49::loadEntityList()
+{
     const QScopedValueRollback quiet(m_quietMove, true);
     m_model->load(m_g.BandPlanDb, m_listOrder);
+    // Filled again, the list has no current row, and the focus arriving
+    // must not make its first one current as if the operator had chosen it.
+    ClearCurrentEntry(m_grid);
 }
 
 void Form49::reloadEntityList()
 {
     const int row = currentRow();
     const int dxcc = row >= 0 && row < m_model->rowCount() ? m_model->row(row).dxcc : 0;
+    loadEntityList();
     const QScopedValueRollback quiet(m_quietMove, true);
-    m_model->load(m_g.BandPlanDb, m_listOrder);
     if (dxcc != 0)
         moveToRow(m_model->findDxcc(dxcc));
 }

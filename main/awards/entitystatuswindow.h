@@ -163,6 +163,7 @@ private:
     void moveToRow(int row);
     // The entity list read again, on the entity it stood on.
     void reloadEntityList();
+    void loadEntityList();
     int currentRow() const;
     bool isActive() const;
     LogScope scope();

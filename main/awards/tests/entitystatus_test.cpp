@@ -8,6 +8,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/textencoders.h"
 #include "testsupport/doubleclick.h"
+#include "testsupport/headingclick.h"
 #include "testsupport/waitfor.h"
 
 #include <QAction>
@@ -351,6 +352,17 @@ struct EntityWindowSetup
         g.Log.setLogName(QStringLiteral("Main"));
         g.MyCall = QStringLiteral("W1AW");
         g.AwardLayouts.keepEntityStatusAuto(true);
+    }
+
+    // Shown, active and past its first display.
+    static bool shownActive(Form49 &w)
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        if (!QTest::qWaitForWindowActive(&w))
+            return false;
+        w.Timer1_Timer();
+        return true;
     }
 
     std::unique_ptr<Form49Services> services()
@@ -849,10 +861,7 @@ TEST(Form49, AMiddlePressOnAnotherEntityLeavesTheFocusCall)
 {
     EntityWindowSetup s;
     Form49 w(s.g, s.services());
-    w.show();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.Timer1_Timer();
+    ASSERT_TRUE(s.shownActive(w));
     QTableView *grid = w.entityList();
     ASSERT_GT(w.entityModel()->rowCount(), 1);
     const auto at = [&](int row) {
@@ -867,6 +876,34 @@ TEST(Form49, AMiddlePressOnAnotherEntityLeavesTheFocusCall)
     EXPECT_EQ(s.g.focus().call(), picked);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at(1));
     EXPECT_EQ(s.g.focus().call(), w.entityModel()->row(1).prefix);
+}
+
+// A list the window has just filled again has no current row: the focus
+// coming back with the window's activation moves none into it, so it picks
+// no entity and leaves the focus call alone.
+TEST(Form49, TheFocusReturningToAReorderedListPicksNoEntity)
+{
+    EntityWindowSetup s;
+    Form49 w(s.g, s.services());
+    ASSERT_TRUE(s.shownActive(w));
+    QTableView *grid = w.entityList();
+    grid->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }, 5000));
+    for (int column : {1, 0}) {
+        SCOPED_TRACE(column);
+        velorin::testing::ClickHeading(*grid->horizontalHeader(), column);
+        ASSERT_FALSE(grid->currentIndex().isValid());
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isActiveWindow(); }, 5000));
+        const int entity = w.currentEntity();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.isActiveWindow() && grid->hasFocus(); }, 5000));
+        EXPECT_FALSE(grid->currentIndex().isValid());
+        EXPECT_EQ(s.g.focus().call(), QString());
+        EXPECT_EQ(w.currentEntity(), entity);
+    }
 }
 
 // A letter with Shift held finds no entity: neither the window's search

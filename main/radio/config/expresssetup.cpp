@@ -20,6 +20,7 @@
 #include "main/core/rigwrite.h"
 #include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/refusedleavepress.h"
 #include "main/core/widgets/returnpressesbuttons.h"
 #include "main/logbook/stationrules.h"
 #include "main/radio/config/configserver.h"
@@ -112,6 +113,7 @@ Form63::Form63(Globals &g, std::shared_ptr<ConfigServer> server, std::unique_ptr
     resize(TwipsToPixels(6400), TwipsToPixels(4920));
     m_savedRadioA = m_g.Rigs[0];
     m_savedLetter = m_g.Rig().sRadioLetter;
+    m_refusedPress = new RefusedLeavePress(*this);
 
     auto *outer = new QVBoxLayout(this);
     auto *body = new QHBoxLayout;
@@ -327,6 +329,8 @@ bool Form63::eventFilter(QObject *watched, QEvent *event)
             next && next != m_address && isAncestorOf(next)) {
             say(QStringLiteral("Icom rigs require a 2 digit hexadecimal address."), QMessageBox::Ok,
                 QMessageBox::Warning);
+            // The press that took the focus away does nothing where it landed.
+            m_refusedPress->hold();
             m_address->setFocus();
         }
     }
@@ -349,6 +353,9 @@ void Form63::fillSetupLists()
     for (const QString &p : m_hooks->serialPorts())
         if (p != m_g.ModemPort)
             m_ports->addItem(p);
+    // Nothing is chosen until the operator picks a port, also once the focus
+    // has arrived.
+    ClearCurrentEntry(m_ports);
     m_bauds->addItems({QStringLiteral("1200"), QStringLiteral("4800"), QStringLiteral("9600"),
                        QStringLiteral("19200"), QStringLiteral("28800"), QStringLiteral("38400"),
                        QStringLiteral("57600")});

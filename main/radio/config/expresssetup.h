@@ -7,6 +7,10 @@
 
 #include "main/core/globals.h"
 
+namespace velorin {
+class RefusedLeavePress;
+}
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -120,6 +124,7 @@ private:
     QLineEdit *m_usLatitude = nullptr, *m_usLongitude = nullptr;
     QLineEdit *m_latitude = nullptr, *m_longitude = nullptr;
     QLineEdit *m_address = nullptr, *m_frequency = nullptr;
+    RefusedLeavePress *m_refusedPress = nullptr;
     QListWidget *m_makers = nullptr, *m_models = nullptr, *m_ports = nullptr, *m_bauds = nullptr;
 };
 

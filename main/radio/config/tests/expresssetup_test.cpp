@@ -22,6 +22,7 @@
 #include "testrigsetup.h"
 #include "testsupport/doubleclick.h"
 #include "testsupport/focusedkey.h"
+#include "testsupport/modalanswer.h"
 #include "testsupport/tempfolder.h"
 
 using namespace velorin;
@@ -374,6 +375,46 @@ TEST(Form63, LeavingAShortAddressWarnsEveryTimeButEnterDoesNot)
     EXPECT_TRUE(back->hasFocus());
 }
 
+// The press on Back or Next that a short address keeps back does nothing:
+// the operator who answers the warning with the button still held, and lets
+// go of it afterwards, has not clicked it.
+TEST(Form63, APressThatAShortAddressKeepsBackDoesNothing)
+{
+    Wizard t;
+    t.hooks.on.message = nullptr; // the program's own message boxes
+    ASSERT_TRUE(t.openActive());
+    t.toIcomAddressStep();
+    ASSERT_EQ(t.w->step(), 8);
+    auto *address = t.find<QLineEdit>("Text9");
+    for (const char *name : {"Command1", "Command2"}) {
+        SCOPED_TRACE(name);
+        auto *button = t.find<QPushButton>(name);
+        address->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return address->hasFocus(); }, 5000));
+        address->setText(QStringLiteral("9"));
+        velorin::testing::EveryMessageAccepted answer;
+        QTest::mousePress(button, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return answer.count() == 1 &&
+                       !qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            },
+            10000));
+        QApplication::setActiveWindow(t.w.get());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return address->hasFocus(); }, 5000));
+        // The hand comes up later, once the loop has run.
+        QCoreApplication::processEvents();
+        QTest::mouseRelease(button, Qt::LeftButton);
+        EXPECT_FALSE(button->isDown());
+        EXPECT_EQ(t.w->step(), 8);
+        EXPECT_EQ(answer.count(), 1) << "one warning, no question";
+    }
+    // Two characters let the click act.
+    address->setText(QStringLiteral("94"));
+    QTest::mouseClick(t.find<QPushButton>("Command2"), Qt::LeftButton);
+    EXPECT_EQ(t.w->step(), 9);
+}
+
 // Enter answers no question by itself: the location step waits for Yes or
 // No, and the test step for Test.
 TEST(Form63, EnterPressesNoButtonOfTheWizard)
@@ -692,6 +733,33 @@ TEST(Form63, RadioStepsAskAgainWhenNothingIsChosen)
     EXPECT_EQ(t.messages.value(0), QStringLiteral("Serial port not specified.  Velorin can't "
                                                   "initialize rig.Do you want to try again?"));
     EXPECT_EQ(t.w->step(), 10) << "No goes on";
+}
+
+// Tabbing into the port list chooses no port: Qt makes its first entry
+// current when the focus arrives, which is no choice of "none".
+TEST(Form63, TabbingIntoThePortListChoosesNoPort)
+{
+    Wizard t;
+    t.server->modelsOf[2] = {QStringLiteral("TS-2000")};
+    ASSERT_TRUE(t.openActive());
+    t.toRadioStep();
+    t.choose("List1", QStringLiteral("Kenwood"));
+    t.choose("List2", QStringLiteral("TS-2000"));
+    t.click("Command2");
+    ASSERT_EQ(t.w->step(), 7);
+    auto *ports = t.find<QListWidget>("List3");
+    t.find<QCheckBox>("Check1")->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t.find<QCheckBox>("Check1")->hasFocus(); }, 5000));
+    for (int i = 0; i < 2 && !ports->hasFocus(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_TRUE(ports->hasFocus());
+    EXPECT_EQ(ports->currentItem(), nullptr);
+    t.messages.clear();
+    t.answer = QMessageBox::Yes;
+    t.click("Command2");
+    EXPECT_EQ(t.messages.value(0), QStringLiteral("Serial port not specified.  Velorin can't "
+                                                  "initialize rig.Do you want to try again?"));
+    EXPECT_EQ(t.w->step(), 7);
 }
 
 TEST(ExpressSetupRules, BackTargetsHandshakingAndAddresses)

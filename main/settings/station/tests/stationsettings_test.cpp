@@ -9,6 +9,7 @@
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "testsupport/doubleclick.h"
+#include "testsupport/modalanswer.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/waitfor.h"
 
@@ -1887,21 +1888,12 @@ TEST_F(StationSettings, APressThatARefusedBoxKeepsBackDoesNothing)
         edit->selectAll();
         QTest::keyClicks(edit, QLatin1String(c.refused));
         const QString before = c.kept();
-        int shown = 0;
-        QTimer answer;
-        answer.setInterval(20);
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                ++shown;
-                box->accept();
-            }
-        });
-        answer.start();
+        velorin::testing::EveryMessageAccepted accepted;
         // The window manager gives the dialog back its activation.
         const auto messageDone = [&](int times) {
             const bool done = QTest::qWaitFor(
                 [&] {
-                    return shown == times &&
+                    return accepted.count() == times &&
                            !qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
                 },
                 10000);
@@ -1917,13 +1909,13 @@ TEST_F(StationSettings, APressThatARefusedBoxKeepsBackDoesNothing)
         EXPECT_TRUE(messageDone(2));
         EXPECT_FALSE(control->isDown());
         EXPECT_EQ(c.kept(), before);
-        answer.stop();
+        accepted.stop();
         // A text that passes lets the click act.
         edit->selectAll();
         QTest::keyClicks(edit, QLatin1String(c.passed));
         QTest::mouseClick(control, Qt::LeftButton, {}, at);
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return c.kept() == QLatin1String(c.afterPassing); }, 5000));
-        EXPECT_EQ(shown, 2);
+        EXPECT_EQ(accepted.count(), 2);
     }
 }
