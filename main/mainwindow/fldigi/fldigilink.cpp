@@ -1,5 +1,6 @@
 #include "main/mainwindow/fldigi/fldigilink.h"
 
+#include "main/core/fieldtext.h"
 #include "main/core/focuscallstate.h"
 #include "main/core/frequency.h"
 #include "main/core/tracelog.h"
@@ -116,7 +117,11 @@ void FldigiLink::applySnapshot(const Snapshot &s)
             m_fields.*field.kept = *value;
 
     // fldigi's call, frequency or start time changed: the program follows.
-    const QString call = s.call.value_or(QString());
+    // A call with a control or invisible format character is no call, as
+    // from every other peer; it would reach every window and the entry.
+    QString call = s.call.value_or(QString());
+    if (!IsFitFieldText(call))
+        call.clear();
     const QString frequency = s.frequency.value_or(QString());
     const QString key =
         s.changeTime.value_or(QString()) + QLatin1Char('|') + call + QLatin1Char('|') + frequency;

@@ -294,6 +294,44 @@ TEST(FldigiBadReplies, FaultsCutAndHugeRepliesNeverBecomeACallOrAContact)
     EXPECT_EQ(logged, 1);
 }
 
+// A call fldigi holds with a tab, a carriage return or an invisible format
+// character inside is no focus call; the frequency still follows.
+TEST(FldigiBadReplies, ACallWithAControlOrFormatCharacterIsNoFocusCall)
+{
+    struct Case
+    {
+        QByteArray reply;
+        QString focus;
+    };
+    const Case cases[] = {
+        {"K1ABC", QStringLiteral("K1ABC")},
+        {"K1&#9;ABC", QString()},
+        {"K1ABC&#13;W1AW", QString()},
+        {"K1ABC&#x200B;", QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reply.toStdString());
+        TempFolder tmp;
+        Globals g;
+        g.focus().setCall(QStringLiteral("OLD1"));
+        ScriptedServer server;
+        server.replies["fldigi.name"] = Value("fldigi");
+        server.replies["fldigi.config_dir"] = Value(tmp.path().toUtf8() + "/");
+        server.replies["log.get_frequency"] = Value("14070.150");
+        server.replies["log.get_call"] = Value(c.reply);
+        QList<qint32> tuned;
+        TestFldigiServices services(g);
+        services.on.setFrequencyDirect = [&](qint32 f) { tuned << f; };
+        FldigiLink link(g, std::make_unique<TestFldigiServices>(services));
+        link.setEndpoint(QStringLiteral("127.0.0.1"), server.serverPort());
+        QSignalSpy done(&link, &FldigiLink::pollDone);
+        link.PollFldigi();
+        ASSERT_TRUE(done.wait(20000));
+        EXPECT_EQ(g.focus().call(), c.focus);
+        EXPECT_EQ(tuned, QList<qint32>{1407015});
+    }
+}
+
 // fldigi as a script with K1ABC entered at a start time, its logbook still
 // without a contact, and the link polling it; the contact is then logged
 // in fldigi.
