@@ -697,6 +697,24 @@ TEST(RttyWindow, SendFileSendsTextAndRefusesABinaryFile)
     EXPECT_TRUE(said(QStringLiteral("Cannot read gone.txt")));
 }
 
+TEST(RttyWindow, ASentFileShowsAtTheCaretAndLeavesTheCaretAtTheEnd)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    auto *tx = f.child<QTextEdit>("Text1");
+    tx->setFocus();
+    QTest::keyClicks(tx, QStringLiteral("cq"));
+    QTest::keyClick(tx, Qt::Key_Home);
+    f.home.writeFile(QStringLiteral("tu.txt"), "tu ");
+    f.chosenFile = f.home.file(QStringLiteral("tu.txt"));
+    const QList<QAction *> command = CommandActionsOf(*f.w, 1056);
+    ASSERT_FALSE(command.isEmpty());
+    command.first()->trigger();
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(tx->toPlainText(), QStringLiteral("TU CQ"));
+    EXPECT_EQ(tx->textCursor().position(), 5);
+}
+
 TEST(RttyWindow, PopupCommandsTakeTheSelectedReceivedWord)
 {
     RttyWindowOnPeer f;
