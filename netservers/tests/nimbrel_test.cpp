@@ -640,16 +640,22 @@ TEST_F(NimbrelFixture, LiveStatusPostsAndSpotActivityReachTheService)
     EXPECT_FALSE(log.contains("hunter2"));
 }
 
-TEST_F(NimbrelFixture, ConvertsARecordedClipToMp3)
+// A second of a 440 Hz tone as the clip recorder writes it.
+QByteArray ToneClip()
 {
-    const QString folder = temp.makeFolder(QStringLiteral("audio")) + QLatin1Char('/');
     QByteArray pcm;
     for (int i = 0; i < 22050; ++i) {
         const qint16 sample = qint16(8000 * std::sin(2 * M_PI * 440 * i / 22050.0));
         const qint16 le = qToLittleEndian(sample);
         pcm.append(reinterpret_cast<const char *>(&le), 2);
     }
-    temp.writeFile(QStringLiteral("audio/output.raw"), pcm);
+    return pcm;
+}
+
+TEST_F(NimbrelFixture, ConvertsARecordedClipToMp3)
+{
+    const QString folder = temp.makeFolder(QStringLiteral("audio")) + QLatin1Char('/');
+    temp.writeFile(QStringLiteral("audio/output.raw"), ToneClip());
     clsWeb web(setup());
     QSignalSpy done(&web, &clsWeb::AudioConvertDone);
     EXPECT_EQ(web.ConvertAudio(temp.file(QStringLiteral("nowhere/"))), 0);
@@ -661,6 +667,33 @@ TEST_F(NimbrelFixture, ConvertsARecordedClipToMp3)
     const qsizetype frame = mp3.indexOf('\xff');
     ASSERT_GE(frame, 0);
     EXPECT_EQ(quint8(mp3.at(frame + 1)) & 0xe0, 0xe0); // MPEG frame sync
+}
+
+TEST_F(NimbrelFixture, AClipFolderIsTakenAsGivenAndACancelHoldsTheEndBack)
+{
+    struct Case
+    {
+        const char *name;
+        bool cancelled;
+    } cases[] = {{"open", false}, {"cancelled", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // No separator is added: the files sit beside the folder.
+        const QString base = temp.makeFolder(QString::fromLatin1(c.name)) + QLatin1String("/audio");
+        const QString raw = QString::fromLatin1(c.name) + QLatin1String("/audiooutput.raw");
+        const QString mp3 = QString::fromLatin1(c.name) + QLatin1String("/audiooutput.mp3");
+        temp.writeFile(raw, ToneClip());
+        clsWeb web(setup());
+        QSignalSpy done(&web, &clsWeb::AudioConvertDone);
+        if (c.cancelled)
+            web.CancelWebOperation();
+        EXPECT_EQ(web.ConvertAudio(base), 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return temp.readFile(mp3).size() > 1000; }, kWaitMs));
+        if (c.cancelled)
+            EXPECT_FALSE(done.wait(500));
+        else
+            EXPECT_TRUE(done.count() == 1 || done.wait(kWaitMs));
+    }
 }
 
 TEST_F(NimbrelFixture, AChatUserListGoesOutWhereTheSiteKeepsOne)

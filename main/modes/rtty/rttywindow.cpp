@@ -951,6 +951,11 @@ void Form400::SendCharToEngine(QChar c)
     } else {
         postEngine(MmttyKind::Character, CodeOf(c));
     }
+    transmitCaretToEnd();
+}
+
+void Form400::transmitCaretToEnd()
+{
     QTextCursor end = Text1->textCursor();
     end.movePosition(QTextCursor::End);
     Text1->setTextCursor(end);
@@ -1079,6 +1084,9 @@ void Form400::sendFileText(const MacroText &expanded)
     TypeInPane(*Text1, Joined(upper), m_settings.txText, false);
     ApplyMacroActions(expanded);
     sendPieces(upper);
+    // Handing the text on takes the caret to the end, as each typed
+    // character does.
+    transmitCaretToEnd();
 }
 
 void Form400::setMacroCaption(int macro, const QString &caption)

@@ -119,6 +119,7 @@ private:
     void sendMacroText(const MacroText &text) override;
     void sendFileText(const MacroText &text) override;
     void pumpTransmit();
+    void transmitCaretToEnd();
     bool typedInTransmit(QKeyEvent &event);
     void typeInTransmit(const QString &typed);
     void receiveMouse(QEvent *event);

@@ -215,6 +215,16 @@ TEST(RttyWindow, AMacroGoesOutExpandedInCapitalsAndKeys)
     ASSERT_TRUE(f.settled());
     EXPECT_EQ(f.handed(), QByteArray("%M\nTU"));
     EXPECT_TRUE(f.peer.callsOf(QStringLiteral("main.tx")).isEmpty());
+
+    // T&X still down: "#" shows the request and asks fldigi for nothing.
+    auto *tx = f.child<QPushButton>("Btn1Tx");
+    tx->setText(QStringLiteral("T&X"));
+    ASSERT_TRUE(tx->isChecked());
+    f.sendMacro(3, QStringLiteral("# tu"));
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.handed(), QByteArray(" TU"));
+    EXPECT_TRUE(f.peer.callsOf(QStringLiteral("main.tx")).isEmpty());
+    EXPECT_EQ(tx->text(), QStringLiteral("Req"));
 }
 
 TEST(RttyWindow, TypedTextGoesOutInCapitalsAsItIsTyped)
@@ -233,6 +243,31 @@ TEST(RttyWindow, TypedTextGoesOutInCapitalsAsItIsTyped)
     ASSERT_TRUE(f.settled());
     EXPECT_EQ(tx->toPlainText(), QStringLiteral("CQ DE\nQA1BC'\t"));
     EXPECT_EQ(f.handed(), QByteArray("CQ DE\nQA1BC'\t"));
+}
+
+TEST(RttyWindow, BackspaceTakesBackOnlyWhatFldigiStillHolds)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    auto *tx = f.child<QTextEdit>("Text1");
+    tx->setFocus();
+    // Nothing waits at fldigi: the text stays and nothing goes out.
+    tx->setPlainText(QStringLiteral("CQ"));
+    f.peer.calls.clear();
+    QTest::keyClick(tx, Qt::Key_Backspace);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(tx->toPlainText(), QStringLiteral("CQ"));
+    EXPECT_EQ(f.handed(), QByteArray());
+    // Typed and not yet echoed: the last character goes, and so does a
+    // backspace to fldigi.
+    QTest::keyClicks(tx, QStringLiteral("de"));
+    auto *status = f.child<QStatusBar>("StatusBar1");
+    ASSERT_TRUE(
+        QTest::qWaitFor([status] { return PanelSays(*status, QStringLiteral("2")); }, 5000));
+    QTest::keyClick(tx, Qt::Key_Backspace);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(tx->toPlainText(), QStringLiteral("CQD"));
+    EXPECT_EQ(f.handed(), QByteArray("DE\b"));
 }
 
 TEST(RttyWindow, KeysWithAltOrControlTypeNothingOnTheAir)
@@ -432,6 +467,32 @@ TEST(RttyWindow, ValuesFromTheAirOrTheCallbookNeverAct)
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("v"));
+}
+
+TEST(RttyWindow, OnlyALowerCaseLOfTheMacroLogs)
+{
+    RttyWindowOnPeer f;
+    f.tuneForContact(2125, 1408000, 1408500);
+    ASSERT_TRUE(f.linked());
+    const auto rows = [&f] {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("l"));
+        db.setDatabaseName(f.logbook);
+        int n = -1;
+        if (db.open()) {
+            QSqlQuery q(QStringLiteral("SELECT COUNT(*) FROM MainLog"), db);
+            if (q.next())
+                n = q.value(0).toInt();
+        }
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("l"));
+        return n;
+    };
+    f.sendMacro(5, QStringLiteral("tu %L"));
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(rows(), 0);
+    f.sendMacro(5, QStringLiteral("tu %l"));
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(rows(), 1);
 }
 
 TEST(RttyWindow, ALookUpThatFailsSendsNothingOnTheAir)
@@ -634,6 +695,24 @@ TEST(RttyWindow, SendFileSendsTextAndRefusesABinaryFile)
     f.chosenFile = f.home.file(QStringLiteral("gone.txt"));
     f.w->SendTextFile();
     EXPECT_TRUE(said(QStringLiteral("Cannot read gone.txt")));
+}
+
+TEST(RttyWindow, ASentFileShowsAtTheCaretAndLeavesTheCaretAtTheEnd)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    auto *tx = f.child<QTextEdit>("Text1");
+    tx->setFocus();
+    QTest::keyClicks(tx, QStringLiteral("cq"));
+    QTest::keyClick(tx, Qt::Key_Home);
+    f.home.writeFile(QStringLiteral("tu.txt"), "tu ");
+    f.chosenFile = f.home.file(QStringLiteral("tu.txt"));
+    const QList<QAction *> command = CommandActionsOf(*f.w, 1056);
+    ASSERT_FALSE(command.isEmpty());
+    command.first()->trigger();
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(tx->toPlainText(), QStringLiteral("TU CQ"));
+    EXPECT_EQ(tx->textCursor().position(), 5);
 }
 
 TEST(RttyWindow, PopupCommandsTakeTheSelectedReceivedWord)
