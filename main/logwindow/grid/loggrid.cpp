@@ -430,6 +430,9 @@ void LogGrid::popupChosen(const QString &name)
 {
     if (!KnowsOrReportsTool(*m_view, *this, name))
         return;
+    // The menu leaves a cell's editor open: the typed cell goes in before a
+    // command reads the contact or lists the grid anew.
+    m_selection->commitTypedCell();
     const QHash<QString, QslItem> &qsl = QslItems();
     if (qsl.contains(name))
         return m_current->markQsl(qsl.value(name), *m_menus->item(name));

@@ -1950,6 +1950,34 @@ TEST_F(LogGridTest, ACommandOnTheContactTakesTheCellStillBeingTyped)
     }
 }
 
+// A pop-up menu command chosen while a cell is still being typed: the popup
+// leaves the cell's editor open, so the cell goes in before the command
+// reads the contact or lists the grid anew (which would drop the text).
+TEST_F(LogGridTest, APopupCommandTakesTheCellStillBeingTyped)
+{
+    const qint64 id = add({"K1ABC", "Main"});
+    open();
+    query("K1ABC");
+    window->resize(600, 500);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const struct
+    {
+        const char *item;
+        QString typed;
+    } cases[] = {{"puLogTune", QStringLiteral("Bob")}, {"puShowSelected", QStringLiteral("Joe")}};
+    for (const auto &[item, typed] : cases) {
+        SCOPED_TRACE(item);
+        const QPointer<QLineEdit> editor = typeIntoNameCell(typed);
+        ASSERT_TRUE(editor);
+        emit grid().popup()->aboutToShow();
+        QAction *action = grid().popupItem(QLatin1String(item));
+        ASSERT_TRUE(action && action->isEnabled());
+        action->trigger();
+        EXPECT_EQ(Row(g.Log.path(), id).value("his_name").toString(), typed);
+    }
+}
+
 // eQSL Now asked for from the bar or by its key while a cell is still being
 // typed: the contact goes up as typed, and the typed text stays in the grid.
 TEST_F(LogGridTest, EqslNowTakesTheCellStillBeingTyped)
