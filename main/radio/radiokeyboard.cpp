@@ -212,6 +212,13 @@ bool RadioControl::keyPressed(const QKeyEvent &event)
     return HandleFunctionKey(code, vk.shift) == 0;
 }
 
+bool RadioControl::functionKeyPressed(const QKeyEvent &event)
+{
+    const VirtualKey vk = ToVirtualKey(event);
+    qint16 code = vk.code;
+    return code != 0 && HandleFunctionKey(code, vk.shift) == 0;
+}
+
 bool RadioControl::keyReleased(const QKeyEvent &event)
 {
     // A held key comes up once, when it is let go: the releases the window

@@ -1030,3 +1030,56 @@ TEST(WindowKeysWiring, EditCommandsActOnEveryKindOfTextControl)
     }
     window.close();
 }
+
+// The RTTY window inside the main window hands its key presses to the
+// function-key handler alone, and with Ctrl or Alt to nothing: "-", "="
+// and the arrows are typed into the transmit pane, and no split key or
+// radio set-up key acts from it, in the window or in the main window.
+TEST(WindowKeysWiring, TheRttyWindowsKeysNeitherTuneNorSwitchTheRadio)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutWindows());
+    MDIForm1 &window = *start.window;
+    window.show();
+    ASSERT_TRUE(window.opener().open(QStringLiteral("OpenRTTY")));
+    auto *frame =
+        qobject_cast<QMdiSubWindow *>(window.opener().loadedForm(QStringLiteral("Form400")));
+    ASSERT_TRUE(frame && frame->widget());
+    QApplication::setActiveWindow(&window);
+    window.mdiArea()->setActiveSubWindow(frame);
+    auto *pane = frame->widget()->findChild<QTextEdit *>(QStringLiteral("Text1"));
+    ASSERT_TRUE(pane);
+    pane->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([pane] { return pane->hasFocus(); }, kWaitMs));
+    WritableRig(start.g).lFrequency = 1402500;
+    const QString letter = start.g.Rig().sRadioLetter;
+    const auto radioUntouched = [&start, &letter] {
+        const CurrentRadio &r = start.g.Rig();
+        return r.sRadioLetter == letter && r.lFrequency == 1402500 && r.lPendingFrequency == 0 &&
+               r.lSplitFrequency == 0 && r.lPendingSplit == 0 && !r.bEndSplitPending;
+    };
+
+    QTest::keyClicks(pane, QStringLiteral("599-001=K"));
+    EXPECT_EQ(pane->toPlainText(), QStringLiteral("599-001=K"));
+    QTest::keyClick(pane, Qt::Key_Left);
+    EXPECT_EQ(pane->textCursor().position(), 8) << "the caret moves instead";
+    EXPECT_TRUE(radioUntouched());
+
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_F2, Qt::ControlModifier},       {Qt::Key_F6, Qt::ControlModifier},
+                {Qt::Key_F3, Qt::ControlModifier},       {Qt::Key_PageUp, Qt::ControlModifier},
+                {Qt::Key_PageDown, Qt::ControlModifier}, {Qt::Key_End, Qt::ControlModifier},
+                {Qt::Key_Right, Qt::AltModifier},        {Qt::Key_Minus, Qt::AltModifier}};
+    for (const auto &k : keys) {
+        SCOPED_TRACE(QKeySequence(k.key | k.modifiers.toInt()).toString().toStdString());
+        QTest::keyClick(pane, k.key, k.modifiers);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(radioUntouched()) << start.g.Rig().sRadioLetter.toStdString();
+        EXPECT_EQ(window.opener().loadedForms(), QStringList{QStringLiteral("Form400")});
+    }
+    window.close();
+}
