@@ -262,9 +262,15 @@ bool RadioControl::eventFilter(QObject *watched, QEvent *event)
         // frame's own focus child names it also when the handler opened a
         // dialog and the frame is not the active window again yet.
         const QWidget *from = m_w.frame().focusWidget();
-        if (!press && watched == &m_w.frame() && from && from != watched &&
-            PassesItsOwnKeyReleases(from))
+        const bool handedOnByItsWindow =
+            watched == &m_w.frame() && from && from != watched && PassesItsOwnKeyReleases(from);
+        if (!press && handedOnByItsWindow)
             return QObject::eventFilter(watched, event);
+        // Its presses too went through the shared handlers as that window
+        // hands them on (some leave the split keys out): only the main
+        // window's message items are left to act.
+        if (press && handedOnByItsWindow)
+            return messageItemKey(*key) || QObject::eventFilter(watched, event);
         // The key that closed a dialog or a menu over the frame comes up here.
         if (!press && !key->isAutoRepeat() && !m_ownKeys->cameUpHere(*key))
             return QObject::eventFilter(watched, event);

@@ -1258,17 +1258,6 @@ bool Form400::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void Form400::keyPressEvent(QKeyEvent *event)
-{
-    // A Ctrl or Alt key its controls left ends here: the main window's key
-    // handlers would switch the radio set-up or tune a split from it.
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 // ------------------------------------------------------------- closing
 
 void Form400::closeHost()

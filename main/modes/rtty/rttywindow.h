@@ -94,7 +94,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool isCallSignWord(const QString &word) override { return IsCallSign(word); }
     void resizeEvent(QResizeEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void routeCommands();
