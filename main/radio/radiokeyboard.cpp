@@ -266,11 +266,13 @@ bool RadioControl::eventFilter(QObject *watched, QEvent *event)
             watched == &m_w.frame() && from && from != watched && PassesItsOwnKeyReleases(from);
         if (!press && handedOnByItsWindow)
             return QObject::eventFilter(watched, event);
-        // Its presses too went through the shared handlers as that window
-        // hands them on (some leave the split keys out): only the main
-        // window's message items are left to act.
-        if (press && handedOnByItsWindow)
-            return messageItemKey(*key) || QObject::eventFilter(watched, event);
+        // So did its Ctrl and Alt presses, as that window hands them on (some
+        // leave the split or set-up keys out): they are not handled again.
+        // Plain keys stay, for the main window's menu keys (F1, the message
+        // items).
+        if (press && handedOnByItsWindow &&
+            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return QObject::eventFilter(watched, event);
         // The key that closed a dialog or a menu over the frame comes up here.
         if (!press && !key->isAutoRepeat() && !m_ownKeys->cameUpHere(*key))
             return QObject::eventFilter(watched, event);
