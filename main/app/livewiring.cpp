@@ -185,7 +185,12 @@ public:
                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     }
     void message(const QString &text) override { Tell(text, QStringLiteral("Velorin")); }
-    bool keyPressed(QKeyEvent &event) override { return RadioKeyPressed(m_s, event); }
+    // The function-key handler alone: the list's arrows are not split or
+    // tuning keys.
+    bool keyPressed(QKeyEvent &event) override
+    {
+        return m_s.radio && m_s.radio->functionKeyPressed(event);
+    }
     bool keyReleased(QKeyEvent &event) override { return RadioKeyReleased(m_s, event); }
     InternetState &internet() override { return m_w.internet(); }
 

@@ -62,7 +62,12 @@ public:
     }
     void setFrequencyDirect(qint32 f) override { m_radio.SetFrequencyDirect(f); }
     void setPTT(bool on) override { m_radio.SetPTT(on); }
-    bool functionKey(QKeyEvent &e) override { return m_radio.keyPressed(e); }
+    bool functionKey(QKeyEvent &e) override
+    {
+        // The RTTY window's keys skip the split keys: "-", "=" and the arrows
+        // are typed into its transmit pane, not tuned with.
+        return m_modem == Modem::Rtty ? m_radio.functionKeyPressed(e) : m_radio.keyPressed(e);
+    }
     bool globalKey(QKeyEvent &e) override { return m_radio.keyReleased(e); }
     qint32 createLogRecord(LogRecordRequest &request) override
     {

@@ -266,6 +266,9 @@ public:
     void playVoice(qint16 message);
     // A window's key events through the shared handlers; true when used.
     bool keyPressed(const QKeyEvent &event);
+    // A key press through the function-key handler alone, for the windows
+    // that hand their keys to it without the split keys; true when used.
+    bool functionKeyPressed(const QKeyEvent &event);
     bool keyReleased(const QKeyEvent &event);
     // The main window's message and log items (F1..F9 with or without Shift,
     // F12), for a window whose keys stop at its own canvas and so never

@@ -212,6 +212,13 @@ bool RadioControl::keyPressed(const QKeyEvent &event)
     return HandleFunctionKey(code, vk.shift) == 0;
 }
 
+bool RadioControl::functionKeyPressed(const QKeyEvent &event)
+{
+    const VirtualKey vk = ToVirtualKey(event);
+    qint16 code = vk.code;
+    return code != 0 && HandleFunctionKey(code, vk.shift) == 0;
+}
+
 bool RadioControl::keyReleased(const QKeyEvent &event)
 {
     // A held key comes up once, when it is let go: the releases the window
@@ -255,8 +262,16 @@ bool RadioControl::eventFilter(QObject *watched, QEvent *event)
         // frame's own focus child names it also when the handler opened a
         // dialog and the frame is not the active window again yet.
         const QWidget *from = m_w.frame().focusWidget();
-        if (!press && watched == &m_w.frame() && from && from != watched &&
-            PassesItsOwnKeyReleases(from))
+        const bool handedOnByItsWindow =
+            watched == &m_w.frame() && from && from != watched && PassesItsOwnKeyReleases(from);
+        if (!press && handedOnByItsWindow)
+            return QObject::eventFilter(watched, event);
+        // So did its Ctrl and Alt presses, as that window hands them on (some
+        // leave the split or set-up keys out): they are not handled again.
+        // Plain keys stay, for the main window's menu keys (F1, the message
+        // items).
+        if (press && handedOnByItsWindow &&
+            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             return QObject::eventFilter(watched, event);
         // The key that closed a dialog or a menu over the frame comes up here.
         if (!press && !key->isAutoRepeat() && !m_ownKeys->cameUpHere(*key))

@@ -1030,3 +1030,112 @@ TEST(WindowKeysWiring, EditCommandsActOnEveryKindOfTextControl)
     }
     window.close();
 }
+
+// The RTTY window inside the main window hands its key presses to the
+// function-key handler alone, and with Ctrl or Alt to nothing: "-", "="
+// and the arrows are typed into the transmit pane, and no split key or
+// radio set-up key acts from it, in the window or in the main window.
+namespace {
+
+// A window inside the main window, its control `child` holding the focus,
+// on a radio at 14.025 MHz.
+struct KeysInWindow
+{
+    WiredStart start;
+    QPointer<QWidget> at;
+    QString letter;
+
+    ::testing::AssertionResult open(const char *opener, const char *form, const char *child)
+    {
+        if (!start.loadsReadyWithoutWindows())
+            return ::testing::AssertionFailure() << "no start";
+        MDIForm1 &window = *start.window;
+        window.show();
+        if (!window.opener().open(QLatin1String(opener)))
+            return ::testing::AssertionFailure() << opener << " opened nothing";
+        auto *frame =
+            qobject_cast<QMdiSubWindow *>(window.opener().loadedForm(QLatin1String(form)));
+        if (!frame || !frame->widget())
+            return ::testing::AssertionFailure() << form << " is not inside the main window";
+        QApplication::setActiveWindow(&window);
+        window.mdiArea()->setActiveSubWindow(frame);
+        at = frame->widget()->findChild<QWidget *>(QLatin1String(child));
+        if (!at)
+            return ::testing::AssertionFailure() << "no " << child;
+        at->setFocus(Qt::OtherFocusReason);
+        if (!QTest::qWaitFor([this] { return at->hasFocus(); }, kWaitMs))
+            return ::testing::AssertionFailure() << child << " took no focus";
+        WritableRig(start.g).lFrequency = 1402500;
+        letter = start.g.Rig().sRadioLetter;
+        return ::testing::AssertionSuccess();
+    }
+
+    // No key tuned, split or switched the radio.
+    bool radioUntouched() const
+    {
+        const CurrentRadio &r = start.g.Rig();
+        return r.sRadioLetter == letter && r.lFrequency == 1402500 && r.lPendingFrequency == 0 &&
+               r.lSplitFrequency == 0 && r.lPendingSplit == 0 && !r.bEndSplitPending;
+    }
+};
+
+} // namespace
+
+TEST(WindowKeysWiring, TheRttyWindowsKeysNeitherTuneNorSwitchTheRadio)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    KeysInWindow in;
+    ASSERT_TRUE(in.open("OpenRTTY", "Form400", "Text1"));
+    MDIForm1 &window = *in.start.window;
+    auto *pane = qobject_cast<QTextEdit *>(in.at.data());
+    ASSERT_TRUE(pane);
+    const auto radioUntouched = [&in] { return in.radioUntouched(); };
+
+    QTest::keyClicks(pane, QStringLiteral("599-001=K"));
+    EXPECT_EQ(pane->toPlainText(), QStringLiteral("599-001=K"));
+    QTest::keyClick(pane, Qt::Key_Left);
+    EXPECT_EQ(pane->textCursor().position(), 8) << "the caret moves instead";
+    EXPECT_TRUE(radioUntouched());
+
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_F2, Qt::ControlModifier},       {Qt::Key_F6, Qt::ControlModifier},
+                {Qt::Key_F3, Qt::ControlModifier},       {Qt::Key_PageUp, Qt::ControlModifier},
+                {Qt::Key_PageDown, Qt::ControlModifier}, {Qt::Key_End, Qt::ControlModifier},
+                {Qt::Key_Right, Qt::AltModifier},        {Qt::Key_Minus, Qt::AltModifier}};
+    for (const auto &k : keys) {
+        SCOPED_TRACE(QKeySequence(k.key | k.modifiers.toInt()).toString().toStdString());
+        QTest::keyClick(pane, k.key, k.modifiers);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(radioUntouched()) << in.start.g.Rig().sRadioLetter.toStdString();
+        EXPECT_EQ(window.opener().loadedForms(), QStringList{QStringLiteral("Form400")});
+    }
+    window.close();
+}
+
+// The waiting list hands its key presses to the function-key handler alone:
+// the arrows, "-" and "=" move in the list or do nothing, and no split key
+// acts from it.
+TEST(WindowKeysWiring, TheWaitingListsKeysNeitherTuneNorSplit)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    KeysInWindow in;
+    ASSERT_TRUE(in.open("OpenListManager", "vlListManager", "ListView1"));
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_Right, Qt::NoModifier},    {Qt::Key_Left, Qt::ShiftModifier},
+                {Qt::Key_Minus, Qt::NoModifier},    {Qt::Key_Equal, Qt::NoModifier},
+                {Qt::Key_Right, Qt::AltModifier},   {Qt::Key_PageUp, Qt::ControlModifier},
+                {Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Right, Qt::ControlModifier}};
+    for (const auto &k : keys) {
+        SCOPED_TRACE(QKeySequence(k.key | k.modifiers.toInt()).toString().toStdString());
+        QTest::keyClick(in.at, k.key, k.modifiers);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(in.radioUntouched());
+    }
+    in.start.window->close();
+}

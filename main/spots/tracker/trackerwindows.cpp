@@ -29,18 +29,11 @@ const QString TrackerOpener = QStringLiteral("OpenDXTracker");
 const QString SpotterOpener = QStringLiteral("OpenBandSpotter");
 const QString SpotterCaption = QStringLiteral("Band Spotter");
 
-// The shared key handlers one at a time, as the tracker hands keys on.
+// The split keys alone, as the tracker hands keys on.
 bool SplitKey(RadioControl &radio, const QKeyEvent &e)
 {
     const VirtualKey vk = ToVirtualKey(e);
     return vk.code != 0 && radio.HandleSplitKey(vk.code, vk.shift) == 0;
-}
-
-bool FunctionKey(RadioControl &radio, const QKeyEvent &e)
-{
-    const VirtualKey vk = ToVirtualKey(e);
-    qint16 code = vk.code;
-    return code != 0 && radio.HandleFunctionKey(code, vk.shift) == 0;
 }
 
 // The DX Tracker's links in the program: the radio control, the spot list,
@@ -57,7 +50,7 @@ public:
 
     RadioFrequency shownFrequency(RadioFrequency f) override { return m_radio.ShownFrequency(f); }
     bool splitKey(QKeyEvent &e) override { return SplitKey(m_radio, e); }
-    bool functionKey(QKeyEvent &e) override { return FunctionKey(m_radio, e); }
+    bool functionKey(QKeyEvent &e) override { return m_radio.functionKeyPressed(e); }
     bool globalKey(QKeyEvent &e) override { return m_radio.keyReleased(e); }
     void setBeaconBandOffset(qint16 offset) override { m_services->setBeaconBandOffset(offset); }
     bool radioReady() override { return m_g.Rig().bServerReady; }
