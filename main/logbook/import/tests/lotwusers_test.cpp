@@ -384,16 +384,16 @@ TEST(LotwUsers, CancelWhileTheCallsGoInKeepsTheStoredListAndItsDate)
     (new QVBoxLayout(dialog))->addWidget(w);
     bool asked = false;
     w->messageBox = [&](const QString &, int, int) {
-        // The operator's next press, once the calls have started to go in.
-        QTimer::singleShot(0, dialog, [&] {
-            QTest::mouseClick(w->findChild<QPushButton *>("PushButton1"), Qt::LeftButton);
-        });
         asked = true;
         return int(QMessageBox::Yes);
     };
     dialog->show();
     QTest::mouseClick(w->findChild<QPushButton *>("PushButton3"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return asked && !dialog->isVisible(); }, 60000));
+    // The operator's next press, once the question is answered and the calls
+    // have started to go in.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked; }, 60000));
+    QTest::mouseClick(w->findChild<QPushButton *>("PushButton1"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 60000));
     delete dialog; // as the command's dialog goes when it closes
     ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(60000));
     DbConnection c(LotwUsersPath(g.DataPath));
