@@ -408,8 +408,10 @@ bool RadioControl::SetRotorPort(qint16 rotor)
         const qint32 pstPort =
             WholeNumberOf<qint32>(LeadingNumber(setting(portKey, defaultPort))).value_or(0);
         const QString pstAddress = setting(ipKey, defaultAddress);
-        if (m_rig)
-            m_rig->InitRotor(pstPort, pstAddress);
+        if (!m_rig || !answer(m_rig->InitRotor(pstPort, pstAddress), "InitRotor")) {
+            a.enableRotor(false);
+            return false;
+        }
         return a.rotorEnabled();
     }
     if (type == QLatin1String("ARSWIN"))
@@ -431,15 +433,16 @@ bool RadioControl::SetRotorPort(qint16 rotor)
         a.dropRotor();
         return false;
     }
-    if (m_rig) {
-        m_rig->SetRotorPortNumber(rotor);
-        const QString hand = description == QLatin1String("M2") ? QStringLiteral("RTS") : QString();
-        if (rotor >= 1 && rotor <= 4 && !a.rotorReady(size_t(rotor - 1)))
-            m_rig->RotorPortInit(port, q.value(2).toString(), q.value(3).toString(),
-                                 qint16(q.value(4).toInt()), hand);
-    }
-    a.enableRotor(true);
-    return true;
+    // A rotor the server did not take (or no server) is not enabled.
+    const QString hand = description == QLatin1String("M2") ? QStringLiteral("RTS") : QString();
+    const bool opened =
+        m_rig && answer(m_rig->SetRotorPortNumber(rotor), "SetRotorPortNumber") &&
+        (rotor < 1 || rotor > 4 || a.rotorReady(size_t(rotor - 1)) ||
+         answer(m_rig->RotorPortInit(port, q.value(2).toString(), q.value(3).toString(),
+                                     qint16(q.value(4).toInt()), hand),
+                "RotorPortInit"));
+    a.enableRotor(opened);
+    return opened;
 }
 
 bool RadioControl::SetRigComm(bool on)

@@ -1389,6 +1389,34 @@ TEST_F(RadioControlTest, AntennasAndRotorFollowTheBand)
     EXPECT_FALSE(f.g.Antennas.rotorEnabled());
 }
 
+// A rotor is enabled only when the radio server took it: with the server
+// gone (its calls answered by an error) neither a serial rotor nor a
+// PstRotator counts as enabled.
+TEST_F(RadioControlTest, ARotorTheServerDidNotTakeIsNotEnabled)
+{
+    sql(QStringLiteral("INSERT INTO bands VALUES ('20R', '1'), ('15R', '2')"));
+    sql(QStringLiteral("INSERT INTO antennas (Number, Description, Rotor, \"Offset\") VALUES "
+                       "(1, 'Yagi', 2, 0), (2, 'Beam', 1, 0)"));
+    sql(QStringLiteral("INSERT INTO rotors (Number, Description, StopBearing, Port, Baud, "
+                       "Parity, Stop) VALUES (1, 'PstRotator', 0, 'none', NULL, NULL, NULL), "
+                       "(2, 'Yaesu', 0, '%1', '9600', 'N', 1)")
+            .arg(f.tmp.file(QStringLiteral("rotor"))));
+    EXPECT_EQ(radio->InitRadioRotorAntennas(QStringLiteral("20M")), 2);
+    EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetRotorPortNumber(2)")));
+    EXPECT_TRUE(f.g.Antennas.rotorEnabled());
+
+    radio->setServer(std::make_shared<TavrixProxy>(QStringLiteral("org.quorvane.NoSuchServer"),
+                                                   QStringLiteral("/"),
+                                                   QDBusConnection::sessionBus()));
+    for (const QString &band : {QStringLiteral("20M"), QStringLiteral("15M")}) {
+        SCOPED_TRACE(band.toStdString());
+        f.g.Antennas.setCurrentRotorCode(0);
+        f.g.Antennas.enableRotor(true);
+        radio->InitRadioRotorAntennas(band);
+        EXPECT_FALSE(f.g.Antennas.rotorEnabled());
+    }
+}
+
 // A number too big for its field is not read as a smaller one: a rotor
 // 65537 is no rotor 1, an offset 40000 leaves the offset as it was.
 TEST_F(RadioControlTest, AntennaNumbersOutsideTheirFieldAreNotTaken)
