@@ -1,5 +1,6 @@
 #include "main/logbook/import/trximport.h"
 
+#include "main/core/wholenumber.h"
 #include "main/logbook/import/importrules.h"
 #include "main/logbook/import/importtext.h"
 #include "main/logbook/mainlogdates.h"
@@ -7,6 +8,8 @@
 #include <QSqlError>
 #include <QStringList>
 
+#include <cmath>
+#include <limits>
 #include <mdbtools.h>
 
 namespace velorin {
@@ -42,12 +45,47 @@ const char *const FieldMap[][2] = {
     {"band", "band"},
 };
 
-// Jet dates come as "2024-01-15 12:30:00"; the log keeps its own form so
-// that they sort with the logged contacts.
-QVariant StoredTime(const QString &jet)
+// The database's numbers come as the C library writes them, with the
+// decimal mark of the operator's locale ("14,025" in many).
+QString PointDecimal(const QString &number)
 {
-    const QDateTime t = ParseMainLogDateTime(jet);
-    return t.isValid() ? QVariant(LogbookDateTimeText(t.date(), t.time())) : QVariant(jet);
+    QString t = number.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return t;
+}
+
+// A value as the logbook's column takes it, Jet's conversions alike; null,
+// the column's default, where the column cannot take it. Jet dates come as
+// "2024-01-15 12:30:00"; the log keeps its own form so that they sort with
+// the logged contacts.
+QVariant ColumnValue(const LogColumn &col, const QVariant &value)
+{
+    if (value.isNull())
+        return value;
+    const QString text = value.toString();
+    switch (col.kind) {
+    case LogColumn::Kind::DateTime: {
+        const QDateTime t = ParseMainLogDateTime(text);
+        return t.isValid() ? QVariant(LogbookDateTimeText(t.date(), t.time())) : QVariant();
+    }
+    case LogColumn::Kind::Integer:
+    case LogColumn::Kind::Number: {
+        bool ok = false;
+        const double n = PointDecimal(text).toDouble(&ok);
+        if (!ok || !std::isfinite(n))
+            return {};
+        if (col.kind == LogColumn::Kind::Number)
+            return n;
+        const std::optional<qint32> whole = RoundedWholeOf<qint32>(n);
+        return whole ? QVariant(*whole) : QVariant();
+    }
+    case LogColumn::Kind::Boolean:
+    case LogColumn::Kind::Text:
+        break;
+    }
+    if (col.kind == LogColumn::Kind::Text && col.length > 0)
+        return CutToLength(text, col.length);
+    return value;
 }
 
 class MdbRows : public TrxRowSource
@@ -129,14 +167,14 @@ std::unique_ptr<TrxRowSource> OpenTrxManagerLog(const QString &path, QString *er
 
 qint64 TrxFrequency(const QString &mhz)
 {
-    // The database's numbers come as the C library writes them, with the
-    // decimal mark of the operator's locale ("14,025" in many).
-    QString t = mhz.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    QString t = PointDecimal(mhz);
     // Digits below 10 Hz are cut off, not rounded.
     if (const qsizetype point = t.indexOf(QLatin1Char('.')); point >= 0)
         t.truncate(point + 6);
-    return t.isEmpty() || t.startsWith(QLatin1Char('.')) ? -1 : TenHertzFromMegahertz(t);
+    const qint64 units =
+        t.isEmpty() || t.startsWith(QLatin1Char('.')) ? -1 : TenHertzFromMegahertz(t);
+    // The logbook's frequencies are 32-bit: a higher one is no value it holds.
+    return units <= std::numeric_limits<qint32>::max() ? units : -1;
 }
 
 TrxImport::TrxImport(TrxImportOptions options, std::unique_ptr<TrxRowSource> rows)
@@ -185,11 +223,7 @@ bool TrxImport::importNext()
         const LogColumn col = m_columns.value(QLatin1String(map[0]));
         if (QLatin1String(map[0]) == QLatin1String("mode") && !v.isNull() && v.toString().isEmpty())
             v = QStringLiteral("UNK");
-        if (col.kind == LogColumn::Kind::Text && col.length > 0 && !v.isNull())
-            v = CutToLength(v.toString(), col.length);
-        if (col.kind == LogColumn::Kind::DateTime && !v.isNull())
-            v = StoredTime(v.toString());
-        m_insert->addBindValue(v);
+        m_insert->addBindValue(ColumnValue(col, v));
     }
     if (m_insert->exec())
         ++m_stored;

@@ -24,7 +24,8 @@ public:
 std::unique_ptr<TrxRowSource> OpenTrxManagerLog(const QString &path, QString *error);
 
 // TRX Manager's frequency in MHz ("14.025") in the logbook's 10 Hz units,
-// digits below 10 Hz dropped; -1 when it is no number.
+// digits below 10 Hz dropped; -1 when it is no number or beyond the 32-bit
+// frequencies the logbook holds.
 qint64 TrxFrequency(const QString &mhz);
 
 struct TrxImportOptions

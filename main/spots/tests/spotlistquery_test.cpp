@@ -176,6 +176,9 @@ TEST(QuickFilterTests, AnyFlagOfItsGroup)
     f.bands[2] = true; // 75 m
     EXPECT_TRUE(IsBandOrModeFilterActive(f));
     f = {};
+    f.bands[13] = true; // 1.25 m
+    EXPECT_TRUE(IsBandOrModeFilterActive(f));
+    f = {};
     f.rtty = true;
     EXPECT_TRUE(IsBandOrModeFilterActive(f));
     f = {};

@@ -29,7 +29,11 @@ TEST(TrxImport, FrequenciesInTenHertzUnits)
                  {"", -1},
                  // As a comma-decimal locale writes them.
                  {"14,025", 1402500},
-                 {"7,0005", 700050}};
+                 {"7,0005", 700050},
+                 // The logbook's frequencies are 32-bit: the 24 GHz band is past them.
+                 {"21474.83647", 2147483647},
+                 {"21474.83648", -1},
+                 {"24048.1", -1}};
     for (const auto &c : cases)
         EXPECT_EQ(TrxFrequency(c.mhz), c.units) << c.mhz;
 }
@@ -69,6 +73,47 @@ TEST(TrxImport, CopiesEveryRowFieldByField)
     EXPECT_EQ(stored[1]["mode"].toString(), "UNK");
     EXPECT_TRUE(stored[1]["rx_frequency"].isNull());
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE log_name = 'TRX' AND event = 1"), 2);
+}
+
+// A value the logbook's field cannot take leaves the field at its default
+// (null) instead of standing there as text no reader understands.
+TEST(TrxImport, AValueTheFieldCannotTakeLeavesItsDefault)
+{
+    const struct
+    {
+        const char *field;
+        QVariant value;
+        const char *column;
+        QVariant stored;
+    } cases[] = {
+        {"dxcc", "291", "dxcc", 291},
+        {"dxcc", "291,0", "dxcc", 291},
+        {"dxcc", "K", "dxcc", QVariant()},
+        {"dxcc", "99999999999", "dxcc", QVariant()},
+        {"date_on", "2024-01-15 12:30:00", "time_start", "2024-01-15T12:30:00Z"},
+        {"date_on", "last Tuesday", "time_start", QVariant()},
+        {"date_off", "99/99/99", "time_end", QVariant()},
+        {"freq", "14.025", "rx_frequency", 1402500},
+        {"freq", "24048.1", "rx_frequency", QVariant()},
+    };
+    for (const auto &c : cases) {
+        ImportFolder f;
+        TrxImport run(TrxImportOptions{f.logbook, "TRX"},
+                      std::make_unique<Rows>(QList<QHash<QString, QVariant>>{
+                          {{"call", "K1AB"}, {QLatin1String(c.field), c.value}}}));
+        QString message;
+        ASSERT_TRUE(run.start("log.mdb", &message)) << message.toStdString();
+        run.runToEnd(10);
+        ASSERT_EQ(run.status(), TrxImport::Status::Done) << c.field;
+        const QList<QVariantMap> stored = f.rows();
+        ASSERT_EQ(stored.size(), 1) << c.field;
+        const QVariant v = stored[0][QLatin1String(c.column)];
+        EXPECT_EQ(v.isNull(), c.stored.isNull())
+            << c.field << " " << c.value.toString().toStdString();
+        if (!c.stored.isNull()) {
+            EXPECT_EQ(v.toString(), c.stored.toString()) << c.field;
+        }
+    }
 }
 
 TEST(TrxImport, AFileThatIsNoJetDatabaseIsRefused)
