@@ -103,6 +103,10 @@ Form108::Form108(qint32 kind, bool fromMain, const QString &documentsFolder, QWi
     }
 
     fv1 = NamedChild<QTreeView>("fv1", Splitter1);
+    // Made before the tree lists anything: a folder made while a listing of
+    // its parent is under way is dropped from the tree when that listing
+    // comes, and the shortcut's selection with it.
+    QDir().mkpath(m_backupFolder);
     m_model = new QFileSystemModel(this);
     m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_model->setRootPath(QDir::rootPath());
@@ -119,6 +123,24 @@ Form108::Form108(qint32 kind, bool fromMain, const QString &documentsFolder, QWi
     goTo(documentsFolder);
     fv1->clearSelection();
     fv1->setCurrentIndex({});
+    // The folder New Folder made opens for its name when its row comes, and
+    // again should a late listing drop it and put it back.
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &under, int first, int last) {
+                if (m_namingPath.isEmpty() || m_naming.isValid())
+                    return;
+                for (int row = first; row <= last; ++row) {
+                    const QModelIndex made = m_model->index(row, 0, under);
+                    if (m_model->filePath(made) != m_namingPath)
+                        continue;
+                    m_naming = made;
+                    fv1->setCurrentIndex(made);
+                    fv1->edit(made);
+                    return;
+                }
+            });
+    connect(fv1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this] { m_namingPath.clear(); });
 
     auto *buttons = new QHBoxLayout;
     pNew = NamedChild<QPushButton>("pNew", "New Folder", this);
@@ -213,12 +235,13 @@ void Form108::newFolder()
     QString name = QStringLiteral("New Folder");
     for (int n = 2; QFileInfo::exists(parent + QLatin1Char('/') + name); ++n)
         name = QStringLiteral("New Folder (%1)").arg(n);
-    const QModelIndex made = m_model->mkdir(m_model->index(parent), name);
-    if (made.isValid()) {
-        m_naming = made;
-        fv1->setCurrentIndex(made);
-        fv1->edit(made);
-    }
+    if (!QDir(parent).mkdir(name))
+        return;
+    // It opens for its name once the tree lists it (rowsInserted): a row put
+    // in by hand would be dropped by a listing of the parent begun before.
+    m_namingPath = parent + QLatin1Char('/') + name;
+    m_naming = QPersistentModelIndex();
+    fv1->expand(m_model->index(parent));
 }
 
 } // namespace velorin

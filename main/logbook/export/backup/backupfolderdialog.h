@@ -60,6 +60,7 @@ private:
     QPushButton *pNew, *pCancel, *pOK;
     std::optional<QString> m_chosen;
     QPersistentModelIndex m_naming; // the folder New Folder made last
+    QString m_namingPath;           // its path while it is open for its name
 };
 
 } // namespace velorin
