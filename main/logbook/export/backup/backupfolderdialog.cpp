@@ -186,6 +186,14 @@ Form108::Form108(qint32 kind, bool fromMain, const QString &documentsFolder, QWi
     });
 }
 
+Form108::~Form108()
+{
+    // Destroyed while shown, the tree's editor loses the focus in QDialog's
+    // destructor and the delegate's signals would reach members already gone.
+    disconnect(fv1->itemDelegate(), nullptr, this, nullptr);
+    disconnect(m_model, nullptr, this, nullptr);
+}
+
 QString Form108::selectedFolder() const
 {
     const QModelIndexList rows = fv1->selectionModel()->selectedRows();

@@ -37,6 +37,7 @@ class Form108 : public QDialog
 public:
     Form108(qint32 kind, bool fromMain, const QString &documentsFolder, QWidget *parent = nullptr,
             const QList<MountedVolume> &volumes = MountedVolumes());
+    ~Form108() override;
 
     // The folder chosen with OK; nothing after Cancel or with no selection.
     std::optional<QString> chosenFolder() const { return m_chosen; }
