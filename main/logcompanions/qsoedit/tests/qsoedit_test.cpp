@@ -1355,6 +1355,57 @@ TEST_F(QsoEditWebLookupTest, AltUAsksTheGoListForItsPickOnce)
     EXPECT_EQ(asks, QStringList{QStringLiteral("K1AAA")});
 }
 
+// A Lookup asked while a cell is still being typed in takes the typed text
+// first, as when the cell was left before: a QSL manager typed and not yet
+// entered is the one the callbook's fill builds the QSL address for, and
+// the editor closing later writes nothing over the fill.
+TEST_F(QsoEditWebLookupTest, ALookupOverATypedCellFillsAsAfterTheCellWasLeft)
+{
+    add({"K1AAA"});
+    showLog();
+    for (int i = 0; i < grid().model().columns().size(); ++i)
+        if (grid().model().columns().at(i).caption.startsWith(QLatin1String("QSL ")))
+            grid().view()->setColumnHidden(i, false);
+    std::optional<QsoEditRows> leftFirst;
+    for (const bool leaveTheCell : {true, false}) {
+        SCOPED_TRACE(leaveTheCell ? "cell left before the lookup" : "lookup while typing");
+        TestQsoEditServices services = editServices();
+        services.on.facts = PellumCallFacts(*pellum);
+        form = std::make_unique<Form34>(g, logView, Owned(services));
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        const int manager = fieldRow(QStringLiteral("QSL Manager"));
+        ASSERT_GE(manager, 0);
+        ASSERT_GE(fieldRow(QStringLiteral("QSL Address")), 0);
+        form->grid()->setFocus();
+        const QModelIndex cell = form->grid()->model()->index(manager, 1);
+        form->grid()->setCurrentIndex(cell);
+        form->grid()->edit(cell);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] { return qobject_cast<QLineEdit *>(QApplication::focusWidget()) != nullptr; },
+            5000));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("W3HNK"));
+        if (leaveTheCell)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        altKey(Qt::Key_U);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return form->isEnabled() && data(QStringLiteral("Name")) == "Ann"; }, 10000));
+        form->grid()->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(data(QStringLiteral("QSL Manager")), QStringLiteral("W3HNK"));
+        if (!leftFirst) {
+            leftFirst = form->aQSOData;
+        } else {
+            ASSERT_EQ(form->aQSOData.size(), leftFirst->size());
+            for (qsizetype r = 0; r < leftFirst->size(); ++r)
+                EXPECT_EQ(form->aQSOData.at(r).value, leftFirst->at(r).value)
+                    << leftFirst->at(r).caption.toStdString();
+        }
+        form.reset();
+    }
+}
+
 // Values the window fixes itself (the checks before a save, the entity
 // picked from the prefix grid, a callbook lookup) leave the current cell
 // where the operator left it, and no field is read out as if moved to.
