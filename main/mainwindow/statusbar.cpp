@@ -7,6 +7,8 @@
 #include <QStatusBar>
 #include <utility>
 
+#include "main/core/widgets/windowhelpers.h"
+
 namespace velorin {
 
 namespace {
@@ -200,7 +202,8 @@ void MainStatusBar::showOnPane(int id, PanePicture picture, const QString &text)
 
 bool MainStatusBar::eventFilter(QObject *watched, QEvent *event)
 {
-    // A click: the left button goes down and comes up on the same pane.
+    // A click: the left button goes down and comes up on the same pane (the
+    // pane that took the press gets the release wherever it is let go).
     // Other buttons are no click of a pane.
     const QVariant id = watched->property("paneId");
     const bool left = (event->type() == QEvent::MouseButtonPress ||
@@ -209,7 +212,9 @@ bool MainStatusBar::eventFilter(QObject *watched, QEvent *event)
     if (id.isValid() && left && event->type() == QEvent::MouseButtonPress) {
         m_pressedPane = id.toInt();
     } else if (id.isValid() && left && event->type() == QEvent::MouseButtonRelease) {
-        if (std::exchange(m_pressedPane, -1) == id.toInt())
+        const auto *pane = qobject_cast<QWidget *>(watched);
+        if (std::exchange(m_pressedPane, -1) == id.toInt() && pane &&
+            IsLeftReleaseIn(event, pane->rect()))
             emit paneClicked(id.toInt());
     }
     return QObject::eventFilter(watched, event);

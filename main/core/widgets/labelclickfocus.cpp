@@ -4,10 +4,14 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "main/core/widgets/windowhelpers.h"
+
 namespace velorin {
 
 namespace {
 
+// A click is a left press and release both on the label: one let go
+// elsewhere, after a drag off it, is no click.
 class BuddyFocus : public QObject
 {
 public:
@@ -16,12 +20,25 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *label = static_cast<QLabel *>(watched);
-        if (event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && label->buddy() &&
-            label->buddy()->isEnabled())
+        const auto type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+            return false;
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        if (type == QEvent::MouseButtonPress) {
+            m_pressed = label->rect().contains(mouse->position().toPoint());
+            return false;
+        }
+        const bool click = m_pressed && IsLeftReleaseIn(event, label->rect());
+        m_pressed = false;
+        if (click && label->buddy() && label->buddy()->isEnabled())
             label->buddy()->setFocus(Qt::MouseFocusReason);
         return false;
     }
+
+private:
+    bool m_pressed = false;
 };
 
 } // namespace

@@ -837,6 +837,9 @@ TEST(StatusPaneClick, ARealClickOnEachPaneActsOnce)
         shown.clear();
         for (const Qt::MouseButton other : {Qt::RightButton, Qt::MiddleButton})
             QTest::mouseClick(pane, other, {}, pane->rect().center());
+        // Nor is a press dragged off the pane before it is let go.
+        QTest::mousePress(pane, Qt::LeftButton, {}, pane->rect().center());
+        QTest::mouseRelease(pane, Qt::LeftButton, {}, QPoint(-3, -3));
         EXPECT_EQ(clicks.size(), 1);
         EXPECT_TRUE(shown.isEmpty());
     }

@@ -46,8 +46,7 @@ private:
 };
 
 // "Yaesu Advanced Rig Settings": port parameters and the CW sideband.
-// `applyToCurrent` (set only when the radio is the current one) gets the
-// sideband at OK.
+// `applyToCurrent` gets the sideband at OK, whichever radio is being set.
 class Dialog13 : public QDialog
 {
     Q_OBJECT
@@ -63,8 +62,8 @@ private:
 };
 
 // "Elecraft Advanced Rig Settings": port parameters, K2 filters and CW
-// sideband. `applyToCurrent` (set only when the radio is the current one)
-// gets the filter choices and the sideband at OK.
+// sideband. `applyToCurrent` gets the filter choices and the sideband at
+// OK, whichever radio is being set.
 class Dialog12 : public QDialog
 {
     Q_OBJECT

@@ -43,7 +43,7 @@ RigSetup portRecord()
 } // namespace
 
 // Each dialog names its port labels its own way; a click on a label moves the
-// focus to its box only where the dialog says so.
+// focus to its box only where the dialog says so, and only a left click.
 TEST(AdvancedDialogs, PortLabelsAreNamedPerDialogAndOnlySomeFocusTheirBox)
 {
     struct Label
@@ -92,7 +92,14 @@ TEST(AdvancedDialogs, PortLabelsAreNamedPerDialogAndOnlySomeFocusTheirBox)
             ASSERT_TRUE(label && box) << c.dialog;
             EXPECT_EQ(label->text(), QLatin1String(l.caption)) << c.dialog << l.name;
             EXPECT_EQ(label->buddy(), box) << c.dialog << l.name;
-            child<QPushButton>(*dialog, "CancelButton")->setFocus();
+            auto *cancel = child<QPushButton>(*dialog, "CancelButton");
+            cancel->setFocus();
+            // Neither another button nor a left press let go off the label
+            // is a click.
+            QTest::mouseClick(label, Qt::RightButton);
+            QTest::mousePress(label, Qt::LeftButton);
+            QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(-5, -5));
+            EXPECT_TRUE(cancel->hasFocus()) << c.dialog << " " << l.name;
             QTest::mouseClick(label, Qt::LeftButton);
             EXPECT_EQ(box->hasFocus(), l.focuses) << c.dialog << " " << l.name;
         }
