@@ -72,8 +72,8 @@ protected:
         if (!button)
             return false;
         // As in a dialog, a disabled default button takes the key and does
-        // nothing.
-        if (button->isEnabled())
+        // nothing; so does a held key's repeat: the press counts once.
+        if (button->isEnabled() && !key->isAutoRepeat())
             button->click();
         event->accept();
         return true;
@@ -115,7 +115,8 @@ private:
             !static_cast<QWidget *>(watched)->isAncestorOf(button) ||
             (watched != m_window && !m_window->isAncestorOf(static_cast<QWidget *>(watched))))
             return false;
-        button->click();
+        if (!static_cast<const QKeyEvent *>(event)->isAutoRepeat())
+            button->click();
         event->accept();
         return true;
     }

@@ -33,6 +33,9 @@ protected:
             button = qobject_cast<QToolButton *>(m_bar->focusWidget());
         if (!button || !m_bar->isAncestorOf(button) || !button->isEnabled())
             return false;
+        // A held key's repeats press nothing more.
+        if (static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            return true;
         if (QMenu *menu = menuOf(qobject_cast<QToolButton *>(button)))
             menu->popup(button->mapToGlobal(QPoint(0, button->height())));
         else

@@ -135,6 +135,24 @@ QList<StationText> StationTexts(const DesignerForm &w)
     };
 }
 
+QList<StationText> ContactFieldTexts(const DesignerForm &w, const ContactSamples &s)
+{
+    const Globals &g = w.globals();
+    const bool noRig = g.Rig().sRigModel.isEmpty() ||
+                       g.Rig().sRigModel.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0;
+    const QString rig = QStringLiteral("Rig: ") + s.rig;
+    return {
+        {"Pwr", g.Rig().sRigPower.isEmpty(), QStringLiteral("Power: ") + s.power},
+        {"Amp", false, QStringLiteral("Amplifier: ") + s.amplifier},
+        // The antenna keeps its sample text: nothing names the station's
+        // antenna.
+        {"Ant", false, QStringLiteral("Antenna: ") + s.antenna},
+        {"Rig", noRig, rig},
+        {"RigPwr", noRig, rig},
+        {"Mgr", false, QStringLiteral("QSL Manager")},
+    };
+}
+
 void ApplyStationTexts(DesignerForm &w, const QList<StationText> &rows,
                        const std::function<void(const QString &, const QString &)> &setText)
 {

@@ -62,6 +62,10 @@ struct StationText
     QString text;
 };
 QList<StationText> StationTexts(const DesignerForm &w);
+// The per-contact fields of an opened template: each shows its sample, and
+// the rig and power fields stay blank while the current radio names no rig
+// (or no power); the manager's placeholder is worded in capitals.
+QList<StationText> ContactFieldTexts(const DesignerForm &w, const ContactSamples &samples);
 void ApplyStationTexts(
     DesignerForm &w, const QList<StationText> &rows,
     const std::function<void(const QString &name, const QString &text)> &setText);

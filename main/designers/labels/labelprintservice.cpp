@@ -492,25 +492,9 @@ bool LabelPrintingService::loadDesign(Form32 &w, const QString &path, int filter
 void LabelPrintingService::stationRefresh(Form32 &w)
 {
     const Globals &g = w.globals();
-    const LabelFieldSources &s = w.samples;
     // The rig fields stand for each contact's rig and power; a station
     // without a radio (or without its power) leaves them blank.
-    const bool noRig = g.Rig().sRigModel.isEmpty() ||
-                       g.Rig().sRigModel.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0;
-    const QString rig = QStringLiteral("Rig: ") + s.rig;
-    const QList<StationText> rows =
-        StationTexts(w) +
-        QList<StationText>{
-            {"Pwr", g.Rig().sRigPower.isEmpty(), QStringLiteral("Power: ") + s.power},
-            {"Amp", false, QStringLiteral("Amplifier: ") + s.amplifier},
-            // The antenna keeps its sample text: nothing names the
-            // station's antenna.
-            {"Ant", false, QStringLiteral("Antenna: ") + s.antenna},
-            {"Rig", noRig, rig},
-            {"RigPwr", noRig, rig},
-            // An opened template words its manager placeholder in capitals.
-            {"Mgr", false, QStringLiteral("QSL Manager")},
-        };
+    const QList<StationText> rows = StationTexts(w) + ContactFieldTexts(w, w.samples);
     ApplyStationTexts(w, rows, [&w](const QString &name, const QString &text) {
         SetFittedObjectText(*w.Pic1, name, text);
     });

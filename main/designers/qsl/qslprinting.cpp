@@ -1318,9 +1318,12 @@ bool CardPrintingService::loadDesign(Form28 &w, const QString &path, int filter)
 void CardPrintingService::applyStationFields(Form28 &w)
 {
     const Globals &g = w.globals();
-    ApplyStationTexts(w, StationTexts(w), [&w](const QString &name, const QString &text) {
-        w.SetFieldText(name, text);
-    });
+    // The per-contact fields show their samples, the QSL note's too; the
+    // rig and power fields as the current radio allows.
+    placeholderTexts(w);
+    ApplyStationTexts(
+        w, StationTexts(w) + ContactFieldTexts(w, FieldSources()),
+        [&w](const QString &name, const QString &text) { w.SetFieldText(name, text); });
     if (const int r = w.Pic1->ObjectIndex(QStringLiteral("report")); r > 0) {
         w.Pic1->SetObjectText(QStringLiteral("report"), QString());
         w.lReportLeft = w.Pic1->ObjectLeft(r);
@@ -1332,8 +1335,6 @@ void CardPrintingService::applyStationFields(Form28 &w)
         w.Pic1->SetObjectText(QStringLiteral("Call"), QString());
     else
         RefitCallObject(*w.Pic1, QStringLiteral("Call"), g.MyCall);
-    // The per-contact fields show their samples.
-    placeholderTexts(w);
 }
 
 void CardPrintingService::applyTicks(Form28 &w)

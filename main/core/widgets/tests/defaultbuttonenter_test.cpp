@@ -1,5 +1,6 @@
 #include "main/core/widgets/defaultbuttonenter.h"
 #include "main/core/widgets/returnpressesbuttons.h"
+#include "testsupport/heldkey.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -188,4 +189,50 @@ TEST(DefaultButtonEnter, WithoutADefaultButtonReturnPressesTheFocusedCommandButt
     EXPECT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); }));
     EXPECT_EQ(combo->currentText(), QStringLiteral("two"));
     EXPECT_EQ(presses(), QList<int>({0, 0, 0, 0, 0, 0}));
+}
+
+// Return held down presses once: the repeats the window system sends while
+// the key stays down press no button again, wherever the key is given to a
+// button (a window's default button, a focused command button, a bar of
+// buttons).
+TEST(DefaultButtonEnter, AHeldReturnPressesOnce)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *line = new QLineEdit;
+    auto *ok = new QPushButton(QStringLiteral("OK"));
+    ok->setDefault(true);
+    auto plainWindow = std::make_unique<QWidget>();
+    auto *refresh = new QPushButton(QStringLiteral("Refresh"), plainWindow.get());
+    auto *bar = new QWidget;
+    auto *barButton = new QPushButton(QStringLiteral("Go"), bar);
+    (new QVBoxLayout(bar))->addWidget(barButton);
+    (new QVBoxLayout(plainWindow.get()))->addWidget(bar);
+    plainWindow->layout()->addWidget(refresh);
+    layout->addWidget(line);
+    layout->addWidget(ok);
+    velorin::LetReturnPressButtons(bar);
+    velorin::GiveEnterToDefaultButton(&window);
+    velorin::GiveEnterToDefaultButton(plainWindow.get());
+    struct Case
+    {
+        QWidget *window;
+        QWidget *focus;
+        QPushButton *pressed;
+    } cases[] = {{&window, line, ok},
+                 {&window, ok, ok},
+                 {plainWindow.get(), refresh, refresh},
+                 {plainWindow.get(), barButton, barButton}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pressed->text().toStdString());
+        c.window->show();
+        QApplication::setActiveWindow(c.window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c.window));
+        c.focus->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == c.focus; }));
+        QSignalSpy clicks(c.pressed, &QAbstractButton::clicked);
+        velorin::testing::HoldKey(c.focus, Qt::Key_Return, {}, 3);
+        EXPECT_EQ(clicks.size(), 1);
+        c.window->hide();
+    }
 }

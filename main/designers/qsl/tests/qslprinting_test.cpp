@@ -1,6 +1,7 @@
 #include "main/core/filearchive.h"
 #include "main/core/leadingnumber.h"
 #include "main/core/mailclient.h"
+#include "main/core/rigwrite.h"
 #include "main/core/storedtables.h"
 #include "main/core/tests/tracecapture.h"
 #include "main/designers/common/tests/busyattitle.h"
@@ -1670,6 +1671,61 @@ TEST(QslTemplates, OpeningRefreshesTheStationAndFitsTheCallSign)
     force = true;
     k.OpenQslScript(force);
     EXPECT_EQ(kept.pic().ObjectText(kept.pic().ObjectIndex("Name")), d.g.MyName);
+}
+
+// An opened template's rig and power fields show their placeholders for
+// the station's radio, whatever the file held (its maker's rig, a contact
+// last printed), and are blank without one; the manager field shows its
+// placeholder. The All files filter keeps the stored texts.
+TEST(QslTemplates, AnOpenedTemplatesRigFieldsFollowTheRadio)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    for (const int entry : {12, 13, 20, 21}) // Rig, Power, QSL Mgr, Rig/Pwr+
+        w.AddFieldObject(entry);
+    // The texts a design can hold when it is saved.
+    for (const auto &[name, held] :
+         {std::pair{"RigPwr", "Rig: IC-7300 100w"}, std::pair{"Rig", "Rig: IC-7300"},
+          std::pair{"Pwr", "Power: 100 W"}, std::pair{"Mgr", "via W1XYZ"}})
+        d.pic().SetObjectText(QLatin1String(name), QLatin1String(held));
+    d.savePath = d.folder.file(QStringLiteral("qsl/rig.qtt"));
+    w.SaveQslScript();
+    const QByteArray text = d.folder.readFile(QStringLiteral("qsl/rig.qtt"));
+    ASSERT_TRUE(text.contains("Rig: IC-7300 100w") && text.contains("via W1XYZ"))
+        << text.toStdString();
+
+    struct Case
+    {
+        const char *model, *power;
+        int filter;
+        const char *rig, *rigPower, *watts, *manager;
+    } cases[] = {
+        {"TS-2000", "100", 1, "Rig: Rig goes here", "Rig: Rig goes here", "Power: Power goes here",
+         "QSL Manager"},
+        {"none", "", 1, "", "", "", "QSL Manager"},
+        {"", "100", 1, "", "", "Power: Power goes here", "QSL Manager"},
+        {"TS-2000", "100", 3, "Rig: IC-7300", "Rig: IC-7300 100w", "Power: 100 W", "via W1XYZ"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + std::to_string(c.filter));
+        PrintingDesigner e;
+        WritableRig(e.g).sRigModel = QLatin1String(c.model);
+        WritableRig(e.g).sRigPower = QLatin1String(c.power);
+        e.openPath = d.savePath;
+        e.openFilter = c.filter;
+        Form28 &o = e.openPrinting();
+        bool force = true;
+        o.OpenQslScript(force);
+        const auto shown = [&e](const char *name) {
+            const int at = e.pic().ObjectIndex(QLatin1String(name));
+            EXPECT_GT(at, 0) << name;
+            return e.pic().ObjectText(at);
+        };
+        EXPECT_EQ(shown("Rig"), QLatin1String(c.rig));
+        EXPECT_EQ(shown("RigPwr"), QLatin1String(c.rigPower));
+        EXPECT_EQ(shown("Pwr"), QLatin1String(c.watts));
+        EXPECT_EQ(shown("Mgr"), QLatin1String(c.manager));
+    }
 }
 
 // A design saved under a new name and opened again keeps the station's

@@ -25,6 +25,7 @@
 #include "main/spots/tests/testrulehooks.h"
 #include "testsupport/celldrag.h"
 #include "testsupport/combolist.h"
+#include "testsupport/heldkey.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/tempfolder.h"
 
@@ -1515,8 +1516,8 @@ TEST(Form68, EnterOnAFocusedChoiceMakesTheChoice)
 } // namespace
 
 // Return and the keypad's Enter press the focused button of a side panel as
-// Space does: the spot manager is no dialog, where buttons take Enter by
-// themselves.
+// Space does, once however long the key is held: the spot manager is no
+// dialog, where buttons take Enter by themselves.
 TEST_F(QuickFilterPanelsTest, EnterPressesTheFocusedButtonOfASidePanel)
 {
     Form6 &f = open();
@@ -1541,6 +1542,10 @@ TEST_F(QuickFilterPanelsTest, EnterPressesTheFocusedButtonOfASidePanel)
         rotate->setFocus();
         ASSERT_TRUE(QTest::qWaitFor([&] { return rotate->hasFocus(); }));
         QTest::keyClick(rotate, key, keypad);
+        EXPECT_EQ(calls, QStringList{QStringLiteral("TurnRotor(9,90)")});
+        // Held down, the key turns the rotor once.
+        calls.clear();
+        velorin::testing::HoldKey(rotate, key, keypad, 3);
         EXPECT_EQ(calls, QStringList{QStringLiteral("TurnRotor(9,90)")});
         // The frame's close button hides the side bar.
         ASSERT_TRUE(QTest::qWaitFor([&] { return close->isVisible(); }));
