@@ -263,6 +263,9 @@ bool ModemWindow::sendFunctionKeyMacro(const QKeyEvent &event)
     const int macro = MacroOfFunctionKey(event.key(), event.modifiers());
     if (macro == 0)
         return false;
+    // A held key is one press: its repeats send the macro no second time.
+    if (event.isAutoRepeat())
+        return true;
     lMacro = macro;
     SendMacro();
     return true;

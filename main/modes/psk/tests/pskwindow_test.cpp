@@ -46,6 +46,7 @@
 #include "testsupport/combolist.h"
 #include "testsupport/composedcharacter.h"
 #include "testsupport/doubleclick.h"
+#include "testsupport/heldkey.h"
 #include "testsupport/realfldigi.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/xmlrpcpeer.h"
@@ -559,6 +560,12 @@ TEST(PskWindow, FunctionKeysSendMacrosAndControls)
     QTest::keyClick(tx, Qt::Key_F2, Qt::ShiftModifier);
     ASSERT_TRUE(f.settled());
     EXPECT_EQ(f.w->lMacro, 9);
+    EXPECT_EQ(f.handed(), QByteArray("TU ^r"));
+
+    // A held key sends its macro once, whatever the repeats.
+    f.peer.calls.clear();
+    velorin::testing::HoldKey(tx, Qt::Key_F2, Qt::ShiftModifier, 3);
+    ASSERT_TRUE(f.settled());
     EXPECT_EQ(f.handed(), QByteArray("TU ^r"));
 
     f.peer.calls.clear();

@@ -40,6 +40,7 @@
 #include "testsupport/composedcharacter.h"
 #include "testsupport/dialogescape.h"
 #include "testsupport/escapemenu.h"
+#include "testsupport/heldkey.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/realfldigi.h"
 #include "testsupport/refusedport.h"
@@ -313,6 +314,13 @@ TEST(RttyWindow, FunctionKeysSendTheirMacros)
     // The blanks at a macro's end go out with it.
     EXPECT_EQ(f.handed(), QByteArray("ONE EIGHT NINE SIXTEEN"));
     EXPECT_EQ(f.w->lMacro, 16);
+
+    // A held key sends its macro once, whatever the repeats.
+    f.peer.calls.clear();
+    velorin::testing::HoldKey(tx, Qt::Key_F2, Qt::NoModifier, 3);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.handed(), QByteArray("ONE "));
+    EXPECT_EQ(tx->toPlainText().count(QStringLiteral("ONE")), 2);
 }
 
 // A function key whose macro is not set sends nothing and, as after any
