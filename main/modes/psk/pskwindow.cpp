@@ -375,7 +375,7 @@ void Form401::buildControls()
         TXWindow->setFocus();
         ToggleTransmit();
     });
-    connect(BtnTXOFF, &QPushButton::clicked, this, &Form401::transmitOff);
+    connect(BtnTXOFF, &QPushButton::clicked, this, [this] { transmitOff(); });
     connect(BtnCW, &QPushButton::clicked, this, [this] { sendCwId(); });
     connect(Btn1CLR, &QPushButton::clicked, this, &Form401::clearTransmit);
     connect(Btn1ClearAll, &QPushButton::clicked, this, &Form401::clearAll);
@@ -668,10 +668,11 @@ void Form401::ToggleTransmit()
     }
 }
 
-void Form401::transmitOff()
+void Form401::transmitOff(TransmitOffRoad road)
 {
     m_engine->setTransmit(false);
-    DebugTrace(QStringLiteral("MMVARI BtnTXOFF clicked"));
+    if (road == TransmitOffRoad::Button)
+        DebugTrace(QStringLiteral("MMVARI BtnTXOFF clicked"));
     keyRadio(false);
     DebugTrace(QStringLiteral("MMVARI sent SetPTT false to MDIForm1 from BtnTXOFF"));
     TXWindow->setFocus();
@@ -991,7 +992,7 @@ public:
     void transmitOff() const override
     {
         if (m_w)
-            m_w->transmitOff();
+            m_w->transmitOff(TransmitOffRoad::Macro);
     }
     // Each says what it wants, not a change: a macro never leaves the
     // transmitter keyed because the state was not the one expected.

@@ -592,6 +592,36 @@ TEST(PskWindow, ASentMacroIsTracedAsStoredAndAsSent)
                                   QStringLiteral("PSK Macro out: CQ DE QA1BC ")}));
 }
 
+// TX OFF is traced as clicked only where it was: the macro's "<%TXOFF>"
+// cuts the transmitter by the same steps and says where they came from.
+TEST(PskWindow, TransmitterOffIsTracedByItsRoad)
+{
+    struct Road
+    {
+        const char *name;
+        bool byKey;
+        QStringList traced;
+    };
+    const QString clicked = QStringLiteral("MMVARI BtnTXOFF clicked");
+    const QString sent = QStringLiteral("MMVARI sent SetPTT false to MDIForm1 from BtnTXOFF");
+    for (const Road &road : {Road{"button", false, {clicked, sent}}, Road{"macro", true, {sent}}}) {
+        SCOPED_TRACE(road.name);
+        PskWindowOnPeer f;
+        ASSERT_TRUE(f.opened());
+        ASSERT_TRUE(f.store().setText(1, QStringLiteral("<%TXOFF>")));
+        auto *tx = f.child<QTextEdit>("TXWindow");
+        tx->setFocus();
+        const velorin::testing::TraceCapture trace;
+        if (road.byKey)
+            QTest::keyClick(tx, Qt::Key_F2);
+        else
+            QTest::mouseClick(f.child<QPushButton>("BtnTXOFF"), Qt::LeftButton);
+        ASSERT_TRUE(f.settled());
+        EXPECT_EQ(trace.lines().filter(QStringLiteral("BtnTXOFF")), road.traced);
+        EXPECT_EQ(f.pttCalls, QStringList{QStringLiteral("off")});
+    }
+}
+
 // A macro button edits its macro on the right button and sends it on the
 // others; each press acts once.
 TEST(PskWindow, MacroButtonsEditOnTheRightButtonAndSendOnTheOthers)
