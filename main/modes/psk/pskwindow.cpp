@@ -1025,7 +1025,7 @@ private:
     const QPointer<Form401> m_w;
 };
 
-void Form401::ExpandMacroKeywords(const QString &stored, std::function<void(MacroText)> done)
+void Form401::ExpandMacroKeywords(const QString &stored, std::function<void(ReadyMacro)> ready)
 {
     PskMacroValues v{macroValues(*FlatEdit2, *FlatEdit1)};
     const QString focus = v.focusCall;
@@ -1036,14 +1036,19 @@ void Form401::ExpandMacroKeywords(const QString &stored, std::function<void(Macr
     const auto actions = std::make_shared<const WindowMacroActions>(self);
     const bool needName = PskMacroNeedsName(stored, v.name);
     const bool needQth = PskMacroNeedsQth(stored, v.qth);
-    const auto finish = [self, stored, actions, done](const PskMacroValues &values) {
+    const auto finish = [self, stored, actions, ready](const PskMacroValues &values) {
         if (!self)
             return;
-        const PskExpansion e = ExpandPskMacro(stored, values, *actions);
-        done(e.text);
-        // After the text it follows.
-        if (self && !e.cwId.isEmpty())
-            self->sendCwId(e.cwId);
+        // The keywords act when the macro's turn to go out has come.
+        ready([self, stored, actions, values](const std::function<void(const MacroText &)> &send) {
+            if (!self)
+                return;
+            const PskExpansion e = ExpandPskMacro(stored, values, *actions);
+            send(e.text);
+            // After the text it follows.
+            if (self && !e.cwId.isEmpty())
+                self->sendCwId(e.cwId);
+        });
     };
     if (!needName && !needQth) {
         finish(v);

@@ -83,7 +83,7 @@ public:
     // Transmit text and macros.
     void SendTransmitText(const QString &text);
     void ApplyMacroControls(const MacroText &text);
-    void ExpandMacroKeywords(const QString &stored, std::function<void(MacroText)> done) override;
+    void ExpandMacroKeywords(const QString &stored, std::function<void(ReadyMacro)> ready) override;
     void clearTransmit();
     void clearAll();
     void FindSoundDevices();

@@ -816,13 +816,11 @@ TEST(PskWindow, ALookUpThatFailsSendsNothingOnTheAir)
     EXPECT_EQ(f.child<QLineEdit>("FlatEdit2")->text(), QStringLiteral("Joe"));
 }
 
-// The callbook answers Look Up later: an answer for a call that is no
-// longer the focus call fills nothing, nor a box typed in meanwhile.
-TEST(PskWindow, ALateLookUpAnswerForAnotherCallFillsNothing)
+// The window opened on a callbook that answers when the test says so.
+using HeldAnswers = std::vector<std::function<void(const QString &, const QString &)>>;
+void OpenWithHeldLookUps(PskWindowOnPeer &f, HeldAnswers &answers)
 {
-    PskWindowOnPeer f(0, false);
     TestModemLinks l = f.links();
-    std::vector<std::function<void(const QString &, const QString &)>> answers;
     l.on.lookUp = [&answers](const QString &,
                              std::function<void(const QString &, const QString &)> d) {
         answers.push_back(std::move(d));
@@ -830,6 +828,41 @@ TEST(PskWindow, ALateLookUpAnswerForAnotherCallFillsNothing)
     f.w = std::make_unique<Form401>(f.g, std::make_unique<TestModemLinks>(l),
                                     [](bool input) { return input ? Inputs : Outputs; });
     f.w->show();
+}
+
+// Macros go out in the order pressed: one waiting for the callbook keeps
+// the one pressed after it behind it, its keywords' actions too.
+TEST(PskWindow, MacrosGoOutInTheOrderPressedWhileTheCallbookAnswers)
+{
+    PskWindowOnPeer f(0, false);
+    HeldAnswers answers;
+    OpenWithHeldLookUps(f, answers);
+    ASSERT_TRUE(f.opened());
+    ASSERT_TRUE(f.store().setText(1, QStringLiteral("tnx <%HisName> ")));
+    ASSERT_TRUE(f.store().setText(2, QStringLiteral("<%ClearTXW>bk")));
+    auto *tx = f.child<QTextEdit>("TXWindow");
+    tx->setFocus();
+    f.peer.calls.clear();
+    QTest::keyClick(tx, Qt::Key_F2);
+    QTest::keyClick(tx, Qt::Key_F3);
+    ASSERT_TRUE(f.settled());
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(f.handed(), QByteArray());
+    answers.front()(QStringLiteral("ann"), QStringLiteral("paris"));
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.handed(), QByteArray("tnx ann bk"));
+    // The second macro's clear came after the first macro's text.
+    EXPECT_EQ(tx->toPlainText(), QStringLiteral("bk"));
+    f.w.reset();
+}
+
+// The callbook answers Look Up later: an answer for a call that is no
+// longer the focus call fills nothing, nor a box typed in meanwhile.
+TEST(PskWindow, ALateLookUpAnswerForAnotherCallFillsNothing)
+{
+    PskWindowOnPeer f(0, false);
+    HeldAnswers answers;
+    OpenWithHeldLookUps(f, answers);
     f.g.focus().setCall(QStringLiteral("QB2XY"));
     auto *name = f.child<QLineEdit>("FlatEdit2");
     auto *qth = f.child<QLineEdit>("FlatEdit1");
