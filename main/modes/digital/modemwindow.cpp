@@ -198,12 +198,28 @@ QString ModemWindow::selectedReceivedText() const
 
 void ModemWindow::expandThen(const QString &stored, std::function<void(const MacroText &)> send)
 {
+    // Texts go out in the order pressed: one whose look-up is waited for
+    // keeps those pressed after it behind it, actions and all.
+    const auto waiting = std::make_shared<WaitingSend>();
+    waiting->send = std::move(send);
+    m_waitingSends.push_back(waiting);
     // The window may close while a look-up is waited for.
     QPointer<ModemWindow> self(this);
-    ExpandMacroKeywords(stored, [self, send = std::move(send)](MacroText expanded) {
-        if (self)
-            send(expanded);
+    ExpandMacroKeywords(stored, [self, waiting](ReadyMacro ready) {
+        if (!self)
+            return;
+        waiting->ready = std::move(ready);
+        self->sendReadyInTurn();
     });
+}
+
+void ModemWindow::sendReadyInTurn()
+{
+    while (!m_waitingSends.empty() && m_waitingSends.front()->ready) {
+        const std::shared_ptr<WaitingSend> next = m_waitingSends.front();
+        m_waitingSends.pop_front();
+        next->ready(next->send);
+    }
 }
 
 void ModemWindow::SendMacro()
@@ -263,6 +279,9 @@ bool ModemWindow::sendFunctionKeyMacro(const QKeyEvent &event)
     const int macro = MacroOfFunctionKey(event.key(), event.modifiers());
     if (macro == 0)
         return false;
+    // A held key is one press: its repeats send the macro no second time.
+    if (event.isAutoRepeat())
+        return true;
     lMacro = macro;
     SendMacro();
     return true;

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -63,10 +64,13 @@ public:
     // The macro `lMacro` and a chosen text file, expanded and sent.
     void SendMacro();
     void SendTextFile();
-    // Fills a stored macro's keywords; `done` gets the pieces, later when a
-    // look-up is waited for.
+    // A macro whose values are all in hand: run, it expands the keywords
+    // (acting on those that act) and hands the pieces to `send`.
+    using ReadyMacro = std::function<void(const std::function<void(const MacroText &)> &send)>;
+    // Takes the values of a stored macro's keywords as they stand now;
+    // `ready` gets the macro, later when a look-up is waited for.
     virtual void ExpandMacroKeywords(const QString &stored,
-                                     std::function<void(MacroText)> done) = 0;
+                                     std::function<void(ReadyMacro)> ready) = 0;
 
     bool paused() const { return m_paused; }
     // The menus: the bar and the receive pane's pop-up.
@@ -172,6 +176,15 @@ protected:
 private:
     class WindowCallWords;
     void expandThen(const QString &stored, std::function<void(const MacroText &)> send);
+    void sendReadyInTurn();
+
+    // Macros and files pressed and not sent yet, in the order pressed.
+    struct WaitingSend
+    {
+        ReadyMacro ready; // empty while its look-up is waited for
+        std::function<void(const MacroText &)> send;
+    };
+    std::deque<std::shared_ptr<WaitingSend>> m_waitingSends;
 
     ModemEngine m_engine;
     bool m_radioKeyed = false;

@@ -375,7 +375,7 @@ void Form401::buildControls()
         TXWindow->setFocus();
         ToggleTransmit();
     });
-    connect(BtnTXOFF, &QPushButton::clicked, this, &Form401::transmitOff);
+    connect(BtnTXOFF, &QPushButton::clicked, this, [this] { transmitOff(); });
     connect(BtnCW, &QPushButton::clicked, this, [this] { sendCwId(); });
     connect(Btn1CLR, &QPushButton::clicked, this, &Form401::clearTransmit);
     connect(Btn1ClearAll, &QPushButton::clicked, this, &Form401::clearAll);
@@ -668,10 +668,11 @@ void Form401::ToggleTransmit()
     }
 }
 
-void Form401::transmitOff()
+void Form401::transmitOff(TransmitOffRoad road)
 {
     m_engine->setTransmit(false);
-    DebugTrace(QStringLiteral("MMVARI BtnTXOFF clicked"));
+    if (road == TransmitOffRoad::Button)
+        DebugTrace(QStringLiteral("MMVARI BtnTXOFF clicked"));
     keyRadio(false);
     DebugTrace(QStringLiteral("MMVARI sent SetPTT false to MDIForm1 from BtnTXOFF"));
     TXWindow->setFocus();
@@ -991,7 +992,7 @@ public:
     void transmitOff() const override
     {
         if (m_w)
-            m_w->transmitOff();
+            m_w->transmitOff(TransmitOffRoad::Macro);
     }
     // Each says what it wants, not a change: a macro never leaves the
     // transmitter keyed because the state was not the one expected.
@@ -1024,7 +1025,7 @@ private:
     const QPointer<Form401> m_w;
 };
 
-void Form401::ExpandMacroKeywords(const QString &stored, std::function<void(MacroText)> done)
+void Form401::ExpandMacroKeywords(const QString &stored, std::function<void(ReadyMacro)> ready)
 {
     PskMacroValues v{macroValues(*FlatEdit2, *FlatEdit1)};
     const QString focus = v.focusCall;
@@ -1035,14 +1036,19 @@ void Form401::ExpandMacroKeywords(const QString &stored, std::function<void(Macr
     const auto actions = std::make_shared<const WindowMacroActions>(self);
     const bool needName = PskMacroNeedsName(stored, v.name);
     const bool needQth = PskMacroNeedsQth(stored, v.qth);
-    const auto finish = [self, stored, actions, done](const PskMacroValues &values) {
+    const auto finish = [self, stored, actions, ready](const PskMacroValues &values) {
         if (!self)
             return;
-        const PskExpansion e = ExpandPskMacro(stored, values, *actions);
-        done(e.text);
-        // After the text it follows.
-        if (self && !e.cwId.isEmpty())
-            self->sendCwId(e.cwId);
+        // The keywords act when the macro's turn to go out has come.
+        ready([self, stored, actions, values](const std::function<void(const MacroText &)> &send) {
+            if (!self)
+                return;
+            const PskExpansion e = ExpandPskMacro(stored, values, *actions);
+            send(e.text);
+            // After the text it follows.
+            if (self && !e.cwId.isEmpty())
+                self->sendCwId(e.cwId);
+        });
     };
     if (!needName && !needQth) {
         finish(v);

@@ -56,7 +56,10 @@ public:
 
     // Modem controls.
     void ToggleTransmit();
-    void transmitOff();
+    // The transmitter off at once: by TX OFF, or by a macro's "<%TXOFF>",
+    // which clicked nothing and traces no click.
+    enum class TransmitOffRoad { Button, Macro };
+    void transmitOff(TransmitOffRoad road = TransmitOffRoad::Button);
     // The CW identification: `text`, else the station's call.
     void sendCwId(const QString &text = {});
     int GetViewIndex() const { return ViewIndexOf(m_view.displayType, m_view.signal); }
@@ -80,7 +83,7 @@ public:
     // Transmit text and macros.
     void SendTransmitText(const QString &text);
     void ApplyMacroControls(const MacroText &text);
-    void ExpandMacroKeywords(const QString &stored, std::function<void(MacroText)> done) override;
+    void ExpandMacroKeywords(const QString &stored, std::function<void(ReadyMacro)> ready) override;
     void clearTransmit();
     void clearAll();
     void FindSoundDevices();

@@ -1041,20 +1041,25 @@ void Form400::ApplyMacroActions(const MacroText &text)
         LogRttyContact();
 }
 
-void Form400::ExpandMacroKeywords(const QString &stored, std::function<void(MacroText)> done)
+void Form400::ExpandMacroKeywords(const QString &stored, std::function<void(ReadyMacro)> ready)
 {
     RttyMacroValues v = macroValues(*FlatEdit1, *FlatEdit2);
     const QString focus = v.focusCall;
     const bool needName = RttyMacroNeedsName(stored, v.name);
     const bool needQth = RttyMacroNeedsQth(stored, v.qth);
+    const auto expanding = [stored](const RttyMacroValues &values) -> ReadyMacro {
+        return [stored, values](const std::function<void(const MacroText &)> &send) {
+            send(ExpandRttyMacro(stored, values));
+        };
+    };
     if (!needName && !needQth) {
-        done(ExpandRttyMacro(stored, v));
+        ready(expanding(v));
         return;
     }
     // The callbook answers later; the macro goes out then.
     QPointer<Form400> self(this);
-    m_links->lookUp(focus, [self, stored, v, needName, needQth, done](const QString &name,
-                                                                      const QString &qth) mutable {
+    m_links->lookUp(focus, [self, v, needName, needQth, ready,
+                            expanding](const QString &name, const QString &qth) mutable {
         if (!self)
             return;
         // A failed look-up sends nothing.
@@ -1062,7 +1067,7 @@ void Form400::ExpandMacroKeywords(const QString &stored, std::function<void(Macr
             v.name = IsLookupFailure(name) ? QString() : name.toUpper();
         if (needQth)
             v.qth = IsLookupFailure(qth) ? QString() : qth.toUpper();
-        done(ExpandRttyMacro(stored, v));
+        ready(expanding(v));
     });
 }
 

@@ -68,7 +68,7 @@ public:
     // Transmit text and macros.
     void SendCharToEngine(QChar c);
     void ApplyMacroActions(const MacroText &text);
-    void ExpandMacroKeywords(const QString &stored, std::function<void(MacroText)> done) override;
+    void ExpandMacroKeywords(const QString &stored, std::function<void(ReadyMacro)> ready) override;
     // Contact.
     void LogRttyContact();
     // Settings and command bar.

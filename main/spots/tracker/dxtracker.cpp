@@ -387,8 +387,19 @@ void Form57::closeEvent(QCloseEvent *event)
         m_g.SpotList->setBeaconWatch(false);
 }
 
+std::array<int, 3> Form57::canvasSizes() const
+{
+    return {chartWidth(), chartHeight(), meterHeight()};
+}
+
+bool Form57::layoutDue() const
+{
+    return m_shown && m_laidOut != canvasSizes();
+}
+
 void Form57::layoutCanvases()
 {
+    m_laidOut = canvasSizes();
     if (Pic1->ObjectCount() == 0 || bHoldMeters) {
         ReDoChart(true);
     } else {
@@ -416,6 +427,11 @@ void Form57::layoutCanvases()
 
 void Form57::ReDoChart(bool rebuildMeters)
 {
+    // A new size is the layout's to take first, whatever redraws the chart
+    // before it runs (a radio report, a scan step): its balls follow the new
+    // height only from the height they stand for.
+    if (layoutDue())
+        layoutCanvases();
     const int w = chartWidth(), h = chartHeight();
     Pic1->CreateBitmap(QString(), w, h);
     DrawFrequencyScale();
@@ -1471,8 +1487,7 @@ bool Form57::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Resize && m_shown &&
         (watched == Pic1->viewport() || watched == Pic2->viewport()))
         QTimer::singleShot(0, this, [this] {
-            if (Pic1->CanvasWidth() != chartWidth() || Pic1->CanvasHeight() != chartHeight() ||
-                Pic2->CanvasHeight() != meterHeight())
+            if (layoutDue())
                 layoutCanvases();
         });
     return QMainWindow::eventFilter(watched, event);

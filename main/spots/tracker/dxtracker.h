@@ -6,6 +6,7 @@
 #include "main/spots/tracker/trackerlogic.h"
 
 #include <QMainWindow>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -204,6 +205,10 @@ private:
     void CreateThresholdLine();
     void ShiftMarkers(double offset);
     void layoutCanvases();
+    // Chart width and height and meter height, in pixels, as the canvases
+    // stand now and as the last layout took them.
+    std::array<int, 3> canvasSizes() const;
+    bool layoutDue() const;
     void MarkSpanItem();
 
     // Scan and tuning.
@@ -240,6 +245,7 @@ private:
     OwnKeyPresses *m_ownKeys = nullptr;
     QList<Meter> m_meters;
     bool m_shown = false;
+    std::array<int, 3> m_laidOut{};
     bool m_closed = false;
     bool m_thresholdPlaced = false; // the stored threshold taken once, at the first layout
     bool m_loaded = false;

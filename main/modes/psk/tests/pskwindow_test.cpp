@@ -46,6 +46,7 @@
 #include "testsupport/combolist.h"
 #include "testsupport/composedcharacter.h"
 #include "testsupport/doubleclick.h"
+#include "testsupport/heldkey.h"
 #include "testsupport/realfldigi.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/xmlrpcpeer.h"
@@ -561,6 +562,12 @@ TEST(PskWindow, FunctionKeysSendMacrosAndControls)
     EXPECT_EQ(f.w->lMacro, 9);
     EXPECT_EQ(f.handed(), QByteArray("TU ^r"));
 
+    // A held key sends its macro once, whatever the repeats.
+    f.peer.calls.clear();
+    velorin::testing::HoldKey(tx, Qt::Key_F2, Qt::ShiftModifier, 3);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.handed(), QByteArray("TU ^r"));
+
     f.peer.calls.clear();
     QTest::keyClick(tx, Qt::Key_F2, Qt::ControlModifier);
     ASSERT_TRUE(f.settled());
@@ -583,6 +590,36 @@ TEST(PskWindow, ASentMacroIsTracedAsStoredAndAsSent)
     EXPECT_EQ(lines, (QStringList{QStringLiteral("MMVARI Macro 1"),
                                   QStringLiteral("PSK Macro in: CQ DE <%MyCall> #"),
                                   QStringLiteral("PSK Macro out: CQ DE QA1BC ")}));
+}
+
+// TX OFF is traced as clicked only where it was: the macro's "<%TXOFF>"
+// cuts the transmitter by the same steps and says where they came from.
+TEST(PskWindow, TransmitterOffIsTracedByItsRoad)
+{
+    struct Road
+    {
+        const char *name;
+        bool byKey;
+        QStringList traced;
+    };
+    const QString clicked = QStringLiteral("MMVARI BtnTXOFF clicked");
+    const QString sent = QStringLiteral("MMVARI sent SetPTT false to MDIForm1 from BtnTXOFF");
+    for (const Road &road : {Road{"button", false, {clicked, sent}}, Road{"macro", true, {sent}}}) {
+        SCOPED_TRACE(road.name);
+        PskWindowOnPeer f;
+        ASSERT_TRUE(f.opened());
+        ASSERT_TRUE(f.store().setText(1, QStringLiteral("<%TXOFF>")));
+        auto *tx = f.child<QTextEdit>("TXWindow");
+        tx->setFocus();
+        const velorin::testing::TraceCapture trace;
+        if (road.byKey)
+            QTest::keyClick(tx, Qt::Key_F2);
+        else
+            QTest::mouseClick(f.child<QPushButton>("BtnTXOFF"), Qt::LeftButton);
+        ASSERT_TRUE(f.settled());
+        EXPECT_EQ(trace.lines().filter(QStringLiteral("BtnTXOFF")), road.traced);
+        EXPECT_EQ(f.pttCalls, QStringList{QStringLiteral("off")});
+    }
 }
 
 // A macro button edits its macro on the right button and sends it on the
@@ -779,13 +816,11 @@ TEST(PskWindow, ALookUpThatFailsSendsNothingOnTheAir)
     EXPECT_EQ(f.child<QLineEdit>("FlatEdit2")->text(), QStringLiteral("Joe"));
 }
 
-// The callbook answers Look Up later: an answer for a call that is no
-// longer the focus call fills nothing, nor a box typed in meanwhile.
-TEST(PskWindow, ALateLookUpAnswerForAnotherCallFillsNothing)
+// The window opened on a callbook that answers when the test says so.
+using HeldAnswers = std::vector<std::function<void(const QString &, const QString &)>>;
+void OpenWithHeldLookUps(PskWindowOnPeer &f, HeldAnswers &answers)
 {
-    PskWindowOnPeer f(0, false);
     TestModemLinks l = f.links();
-    std::vector<std::function<void(const QString &, const QString &)>> answers;
     l.on.lookUp = [&answers](const QString &,
                              std::function<void(const QString &, const QString &)> d) {
         answers.push_back(std::move(d));
@@ -793,6 +828,41 @@ TEST(PskWindow, ALateLookUpAnswerForAnotherCallFillsNothing)
     f.w = std::make_unique<Form401>(f.g, std::make_unique<TestModemLinks>(l),
                                     [](bool input) { return input ? Inputs : Outputs; });
     f.w->show();
+}
+
+// Macros go out in the order pressed: one waiting for the callbook keeps
+// the one pressed after it behind it, its keywords' actions too.
+TEST(PskWindow, MacrosGoOutInTheOrderPressedWhileTheCallbookAnswers)
+{
+    PskWindowOnPeer f(0, false);
+    HeldAnswers answers;
+    OpenWithHeldLookUps(f, answers);
+    ASSERT_TRUE(f.opened());
+    ASSERT_TRUE(f.store().setText(1, QStringLiteral("tnx <%HisName> ")));
+    ASSERT_TRUE(f.store().setText(2, QStringLiteral("<%ClearTXW>bk")));
+    auto *tx = f.child<QTextEdit>("TXWindow");
+    tx->setFocus();
+    f.peer.calls.clear();
+    QTest::keyClick(tx, Qt::Key_F2);
+    QTest::keyClick(tx, Qt::Key_F3);
+    ASSERT_TRUE(f.settled());
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(f.handed(), QByteArray());
+    answers.front()(QStringLiteral("ann"), QStringLiteral("paris"));
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.handed(), QByteArray("tnx ann bk"));
+    // The second macro's clear came after the first macro's text.
+    EXPECT_EQ(tx->toPlainText(), QStringLiteral("bk"));
+    f.w.reset();
+}
+
+// The callbook answers Look Up later: an answer for a call that is no
+// longer the focus call fills nothing, nor a box typed in meanwhile.
+TEST(PskWindow, ALateLookUpAnswerForAnotherCallFillsNothing)
+{
+    PskWindowOnPeer f(0, false);
+    HeldAnswers answers;
+    OpenWithHeldLookUps(f, answers);
     f.g.focus().setCall(QStringLiteral("QB2XY"));
     auto *name = f.child<QLineEdit>("FlatEdit2");
     auto *qth = f.child<QLineEdit>("FlatEdit1");

@@ -40,6 +40,7 @@
 #include "testsupport/composedcharacter.h"
 #include "testsupport/dialogescape.h"
 #include "testsupport/escapemenu.h"
+#include "testsupport/heldkey.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/realfldigi.h"
 #include "testsupport/refusedport.h"
@@ -313,6 +314,36 @@ TEST(RttyWindow, FunctionKeysSendTheirMacros)
     // The blanks at a macro's end go out with it.
     EXPECT_EQ(f.handed(), QByteArray("ONE EIGHT NINE SIXTEEN"));
     EXPECT_EQ(f.w->lMacro, 16);
+
+    // A held key sends its macro once, whatever the repeats.
+    f.peer.calls.clear();
+    velorin::testing::HoldKey(tx, Qt::Key_F2, Qt::NoModifier, 3);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.handed(), QByteArray("ONE "));
+    EXPECT_EQ(tx->toPlainText().count(QStringLiteral("ONE")), 2);
+}
+
+// Macros go out in the order pressed: one waiting for the callbook keeps
+// the one pressed after it behind it, on the air and in the pane.
+TEST(RttyWindow, MacrosGoOutInTheOrderPressedWhileTheCallbookAnswers)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    ASSERT_TRUE(f.store().setText(1, QStringLiteral("TNX %n ")));
+    ASSERT_TRUE(f.store().setText(2, QStringLiteral("BK")));
+    f.holdLookUps = true;
+    f.peer.calls.clear();
+    auto *tx = f.child<QTextEdit>("Text1");
+    tx->setFocus();
+    QTest::keyClick(tx, Qt::Key_F2);
+    QTest::keyClick(tx, Qt::Key_F3);
+    ASSERT_TRUE(f.settled());
+    ASSERT_EQ(f.heldAnswers.size(), 1u);
+    EXPECT_EQ(f.handed(), QByteArray());
+    f.heldAnswers.front()(QStringLiteral("Ann"), QStringLiteral("Paris"));
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.handed(), QByteArray("TNX ANN BK"));
+    EXPECT_EQ(tx->toPlainText(), QStringLiteral("TNX ANN BK"));
 }
 
 // A function key whose macro is not set sends nothing and, as after any

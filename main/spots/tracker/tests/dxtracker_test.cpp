@@ -407,6 +407,45 @@ TEST_F(TrackerFixture, BallsFollowATallerChartOnceWhateverRedrawsThemLater)
     }
 }
 
+// A radio report queued as the chart takes a new height redraws the chart
+// before the window's layout for that height runs: the balls still follow
+// the new centre line.
+TEST_F(TrackerFixture, BallsFollowANewHeightThatARadioReportDrewFirst)
+{
+    add(1402400, QStringLiteral("M1"));
+    add(1402700, QStringLiteral("M2"));
+    class ReportOnResize final : public QObject
+    {
+    public:
+        explicit ReportOnResize(Form57 &w) : m_w(w) {}
+
+    protected:
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Resize)
+                QMetaObject::invokeMethod(
+                    &m_w, [w = &m_w] { w->cmnTavrix_NewFrequency(w->lCenterFrequency); },
+                    Qt::QueuedConnection);
+            return false;
+        }
+
+    private:
+        Form57 &m_w;
+    } reportFirst(*w);
+    // Installed last, it sees the new size before the window does.
+    w->Pic1->viewport()->installEventFilter(&reportFirst);
+    w->sScanFile = QStringLiteral("marks the layout");
+    const double before = w->vCenterPixel;
+    w->resize(w->width(), w->height() + 60);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->sScanFile.isEmpty(); }, 5000));
+    w->Pic1->viewport()->removeEventFilter(&reportFirst);
+    ASSERT_GT(w->vCenterPixel, before + 15);
+    for (const Meter &m : w->meters())
+        EXPECT_NEAR(m.y, ChartRow(m.frequency, w->lCenterFrequency, w->lSpan, w->vCenterPixel),
+                    1e-6)
+            << m.label.toStdString();
+}
+
 // A tune the scan asked for that the radio has not taken goes with the
 // scan, however it stops: left behind, the radio's next report would send it
 // (the frequency, the split's end and the band plan's mode) long after.
