@@ -131,7 +131,8 @@ TEST(TrackerOnTheRadio, ScansThreeBinsSplitsAndAlarmsOnce)
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.frequencyHz == 14040000; }, Wait));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !rig.split; }, Wait));
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.frequencyHz == 14020000; }, Wait));
-    QTest::qWait(500);
+    // The scan's next bin: a second end of the split would have gone out by now.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.frequencyHz == 14030000; }, Wait));
     EXPECT_EQ(Count(rig.received, "FT0;"), 1) << "ended once: " << rig.received.toStdString();
     EXPECT_TRUE(tracker->bScanning);
     EXPECT_EQ(Scalar(f.g.SpotListDb, QStringLiteral("SELECT count(*) FROM spots")).toInt(), 0);
@@ -144,7 +145,11 @@ TEST(TrackerOnTheRadio, ScansThreeBinsSplitsAndAlarmsOnce)
     EXPECT_FALSE(tracker->bScanning);
     EXPECT_EQ(tracker->iScanPosition, 2);
     EXPECT_GT(tracker->meters()[1].level, 237);
-    QTest::qWait(1500);
+    // Readings of the level go on for longer than a bin's dwell: a scan that
+    // went on would have left bin 2 meanwhile.
+    const int readings = Count(rig.received, "SM");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Count(rig.received, "SM") >= readings + 8; }, 3 * Wait));
     EXPECT_FALSE(tracker->GetAlarmStatus(1));
     EXPECT_FALSE(tracker->GetAlarmStatus(3));
     EXPECT_EQ(rig.frequencyHz, 14030000) << "the scan stayed on the alarm";
