@@ -642,8 +642,11 @@ bool Form64::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto *e = static_cast<QKeyEvent *>(event);
-    if (handleWindowKey(e, false) || (!(watched == m_local && TypedInTypingPane(*e)) &&
-                                      PassKeyDown(m_services.keys, *e, true, false)))
+    if (handleWindowKey(e, false))
+        return true;
+    if (watched == m_local && AppendTypedKeyAtEnd(*e, *m_local))
+        return true;
+    if (PassKeyDown(m_services.keys, *e, true, false))
         return true;
     // Enter with Shift still held from a capital letter sends the line too.
     if (watched == m_local && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&

@@ -247,6 +247,29 @@ bool TypedInTypingPane(const QKeyEvent &key)
            (vk.shift == radio::ShiftMask::None || vk.shift == radio::ShiftMask::Shift);
 }
 
+bool AppendTypedKeyAtEnd(const QKeyEvent &key, QTextEdit &typing)
+{
+    if (!TypedInTypingPane(key))
+        return false;
+    // What the key types where it says so ("+" on a keyboard where it needs
+    // no Shift), else the "=" key's and the "-" key's characters.
+    const QString typed = key.text();
+    QChar c;
+    if (typed.size() == 1 && QStringLiteral("=+-_").contains(typed[0]))
+        c = typed[0];
+    else if (radio::ToVirtualKey(key).code == radio::VK::Equal)
+        c = key.modifiers() & Qt::ShiftModifier ? QLatin1Char('+') : QLatin1Char('=');
+    else
+        c = key.modifiers() & Qt::ShiftModifier ? QLatin1Char('_') : QLatin1Char('-');
+    QTextCursor end(typing.document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QString(c));
+    QTextCursor caret = typing.textCursor();
+    caret.setPosition(qMin(5000, typing.document()->characterCount() - 1));
+    typing.setTextCursor(caret);
+    return true;
+}
+
 void PassKeyUp(const radio::KeyHandlers &keys, const QKeyEvent &key)
 {
     radio::VirtualKey vk = radio::ToVirtualKey(key);

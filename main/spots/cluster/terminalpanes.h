@@ -131,6 +131,10 @@ bool PassKeyDown(const radio::KeyHandlers &keys, const QKeyEvent &key, bool spli
 // "=", "+", "-" and "_" typed into a terminal's typing pane are text there,
 // not the radio's tuning keys.
 bool TypedInTypingPane(const QKeyEvent &key);
+// The Telnet window types "=", "+", "-" and "_" itself: at the end of the
+// typing pane's text, the caret after it (character 5000 at most), wherever
+// the caret stood. True when the key was one of them.
+bool AppendTypedKeyAtEnd(const QKeyEvent &key, QTextEdit &typing);
 // Hands a key-up on to the radio control's global keys.
 void PassKeyUp(const radio::KeyHandlers &keys, const QKeyEvent &key);
 // How much of the newest received text a terminal keeps.
