@@ -1259,3 +1259,35 @@ TEST_F(TelnetWindowTest, TheEqualsAndMinusKeysTypeAtTheEndOfTheTypingPane)
     }
     EXPECT_EQ(splitKeys, 0);
 }
+
+// The info panel holds its eight labels; the ones no telnet road writes
+// stay hidden with their captions.
+TEST_F(TelnetWindowTest, TheInfoPanelHoldsItsLabels)
+{
+    Form64 w(g, services());
+    w.show();
+    auto *panel = w.findChild<QWidget *>(QStringLiteral("Picture1"));
+    ASSERT_TRUE(panel);
+    const struct
+    {
+        const char *name;
+        const char *caption;
+        bool shown;
+    } labels[] = {
+        {"onfreq", "On Frequency", false},
+        {"PrivateLabel", "Message", false},
+        {"WWVLabel", "WWV", false},
+        {"Announce", "", true},
+        {"Announce1", "", true},
+        {"Hold", "Hold", false},
+        {"Age", "", true},
+        {"Label1", "", true},
+    };
+    for (const auto &l : labels) {
+        SCOPED_TRACE(l.name);
+        auto *label = panel->findChild<QLabel *>(QLatin1String(l.name));
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), QLatin1String(l.caption));
+        EXPECT_EQ(label->isVisibleTo(&w), l.shown);
+    }
+}
