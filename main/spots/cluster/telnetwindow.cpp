@@ -653,8 +653,11 @@ bool Form64::eventFilter(QObject *watched, QEvent *event)
         return true;
     if (watched == m_local && AppendTypedKeyAtEnd(*e, *m_local))
         return true;
-    if (PassKeyDown(m_services.keys, *e, true, false))
+    if (PassKeyDown(m_services.keys, *e, true, false)) {
+        if (watched == m_remote)
+            FollowToTypingPane(*e, *m_local);
         return true;
+    }
     // Enter with Shift still held from a capital letter sends the line too.
     if (watched == m_local && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
         !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {

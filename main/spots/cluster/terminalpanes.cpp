@@ -112,27 +112,42 @@ void TrimPaneToNewest(QTextEdit &pane, int limit)
     top.removeSelectedText();
 }
 
+namespace {
+
+// The caret goes to character 100, the end of a shorter text.
+void FocusTypingPane(QTextEdit &typing)
+{
+    QTextCursor at = typing.textCursor();
+    at.setPosition(qMin(100, typing.document()->characterCount() - 1));
+    typing.setTextCursor(at);
+    typing.setFocus();
+}
+
+Qt::KeyboardModifiers HeldModifiers(const QKeyEvent &key)
+{
+    return key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+}
+
+} // namespace
+
 bool RedirectTypingKey(const QKeyEvent &key, QTextEdit &typing)
 {
-    const Qt::KeyboardModifiers mods =
-        key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    // The caret goes to character 100, the end of a shorter text.
-    const auto focusTyping = [&typing] {
-        QTextCursor at = typing.textCursor();
-        at.setPosition(qMin(100, typing.document()->characterCount() - 1));
-        typing.setTextCursor(at);
-        typing.setFocus();
-    };
+    const Qt::KeyboardModifiers mods = HeldModifiers(key);
     const QString typed = key.text();
     if (!typed.isEmpty() && typed[0].isPrint() && !typed[0].isSpace() &&
         !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
         typing.setPlainText(typed);
-        focusTyping();
+        FocusTypingPane(typing);
         return true;
     }
-    if (mods == Qt::NoModifier)
-        focusTyping();
+    FollowToTypingPane(key, typing);
     return false;
+}
+
+void FollowToTypingPane(const QKeyEvent &key, QTextEdit &typing)
+{
+    if (HeldModifiers(key) == Qt::NoModifier)
+        FocusTypingPane(typing);
 }
 
 QTimer *StartWindowTimer(QWidget &window, int intervalMs, std::function<void()> onTick)

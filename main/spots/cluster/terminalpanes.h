@@ -122,6 +122,9 @@ void TrimPaneToNewest(QTextEdit &pane, int limit);
 // and moves the focus there, the caret at character 100 or the end. True
 // when the key was used.
 bool RedirectTypingKey(const QKeyEvent &key, QTextEdit &typing);
+// A key pressed in the received pane that something else used (the radio's
+// tuning keys): without a modifier the focus still goes to the typing pane.
+void FollowToTypingPane(const QKeyEvent &key, QTextEdit &typing);
 
 // Hands a key-down on to the radio control: to its split keys when
 // `splitKeys`, then, when those passed it, to its function keys when
