@@ -1002,6 +1002,15 @@ TEST(Form70, LookupTimerFollowsTheFocusCallOncePerCall)
     w.g.focus().setCall(QStringLiteral("VQ9X"));
     w.form->lookupTick();
     EXPECT_EQ(w.grid1()->currentIndex().row(), w.rowOf("JA")) << "no row: the grid stays";
+
+    // The re-selection of the rows left the timer running: a call typed
+    // elsewhere moves the grid by itself.
+    w.dxcc.insert(QStringLiteral("JA2YY"), QStringLiteral("339"));
+    ASSERT_TRUE(w.child<QTimer>("Timer1")->isActive());
+    w.grid1()->goToRow(0);
+    w.g.focus().setCall(QStringLiteral("JA2YY"));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return w.grid1()->currentIndex().row() == w.rowOf("JA"); }, 5000));
 }
 
 TEST(Form70, LogViewRemovesTheSubmittedMarksAndShowsTheLog)

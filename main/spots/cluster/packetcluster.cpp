@@ -498,8 +498,11 @@ bool Form3::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto *e = static_cast<QKeyEvent *>(event);
-    if (!(watched == m_local && TypedInTypingPane(*e)) && keyDown(e))
+    if (!(watched == m_local && TypedInTypingPane(*e)) && keyDown(e)) {
+        if (watched == m_remote)
+            FollowToTypingPane(*e, *m_local);
         return true;
+    }
     // The keypad's Enter is Enter too, and so is Enter with Shift still held
     // from a capital letter.
     if (watched == m_local && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {

@@ -207,13 +207,20 @@ void Form64::buildWindow()
     m_announce1 = PanelLabel(*m_panel, "Announce1");
     m_holdLabel = PanelLabel(*m_panel, "Hold", QStringLiteral("Hold"));
     m_age = PanelLabel(*m_panel, "Age");
+    // The packet window's report and link labels; no telnet road shows them.
+    QLabel *wwv = PanelLabel(*m_panel, "WWVLabel", QStringLiteral("WWV"));
+    QLabel *message = PanelLabel(*m_panel, "PrivateLabel", QStringLiteral("Message"));
+    QLabel *link = PanelLabel(*m_panel, "Label1");
     panel->addWidget(m_announce, 0, 0);
     panel->addWidget(m_onFreq, 0, 1);
     panel->addWidget(m_holdLabel, 0, 2);
+    panel->addWidget(wwv, 0, 3);
+    panel->addWidget(message, 0, 4);
     panel->addWidget(m_announce1, 2, 0);
     panel->addWidget(m_age, 2, 2);
-    m_onFreq->hide();
-    m_holdLabel->hide();
+    panel->addWidget(link, 2, 3, 1, 2);
+    for (QLabel *hidden : {m_onFreq, m_holdLabel, wwv, message})
+        hidden->hide();
     layout->addWidget(m_panel);
 
     m_remote = NamedChild<QTextEdit>("RemoteText", this);
@@ -642,9 +649,15 @@ bool Form64::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto *e = static_cast<QKeyEvent *>(event);
-    if (handleWindowKey(e, false) || (!(watched == m_local && TypedInTypingPane(*e)) &&
-                                      PassKeyDown(m_services.keys, *e, true, false)))
+    if (handleWindowKey(e, false))
         return true;
+    if (watched == m_local && AppendTypedKeyAtEnd(*e, *m_local))
+        return true;
+    if (PassKeyDown(m_services.keys, *e, true, false)) {
+        if (watched == m_remote)
+            FollowToTypingPane(*e, *m_local);
+        return true;
+    }
     // Enter with Shift still held from a capital letter sends the line too.
     if (watched == m_local && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
         !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {

@@ -112,27 +112,42 @@ void TrimPaneToNewest(QTextEdit &pane, int limit)
     top.removeSelectedText();
 }
 
+namespace {
+
+// The caret goes to character 100, the end of a shorter text.
+void FocusTypingPane(QTextEdit &typing)
+{
+    QTextCursor at = typing.textCursor();
+    at.setPosition(qMin(100, typing.document()->characterCount() - 1));
+    typing.setTextCursor(at);
+    typing.setFocus();
+}
+
+Qt::KeyboardModifiers HeldModifiers(const QKeyEvent &key)
+{
+    return key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+}
+
+} // namespace
+
 bool RedirectTypingKey(const QKeyEvent &key, QTextEdit &typing)
 {
-    const Qt::KeyboardModifiers mods =
-        key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    // The caret goes to character 100, the end of a shorter text.
-    const auto focusTyping = [&typing] {
-        QTextCursor at = typing.textCursor();
-        at.setPosition(qMin(100, typing.document()->characterCount() - 1));
-        typing.setTextCursor(at);
-        typing.setFocus();
-    };
+    const Qt::KeyboardModifiers mods = HeldModifiers(key);
     const QString typed = key.text();
     if (!typed.isEmpty() && typed[0].isPrint() && !typed[0].isSpace() &&
         !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
         typing.setPlainText(typed);
-        focusTyping();
+        FocusTypingPane(typing);
         return true;
     }
-    if (mods == Qt::NoModifier)
-        focusTyping();
+    FollowToTypingPane(key, typing);
     return false;
+}
+
+void FollowToTypingPane(const QKeyEvent &key, QTextEdit &typing)
+{
+    if (HeldModifiers(key) == Qt::NoModifier)
+        FocusTypingPane(typing);
 }
 
 QTimer *StartWindowTimer(QWidget &window, int intervalMs, std::function<void()> onTick)
@@ -245,6 +260,29 @@ bool TypedInTypingPane(const QKeyEvent &key)
     const radio::VirtualKey vk = radio::ToVirtualKey(key);
     return (vk.code == radio::VK::Equal || vk.code == radio::VK::Minus) &&
            (vk.shift == radio::ShiftMask::None || vk.shift == radio::ShiftMask::Shift);
+}
+
+bool AppendTypedKeyAtEnd(const QKeyEvent &key, QTextEdit &typing)
+{
+    if (!TypedInTypingPane(key))
+        return false;
+    // What the key types where it says so ("+" on a keyboard where it needs
+    // no Shift), else the "=" key's and the "-" key's characters.
+    const QString typed = key.text();
+    QChar c;
+    if (typed.size() == 1 && QStringLiteral("=+-_").contains(typed[0]))
+        c = typed[0];
+    else if (radio::ToVirtualKey(key).code == radio::VK::Equal)
+        c = key.modifiers() & Qt::ShiftModifier ? QLatin1Char('+') : QLatin1Char('=');
+    else
+        c = key.modifiers() & Qt::ShiftModifier ? QLatin1Char('_') : QLatin1Char('-');
+    QTextCursor end(typing.document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QString(c));
+    QTextCursor caret = typing.textCursor();
+    caret.setPosition(qMin(5000, typing.document()->characterCount() - 1));
+    typing.setTextCursor(caret);
+    return true;
 }
 
 void PassKeyUp(const radio::KeyHandlers &keys, const QKeyEvent &key)

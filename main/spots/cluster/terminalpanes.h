@@ -122,6 +122,9 @@ void TrimPaneToNewest(QTextEdit &pane, int limit);
 // and moves the focus there, the caret at character 100 or the end. True
 // when the key was used.
 bool RedirectTypingKey(const QKeyEvent &key, QTextEdit &typing);
+// A key pressed in the received pane that something else used (the radio's
+// tuning keys): without a modifier the focus still goes to the typing pane.
+void FollowToTypingPane(const QKeyEvent &key, QTextEdit &typing);
 
 // Hands a key-down on to the radio control: to its split keys when
 // `splitKeys`, then, when those passed it, to its function keys when
@@ -131,6 +134,10 @@ bool PassKeyDown(const radio::KeyHandlers &keys, const QKeyEvent &key, bool spli
 // "=", "+", "-" and "_" typed into a terminal's typing pane are text there,
 // not the radio's tuning keys.
 bool TypedInTypingPane(const QKeyEvent &key);
+// The Telnet window types "=", "+", "-" and "_" itself: at the end of the
+// typing pane's text, the caret after it (character 5000 at most), wherever
+// the caret stood. True when the key was one of them.
+bool AppendTypedKeyAtEnd(const QKeyEvent &key, QTextEdit &typing);
 // Hands a key-up on to the radio control's global keys.
 void PassKeyUp(const radio::KeyHandlers &keys, const QKeyEvent &key);
 // How much of the newest received text a terminal keeps.

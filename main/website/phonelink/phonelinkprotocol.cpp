@@ -257,9 +257,9 @@ struct TokenField
 {
     qsizetype at = 0, start = 0, length = 0, end = 0;
 };
-std::optional<TokenField> FindTokenField(const QString &piece, QChar separator)
+std::optional<TokenField> FindTokenField(const QString &piece, QChar separator, qsizetype from = 0)
 {
-    const qsizetype at = piece.indexOf(QStringLiteral("1E"));
+    const qsizetype at = piece.indexOf(QStringLiteral("1E"), from);
     if (at < 0)
         return std::nullopt;
     TokenField f;
@@ -284,10 +284,15 @@ std::optional<QString> PieceToken(const QString &piece, QChar separator)
 
 QString PieceWithoutToken(const QString &piece, QChar separator)
 {
-    const auto field = FindTokenField(piece, separator);
-    if (!field)
-        return piece;
-    return piece.left(field->at) + piece.mid(field->end);
+    // A "1E" in an earlier field (a call in CW text) comes before the code's
+    // own field: every field that may hold it is left out.
+    QString shown;
+    qsizetype from = 0;
+    while (const auto field = FindTokenField(piece, separator, from)) {
+        shown += piece.mid(from, field->at - from);
+        from = field->end;
+    }
+    return shown + piece.mid(from);
 }
 
 MacroRequest ParseMacroArgument(const QString &argument)

@@ -151,7 +151,8 @@ QChar PieceSeparator(const QString &piece);
 // character, up to two characters before the next separator (or the
 // next-to-last character of the piece). None when there is none.
 std::optional<QString> PieceToken(const QString &piece, QChar separator);
-// The piece as the trace shows it: the token field left out.
+// The piece as the trace shows it: every field that may be the token field
+// (from each "1E" to the next separator) left out.
 QString PieceWithoutToken(const QString &piece, QChar separator);
 
 // A "macro" argument: what the phone asks for.

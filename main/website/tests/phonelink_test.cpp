@@ -156,6 +156,9 @@ TEST(PhoneProtocol, TokensMacrosAndTexts)
     EXPECT_EQ(PieceToken("macro;0;!TX", ';'), std::nullopt);
     EXPECT_EQ(PieceToken("sync;1E==", ';'), std::nullopt);
     EXPECT_EQ(PieceWithoutToken("macro;0;1E=secret=;x", ';'), "macro;0;;x");
+    // Every field that may hold the code is left out, not the first alone.
+    EXPECT_EQ(PieceWithoutToken("macro;0;$K1EA;1E=secret=", ';'), "macro;0;$K;");
+    EXPECT_EQ(PieceWithoutToken("sync|1E=a=|1E=secret=|x", '|'), "sync|||x");
     const struct
     {
         const char *argument;
@@ -1653,6 +1656,12 @@ TEST(PhoneLink, ThePairingCodeNeverReachesTheTrace)
         EXPECT_TRUE(QTest::qWaitFor([&] { return handled == before + 1; }, kPhoneWaitMs))
             << piece.toStdString();
     }
+    // CW text with a call holding "1E" before the code: the piece fails the
+    // check, and the code after it stays out of the trace as well.
+    phone.say("^macro;0;$CQ%20DE%20K1EA;1E=735194=^");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return f.tmp.readFile("vllog.txt").contains("Socket data: macro;0;$CQ"); },
+        kPhoneWaitMs));
     EXPECT_TRUE(f.link->connected());
     const QByteArray trace = f.tmp.readFile("vllog.txt");
     EXPECT_TRUE(trace.contains("Socket data: |GETFREQ")) << trace.toStdString();

@@ -388,7 +388,8 @@ TEST(PacketWindow, TypedLinesGoToTheNodeWithEitherEnterKey)
 // received pane starts the typing pane afresh and takes the focus there;
 // keys that type nothing (Page Down, Ctrl+C to copy) leave the typed line
 // alone. Only an unmodified key or a typed character moves the focus, with
-// the caret at character 100 or the end.
+// the caret at character 100 or the end; a key the radio's tuning keys
+// used (Right) moves it too.
 TEST(ClusterPanes, TypingInTheReceivedPaneMovesToTheTypingPane)
 {
     if (!QDBusConnection::sessionBus().isConnected())
@@ -416,6 +417,18 @@ TEST(ClusterPanes, TypingInTheReceivedPaneMovesToTheTypingPane)
         {Qt::Key_Down, Qt::NoModifier, QString(), longLine, longLine, 100},
         {Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"), QStringLiteral("sh/dx"),
          QStringLiteral("sh/dx"), -1},
+        {Qt::Key_Right, Qt::NoModifier, QString(), QStringLiteral("sh/dx"), QStringLiteral("sh/dx"),
+         5},
+        {Qt::Key_Right, Qt::ControlModifier, QString(), QStringLiteral("sh/dx"),
+         QStringLiteral("sh/dx"), -1},
+    };
+    int used = 0;
+    radio::KeyHandlers keys;
+    keys.split = [&used](qint16 key, qint16) {
+        if (key != radio::VK::Right)
+            return qint16(1);
+        ++used;
+        return qint16(0);
     };
     const auto check = [&cases](QWidget &w) {
         w.show();
@@ -439,14 +452,19 @@ TEST(ClusterPanes, TypingInTheReceivedPaneMovesToTheTypingPane)
     Globals g;
     {
         SCOPED_TRACE("Packet Cluster");
-        Form3 w(g, {});
+        Form3::Services s;
+        s.keys = keys;
+        Form3 w(g, std::move(s));
         check(w);
     }
     {
         SCOPED_TRACE("Telnet");
-        Form64 w(g, {});
+        Form64::Services s;
+        s.keys = keys;
+        Form64 w(g, std::move(s));
         check(w);
     }
+    EXPECT_EQ(used, 4) << "Right reached the tuning keys";
 }
 
 // The Test tool passes the first "++" of the received pane and leaves the

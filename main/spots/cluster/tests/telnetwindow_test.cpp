@@ -1203,3 +1203,91 @@ TEST_F(TelnetWindowTest, TheBarsTipsShowOnlyWithToolTipsOn)
                   tips ? QStringLiteral("Tune rig to this frequency") : QString());
     }
 }
+
+// "=", "+", "-" and "_" typed in the typing pane go to the end of its text,
+// wherever the caret stands, and the caret follows them (to character 5000
+// at most); the radio's tuning keys do not see them.
+TEST_F(TelnetWindowTest, TheEqualsAndMinusKeysTypeAtTheEndOfTheTypingPane)
+{
+    Form64::Services s = services();
+    int splitKeys = 0;
+    s.keys.split = [&splitKeys](qint16, qint16) {
+        ++splitKeys;
+        return qint16(1);
+    };
+    Form64 w(g, s);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *typing = w.findChild<QTextEdit *>(QStringLiteral("LocalText"));
+    ASSERT_TRUE(typing);
+    const QString longText(6000, QLatin1Char('x'));
+    struct Case
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *text; // what the key types
+        QString before;
+        int caretBefore;
+        QString after;
+        int caretAfter;
+    };
+    const Case cases[] = {
+        {Qt::Key_Plus, Qt::ShiftModifier, "+", QStringLiteral("sh/dx"), 0, QStringLiteral("sh/dx+"),
+         6},
+        {Qt::Key_Equal, Qt::NoModifier, "=", QStringLiteral("sh/dx"), 2, QStringLiteral("sh/dx="),
+         6},
+        {Qt::Key_Minus, Qt::NoModifier, "-", QStringLiteral("sh/dx"), 3, QStringLiteral("sh/dx-"),
+         6},
+        {Qt::Key_Underscore, Qt::ShiftModifier, "_", QStringLiteral("sh/dx"), 0,
+         QStringLiteral("sh/dx_"), 6},
+        {Qt::Key_Minus, Qt::NoModifier, "-", QString(), 0, QStringLiteral("-"), 1},
+        {Qt::Key_Equal, Qt::NoModifier, "=", longText, 10, longText + QLatin1Char('='), 5000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString() + " after " +
+                     std::to_string(c.before.size()) + " characters");
+        typing->setPlainText(c.before);
+        QTextCursor at = typing->textCursor();
+        at.setPosition(c.caretBefore);
+        typing->setTextCursor(at);
+        typing->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), typing);
+        QTest::sendKeyEvent(QTest::Click, typing, c.key, QString::fromLatin1(c.text), c.modifiers);
+        EXPECT_EQ(typing->toPlainText(), c.after);
+        EXPECT_EQ(typing->textCursor().position(), c.caretAfter);
+    }
+    EXPECT_EQ(splitKeys, 0);
+}
+
+// The info panel holds its eight labels; the ones no telnet road writes
+// stay hidden with their captions.
+TEST_F(TelnetWindowTest, TheInfoPanelHoldsItsLabels)
+{
+    Form64 w(g, services());
+    w.show();
+    auto *panel = w.findChild<QWidget *>(QStringLiteral("Picture1"));
+    ASSERT_TRUE(panel);
+    const struct
+    {
+        const char *name;
+        const char *caption;
+        bool shown;
+    } labels[] = {
+        {"onfreq", "On Frequency", false},
+        {"PrivateLabel", "Message", false},
+        {"WWVLabel", "WWV", false},
+        {"Announce", "", true},
+        {"Announce1", "", true},
+        {"Hold", "Hold", false},
+        {"Age", "", true},
+        {"Label1", "", true},
+    };
+    for (const auto &l : labels) {
+        SCOPED_TRACE(l.name);
+        auto *label = panel->findChild<QLabel *>(QLatin1String(l.name));
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), QLatin1String(l.caption));
+        EXPECT_EQ(label->isVisibleTo(&w), l.shown);
+    }
+}
