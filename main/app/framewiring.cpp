@@ -447,10 +447,12 @@ private:
         DXAtlasLookups &l = places ? static_cast<DXAtlasLookups &>(*places) : none;
         const QPointF home(m_g.MyLongitude.toDouble(), m_g.MyLatitude.toDouble());
         if (const std::optional<DXAtlasPlot> plot = PlanDXAtlasPlot(call, home, l)) {
-            const auto degrees = [](qreal d) { return QString::number(float(d)); };
+            // The station's place as stored; the DX's as the single-precision
+            // degrees the map gets, every digit of them.
+            const auto degrees = [](qreal d) { return QString::number(float(d), 'g', 7); };
             DebugTrace(QStringLiteral("Show DX Atlas: ") + m_g.focus().call() +
-                       QStringLiteral(", ") + degrees(home.y()) + QStringLiteral(", ") +
-                       degrees(home.x()) + QStringLiteral(", ") + degrees(plot->dx.y()) +
+                       QStringLiteral(", ") + m_g.MyLatitude.toString() + QStringLiteral(", ") +
+                       m_g.MyLongitude.toString() + QStringLiteral(", ") + degrees(plot->dx.y()) +
                        QStringLiteral(", ") + degrees(plot->dx.x()));
             if (map)
                 map->draw(*plot, colour);

@@ -590,12 +590,19 @@ bool Form23::eventFilter(QObject *watched, QEvent *event)
             if (const QString prefix = HoverTipPrefix(name); !prefix.isEmpty())
                 e->setToolTip(prefix + e->text());
         break;
-    case QEvent::FocusIn:
-        if (watched == box)
-            m_entryFocus->boxGotFocus(name);
-        break;
-    case QEvent::FocusOut:
+    case QEvent::FocusIn: {
         if (watched != box)
+            break;
+        const WindowSwitchFocus::Step step = m_switchFocus.follow(box, event);
+        if (step.skip)
+            break;
+        if (step.leftMeanwhile)
+            m_entryFocus->boxLostFocus(step.leftMeanwhile->objectName());
+        m_entryFocus->boxGotFocus(name);
+        break;
+    }
+    case QEvent::FocusOut:
+        if (watched != box || m_switchFocus.follow(box, event).skip)
             break;
         // A press on the grid takes the focus before the grid sees the
         // press: the call box must know where its focus went.

@@ -7,6 +7,7 @@
 #include "main/core/logviewstate.h"
 #include "main/core/namedlayouts.h"
 #include "main/core/widgets/windowhelpers.h"
+#include "main/core/widgets/windowswitchfocus.h"
 #include "main/logbook/awardmodegroups.h"
 #include "main/logwindow/calllookup.h"
 #include "main/logwindow/contactrow.h"
@@ -460,6 +461,8 @@ private:
     std::unique_ptr<LogWindowFrame> m_frame;
     std::unique_ptr<TypedFrequencies> m_typed;
     std::unique_ptr<EntryFocus> m_entryFocus;
+    // The box the focus stays in while another window is active.
+    WindowSwitchFocus m_switchFocus;
     std::unique_ptr<FocusHandOvers> m_handOvers;
     std::unique_ptr<LogWindowActivation> m_activation;
     bool bSidebarAttachedBuilt = false;

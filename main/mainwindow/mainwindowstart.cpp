@@ -1,5 +1,6 @@
 #include "main/mainwindow/mainwindow.h"
 
+#include "main/core/conversions.h"
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
 #include "main/core/rigrequests.h"
@@ -266,7 +267,7 @@ void MDIForm1::stage8()
     if (m_g.Devel) {
         DebugTrace(QStringLiteral("Velorin version ") +
                    ProgramVersionText(QCoreApplication::applicationVersion()).mid(8) +
-                   QLatin1Char(' ') + QDateTime::currentDateTime().toString());
+                   QLatin1Char(' ') + GeneralDateTimeText(QDateTime::currentDateTime()));
         DebugTrace(QStringLiteral("Velorin help is ") + m_helpFolder);
         DebugTrace(QStringLiteral("Got Global Settings"));
     }

@@ -1181,18 +1181,25 @@ TEST(FrameWiring, TheCaptionNamesTheFocusCallAndItsEntity)
 }
 
 // The DX Atlas command looks the focus call up and traces where it would
-// draw it, also where DX Atlas itself cannot run; no call, no line.
+// draw it, also where DX Atlas itself cannot run; no call, no line. The
+// station's place is named as stored, a station placed nowhere stands at it
+// with every digit of the single-precision degrees.
 TEST(FrameWiring, TheDxAtlasCommandTracesTheStationItShows)
 {
     LoadedFrame f;
     const velorin::testing::TraceCapture trace;
-    f.g.MyLatitude = QStringLiteral("41.5");
-    f.g.MyLongitude = QStringLiteral("-72.75");
+    f.g.MyLatitude = QStringLiteral("41.714775");
+    f.g.MyLongitude = QStringLiteral("-72.727260");
     const struct
     {
         const char *call;
         int lines;
-    } cases[] = {{"DL1ABC", 1}, {"", 0}};
+        QStringList dx; // empty: a place of the call's own, not the station's
+    } cases[] = {
+        {"DL1ABC", 1, {}},
+        {"", 0, {}},
+        {"QQ0QQ", 1, {QStringLiteral("41.71478"), QStringLiteral("-72.72726")}},
+    };
     for (const auto &c : cases) {
         f.g.focus().setCall(QLatin1String(c.call));
         const qsizetype before = trace.lines().size();
@@ -1206,10 +1213,15 @@ TEST(FrameWiring, TheDxAtlasCommandTracesTheStationItShows)
             continue;
         const QStringList fields = lines.first().mid(15).split(QStringLiteral(", "));
         ASSERT_EQ(fields.size(), 5) << lines.first().toStdString();
-        EXPECT_EQ(fields.mid(0, 3), (QStringList{QLatin1String(c.call), QStringLiteral("41.5"),
-                                                 QStringLiteral("-72.75")}));
+        EXPECT_EQ(fields.mid(0, 3), (QStringList{QLatin1String(c.call), QStringLiteral("41.714775"),
+                                                 QStringLiteral("-72.727260")}));
+        if (!c.dx.isEmpty()) {
+            EXPECT_EQ(fields.mid(3), c.dx) << lines.first().toStdString();
+            continue;
+        }
         // Germany's prefix place, not the station's own.
-        EXPECT_NE(fields.mid(3), (QStringList{QStringLiteral("41.5"), QStringLiteral("-72.75")}))
+        EXPECT_NE(fields.mid(3),
+                  (QStringList{QStringLiteral("41.71478"), QStringLiteral("-72.72726")}))
             << lines.first().toStdString();
         EXPECT_NE(fields.at(3).toDouble(), 0.0) << lines.first().toStdString();
     }

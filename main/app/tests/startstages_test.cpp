@@ -3,6 +3,7 @@
 // window, the log window's openers and the record of open windows.
 #include "main/app/startupwiring.h"
 #include "main/app/tests/wiredstart.h"
+#include "main/core/conversions.h"
 #include "main/core/programstart.h"
 #include "main/core/settingkeys.h"
 #include "main/logbook/dbconnection.h"
@@ -11,6 +12,7 @@
 #include "main/logwindow/logwindow.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/openwindows.h"
+#include "main/mainwindow/splash.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/radio/tests/busspy.h"
 #include "main/spots/manager/bandspanel.h"
@@ -435,23 +437,37 @@ TEST(StartStages, ASystemTimeZoneThatCannotBeReadIsTracedAndTheStartGoesOn)
 }
 
 // With tracing on, the log check is traced once, at its stage, after the
-// program's version lines.
+// program's version lines; the version line dates itself as every other
+// trace line with a date does (the locale's short date and the time).
 TEST(StartStages, TheLogCheckIsTracedOnceAfterTheVersionLines)
 {
     REQUIRE_CLEAN_SESSION_BUS();
     WiredStart start;
     start.skipExpressSetup();
     StoreSettings(start, {{"OpenWindowsOnStart", "False"}, {"Devel", "True"}});
+    const QDateTime before = QDateTime::currentDateTime();
     {
         const TracingTo tracing(start.g);
         start.window->load();
     }
+    const QDateTime after = QDateTime::currentDateTime();
     ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
     const QString trace = start.trace();
     EXPECT_EQ(trace.count(QStringLiteral(" Log check passed\r\n")), 1) << trace.toStdString();
     const qsizetype version = trace.indexOf(QStringLiteral(" Got Global Settings\r\n"));
     ASSERT_GE(version, 0) << trace.toStdString();
     EXPECT_GT(trace.indexOf(QStringLiteral(" Log check passed\r\n")), version);
+    const QString prefix = QStringLiteral(" Velorin version ") +
+                           ProgramVersionText(QCoreApplication::applicationVersion()).mid(8) +
+                           QLatin1Char(' ');
+    const qsizetype at = trace.indexOf(prefix);
+    ASSERT_GE(at, 0) << trace.toStdString();
+    const qsizetype from = at + prefix.size();
+    const QString when = trace.mid(from, trace.indexOf(QStringLiteral("\r\n"), from) - from);
+    bool dated = false;
+    for (QDateTime t = before.addSecs(-1); t <= after.addSecs(1) && !dated; t = t.addSecs(1))
+        dated = when == GeneralDateTimeText(t);
+    EXPECT_TRUE(dated) << when.toStdString();
     start.window->close();
 }
 

@@ -532,8 +532,9 @@ void Form65::CaptureStartTime()
 
 bool Form65::eventFilter(QObject *watched, QEvent *event)
 {
-    // A menu popping up over the call box does not leave the call.
-    if (watched != m_call || IsPopupFocusChange(event))
+    // A menu popping up over the call box, or another window taking the
+    // activation, does not leave the call.
+    if (watched != m_call || IsPopupFocusChange(event) || m_switchFocus.follow(m_call, event).skip)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn:

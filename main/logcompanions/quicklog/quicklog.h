@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/core/widgets/activationwatch.h"
+#include "main/core/widgets/windowswitchfocus.h"
 #include "main/logcompanions/quicklog/quicklogrow.h"
 #include "main/logcompanions/quicklog/quicklogservices.h"
 
@@ -108,6 +109,8 @@ private:
     Globals &m_g;
     const std::unique_ptr<QuickLogServices> m_s;
     QLineEdit *m_call = nullptr;
+    // The call box keeps the focus while another window is active.
+    WindowSwitchFocus m_switchFocus;
     QLineEdit *m_time = nullptr;
     QLineEdit *m_date = nullptr;
     QComboBox *m_band = nullptr;

@@ -1399,6 +1399,43 @@ TEST_F(LogFrameTest, EscapeThatClosedADialogKeepsTheEntry)
     EXPECT_TRUE(w.boxText(QStringLiteral("Calltext")).isEmpty());
 }
 
+// Makes `window` the active one; true once the log window's activation
+// follows.
+bool ActivateAndWait(Form23 &w, QWidget &window)
+{
+    QApplication::setActiveWindow(&window);
+    return QTest::qWaitFor([&] { return w.activation().hasFocus() == (&window == &w); }, 5000);
+}
+
+// The operator switches to another window in the middle of a box and comes
+// back: the box was neither left nor entered, so the keys typed on follow
+// what was typed before (no selection, no proper case of a box left).
+TEST_F(LogFrameTest, SwitchingToAnotherWindowAndBackKeepsWhatWasTyped)
+{
+    Form23 &w = open();
+    QWidget other;
+    other.show();
+    const auto activate = [&w](QWidget &window) { return ActivateAndWait(w, window); };
+    ASSERT_TRUE(activate(w));
+    for (const char *box : {"QTHtext", "His_Nametext"}) {
+        SCOPED_TRACE(box);
+        auto *e = qobject_cast<QLineEdit *>(w.entryBox(QLatin1String(box)));
+        ASSERT_TRUE(e);
+        e->setText(QStringLiteral("XX"));
+        e->setFocus(Qt::MouseFocusReason);
+        // Entered: the box selects what it holds, and the keys replace it.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [e] { return e->selectedText().toUpper() == QLatin1String("XX"); }, 5000));
+        QTest::keyClicks(e, QStringLiteral("DLAB"));
+        ASSERT_TRUE(activate(other));
+        ASSERT_TRUE(activate(w));
+        ASSERT_TRUE(QTest::qWaitFor([e] { return e->hasFocus(); }, 5000));
+        EXPECT_TRUE(e->selectedText().isEmpty());
+        QTest::keyClicks(e, QStringLiteral("C"));
+        EXPECT_EQ(e->text(), QStringLiteral("DLABC"));
+    }
+}
+
 // The focus call the window took when it first came up is its call from then
 // on: coming back to the window reads the grid again only for a new call, so
 // the contact the operator picked stays the current one.
@@ -1411,10 +1448,7 @@ TEST_F(LogFrameTest, TheFocusCallTakenAtTheFirstActivationIsNotQueriedAgainOnRet
     Form23 &w = open();
     QWidget other;
     other.show();
-    const auto activate = [&](QWidget &window) {
-        QApplication::setActiveWindow(&window);
-        return QTest::qWaitFor([&] { return w.activation().hasFocus() == (&window == &w); }, 5000);
-    };
+    const auto activate = [&w](QWidget &window) { return ActivateAndWait(w, window); };
     ASSERT_TRUE(activate(other));
     ASSERT_TRUE(activate(w));
     ASSERT_EQ(w.boxText(QStringLiteral("Calltext")), QStringLiteral("DL1ABC"));

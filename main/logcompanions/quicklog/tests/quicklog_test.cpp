@@ -638,6 +638,40 @@ TEST_F(QuickLogTest, ACallBoxMenuIsNoLeavingOfTheCall)
     EXPECT_EQ(rows()[0]["time_start"], QStringLiteral("2026-12-16T09:07:00Z"));
 }
 
+// Another window taking the activation while the operator types the call is
+// no leaving of it either: the contact starts when the box is left, and the
+// keys typed after the return follow the call instead of replacing it.
+TEST_F(QuickLogTest, ASwitchToAnotherWindowIsNoLeavingOfTheCall)
+{
+    g.LogStartTimeType = 1;
+    Form65 &w = openTwin();
+    w.Timer1()->stop();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window()));
+    QWidget other;
+    other.show();
+    const auto activate = [](QWidget *window) {
+        QApplication::setActiveWindow(window);
+        return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000);
+    };
+    ASSERT_TRUE(activate(w.window()));
+    QLineEdit *call = line(w, "Calltext");
+    call->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([call] { return call->hasFocus(); }, 5000));
+    fill(w, QString());
+    QTest::keyClicks(call, QStringLiteral("DL1AB"));
+    SetClock(g, 9, 6);
+    ASSERT_TRUE(activate(&other));
+    ASSERT_TRUE(activate(w.window()));
+    ASSERT_TRUE(QTest::qWaitFor([call] { return call->hasFocus(); }, 5000));
+    QTest::keyClicks(call, QStringLiteral("C"));
+    EXPECT_EQ(call->text(), QStringLiteral("DL1ABC"));
+    SetClock(g, 9, 7);
+    combo(w, "BandCombo")->setFocus();
+    save(w);
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_EQ(rows()[0]["time_start"], QStringLiteral("2026-12-16T09:07:00Z"));
+}
+
 TEST_F(QuickLogTest, StartTimeIsTakenWhenTheCallIsLeftOnlyWhenTheSettingSaysSo)
 {
     // "Call loses focus": the minute the call box was left.
