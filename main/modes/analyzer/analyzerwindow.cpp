@@ -1463,10 +1463,27 @@ void Form1::UndoFrequencyChange()
     setToolEnabled(QStringLiteral("re"), true);
 }
 
+// A second turn to B (or one after the radio's split turned the display)
+// finds Undo greyed by the first: the state of receiver A stays kept.
+void Form1::keepUndoState()
+{
+    const bool enabled = toolEnabled(QStringLiteral("un"));
+    if (enabled || !m_undoHeld)
+        bUndoEnabled = enabled;
+}
+
+void Form1::holdUndoForSubReceiver()
+{
+    keepUndoState();
+    m_undoHeld = true;
+    setToolEnabled(QStringLiteral("un"), false);
+}
+
 void Form1::MonitorMainReceiver()
 {
     if (bUndoEnabled)
         setToolEnabled(QStringLiteral("un"), true);
+    m_undoHeld = false;
     if (bDualRx) {
         SelectMainReceiver();
         radio::RigDesk(m_g).splitOnlyFrequency(true);
@@ -1481,12 +1498,12 @@ void Form1::MonitorSubReceiver()
 {
     const CurrentRadio &r = m_g.Rig();
     radio::RigDesk desk(m_g);
-    bUndoEnabled = toolEnabled(QStringLiteral("un"));
     if (bDualRx) {
         SelectSubReceiver();
         desk.splitOnlyFrequency(true);
-        setToolEnabled(QStringLiteral("un"), false);
+        holdUndoForSubReceiver();
     } else {
+        keepUndoState();
         m_links->setSplit(QStringLiteral("B"));
         SelectSubReceiver();
         if (r.lSplitFrequency == 0 && r.lFrequency > 0) {
@@ -1610,7 +1627,7 @@ void Form1::continueTick(bool)
             SelectSubReceiver();
             if (dual) {
                 desk.splitOnlyFrequency(true);
-                setToolEnabled(QStringLiteral("un"), false);
+                holdUndoForSubReceiver();
             } else if (r.lSplitFrequency == 0 && r.lFrequency > 0) {
                 const qint32 f = r.lFrequency;
                 m_links->setSplitFrequencyDirect(f);

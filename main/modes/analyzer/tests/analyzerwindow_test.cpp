@@ -29,6 +29,7 @@
 #include <QSlider>
 #include <QTest>
 #include <cmath>
+#include <functional>
 
 using namespace velorin;
 using namespace velorin::modes::analyzer;
@@ -367,6 +368,60 @@ TEST_F(SpectrumFixture, StepCommandsOnEachReceiver)
     EXPECT_EQ(calls, (QStringList{QStringLiteral("split %1").arg(Base + 300),
                                   QStringLiteral("bandwidthB wide")}));
     EXPECT_EQ(w->history.position(), position);
+}
+
+// Undo stays greyed while the display follows the second receiver of a
+// two-receiver radio and comes back with receiver A, however often and by
+// whatever road the display was turned to B meanwhile.
+TEST_F(SpectrumFixture, UndoComesBackWithReceiverAAfterAnyTurnToB)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(SpectrumFixture &)> toB;
+    };
+    const auto keyB = [](SpectrumFixture &) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_B);
+    };
+    const Case cases[] = {
+        {"key B", keyB},
+        {"key B twice",
+         [keyB](SpectrumFixture &t) {
+             keyB(t);
+             keyB(t);
+         }},
+        {"the radio's split, then key B",
+         [keyB](SpectrumFixture &t) {
+             WritableRig(t.g).bSplitOn = true;
+             t.tick();
+             keyB(t);
+         }},
+        {"the radio's split",
+         [](SpectrumFixture &t) {
+             WritableRig(t.g).bSplitOn = true;
+             t.tick();
+         }},
+    };
+    dualRx = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        w->Text1->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_U);
+        ASSERT_TRUE(w->tool(QStringLiteral("un"))->isEnabled());
+        c.toB(*this);
+        EXPECT_FALSE(g.SpectrumRx->onReceiverA());
+        EXPECT_FALSE(w->tool(QStringLiteral("un"))->isEnabled());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+        EXPECT_TRUE(g.SpectrumRx->onReceiverA());
+        EXPECT_TRUE(w->tool(QStringLiteral("un"))->isEnabled());
+        w->close();
+        w.reset();
+        WritableRig(g).bSplitOn = false;
+        WritableRig(g).lFrequency = Base;
+    }
 }
 
 TEST_F(SpectrumFixture, TheSubReceiverOfAOneReceiverRadioStartsAtTheMainFrequency)
