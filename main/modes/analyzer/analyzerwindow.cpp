@@ -1272,6 +1272,10 @@ void Form1::SelectMainReceiver()
     setToolChecked(QStringLiteral("rxb"), false);
     setToolChecked(QStringLiteral("rxa"), true);
     Audio1->SetChannel(m_g.SpectrumMono ? 3 : 0);
+    // Back on A by any road (X, split, the radio's split ending): Undo as
+    // it was before the turn to B.
+    if (std::exchange(m_undoHeld, false) && bUndoEnabled)
+        setToolEnabled(QStringLiteral("un"), true);
 }
 
 void Form1::SelectSubReceiver()
@@ -1483,7 +1487,6 @@ void Form1::MonitorMainReceiver()
 {
     if (bUndoEnabled)
         setToolEnabled(QStringLiteral("un"), true);
-    m_undoHeld = false;
     if (bDualRx) {
         SelectMainReceiver();
         radio::RigDesk(m_g).splitOnlyFrequency(true);

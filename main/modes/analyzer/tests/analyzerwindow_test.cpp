@@ -372,35 +372,38 @@ TEST_F(SpectrumFixture, StepCommandsOnEachReceiver)
 
 // Undo stays greyed while the display follows the second receiver of a
 // two-receiver radio and comes back with receiver A, however often and by
-// whatever road the display was turned to B meanwhile.
+// whatever road the display was turned to B and back meanwhile.
 TEST_F(SpectrumFixture, UndoComesBackWithReceiverAAfterAnyTurnToB)
 {
+    using Road = std::function<void(SpectrumFixture &)>;
+    const auto key = [](Qt::Key k) {
+        return [k](SpectrumFixture &) { QTest::keyClick(QApplication::focusWidget(), k); };
+    };
+    const auto radioSplit = [](bool on) {
+        return [on](SpectrumFixture &t) {
+            WritableRig(t.g).bSplitOn = on;
+            t.tick();
+        };
+    };
+    const auto both = [](Road a, Road b) {
+        return [a, b](SpectrumFixture &t) {
+            a(t);
+            b(t);
+        };
+    };
     struct Case
     {
         const char *name;
-        std::function<void(SpectrumFixture &)> toB;
-    };
-    const auto keyB = [](SpectrumFixture &) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_B);
+        Road toB, back;
     };
     const Case cases[] = {
-        {"key B", keyB},
-        {"key B twice",
-         [keyB](SpectrumFixture &t) {
-             keyB(t);
-             keyB(t);
-         }},
-        {"the radio's split, then key B",
-         [keyB](SpectrumFixture &t) {
-             WritableRig(t.g).bSplitOn = true;
-             t.tick();
-             keyB(t);
-         }},
-        {"the radio's split",
-         [](SpectrumFixture &t) {
-             WritableRig(t.g).bSplitOn = true;
-             t.tick();
-         }},
+        {"key B, key X", key(Qt::Key_B), key(Qt::Key_X)},
+        {"key B twice, key X", both(key(Qt::Key_B), key(Qt::Key_B)), key(Qt::Key_X)},
+        {"the radio's split and key B, key X", both(radioSplit(true), key(Qt::Key_B)),
+         key(Qt::Key_X)},
+        {"the radio's split, key X", radioSplit(true), key(Qt::Key_X)},
+        {"key B, split switched on", key(Qt::Key_B), key(Qt::Key_I)},
+        {"the radio's split on and off", radioSplit(true), radioSplit(false)},
     };
     dualRx = true;
     for (const Case &c : cases) {
@@ -414,7 +417,7 @@ TEST_F(SpectrumFixture, UndoComesBackWithReceiverAAfterAnyTurnToB)
         c.toB(*this);
         EXPECT_FALSE(g.SpectrumRx->onReceiverA());
         EXPECT_FALSE(w->tool(QStringLiteral("un"))->isEnabled());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+        c.back(*this);
         EXPECT_TRUE(g.SpectrumRx->onReceiverA());
         EXPECT_TRUE(w->tool(QStringLiteral("un"))->isEnabled());
         w->close();
