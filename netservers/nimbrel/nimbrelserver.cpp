@@ -10,6 +10,8 @@
 #include "platform/audioconverter.h"
 #include "platform/httpclient.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -97,6 +99,7 @@ clsWeb::clsWeb(NimbrelSetup setup, QObject *parent)
 
     HttpClient::Options httpOptions;
     const int timeoutSeconds = settings.value(QStringLiteral("HttpTimeoutSeconds")).toInt();
+    m_httpTimeoutSeconds = qMax(0, timeoutSeconds);
     if (timeoutSeconds > 0) {
         httpOptions.totalTimeoutMs = timeoutSeconds * 1000;
         httpOptions.connectTimeoutMs = qMin(httpOptions.connectTimeoutMs, timeoutSeconds * 1000);
@@ -818,6 +821,10 @@ QString clsWeb::GetSpotActivity(const QString &sCall, int lTime)
     const QString address = serviceBase() + QLatin1String("/programs/GetSpotData1.php?call=") +
                             QString::fromLatin1(QUrl::toPercentEncoding(sCall)) +
                             QLatin1String("&time=") + QString::number(lTime);
+    if (calledFromDBus()) {
+        answerSpotActivityLater(address);
+        return {};
+    }
     // The caller waits for the text: both tries share one bound below its
     // time-out, and a call arriving while one waits is answered at once.
     if (m_spotActivityBusy)
@@ -831,6 +838,28 @@ QString clsWeb::GetSpotActivity(const QString &sCall, int lTime)
     if (!r.ok())
         trace(QStringLiteral("Spot activity: ") + r.error);
     return pageText(r.body);
+}
+
+// A bus caller gets its answer when its own request ends: the server does not
+// wait inside the call, and calls that overlap each get their own text.
+void clsWeb::answerSpotActivityLater(const QString &address)
+{
+    setDelayedReply(true);
+    HttpClient::Options options;
+    // Both tries end before the caller stops waiting.
+    options.totalTimeoutMs = HttpClient::kBusCallWaitMs / 2;
+    if (m_httpTimeoutSeconds > 0)
+        options.totalTimeoutMs = qMin(options.totalTimeoutMs, m_httpTimeoutSeconds * 1000);
+    options.connectTimeoutMs = qMin(options.connectTimeoutMs, options.totalTimeoutMs);
+    auto *http = new HttpClient(options, this);
+    const QDBusMessage call = message();
+    const QDBusConnection bus = connection();
+    AskOnce(this, http, address, true, [this, http, call, bus](const HttpClient::Result &r) {
+        if (!r.ok())
+            trace(QStringLiteral("Spot activity: ") + r.error);
+        bus.send(call.createReply(pageText(r.body)));
+        http->deleteLater();
+    });
 }
 
 // ---- Audio -----------------------------------------------------------------

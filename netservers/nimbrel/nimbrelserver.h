@@ -4,6 +4,7 @@
 #include "netservers/common/serverfolders.h"
 #include "netservers/nimbrel/livestatus.h"
 
+#include <QDBusContext>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -40,7 +41,7 @@ struct NimbrelSetup
 // service spot-list fetches, posts to the station web site service, the
 // internet connection state and MP3 conversion. Calls return at once; results
 // arrive as signals. Signals are held back while the operation is cancelled.
-class clsWeb : public QObject
+class clsWeb : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.quorvane.Nimbrel")
@@ -212,6 +213,7 @@ private:
     void resetTelnetStream();
     void trace(const QString &text);
     QString serviceBase() const;
+    void answerSpotActivityLater(const QString &address);
     int socketState() const;
     bool online() const;
 
@@ -219,6 +221,7 @@ private:
     std::unique_ptr<ServerLog> m_log;
     QString m_startError;
     QString m_serviceHost;
+    int m_httpTimeoutSeconds = 0; // 0: the client's own
 
     QTimer *m_ticToc = nullptr;
     QTimer *m_meterTimer = nullptr;

@@ -1,4 +1,5 @@
 #include "dunmereproxy.h"
+#include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
 #include "testsupport/privatebus.h"
 #include "testsupport/processdump.h"
@@ -16,6 +17,7 @@ using velorin::testing::ProcessLeavesNoCore;
 using velorin::testing::ProcessUndumpable;
 using velorin::testing::RunInOtherGroup;
 using velorin::testing::TempFolder;
+using velorin::testing::TestHttpServer;
 
 namespace {
 
@@ -98,6 +100,34 @@ TEST(BusPrograms, NimbrelAnswersOnTheSessionBus)
     EXPECT_EQ(cancelled.at(0).at(0).value<short>(), 100);
     EXPECT_TRUE(QFile::exists(
         nimbrel.home.file(QStringLiteral("Documents/Quorvane/Velorin/Logs/weblog.txt"))));
+    EXPECT_EQ(nimbrel.stop(), 0);
+}
+
+// Spot-activity questions that overlap each get their own answer: the
+// second is not answered empty while the site has the first one's request.
+TEST(BusPrograms, NimbrelAnswersOverlappingSpotActivityQuestionsEach)
+{
+    if (!sessionBusUp())
+        GTEST_SKIP() << "no session bus";
+    TestHttpServer site;
+    site.setPage("/programs/GetSpotData1.php?call=JA1ABC&time=0", "JA1ABC spots");
+    site.setPage("/programs/GetSpotData1.php?call=W1AW&time=0", "W1AW spots");
+    site.holdUntilRequests(2);
+    ServerProgram nimbrel;
+    nimbrel.home.writeFile(QStringLiteral("config/Quorvane/Nimbrel.ini"),
+                           "[Settings]\nServiceHost=" + site.base().toUtf8() +
+                               "\nHttpTimeoutSeconds=5\n");
+    ASSERT_TRUE(nimbrel.start(QStringLiteral(NIMBREL_EXE), QStringLiteral("org.quorvane.Nimbrel")));
+    NimbrelProxy web(QStringLiteral("org.quorvane.Nimbrel"), QStringLiteral("/clsWeb"),
+                     QDBusConnection::sessionBus());
+    ASSERT_TRUE(web.isValid());
+    QDBusPendingReply<QString> first = web.GetSpotActivity(QStringLiteral("JA1ABC"), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site.requests().size() == 1; }, kBusWaitMs));
+    QDBusPendingReply<QString> second = web.GetSpotActivity(QStringLiteral("W1AW"), 0);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return first.isFinished() && second.isFinished(); }, kBusWaitMs));
+    EXPECT_EQ(first.value(), QStringLiteral("JA1ABC spots"));
+    EXPECT_EQ(second.value(), QStringLiteral("W1AW spots"));
     EXPECT_EQ(nimbrel.stop(), 0);
 }
 

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <utility>
 
 namespace velorin::testing {
 
@@ -56,7 +57,8 @@ private:
 };
 
 // A small HTTP server on 127.0.0.1 whose answers the test chooses: a page
-// per path, a reply that is not HTTP, or no reply at all.
+// per path (or per path and query), a reply that is not HTTP, or no reply at
+// all; answers may wait until a number of requests has come in.
 class TestHttpServer : public QTcpServer
 {
 public:
@@ -74,6 +76,8 @@ public:
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
     void setPage(const QByteArray &path, const QByteArray &body) { m_pages.insert(path, body); }
     void setMode(Mode mode) { m_mode = mode; }
+    // No request is answered before `count` requests have come in.
+    void holdUntilRequests(int count) { m_holdUntil = count; }
     QList<QByteArray> requests() const { return m_requests; }
 
 private:
@@ -93,8 +97,20 @@ private:
             socket->disconnectFromHost();
             return;
         }
+        m_held.append({QPointer<QTcpSocket>(socket), target});
+        if (m_requests.size() < m_holdUntil)
+            return;
+        for (const auto &[held, heldTarget] : std::exchange(m_held, {}))
+            if (held)
+                reply(held, heldTarget);
+    }
+
+    void reply(QTcpSocket *socket, const QByteArray &target)
+    {
         const QByteArray path = target.split('?').value(0);
-        const auto page = m_pages.constFind(path);
+        auto page = m_pages.constFind(target);
+        if (page == m_pages.constEnd())
+            page = m_pages.constFind(path);
         const QByteArray body = page == m_pages.constEnd() ? QByteArray("missing") : *page;
         const QByteArray status = page == m_pages.constEnd() ? "404 Not Found" : "200 OK";
         socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/html\r\nContent-Length: " +
@@ -106,6 +122,8 @@ private:
     QHash<QByteArray, QByteArray> m_pages;
     QHash<QTcpSocket *, QByteArray> m_partial;
     QList<QByteArray> m_requests;
+    QList<std::pair<QPointer<QTcpSocket>, QByteArray>> m_held;
+    int m_holdUntil = 0;
 };
 
 } // namespace velorin::testing

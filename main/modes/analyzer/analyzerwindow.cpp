@@ -1272,6 +1272,10 @@ void Form1::SelectMainReceiver()
     setToolChecked(QStringLiteral("rxb"), false);
     setToolChecked(QStringLiteral("rxa"), true);
     Audio1->SetChannel(m_g.SpectrumMono ? 3 : 0);
+    // Back on A by any road (X, split, the radio's split ending): Undo as
+    // it was before the turn to B.
+    if (std::exchange(m_undoHeld, false) && bUndoEnabled)
+        setToolEnabled(QStringLiteral("un"), true);
 }
 
 void Form1::SelectSubReceiver()
@@ -1463,6 +1467,22 @@ void Form1::UndoFrequencyChange()
     setToolEnabled(QStringLiteral("re"), true);
 }
 
+// A second turn to B (or one after the radio's split turned the display)
+// finds Undo greyed by the first: the state of receiver A stays kept.
+void Form1::keepUndoState()
+{
+    const bool enabled = toolEnabled(QStringLiteral("un"));
+    if (enabled || !m_undoHeld)
+        bUndoEnabled = enabled;
+}
+
+void Form1::holdUndoForSubReceiver()
+{
+    keepUndoState();
+    m_undoHeld = true;
+    setToolEnabled(QStringLiteral("un"), false);
+}
+
 void Form1::MonitorMainReceiver()
 {
     if (bUndoEnabled)
@@ -1481,12 +1501,12 @@ void Form1::MonitorSubReceiver()
 {
     const CurrentRadio &r = m_g.Rig();
     radio::RigDesk desk(m_g);
-    bUndoEnabled = toolEnabled(QStringLiteral("un"));
     if (bDualRx) {
         SelectSubReceiver();
         desk.splitOnlyFrequency(true);
-        setToolEnabled(QStringLiteral("un"), false);
+        holdUndoForSubReceiver();
     } else {
+        keepUndoState();
         m_links->setSplit(QStringLiteral("B"));
         SelectSubReceiver();
         if (r.lSplitFrequency == 0 && r.lFrequency > 0) {
@@ -1610,7 +1630,7 @@ void Form1::continueTick(bool)
             SelectSubReceiver();
             if (dual) {
                 desk.splitOnlyFrequency(true);
-                setToolEnabled(QStringLiteral("un"), false);
+                holdUndoForSubReceiver();
             } else if (r.lSplitFrequency == 0 && r.lFrequency > 0) {
                 const qint32 f = r.lFrequency;
                 m_links->setSplitFrequencyDirect(f);

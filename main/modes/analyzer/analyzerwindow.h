@@ -178,6 +178,7 @@ public:
     bool bMarkerOn = false;
     bool bFrozen = false;
     bool bUndoEnabled = false;
+    bool m_undoHeld = false; // greyed for receiver B, its state in bUndoEnabled
     bool bTuneMainRequested = false;
     bool bLoading = true;
     bool bFirstActivate = true;
@@ -229,6 +230,8 @@ private:
     void popupAt(const QString &bandName);
     void splitStep(qint32 step);
     void stepTune(qint32 step);
+    void keepUndoState();
+    void holdUndoForSubReceiver();
     void clearSplitDisplay();
     void showPicture(const QString &code);
     void setBandwidth(const QString &width);

@@ -29,6 +29,7 @@
 #include <QSlider>
 #include <QTest>
 #include <cmath>
+#include <functional>
 
 using namespace velorin;
 using namespace velorin::modes::analyzer;
@@ -367,6 +368,63 @@ TEST_F(SpectrumFixture, StepCommandsOnEachReceiver)
     EXPECT_EQ(calls, (QStringList{QStringLiteral("split %1").arg(Base + 300),
                                   QStringLiteral("bandwidthB wide")}));
     EXPECT_EQ(w->history.position(), position);
+}
+
+// Undo stays greyed while the display follows the second receiver of a
+// two-receiver radio and comes back with receiver A, however often and by
+// whatever road the display was turned to B and back meanwhile.
+TEST_F(SpectrumFixture, UndoComesBackWithReceiverAAfterAnyTurnToB)
+{
+    using Road = std::function<void(SpectrumFixture &)>;
+    const auto key = [](Qt::Key k) {
+        return [k](SpectrumFixture &) { QTest::keyClick(QApplication::focusWidget(), k); };
+    };
+    const auto radioSplit = [](bool on) {
+        return [on](SpectrumFixture &t) {
+            WritableRig(t.g).bSplitOn = on;
+            t.tick();
+        };
+    };
+    const auto both = [](Road a, Road b) {
+        return [a, b](SpectrumFixture &t) {
+            a(t);
+            b(t);
+        };
+    };
+    struct Case
+    {
+        const char *name;
+        Road toB, back;
+    };
+    const Case cases[] = {
+        {"key B, key X", key(Qt::Key_B), key(Qt::Key_X)},
+        {"key B twice, key X", both(key(Qt::Key_B), key(Qt::Key_B)), key(Qt::Key_X)},
+        {"the radio's split and key B, key X", both(radioSplit(true), key(Qt::Key_B)),
+         key(Qt::Key_X)},
+        {"the radio's split, key X", radioSplit(true), key(Qt::Key_X)},
+        {"key B, split switched on", key(Qt::Key_B), key(Qt::Key_I)},
+        {"the radio's split on and off", radioSplit(true), radioSplit(false)},
+    };
+    dualRx = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        w->Text1->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_U);
+        ASSERT_TRUE(w->tool(QStringLiteral("un"))->isEnabled());
+        c.toB(*this);
+        EXPECT_FALSE(g.SpectrumRx->onReceiverA());
+        EXPECT_FALSE(w->tool(QStringLiteral("un"))->isEnabled());
+        c.back(*this);
+        EXPECT_TRUE(g.SpectrumRx->onReceiverA());
+        EXPECT_TRUE(w->tool(QStringLiteral("un"))->isEnabled());
+        w->close();
+        w.reset();
+        WritableRig(g).bSplitOn = false;
+        WritableRig(g).lFrequency = Base;
+    }
 }
 
 TEST_F(SpectrumFixture, TheSubReceiverOfAOneReceiverRadioStartsAtTheMainFrequency)
