@@ -1032,7 +1032,10 @@ void Pic::mousePressEvent(QMouseEvent *event)
 {
     const QPoint p = canvasPoint(event->position().toPoint());
     if (event->button() == Qt::RightButton) {
-        emit MouseAction(2, keyFlags(event), p.x(), p.y());
+        // The left button held is a drag the window follows: a pop-up now
+        // would take the left's release, and the drag would go on without it.
+        if (!(event->buttons() & Qt::LeftButton))
+            emit MouseAction(2, keyFlags(event), p.x(), p.y());
         return;
     }
     if (event->button() != Qt::LeftButton)
