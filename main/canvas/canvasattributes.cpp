@@ -116,6 +116,19 @@ double AttributeValue(const QString &attributes, const QString &key)
     return LeadingNumber(AttributeString(attributes, key));
 }
 
+int AttributeShort(const QString &attributes, const QString &key, int none)
+{
+    if (AttributeString(attributes, key).isEmpty())
+        return none;
+    const double v = std::trunc(AttributeValue(attributes, key));
+    return std::isfinite(v) && v >= -32768 && v <= 32767 ? int(v) : none;
+}
+
+int AttributePenWidth(const QString &attributes)
+{
+    return std::max(1, AttributeShort(attributes, QStringLiteral("PenWidth"), 1));
+}
+
 bool HasAttribute(const QString &attributes, const QString &key)
 {
     const QList<Pair> pairs = SplitPairs(attributes);

@@ -16,6 +16,13 @@ QString AttributeString(const QString &attributes, const QString &key);
 
 // The leading number of a key's value; 0 when absent or not a number.
 double AttributeValue(const QString &attributes, const QString &key);
+// The pen width an object's "PenWidth" attribute gives, in whole pixels
+// (the fraction dropped): 1 for none below 1 and for one beyond the canvas's
+// 16-bit pen, never a number wrapped into the int's range.
+int AttributePenWidth(const QString &attributes);
+// An object's whole-number attribute as the canvas's 16-bit settings take
+// it (the fraction dropped); `none` when absent or beyond 16 bits.
+int AttributeShort(const QString &attributes, const QString &key, int none);
 // Whether the string holds `key` at all (with or without a value).
 bool HasAttribute(const QString &attributes, const QString &key);
 

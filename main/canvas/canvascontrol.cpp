@@ -98,8 +98,7 @@ public:
         : m_object(std::move(object)), m_picture(std::move(picture)),
           m_callFont(std::move(callFont)), m_numbering(numbering)
     {
-        const int pen =
-            std::max(1, int(AttributeValue(m_object.attributes, QStringLiteral("PenWidth"))));
+        const int pen = AttributePenWidth(m_object.attributes);
         m_bounds = QRectF(NormalisedBox(m_object)).adjusted(-pen, -pen, pen, pen);
         if (m_object.kind == KindText)
             m_bounds = m_bounds.united(QRectF(m_bounds.topLeft(), QSizeF(4000, 2000)));
@@ -1033,7 +1032,10 @@ void Pic::mousePressEvent(QMouseEvent *event)
 {
     const QPoint p = canvasPoint(event->position().toPoint());
     if (event->button() == Qt::RightButton) {
-        emit MouseAction(2, keyFlags(event), p.x(), p.y());
+        // The left button held is a drag the window follows: a pop-up now
+        // would take the left's release, and the drag would go on without it.
+        if (!(event->buttons() & Qt::LeftButton))
+            emit MouseAction(2, keyFlags(event), p.x(), p.y());
         return;
     }
     if (event->button() != Qt::LeftButton)

@@ -171,7 +171,7 @@ void PaintCanvasObject(QPainter &painter, const CanvasObject &o, const QImage *p
     const QString &a = o.attributes;
     const QRect box = NormalisedBox(o);
     painter.save();
-    const int penWidth = std::max(1, int(AttributeValue(a, QStringLiteral("PenWidth"))));
+    const int penWidth = AttributePenWidth(a);
     QPen pen(AttributeColour(a, QStringLiteral("ForeColor"), Qt::black), penWidth);
     if (!AttributeString(a, QStringLiteral("ObjectBorder")).isEmpty() &&
         AttributeValue(a, QStringLiteral("ObjectBorder")) == 0)
@@ -182,7 +182,7 @@ void PaintCanvasObject(QPainter &painter, const CanvasObject &o, const QImage *p
     const int none = 1 - solid;
     const int fillStyle = fillStyleText.isEmpty()
                               ? (hasFill ? solid : none)
-                              : int(AttributeValue(a, QStringLiteral("FillStyle")));
+                              : AttributeShort(a, QStringLiteral("FillStyle"), none);
     const QBrush brush(AttributeColour(a, QStringLiteral("FillColor"), Qt::white),
                        BrushStyleForFill(fillStyle, numbering));
     switch (o.kind) {

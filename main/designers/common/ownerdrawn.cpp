@@ -58,8 +58,10 @@ void DrawDesignerObject(canvas::Pic &pic, CanvasRole role, const QString &name, 
             boxes.mapShown(width, height);
         pic.DrawBitmap(name, left, top);
     } else if (prefix == QLatin1String("lin")) {
-        pic.setPenWidth(
-            int(RoundEven(canvas::AttributeValue(attributes, QStringLiteral("PenWidth")))));
+        // A width beyond the canvas's 16-bit pen is none: the pen stays.
+        const double pen = canvas::AttributeValue(attributes, QStringLiteral("PenWidth"));
+        if (FitsShortValue(pen))
+            pic.setPenWidth(int(RoundEven(pen)));
         pic.setForeColor(canvas::ColourNumber(
             canvas::AttributeColour(attributes, QStringLiteral("ForeColor"), Qt::black)));
         if (name.mid(3, 1) == QLatin1String("p"))
@@ -132,8 +134,7 @@ void DrawPlainReportBox(canvas::Pic &pic, const QString &name, int left, int top
     const auto attribute = [&](const char *key) {
         return pic.GetObjectAttribString(name, QLatin1String(key));
     };
-    pic.setPenWidth(int(canvas::AttributeValue(pic.ObjectAttributes(pic.ObjectIndex(name)),
-                                               QStringLiteral("PenWidth"))));
+    pic.setPenWidth(canvas::AttributePenWidth(pic.ObjectAttributes(pic.ObjectIndex(name))));
     pic.setFillStyle(attribute("FillStyle").toInt());
     if (const auto fill = canvas::ParseColourText(attribute("FillColor")))
         pic.setFillColor(canvas::ColourNumber(*fill));

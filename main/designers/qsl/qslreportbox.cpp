@@ -4,6 +4,8 @@
 #include "main/canvas/canvascontrol.h"
 #include "main/designers/common/designerformat.h"
 
+#include <optional>
+
 namespace velorin::designers::qsl {
 
 namespace {
@@ -54,10 +56,15 @@ int DrawReportBox(canvas::Pic &pic, const ReportBoxDrawing &b)
     const auto has = [&pic, &name](const char *key) {
         return pic.HasObjectAttrib(name, QLatin1String(key));
     };
-    if (has("PenWidth"))
-        pic.setPenWidth(Rnd(pic.GetObjectAttribValue(name, QStringLiteral("PenWidth"))));
-    if (has("FillStyle"))
-        pic.setFillStyle(Rnd(pic.GetObjectAttribValue(name, QStringLiteral("FillStyle"))));
+    // So does a number beyond the canvas's 16-bit settings.
+    const auto whole = [&](const char *key) -> std::optional<int> {
+        const double v = pic.GetObjectAttribValue(name, QLatin1String(key));
+        return has(key) && FitsShortValue(v) ? std::optional<int>(Rnd(v)) : std::nullopt;
+    };
+    if (const auto pen = whole("PenWidth"))
+        pic.setPenWidth(*pen);
+    if (const auto style = whole("FillStyle"))
+        pic.setFillStyle(*style);
     // Colour texts are read number by number: one without numbers is black.
     const auto colour = [&](const char *key) {
         return has(key)

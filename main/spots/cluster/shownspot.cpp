@@ -129,8 +129,10 @@ std::optional<ShownSpot> ReadShownSpot(const QString &line, qint32 frequencyForm
     rest = rest.mid(callEnd + 1).trimmed();
     spot.rest = rest;
     if (timeAt > space) {
-        static const QRegularExpression trailingTime(QStringLiteral("\\s*\\d{4}Z(\\s.*)?$"));
-        spot.note = rest.remove(trailingTime).trimmed();
+        // The line's time is its last time field: a time the spotter wrote
+        // in the note ("QRT 1300Z") stays in it.
+        static const QRegularExpression timeWord(QStringLiteral("(^|\\s)\\d{4}Z(\\s|$)"));
+        spot.note = rest.left(rest.lastIndexOf(timeWord)).trimmed();
     } else if (const qsizetype last = rest.lastIndexOf(QLatin1Char(' ')); last >= 0) {
         spot.note = rest.left(last).trimmed();
     }

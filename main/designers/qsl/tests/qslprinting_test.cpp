@@ -1095,6 +1095,35 @@ TEST(QslTemplates, AnOversizedGridNumberKeepsTheGridFormat)
     EXPECT_EQ(d.g.Reports.ReportGridFormat(), 1);
 }
 
+// A pen width beyond the canvas's 16-bit pen in a template is none: the
+// drawn line and the frame stay thin, as a 1 draws them, whatever number a
+// wrap into the int's range would make of it.
+TEST(QslTemplates, APenWidthBeyondSixteenBitsDrawsThin)
+{
+    for (const char *pen : {"1", "40000", "4294967297", "5000000000", "1e30"}) {
+        SCOPED_TRACE(pen);
+        PrintingDesigner d;
+        Form28 &w = d.openPrinting();
+        d.folder.writeFile(
+            QStringLiteral("qsl/pens.qtt"),
+            QByteArray("'Velorin QSL Data\r\n'Height:3.5\r\n'Width:5.5\r\n'VelorinCanvas 1\r\n"
+                       "7 \"lin1\" 100 100 60 60 \"\" \"PenWidth=") +
+                pen + ";ForeColor=255\"\r\n4 \"s2\" 300 100 60 60 \"\" \"FillStyle=0;PenWidth=" +
+                pen + ";ForeColor=255\"\r\n");
+        d.openPath = d.folder.file(QStringLiteral("qsl/pens.qtt"));
+        bool force = true;
+        w.OpenQslScript(force);
+        ASSERT_TRUE(d.names().contains(QStringLiteral("lin1")))
+            << d.notices.join('|').toStdString();
+        w.Pic1->Redraw();
+        const QImage card = w.Pic1->RenderImage();
+        EXPECT_EQ(card.pixelColor(130, 130), QColor(Qt::red)); // on the line
+        EXPECT_EQ(card.pixelColor(300, 130), QColor(Qt::red)); // on the frame
+        EXPECT_NE(card.pixelColor(100, 150), QColor(Qt::red)); // beside the line
+        EXPECT_NE(card.pixelColor(330, 130), QColor(Qt::red)); // inside the frame
+    }
+}
+
 TEST(QslTemplates, OnlyCommentLinesCountAndADamagedFileChangesNothing)
 {
     PrintingDesigner d;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QToolBar>
+#include <QWindow>
 
 using namespace velorin;
 using namespace velorin::designers;
@@ -544,6 +545,34 @@ TEST(QslTools, MovingAndSizingWithTheMouse)
     // The report box's place follows the mouse.
     d.drag({100, 250}, {120, 260});
     EXPECT_EQ(QPoint(w.lReportLeft, w.lReportTop), QPoint(90, 210));
+}
+
+// A right press while the left button drags opens no pop-up: the left's
+// release still ends the drag there, the report box's place follows it, and
+// the mouse moved afterwards leaves the box where it was put.
+TEST(QslTools, ARightPressWhileDraggingOpensNoPopUp)
+{
+    Designer d;
+    Form28 &w = d.open();
+    QWidget *top = w.window();
+    top->show();
+    QApplication::setActiveWindow(top);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    // As the window system delivers them, so that an open pop-up takes them.
+    QWindow *window = top->windowHandle();
+    const auto at = [&](QPoint p) { return w.Pic1->viewport()->mapTo(top, p); };
+    QTest::mousePress(window, Qt::LeftButton, {}, at({100, 250}));
+    QTest::mouseMove(window, at({110, 255}));
+    QTest::mouseMove(window, at({120, 260}));
+    QTest::mousePress(window, Qt::RightButton, {}, at({120, 260}));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    QTest::mouseRelease(window, Qt::RightButton, {}, at({120, 260}));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at({120, 260}));
+    EXPECT_EQ(QPoint(w.lReportLeft, w.lReportTop), QPoint(90, 210));
+    QTest::mouseMove(window, at({200, 300}));
+    EXPECT_EQ(d.object("report").section(QLatin1Char(' '), 1, 2), QStringLiteral("90 210"));
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
 }
 
 // A double click with a drawing tool armed is one click for the tool: the

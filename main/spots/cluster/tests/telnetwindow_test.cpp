@@ -245,10 +245,12 @@ TEST_F(TelnetWindowTest, ChecksInOnceShowsABurstAndTunes)
         [&] { return nodeB.connections() == 2 && g.Cluster->telnetConnected(); }, kWaitMs));
 }
 
-// Garbled spot lines from the node: a number beyond any frequency is
-// neither a spot to tune to nor a split; Tune (its tool, as clicked) files
-// what the last readable spot says.
-TEST_F(TelnetWindowTest, GarbledSpotNumbersFileNoMadeUpTune)
+// Spot lines from the node fill the panel and what Tune (its tool, as
+// clicked) files. The note runs up to the line's time, its last time field:
+// a time the spotter wrote stays in it. A garbled number beyond any
+// frequency is neither a spot to tune to nor a split: Tune files what the
+// last readable spot says.
+TEST_F(TelnetWindowTest, SpotLinesFillThePanelAndTheTune)
 {
     Form64 w(g, services());
     QWidget *tune = tuneToolAtNodeA(w);
@@ -256,19 +258,27 @@ TEST_F(TelnetWindowTest, GarbledSpotNumbersFileNoMadeUpTune)
     struct Case
     {
         const char *line;
+        const char *thanks; // the note and its spotter, as Announce1 shows them
         RadioFrequency tune;
         RadioFrequency split; // 0: split ended
     };
     const Case cases[] = {
-        {"DX de K1ZZ:      7003.5  ZS6ABC       up 1                           0815Z", 700350,
-         700450},
+        {"DX de K1ZZ:      7003.5  ZS6ABC       up 1                           0815Z",
+         "up 1 (tnx K1ZZ)", 700350, 700450},
         // No frequency: the last spot stays the one to tune to.
-        {"DX de N1MM:     99999999999.0  JA1ABC       cq                       1234Z", 700350,
-         700450},
-        {"DX de N1MM:     14025.0  JA1ABC       up 99999999999                 1234Z", 1402500, 0},
-        {"DX de N1MM:     14025.0  JA1ABC       qsx 30000000                   1234Z", 1402500, 0},
-        {"DX de N1MM:     14025.0  JA1ABC       qsx 14030                      1234Z", 1402500,
-         1403000},
+        {"DX de N1MM:     99999999999.0  JA1ABC       cq                       1234Z",
+         "up 1 (tnx K1ZZ)", 700350, 700450},
+        {"DX de N1MM:     14025.0  JA1ABC       up 99999999999                 1234Z",
+         "up 99999999999 (tnx N1MM)", 1402500, 0},
+        {"DX de N1MM:     14025.0  JA1ABC       qsx 30000000                   1234Z",
+         "qsx 30000000 (tnx N1MM)", 1402500, 0},
+        {"DX de N1MM:     14025.0  JA1ABC       qsx 14030                      1234Z",
+         "qsx 14030 (tnx N1MM)", 1402500, 1403000},
+        {"DX de K1ZZ:     14025.0  JA1ABC       QRT 1300Z up 2                 1234Z",
+         "QRT 1300Z up 2 (tnx K1ZZ)", 1402500, 1402700},
+        {"DX de K1ZZ:     14195.0  VP8XYZ       qrv 0600Z daily                2359Z EU",
+         "qrv 0600Z daily (tnx K1ZZ)", 1419500, 0},
+        {"DX de K1ZZ:     14025.0  JA1ABC       1234Z", " (tnx K1ZZ)", 1402500, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
@@ -276,6 +286,7 @@ TEST_F(TelnetWindowTest, GarbledSpotNumbersFileNoMadeUpTune)
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return pane(w).contains(QLatin1String(c.line)); }, kWaitMs));
         w.tick();
+        EXPECT_EQ(label(w, "Announce1"), QLatin1String(c.thanks));
         QTest::mouseClick(tune, Qt::LeftButton);
         EXPECT_EQ(g.Rig().lPendingFrequency, c.tune);
         EXPECT_EQ(g.Rig().lPendingSplit, c.split);
