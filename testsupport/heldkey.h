@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
@@ -29,15 +30,17 @@ inline void HoldKey(QWidget *to, Qt::Key key, Qt::KeyboardModifiers modifiers, i
 }
 
 // A repeat of Return, still held from the key that opened `dialog`, at the
-// control that has the focus: true when the dialog is still open after it.
+// control that has the focus: true when the dialog is still open after it
+// (a box that closes itself on its answer is gone by then).
 inline bool StaysOpenUnderAHeldReturn(QWidget &dialog)
 {
     QWidget *focus = QApplication::focusWidget();
     if (!focus || !dialog.isVisible())
         return false;
+    const QPointer<QWidget> open(&dialog);
     RepeatHeldKey(focus, Qt::Key_Return);
     QCoreApplication::processEvents();
-    return dialog.isVisible();
+    return open && open->isVisible();
 }
 
 // The next message box, opened by a Return still held: its text, whether a

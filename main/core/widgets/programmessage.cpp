@@ -32,14 +32,14 @@ QMessageBox *NewProgramBox(QWidget *parent, QMessageBox::Icon icon, const QStrin
     auto *box = new QMessageBox(icon, title, text, buttons, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
+    // The key that raised it may still be held: its repeats answer nothing.
+    IgnoreHeldKeys(*box);
     return box;
 }
 
 void ShowProgramNotice(QWidget *parent, QMessageBox::Icon icon, const QString &text)
 {
-    QMessageBox *box = NewProgramBox(parent, icon, QStringLiteral("Velorin"), text);
-    IgnoreHeldKeys(*box);
-    box->open();
+    NewProgramBox(parent, icon, QStringLiteral("Velorin"), text)->open();
 }
 
 std::optional<QString> AskProgramText(QWidget *parent, const QString &prompt, const QString &start)

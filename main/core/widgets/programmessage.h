@@ -20,7 +20,7 @@ QMessageBox::StandardButton ShowTitledMessage(QWidget *parent, QMessageBox::Icon
 
 // A box of the program's, closing itself when answered, for the caller to
 // open or show. Its text is shown as written: a server's answer or a file's
-// line in it is never read as markup.
+// line in it is never read as markup; a held key's repeats do not answer it.
 QMessageBox *NewProgramBox(QWidget *parent, QMessageBox::Icon icon, const QString &title,
                            const QString &text,
                            QMessageBox::StandardButtons buttons = QMessageBox::Ok);

@@ -147,6 +147,9 @@ public:
     double previewZoom = 100;
     int previewZoomMode = 3;
     int previewPage = 1;
+    // The preview shows `page` (the operator scrolled to it): the page tools
+    // and the page caption go on from there.
+    void previewPageShown(int page);
 
     // Leaves the print preview for the design view.
     void backToDesigner();

@@ -708,6 +708,8 @@ printing::PrintSurface &LabelPrintingService::surface(Form32 &w)
             for (const char *id : {"miNormal", "miPageLayout"})
                 w.ActiveBar2->setChecked(QLatin1String(id), false);
         });
+        QObject::connect(m_prt, &printing::PrintSurface::PreviewPageChanged, &w,
+                         [&w](int page) { w.previewPageShown(page); });
         layout->addWidget(m_prt);
     }
     return *m_prt;

@@ -230,6 +230,12 @@ void Form32::turnPage(const QString &id)
     showPageCaption();
 }
 
+void Form32::previewPageShown(int page)
+{
+    previewPage = std::max(1, page);
+    showPageCaption();
+}
+
 void Form32::showPageCaption()
 {
     const int count = std::max(1, m_printing->PreviewPageCount(*this));

@@ -7,6 +7,7 @@
 #include "main/core/globals.h"
 #include "main/radio/serverconnector.h"
 #include "main/radio/webconnector.h"
+#include "testsupport/heldkey.h"
 #include "testsupport/tempfolder.h"
 
 using namespace velorin::radio;
@@ -142,6 +143,17 @@ TEST(ServerConnector, AShownSplashGivesWayToTheWebServersBoxAndTheRadiosBoxStand
     EXPECT_TRUE(splash.isVisible());
     ShowConnectorError(QStringLiteral("Nimbrel"), failure, true);
     EXPECT_FALSE(splash.isVisible());
+}
+
+// The set-up was started with Return, still held as the box comes: the
+// operator closes the box, not the key's repeats.
+TEST(ServerConnector, TheErrorBoxWaitsForAReturnOfItsOwn)
+{
+    velorin::testing::HeldReturnBox box(QMessageBox::Ok);
+    ConnectorFailure failure{429, QStringLiteral("org.quorvane.Tavrix"), QStringLiteral("gone")};
+    ShowConnectorError(QStringLiteral("Tavrix"), failure, false);
+    EXPECT_TRUE(box.answered());
+    EXPECT_TRUE(box.stayed);
 }
 
 TEST(ServerConnector, AMissingWebServerHidesTheSplashBeforeItsBox)

@@ -1387,37 +1387,89 @@ TEST(LabelPrintingService, AContactWithoutAStartTimeIsDatedAtTheCountsStart)
     EXPECT_GT(w.printing().FindInPreview(w, QStringLiteral("0000")), 0);
 }
 
+// The preview of `count` contacts on sheets of 80 labels, shown: its print
+// surface and the view the operator turns the wheel over (null when either
+// is missing).
+struct ShownPreview
+{
+    printing::PrintSurface *prt = nullptr;
+    QAbstractScrollArea *view = nullptr;
+
+    void wheel(QPoint angle, Qt::KeyboardModifiers keys) const
+    {
+        const QPointF at = view->viewport()->rect().center();
+        QWheelEvent e(at, view->viewport()->mapToGlobal(at), {}, angle, Qt::NoButton, keys,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &e);
+    }
+};
+
+ShownPreview PreviewOfContacts(RealDesigner &d, int count)
+{
+    d.g.Reports.setAveryLabel(5167); // 80 labels a sheet
+    QStringList calls;
+    for (int i = 1; i <= count; ++i)
+        calls << QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0'));
+    d.logbook(calls);
+    Form32 &w = d.openReal();
+    EXPECT_EQ(w.printing().QueryLabelSource(w, false), count);
+    w.PreviewRequested = true;
+    w.PrintPreview();
+    EXPECT_EQ(w.printing().PreviewPageCount(w), (count + 79) / 80);
+    ShownPreview shown;
+    shown.prt = w.findChild<printing::PrintSurface *>(QStringLiteral("LabelPrintSurface"));
+    if (shown.prt)
+        if (auto *preview = shown.prt->findChild<QPrintPreviewWidget *>())
+            shown.view = preview->findChild<QAbstractScrollArea *>();
+    return shown;
+}
+
 // A zoom of the operator's own, Ctrl and the wheel over the preview, takes
 // the check off the view tools and holds on the next page.
 TEST(LabelPrintingService, AWheelZoomHoldsOnThePreviewsNextPage)
 {
     RealDesigner d;
-    d.g.Reports.setAveryLabel(5167); // 80 labels a sheet
-    QStringList calls;
-    for (int i = 1; i <= 90; ++i)
-        calls << QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0'));
-    d.logbook(calls);
-    Form32 &w = d.openReal();
-    ASSERT_EQ(w.printing().QueryLabelSource(w, false), 90);
-    w.PreviewRequested = true;
-    w.PrintPreview();
-    ASSERT_EQ(w.printing().PreviewPageCount(w), 2);
-    auto *prt = w.findChild<printing::PrintSurface *>(QStringLiteral("LabelPrintSurface"));
-    ASSERT_TRUE(prt);
+    const ShownPreview shown = PreviewOfContacts(d, 90);
+    ASSERT_TRUE(shown.view);
+    Form32 &w = *d.w;
     w.ActiveBar2->tool(QStringLiteral("miNormal"))->trigger();
     ASSERT_TRUE(w.ActiveBar2->isChecked(QStringLiteral("miNormal")));
-    auto *view = prt->findChild<QPrintPreviewWidget *>()->findChild<QAbstractScrollArea *>();
-    ASSERT_TRUE(view);
-    const QPointF at = view->viewport()->rect().center();
-    QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), {}, {0, 120}, Qt::NoButton,
-                      Qt::ControlModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(view->viewport(), &wheel);
-    const double zoomed = prt->ZoomPercent();
+    shown.wheel({0, 120}, Qt::ControlModifier);
+    const double zoomed = shown.prt->ZoomPercent();
     EXPECT_FALSE(w.ActiveBar2->isChecked(QStringLiteral("miNormal")));
     EXPECT_FALSE(w.ActiveBar2->isChecked(QStringLiteral("miPageLayout")));
     w.ActiveBar2->tool(QStringLiteral("miNext"))->trigger();
-    EXPECT_EQ(prt->ZoomMode(), 0);
-    EXPECT_DOUBLE_EQ(prt->ZoomPercent(), zoomed);
+    EXPECT_EQ(shown.prt->ZoomMode(), 0);
+    EXPECT_DOUBLE_EQ(shown.prt->ZoomPercent(), zoomed);
+}
+
+// The operator scrolls the preview to its last sheet: the caption names that
+// sheet, and Previous and a view tool go on from it, not from the sheet the
+// tools showed last.
+TEST(LabelPrintingService, PageToolsGoOnFromTheSheetScrolledTo)
+{
+    RealDesigner d;
+    const ShownPreview shown = PreviewOfContacts(d, 250);
+    ASSERT_TRUE(shown.view);
+    Form32 &w = *d.w;
+    for (int turn = 0; turn < 400 && shown.prt->PreviewPage() < 4; ++turn)
+        shown.wheel({0, -120}, Qt::NoModifier);
+    ASSERT_EQ(shown.prt->PreviewPage(), 4);
+    QAction *page = w.ActiveBar2->tool(QStringLiteral("miPage"));
+    EXPECT_EQ(page->text(), QStringLiteral("4 of 4"));
+
+    const auto press = [&w](const char *tool) {
+        auto *button =
+            w.PrintBand->findChild<QToolButton *>(QLatin1String(tool) + QLatin1String("Button"));
+        ASSERT_TRUE(button) << tool;
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    press("miPrevious");
+    EXPECT_EQ(shown.prt->PreviewPage(), 3);
+    EXPECT_EQ(page->text(), QStringLiteral("3 of 4"));
+    press("miNormal");
+    EXPECT_EQ(shown.prt->PreviewPage(), 3);
+    EXPECT_EQ(page->text(), QStringLiteral("3 of 4"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "main/logbookwindows/editor/logbookeditor.h"
 #include "testmodificationwatch.h"
 #include "testsupport/focusedkey.h"
+#include "testsupport/heldkey.h"
 #include "testsupport/othercellbuttons.h"
 #include "testsupport/waitfor.h"
 
@@ -333,6 +334,40 @@ TEST_F(EditorWindow, CancelledModificationChangesNothing)
         EXPECT_TRUE(contact(id)["his_name"].isNull());
         EXPECT_EQ(contact(id)["band"], QStringLiteral("20"));
     }
+}
+
+// Return held on Cancel while contacts are being changed: its repeats do not
+// answer the question the press raised, the operator does.
+TEST_F(EditorWindow, AHeldReturnOnCancelLeavesItsQuestionToTheOperator)
+{
+    TestModificationWatch watch; // outlives the editor's run
+    TestLogbookEditorServices s = services();
+    s.on.messageLater = {}; // the program's own boxes
+    Form89 f(g, Owned(std::move(s)));
+    watch.on.chunkDone = [](const ModificationRun &run, int) {
+        while (!run.cancelRequested())
+            QThread::msleep(1);
+    };
+    f.setModificationWatch(&watch);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    setValue(f, QStringLiteral("Name"), QStringLiteral("Op"));
+    QSignalSpy finished(&f, &Form89::runFinished);
+    f.ModifyLogData();
+    ASSERT_TRUE(f.running());
+    auto *cancel = f.findChild<QPushButton *>(QStringLiteral("cmdCancel"));
+    cancel->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([cancel] { return cancel->hasFocus(); }, 5000));
+    HeldReturnBox question(QMessageBox::Ok);
+    QTest::simulateEvent(cancel, true, Qt::Key_Return, {}, QString(), false);
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(20000));
+    EXPECT_TRUE(question.answered());
+    EXPECT_EQ(question.told, QStringLiteral("Cancel updating?"));
+    EXPECT_TRUE(question.stayed);
+    EXPECT_FALSE(f.lastRunCompleted());
+    for (const qint64 id : ids)
+        EXPECT_TRUE(contact(id)["his_name"].isNull());
 }
 
 TEST_F(EditorWindow, NothingSelectedChangesNothing)
