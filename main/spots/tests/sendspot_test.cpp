@@ -27,6 +27,7 @@
 #include "spotlistfixture.h"
 #include "testsendspot.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/waitfor.h"
 
 using namespace velorin;
 using namespace velorin::spots;
@@ -212,9 +213,10 @@ TEST_F(SendSpotTest, TheStationSiteSpotWaitsForNoWebCallbook)
     QStringList posted;
     services->on.postMessage = [&posted](const QString &to, const QString &) { posted << to; };
     services->on.dialog = [] {
+        // A note with a character beyond the 16-bit plane reaches the site whole.
         return OwnSpotEntry::fromDialog(QStringLiteral("K1AAA"), QStringLiteral("14025.5"),
-                                        QStringLiteral("tnx"), QStringLiteral("CW"), QString(),
-                                        QStringLiteral("W1AW"));
+                                        QString::fromUtf8("tnx \xF0\x9F\x93\xBB"),
+                                        QStringLiteral("CW"), QString(), QStringLiteral("W1AW"));
     };
     bool timerRan = false;
     QTimer::singleShot(0, [&timerRan] { timerRan = true; });
@@ -222,12 +224,14 @@ TEST_F(SendSpotTest, TheStationSiteSpotWaitsForNoWebCallbook)
     EXPECT_FALSE(timerRan) << "the send waited";
     EXPECT_TRUE(posted.isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&posted] { return !posted.isEmpty(); }, kSendWaitMs));
-    QTest::qWait(50);
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
     ASSERT_EQ(posted.size(), 1);
     const QString xml =
         QUrl::fromPercentEncoding(posted.first().toUtf8().replace('+', ' ')); // a form's spaces
     EXPECT_TRUE(posted.first().startsWith(
         QStringLiteral("https://site.invalid/programs/spot_in.php?spot=")));
+    EXPECT_TRUE(xml.contains(QString::fromUtf8("<comment>tnx \xF0\x9F\x93\xBB</comment>")))
+        << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<dxname>Ann First</dxname>"))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<dxcity>Boston</dxcity>"))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<dxtemp>75.0</dxtemp>"))) << xml.toStdString();
