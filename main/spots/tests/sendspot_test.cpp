@@ -244,6 +244,60 @@ TEST_F(SendSpotTest, TheStationSiteSpotWaitsForNoWebCallbook)
     calldata::ResetPellumShared();
 }
 
+// Another window's lookup while the weather near the station is asked
+// (here of a DX call the control answers from its own data at once) takes
+// nothing from the spot: the callbook's values are those of the spotted
+// call, read when its lookup answered.
+TEST_F(SendSpotTest, AnotherLookupDuringTheWeatherLeavesTheStationSiteSpotItsCallbookValues)
+{
+    calldata::ResetPellumShared();
+    auto pellum = velorin::testing::MakeBandPlanControl(tmp, QStringLiteral(GENERATED_BANDPLAN));
+    auto server = velorin::testing::StartWebCallbook(tmp, *pellum);
+    ASSERT_TRUE(server->started());
+    const QString weatherPath = QStringLiteral("/xml/current_obs/display.php");
+    server->route(weatherPath, {QStringLiteral("<?xml version=\"1.0\"?><current_observation>"
+                                               "<temp_f>75.0</temp_f></current_observation>")});
+    server->route(QStringLiteral("/xml/current/"),
+                  {QStringLiteral("<QRZDatabase><Callsign><call>K1AAA</call><fname>ANN</fname>"
+                                  "<name>FIRST</name><addr2>BOSTON</addr2><state>MA</state>"
+                                  "<country>United States</country><lat>42.36</lat>"
+                                  "<lon>-71.06</lon><grid>FN42</grid></Callsign><Session>"
+                                  "<Key>k1</Key></Session></QRZDatabase>")});
+    g.WeatherSource = QStringLiteral("tgsv");
+    g.SpotDestination = ToStationService;
+    g.StationSiteHost = QStringLiteral("site.invalid");
+    services->on.pellum = pellum.get();
+    services->on.activeConnection = [] { return true; };
+    QStringList posted;
+    services->on.postMessage = [&posted](const QString &to, const QString &) { posted << to; };
+    services->on.dialog = [] {
+        return OwnSpotEntry::fromDialog(QStringLiteral("K1AAA"), QStringLiteral("14025.5"),
+                                        QStringLiteral("tnx"), QStringLiteral("CW"), QString(),
+                                        QStringLiteral("W1AW"));
+    };
+    // The moment the weather report is asked for, a DX call is looked up.
+    bool otherLookedUp = false;
+    QObject::connect(pellum.get(), &calldata::PellumControl::WebStatus, pellum.get(),
+                     [&](const QString &status) {
+                         if (otherLookedUp || !status.contains(weatherPath))
+                             return;
+                         otherLookedUp = true;
+                         pellum->LookupLater(QStringLiteral("G4ABC"), true, {});
+                     });
+    ASSERT_TRUE(SendSpot(g, false, 0, services));
+    ASSERT_TRUE(QTest::qWaitFor([&posted] { return !posted.isEmpty(); }, kSendWaitMs));
+    ASSERT_TRUE(otherLookedUp);
+    const QString xml = QUrl::fromPercentEncoding(posted.first().toUtf8().replace('+', ' '));
+    for (const char *element :
+         {"<dxname>Ann First</dxname>", "<dxcity>Boston</dxcity>", "<dxlat>42.36</dxlat>",
+          "<dxlon>-71.06</dxlon>", "<dxgrid>FN42</dxgrid>", "<cty>United States</cty>",
+          "<dxtemp>75.0</dxtemp>"})
+        EXPECT_TRUE(xml.contains(QLatin1String(element))) << element << " in " << xml.toStdString();
+    pellum.reset();
+    server.reset();
+    calldata::ResetPellumShared();
+}
+
 TEST(OwnSpotFrequency, KilohertzWithAPointAndHundredHertzUnits)
 {
     EXPECT_EQ(OwnSpotFrequency(QStringLiteral("14025.5")), 1402550);
