@@ -120,17 +120,18 @@ QByteArray MultipartUploadBody(const QString &fileName, const QByteArray &bytes)
 QString SpotCommentCallText(const QString &call)
 {
     QString out;
-    for (const QChar c : call) {
-        const char16_t u = c.unicode();
+    // Byte by byte of the whole text: a character beyond the 16-bit plane
+    // keeps its pair together.
+    for (const char ch : call.toUtf8()) {
+        const auto u = uchar(ch);
         if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9'))
-            out += c;
+            out += QLatin1Char(ch);
         else if (u == ' ')
             out += QLatin1Char('+');
         else if (u == '\n')
             out += QStringLiteral("%3CP%3E");
         else
-            for (const char byte : QString(c).toUtf8())
-                out += QStringLiteral("%%1").arg(uchar(byte), 2, 16, QLatin1Char('0')).toUpper();
+            out += QStringLiteral("%%1").arg(u, 2, 16, QLatin1Char('0')).toUpper();
     }
     return out;
 }

@@ -363,12 +363,14 @@ TEST_F(TransferTest, StationSiteTexts)
 {
     server->route(QStringLiteral("/orlimb/orlimbbiodxspot.php"),
                   {QString(), QStringLiteral("Loud on 20m")});
-    EXPECT_EQ(spotComments(QStringLiteral("K1ABC/P é&")), QStringLiteral("Loud on 20m"));
+    // A character beyond the 16-bit plane goes as its four bytes.
+    const QString call = QString::fromUtf8("K1ABC/P é&\xF0\x9F\x93\xBB");
+    EXPECT_EQ(spotComments(call), QStringLiteral("Loud on 20m"));
     const auto spots = server->requests(QStringLiteral("/orlimb/orlimbbiodxspot.php"));
     ASSERT_EQ(spots.size(), 2);
     EXPECT_EQ(spots[1].value(QStringLiteral("query")).toString(),
-              QStringLiteral("call=K1ABC%2FP+%C3%A9%26"));
-    EXPECT_EQ(RequestParam(spots[1], "call"), QStringLiteral("K1ABC/P é&"));
+              QStringLiteral("call=K1ABC%2FP+%C3%A9%26%F0%9F%93%BB"));
+    EXPECT_EQ(RequestParam(spots[1], "call"), call);
 
     server->route(QStringLiteral("/programs/GetDXNewsForVL.php"), {QStringLiteral("NOT FOUND: x")});
     EXPECT_EQ(siteText(&PellumControl::GetDXNewsLater), QStringLiteral("No news found at Sendora"));

@@ -179,8 +179,12 @@ QString UrlEncode(const QString &text)
 {
     QString out;
     out.reserve(text.size() * 3);
-    for (const QChar c : text) {
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype units = CharacterUnits(text, at);
+        const QChar c = text.at(at);
         const ushort u = c.unicode();
+        const QStringView character = QStringView(text).mid(at, units);
+        at += units;
         if (u == 10) {
             out += QLatin1String("<P>");
         } else if (u == 13 || (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') ||
@@ -191,7 +195,9 @@ QString UrlEncode(const QString &text)
         } else if (u < 256) {
             appendPercent(out, static_cast<uchar>(u));
         } else {
-            for (const char byte : QString(c).toUtf8())
+            // A pair beyond the 16-bit plane is one character; its halves
+            // alone would go as "?".
+            for (const char byte : character.toUtf8())
                 appendPercent(out, static_cast<uchar>(byte));
         }
     }

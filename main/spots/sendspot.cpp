@@ -228,15 +228,16 @@ std::optional<OwnSpotEntry> SendSpot(Globals &g, bool automatic, qint32 frequenc
             dxu, true, [pellum, &g, dxu, entry, band, hhmm, webdate, site, post = shared] {
                 if (!pellum)
                     return;
+                // The callbook's values now: another window's lookup while
+                // the weather is asked replaces the control's record.
+                SpotXmlValues values = CollectSpotXmlValues(entry, band, hhmm, webdate, g, *pellum);
                 pellum->SetWeatherSourceSite(g.WeatherSource);
-                pellum->GetWeatherLater(
-                    dxu, [pellum, &g, entry, band, hhmm, webdate, site, post](qint16) {
-                        if (!pellum)
-                            return;
-                        const QString xml =
-                            SpotXml(CollectSpotXmlValues(entry, band, hhmm, webdate, g, *pellum));
-                        post->postMessage(site + EncodeSpotXml(xml), QString());
-                    });
+                pellum->GetWeatherLater(dxu, [pellum, dxu, values, site, post](qint16) mutable {
+                    if (!pellum)
+                        return;
+                    values.dxtemp = pellum->GetTemperature(dxu);
+                    post->postMessage(site + EncodeSpotXml(SpotXml(values)), QString());
+                });
             });
     }
     if (on(ToLocalList)) {

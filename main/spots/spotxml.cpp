@@ -103,9 +103,6 @@ SpotXmlValues CollectSpotXmlValues(const OwnSpotEntry &entry, const QString &ban
     }
     v.dxname = ToProperCase(pellum.GetFullName(dxu).trimmed());
     v.dxcity = ToProperCase(pellum.GetCity(dxu));
-    // The weather near the station, when it was fetched for this call;
-    // "not found" otherwise.
-    v.dxtemp = pellum.GetTemperature(dxu);
     v.dxgrid = pellum.GetGridSquare(dxu);
     v.spottercty = g.MyCountry;
     v.spottersubcty = g.MyState;

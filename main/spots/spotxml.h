@@ -42,7 +42,9 @@ QString SpotXml(const SpotXmlValues &values);
 // What goes after "spot=": apostrophes removed, then URL-encoded.
 QString EncodeSpotXml(const QString &xml);
 
-// Fills the values from the callsign control and the station's settings.
+// Fills the values from the callsign control and the station's settings, as
+// soon as the control's lookup of the call answered; all but `dxtemp`, which
+// is the control's GetTemperature once the weather near the station came.
 struct OwnSpotEntry;
 SpotXmlValues CollectSpotXmlValues(const OwnSpotEntry &entry, const QString &bandName,
                                    const QString &hhmm, const QString &webdate, const Globals &g,

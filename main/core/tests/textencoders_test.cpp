@@ -58,6 +58,9 @@ TEST(UrlEncode, KnownOutputs)
         {QString(QChar(0)), "%00"},
         {QString(QChar(233)), "%E9"},
         {QString(QChar(0x20AC)), "%E2%82%AC"}, // beyond Latin-1: UTF-8 bytes
+        // A character beyond the 16-bit plane is one character: its pair's bytes.
+        {QString::fromUtf8("\xF0\x9F\x98\x80"), "%F0%9F%98%80"},
+        {QString::fromUtf8("a\xF0\x9F\x93\xBB b"), "a%F0%9F%93%BB+b"},
         {QString(), ""},
     };
     for (const auto &c : cases)

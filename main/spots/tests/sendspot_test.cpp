@@ -27,6 +27,7 @@
 #include "spotlistfixture.h"
 #include "testsendspot.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/waitfor.h"
 
 using namespace velorin;
 using namespace velorin::spots;
@@ -184,50 +185,84 @@ TEST_F(SendSpotTest, AutomaticModeCancelAndTheTimeEntrySwitch)
                           QStringLiteral("l")});
 }
 
+// The own spot for the station site, with a callbook and the weather on
+// 127.0.0.1; what the site was sent is in `posted`.
+class StationSiteSpotTest : public SendSpotTest
+{
+protected:
+    void SetUp() override
+    {
+        SendSpotTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        calldata::ResetPellumShared();
+        pellum = velorin::testing::MakeBandPlanControl(tmp, QStringLiteral(GENERATED_BANDPLAN));
+        server = velorin::testing::StartWebCallbook(tmp, *pellum);
+        ASSERT_TRUE(server->started());
+        server->route(kWeatherPath,
+                      {QStringLiteral("<?xml version=\"1.0\"?><current_observation>"
+                                      "<temp_f>75.0</temp_f></current_observation>")});
+        // The station's place as the callbook gives it, to the last digit.
+        server->route(QStringLiteral("/xml/current/"),
+                      {QStringLiteral("<QRZDatabase><Callsign><call>K1AAA</call><fname>ANN</fname>"
+                                      "<name>FIRST</name><addr2>BOSTON</addr2><state>MA</state>"
+                                      "<country>United States</country><lat>42.3600825417</lat>"
+                                      "<lon>-71.0588801312</lon><grid>FN42</grid></Callsign>"
+                                      "<Session><Key>k1</Key></Session></QRZDatabase>")});
+        g.WeatherSource = QStringLiteral("tgsv");
+        g.SpotDestination = ToStationService;
+        g.StationSiteHost = QStringLiteral("site.invalid");
+        services->on.pellum = pellum.get();
+        services->on.activeConnection = [] { return true; };
+        services->on.postMessage = [this](const QString &to, const QString &) { posted << to; };
+    }
+    void TearDown() override
+    {
+        pellum.reset();
+        server.reset();
+        calldata::ResetPellumShared();
+        SendSpotTest::TearDown();
+    }
+    void offerSpot(const QString &note)
+    {
+        services->on.dialog = [note] {
+            return OwnSpotEntry::fromDialog(QStringLiteral("K1AAA"), QStringLiteral("14025.5"),
+                                            note, QStringLiteral("CW"), QString(),
+                                            QStringLiteral("W1AW"));
+        };
+    }
+    // The first spot the site was sent, decoded as a form's value.
+    QString postedXml() const
+    {
+        return QUrl::fromPercentEncoding(posted.first().toUtf8().replace('+', ' '));
+    }
+    const QString kWeatherPath = QStringLiteral("/xml/current_obs/display.php");
+    std::unique_ptr<calldata::PellumControl> pellum;
+    std::unique_ptr<calldata::testing::ServiceServer> server;
+    QStringList posted;
+};
+
 // The spot for the station site carries the callbook's name and city and
 // the temperature at the weather station nearest to it: the send asks a
 // callbook and the weather service on the web and goes on; the spot goes
 // once, after both answered.
-TEST_F(SendSpotTest, TheStationSiteSpotWaitsForNoWebCallbook)
+TEST_F(StationSiteSpotTest, TheStationSiteSpotWaitsForNoWebCallbook)
 {
-    calldata::ResetPellumShared();
-    auto pellum = velorin::testing::MakeBandPlanControl(tmp, QStringLiteral(GENERATED_BANDPLAN));
-    auto server = velorin::testing::StartWebCallbook(tmp, *pellum);
-    ASSERT_TRUE(server->started());
-    server->route(QStringLiteral("/xml/current_obs/display.php"),
-                  {QStringLiteral("<?xml version=\"1.0\"?><current_observation>"
-                                  "<temp_f>75.0</temp_f></current_observation>")});
-    // The station's place as the callbook gives it, to the last digit.
-    server->route(QStringLiteral("/xml/current/"),
-                  {QStringLiteral("<QRZDatabase><Callsign><call>K1AAA</call><fname>ANN</fname>"
-                                  "<name>FIRST</name><addr2>BOSTON</addr2><state>MA</state>"
-                                  "<country>United States</country><lat>42.3600825417</lat>"
-                                  "<lon>-71.0588801312</lon></Callsign><Session><Key>k1</Key>"
-                                  "</Session></QRZDatabase>")});
-    g.WeatherSource = QStringLiteral("tgsv");
-    g.SpotDestination = ToStationService;
-    g.StationSiteHost = QStringLiteral("site.invalid");
-    services->on.pellum = pellum.get();
-    services->on.activeConnection = [] { return true; };
-    QStringList posted;
-    services->on.postMessage = [&posted](const QString &to, const QString &) { posted << to; };
-    services->on.dialog = [] {
-        return OwnSpotEntry::fromDialog(QStringLiteral("K1AAA"), QStringLiteral("14025.5"),
-                                        QStringLiteral("tnx"), QStringLiteral("CW"), QString(),
-                                        QStringLiteral("W1AW"));
-    };
+    // A note with a character beyond the 16-bit plane reaches the site whole.
+    offerSpot(QString::fromUtf8("tnx \xF0\x9F\x93\xBB"));
     bool timerRan = false;
     QTimer::singleShot(0, [&timerRan] { timerRan = true; });
     ASSERT_TRUE(SendSpot(g, false, 0, services));
     EXPECT_FALSE(timerRan) << "the send waited";
     EXPECT_TRUE(posted.isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&posted] { return !posted.isEmpty(); }, kSendWaitMs));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !posted.isEmpty(); }, kSendWaitMs));
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
     ASSERT_EQ(posted.size(), 1);
-    const QString xml =
-        QUrl::fromPercentEncoding(posted.first().toUtf8().replace('+', ' ')); // a form's spaces
+    const QString xml = postedXml();
     EXPECT_TRUE(posted.first().startsWith(
         QStringLiteral("https://site.invalid/programs/spot_in.php?spot=")));
+    EXPECT_TRUE(xml.contains(QString::fromUtf8("<comment>tnx \xF0\x9F\x93\xBB</comment>")))
+        << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<dxname>Ann First</dxname>"))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<dxcity>Boston</dxcity>"))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<dxtemp>75.0</dxtemp>"))) << xml.toStdString();
@@ -235,9 +270,33 @@ TEST_F(SendSpotTest, TheStationSiteSpotWaitsForNoWebCallbook)
         xml.contains(QStringLiteral("<dxlat>42.3600825417</dxlat><dxlon>-71.0588801312</dxlon>")))
         << xml.toStdString();
     EXPECT_EQ(velorin::testing::CallbookQueries(*server), 1);
-    pellum.reset();
-    server.reset();
-    calldata::ResetPellumShared();
+}
+
+// Another window's lookup while the weather near the station is asked
+// (here of a DX call the control answers from its own data at once) takes
+// nothing from the spot: the callbook's values are those of the spotted
+// call, read when its lookup answered.
+TEST_F(StationSiteSpotTest, AnotherLookupDuringTheWeatherLeavesTheSpotItsCallbookValues)
+{
+    offerSpot(QStringLiteral("tnx"));
+    // The moment the weather report is asked for, a DX call is looked up.
+    bool otherLookedUp = false;
+    QObject::connect(pellum.get(), &calldata::PellumControl::WebStatus, pellum.get(),
+                     [&](const QString &status) {
+                         if (otherLookedUp || !status.contains(kWeatherPath))
+                             return;
+                         otherLookedUp = true;
+                         pellum->LookupLater(QStringLiteral("G4ABC"), true, {});
+                     });
+    ASSERT_TRUE(SendSpot(g, false, 0, services));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !posted.isEmpty(); }, kSendWaitMs));
+    ASSERT_TRUE(otherLookedUp);
+    const QString xml = postedXml();
+    for (const char *element :
+         {"<dxname>Ann First</dxname>", "<dxcity>Boston</dxcity>", "<dxlat>42.3600825417</dxlat>",
+          "<dxlon>-71.0588801312</dxlon>", "<dxgrid>FN42</dxgrid>", "<cty>United States</cty>",
+          "<dxtemp>75.0</dxtemp>"})
+        EXPECT_TRUE(xml.contains(QLatin1String(element))) << element << " in " << xml.toStdString();
 }
 
 TEST(OwnSpotFrequency, KilohertzWithAPointAndHundredHertzUnits)
