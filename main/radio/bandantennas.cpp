@@ -72,14 +72,17 @@ qint16 RadioControl::InitRadioRotorAntennas(const QString &band)
     const QString antennaSql =
         QStringLiteral("SELECT Rotor, \"Offset\", Description FROM antennas WHERE Number = ?");
     if (rx > 0) {
-        if (firstRow(q, antennaSql, rx)) {
-            DebugTrace(QStringLiteral("RX Ant init: current rotor # is ") + q.value(0).toString());
-            a.useRxAntenna(Field16(q.value(0), a.rotorNumber()),
-                           Field16(q.value(1), a.antennaOffset()), describe(q.value(2)));
-        } else if (firstRow(q, antennaSql, tx)) {
-            DebugTrace(QStringLiteral("TX Ant init: current rotor # is ") + q.value(0).toString());
-            a.useTxAntenna(Field16(q.value(0), a.rotorNumber()),
-                           Field16(q.value(1), a.antennaOffset()), describe(q.value(2)));
+        const bool rxFound = firstRow(q, antennaSql, rx);
+        if (rxFound || firstRow(q, antennaSql, tx)) {
+            const qint16 rotor = Field16(q.value(0), a.rotorNumber());
+            const qint16 offset = Field16(q.value(1), a.antennaOffset());
+            // The rotor as taken, not as stored (2.6, NULL, 65537).
+            DebugTrace(QLatin1String(rxFound ? "RX" : "TX") +
+                       QStringLiteral(" Ant init: current rotor # is ") + QString::number(rotor));
+            if (rxFound)
+                a.useRxAntenna(rotor, offset, describe(q.value(2)));
+            else
+                a.useTxAntenna(rotor, offset, describe(q.value(2)));
         }
         DebugTrace(QStringLiteral("Rotor init: pRotorEnabled = ") +
                    (a.rotorEnabled() ? QStringLiteral("True") : QStringLiteral("False")));

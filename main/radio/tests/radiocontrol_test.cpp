@@ -1,5 +1,6 @@
 #include "busspy.h"
 #include "main/core/rigwrite.h"
+#include "main/core/tests/tracecapture.h"
 #include "main/logbook/logbookschema.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/commands/maincommands.h"
@@ -1437,6 +1438,34 @@ TEST_F(RadioControlTest, AntennaNumbersOutsideTheirFieldAreNotTaken)
     // A preferred antenna number that does not fit names no antenna.
     EXPECT_EQ(radio->InitRadioRotorAntennas(QStringLiteral("10M")), 0);
     EXPECT_EQ(a.rxAntennaDescription(), QString());
+}
+
+// The antenna's trace names the rotor number the band change takes, in
+// whole decimal, whatever the table holds.
+TEST_F(RadioControlTest, TheAntennaTraceNamesTheRotorTaken)
+{
+    sql(QStringLiteral("INSERT INTO bands VALUES ('20R', '1'), ('15R', '2'), ('10R', '3'), "
+                       "('40R', '9'), ('40T', '4')"));
+    sql(QStringLiteral("INSERT INTO antennas (Number, Description, Rotor, \"Offset\") VALUES "
+                       "(1, 'Yagi', 2.6, 0), (2, 'Beam', NULL, 0), (3, 'Wire', 65537, 0), "
+                       "(4, 'Loop', '7', 0)"));
+    const struct
+    {
+        const char *band, *trace;
+    } cases[] = {
+        {"20M", "RX Ant init: current rotor # is 3"},
+        {"15M", "RX Ant init: current rotor # is 0"},
+        {"10M", "RX Ant init: current rotor # is 0"},
+        {"40M", "TX Ant init: current rotor # is 7"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.band);
+        velorin::testing::TraceCapture trace;
+        const qint16 rotor = radio->InitRadioRotorAntennas(QLatin1String(c.band));
+        EXPECT_EQ(trace.linesStartingWith({QLatin1String("RX Ant"), QLatin1String("TX Ant")}),
+                  QStringList{QLatin1String(c.trace)});
+        EXPECT_TRUE(QLatin1String(c.trace).endsWith(QString::number(rotor)));
+    }
 }
 
 // A second PstRotator instance is reached at its own address and port; the
