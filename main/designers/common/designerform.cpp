@@ -140,6 +140,8 @@ void DesignerForm::addCanvas()
     QPalette shadow = Shape1->palette();
     shadow.setColor(QPalette::Window, QColor(128, 128, 128));
     Shape1->setPalette(shadow);
+    // The card's drawn shadow, no control: the mouse over it is over the frame.
+    Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Pic1 = new canvas::Pic(Picture3);
     Pic1->setObjectName(QStringLiteral("Pic1"));
     Pic1->setFrameShape(QFrame::NoFrame);

@@ -372,6 +372,8 @@ void Form1::buildControls()
     Shape1 = new QFrame(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setFrameShape(QFrame::Box);
+    // A drawn frame, no control: the mouse over it is over the window.
+    Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setMouseTracking(true);

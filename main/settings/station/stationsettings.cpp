@@ -168,6 +168,10 @@ void frmOptions::buildPages()
     body->addWidget(m_pages, 1);
     m_emptyPage = new QWidget(m_pages);
     m_pages->addWidget(m_emptyPage);
+    // With no page shown the page area is the dialog's own background, where
+    // a move of the mouse clears Cancel's flag.
+    m_emptyPage->setMouseTracking(true);
+    m_emptyPage->installEventFilter(this);
 
     int frameNumber = 3;
     auto page = [&](const QString &key) {
@@ -958,6 +962,8 @@ bool frmOptions::Text6_Validate()
 
 bool frmOptions::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_emptyPage && event->type() == QEvent::MouseMove)
+        bCancelMe = false;
     if (event->type() == QEvent::FocusOut && !m_checking) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         // Another window taking the focus is no leaving of the box.

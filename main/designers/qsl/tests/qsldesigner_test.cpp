@@ -410,3 +410,31 @@ TEST(QslDesigner, FieldListShowsEveryEntryWhole)
     }
     EXPECT_LE(list.geometry().right(), w.Picture3->geometry().left());
 }
+
+// While another window is active, a move of the mouse over the card's frame
+// ends the canvas editing: over the frame's bare ground and over the card's
+// drawn shadow alike, which is no control of its own.
+TEST(QslDesigner, AMoveOverTheCardsFrameFromAnotherWindowEndsTheEditing)
+{
+    Designer d;
+    Form28 &w = d.open();
+    const QRect card = w.Pic1->geometry();
+    const QRect shadow = w.Shape1->geometry();
+    const struct
+    {
+        const char *over;
+        QPoint at; // in the card's frame
+    } cases[] = {{"bare frame", {4, 4}},
+                 {"shadow right", {card.right() + 2, shadow.center().y()}},
+                 {"shadow below", {shadow.center().x(), card.bottom() + 2}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.over);
+        ASSERT_TRUE(w.Picture3->rect().contains(c.at));
+        ASSERT_FALSE(card.contains(c.at));
+        w.Pic1->setEditObjects(true);
+        d.active = false;
+        QTest::mouseMove(w.Picture3, c.at);
+        EXPECT_FALSE(w.Pic1->EditObjects());
+        d.active = true;
+    }
+}

@@ -277,6 +277,32 @@ TEST_F(SpectrumFixture, ToneBlocksShowOnTheWaterfallAndTheCursorReadsThem)
     EXPECT_EQ(w->mousePointer(), 0);
 }
 
+// A move of the mouse over the window's background, the drawn frame of the
+// right-hand panel included (a shape is no control), or over the panel
+// gives the pointer back.
+TEST_F(SpectrumFixture, ThePointerComesBackOverTheBackground)
+{
+    open();
+    const struct
+    {
+        const char *over; // none: the window's own background
+        QPoint at;        // in that widget
+    } cases[] = {{nullptr, {2, 2}}, {"Shape1", {0, 100}}, {"Picture1", {40, 330}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.over ? c.over : "background");
+        QWidget *over = c.over ? w->findChild<QWidget *>(QLatin1String(c.over)) : w.get();
+        ASSERT_TRUE(over && over->isVisible());
+        const QPoint at = over->mapTo(w.get(), c.at);
+        // Nothing else lies there.
+        if (over != w->Shape1)
+            ASSERT_EQ(w->childAt(at), c.over ? over : nullptr);
+        w->Audio1_MouseMove(0, 0, 100, 10);
+        ASSERT_EQ(w->mousePointer(), 2);
+        QTest::mouseMove(w.get(), at);
+        EXPECT_EQ(w->mousePointer(), 0);
+    }
+}
+
 TEST_F(SpectrumFixture, AClickTunesByTheComputedOffsetAndKeepsNineUndoSteps)
 {
     open();

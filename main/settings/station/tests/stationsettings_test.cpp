@@ -630,27 +630,42 @@ TEST_F(StationSettings, EscapeCancelsWithoutCheckingTheBoxLeft)
 }
 
 // Cancel's flag outlives the opening until the mouse crosses the dialog's
-// own background; moving over a control leaves it set.
+// own background; moving over a control leaves it set. With a group node
+// chosen no page is shown: the page area is background then.
 TEST_F(StationSettings, CancelFlagClearsOnlyOverTheBackground)
 {
     frmOptions d(globals(), std::make_unique<TestStationSettingsLinks>(links));
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    auto *stack = d.findChild<QStackedWidget *>();
+    auto *tree = find<QTreeWidget>(d, "TreeV");
     const struct
     {
-        const char *control; // none: the dialog's margin
+        const char *node;    // the tree's node chosen first
+        const char *control; // none: the dialog's margin; "" the page area
         bool staysSet;
-    } cases[] = {{"Text1", true},
-                 {"RadioButton1_2", true},
-                 {"TreeV", true},
-                 {"Button2", true},
-                 {nullptr, false}};
+    } cases[] = {{"Station Call", "Text1", true}, {"Station Call", "RadioButton1_2", true},
+                 {"Station Call", "TreeV", true}, {"Station Call", "Button2", true},
+                 {"Station Call", "", true},      {"Station Call", nullptr, false},
+                 {"Station", "", false},          {"CW", "", false}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.control ? c.control : "background");
+        SCOPED_TRACE(std::string(c.node) + " " + (c.control ? c.control : "background"));
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String(c.node))
+                tree->setCurrentItem(*it);
+        ASSERT_EQ(d.currentPageKey(), QLatin1String(c.node));
+        // From elsewhere: a move to where the mouse already is is no move.
+        QTest::mouseMove(&d, QPoint(4, 4));
+        ASSERT_TRUE(velorin::testing::DrainPostedEvents());
         d.bCancelMe = true;
         QWidget *target = &d;
         QPoint at(2, 2);
-        if (c.control) {
+        if (c.control && !*c.control) {
+            at = stack->mapTo(&d, stack->rect().center());
+            target = d.childAt(at);
+            ASSERT_TRUE(target);
+            at = target->mapFrom(&d, at);
+        } else if (c.control) {
             target = d.findChild<QWidget *>(QLatin1String(c.control));
             ASSERT_TRUE(target && target->isVisible());
             at = target->rect().center();
