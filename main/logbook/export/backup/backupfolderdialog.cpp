@@ -8,6 +8,7 @@
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -192,6 +193,18 @@ Form108::~Form108()
     // destructor and the delegate's signals would reach members already gone.
     disconnect(fv1->itemDelegate(), nullptr, this, nullptr);
     disconnect(m_model, nullptr, this, nullptr);
+}
+
+void Form108::keyPressEvent(QKeyEvent *event)
+{
+    // Enter ends the naming of a new folder; it is no OK of the dialog, even
+    // where the tree has let the key through to it.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !m_namingPath.isEmpty()) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QString Form108::selectedFolder() const

@@ -6,6 +6,7 @@
 #include <optional>
 
 class QFileSystemModel;
+class QKeyEvent;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -44,6 +45,9 @@ public:
     // The folder selected in the main tree, empty when none.
     QString selectedFolder() const;
     QString backupFolder() const { return m_backupFolder; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // Only the dialog's own shortcuts move the tree: it opens on the same
