@@ -908,6 +908,53 @@ TEST(KeyAndRelayServer, PttOnTheCwOrRigPortInAnotherSpellingSwitchesThatPort)
     }
 }
 
+// SetPTT takes one way: OmniRig before everything, a Ham Radio Deluxe rig
+// through its link even with a PTT port named (and the port stays off until
+// named again), else the port line, else the CAT command. PTTOff without a
+// PTT line does nothing; PTTOn without one releases instead of keying.
+TEST(KeyAndRelayServer, SetPttTakesOneWayAndPttOnWithoutALineReleases)
+{
+    const struct
+    {
+        const char *row;
+        bool omniRig;
+        qint16 family;
+        qint16 result;
+        const char *traced;
+        bool portStaysOn;
+    } cases[] = {{"OmniRig", true, 6, 1, "Omni set PTT to ON", true},
+                 {"Ham Radio Deluxe", false, 24, 1, "PTT set to True via CAT", false},
+                 {"port line", false, 6, 0, "PTT set to True via Port", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row);
+        PtyServerFixture f;
+        ASSERT_TRUE(f.pty.ready());
+        f.server->PTTSerialInit(f.pty.rigEnd(), 1);
+        f.server->state().OmniRigOn = c.omniRig;
+        f.server->state().RigFamily = c.family;
+        const qsizetype start = f.folder.readFile(QStringLiteral("rclog.txt")).size();
+        EXPECT_EQ(f.server->SetPTT(true), c.result);
+        const QString log =
+            QString::fromLatin1(f.folder.readFile(QStringLiteral("rclog.txt")).mid(start));
+        EXPECT_TRUE(log.contains(QLatin1String(c.traced))) << log.toStdString();
+        EXPECT_EQ(log.count(QStringLiteral("PTT set to")), c.omniRig ? 0 : 1) << log.toStdString();
+        EXPECT_EQ(log.contains(QStringLiteral("fPTTOn entered")), c.portStaysOn && !c.omniRig)
+            << log.toStdString();
+        EXPECT_EQ(f.server->state().PTTSerialOn, c.portStaysOn);
+    }
+
+    PtyServerFixture f;
+    ASSERT_TRUE(f.pty.ready());
+    qsizetype start = f.folder.readFile(QStringLiteral("rclog.txt")).size();
+    EXPECT_EQ(f.server->PTTOff(), 0);
+    EXPECT_FALSE(f.folder.readFile(QStringLiteral("rclog.txt")).mid(start).contains("fPTTO"));
+    start = f.folder.readFile(QStringLiteral("rclog.txt")).size();
+    EXPECT_EQ(f.server->PTTOn(), 0);
+    const QByteArray log = f.folder.readFile(QStringLiteral("rclog.txt")).mid(start);
+    EXPECT_TRUE(log.contains("fPTTOff entered for none")) << log.constData();
+    EXPECT_FALSE(log.contains("fPTTOn")) << log.constData();
+}
+
 // A CW line port reports its opening as the port answers it, True or False.
 TEST(CwLinePort, TheOpeningIsTracedWithItsResult)
 {

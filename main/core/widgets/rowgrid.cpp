@@ -71,12 +71,18 @@ void FitRowsToFont(QTableView &grid)
     grid.verticalHeader()->setDefaultSectionSize(QFontMetrics(grid.font()).height() + 4);
 }
 
-void CommitTypedCell(QAbstractItemView &view)
+QWidget *TypedCellEditor(const QAbstractItemView &view)
 {
     const QModelIndex i = view.currentIndex();
-    QWidget *editor = i.isValid() ? view.indexWidget(i) : nullptr;
+    return i.isValid() ? view.indexWidget(i) : nullptr;
+}
+
+void CommitTypedCell(QAbstractItemView &view)
+{
+    QWidget *editor = TypedCellEditor(view);
     if (!editor)
         return;
+    const QModelIndex i = view.currentIndex();
     // The delegate's own signals: the view writes and closes as on focus out.
     QAbstractItemDelegate *delegate = view.itemDelegateForIndex(i);
     emit delegate->commitData(editor);

@@ -39,6 +39,10 @@ bool IsTypeAheadKey(const QKeyEvent &key);
 // of the grid's font: call it again after each change of that font.
 void FitRowsToFont(QTableView &grid);
 
+// The editor of a cell still being typed in the view's current cell; null
+// when none is open.
+QWidget *TypedCellEditor(const QAbstractItemView &view);
+
 // Hands a cell still being typed in the view's current cell to its model,
 // as leaving the cell would, and closes its editor; nothing without one.
 // A command that reads the rows calls it first, or the typed text is lost.

@@ -121,7 +121,8 @@ LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
     m_host.logView.setWindowOpen(true);
     connect(&*m_output, &GridQslOutput::eqslUploadAsked, this, &LogGrid::eqslUploadAsked);
     connect(&*m_output, &GridQslOutput::queuesAnswered, this, &LogGrid::updateCommands);
-    connect(&*m_output, &GridQslOutput::labelsDone, this, [this] { m_model->refresh(); });
+    connect(&*m_output, &GridQslOutput::labelsDone, this,
+            [this] { m_query->resyncTo(m_selection->currentId()); });
     updateCommands();
 }
 

@@ -4,6 +4,7 @@
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
 #include "main/core/textencoders.h"
+#include "main/core/widgets/rowgrid.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logwindow/entrybox.h"
 #include "main/logwindow/entryrules.h"
@@ -68,6 +69,19 @@ void LogGridQuery::resyncTo(qint64 id)
 {
     if (!m_model.hasQuery())
         return;
+    // A change read in late (an upload's answer, another window's save, a
+    // label run) would close the cell's editor and drop what is typed.
+    if (QWidget *editor = TypedCellEditor(m_view)) {
+        if (!std::exchange(m_resyncAfterCell, true))
+            connect(
+                editor, &QObject::destroyed, this,
+                [this] {
+                    m_resyncAfterCell = false;
+                    resyncTo(m_selection.currentId());
+                },
+                Qt::QueuedConnection);
+        return;
+    }
     const QList<qint64> kept = m_selection.ids();
     m_bypass = true;
     m_model.refresh();

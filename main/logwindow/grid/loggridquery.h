@@ -41,7 +41,9 @@ public:
     // The query again for the call in the entry.
     void requery();
     // Reads the rows again and stands on the contact `id` when listed; the
-    // selected contacts stay selected.
+    // selected contacts stay selected. While a cell is being typed the read
+    // waits until the cell is left, and then stands on the contact current
+    // by then.
     void resyncTo(qint64 id);
     // The rows changed in place: reads them again and stands on the contact.
     void reloadKeeping(qint64 id);
@@ -104,6 +106,8 @@ private:
     bool m_listedContacts = false;
     bool m_dupeFound = false;
     bool m_gridReady = false;
+    // A re-read waits for the cell being typed.
+    bool m_resyncAfterCell = false;
 };
 
 } // namespace velorin

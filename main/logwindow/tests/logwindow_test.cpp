@@ -111,6 +111,16 @@ protected:
         ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO countylist VALUES ('CA', 'Alameda'), "
                                           "('CA', 'Alpine'), ('NV', 'Clark')")));
     }
+    // The window uploading each contact it logs; the upload's answer comes
+    // when the test calls the one kept in `answers`.
+    Form23 &openWithHeldEqslAnswers(QList<std::function<void(const QStringList &)>> &answers)
+    {
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("eQSLSendWhenLogged"),
+                         QStringLiteral("True"));
+        TestLogWindowServices s = services();
+        s.on.submitEqsl = [&answers](qint64, auto answered) { answers << std::move(answered); };
+        return open(std::move(s));
+    }
     // The window with a contact on the air: the call typed and its start
     // stamped, the clock's first tick run.
     Form23 &openInContact(const QString &call)
@@ -1129,16 +1139,74 @@ TEST_F(Form23Test, ALateEqslAnswerMarksTheUploadedContact)
     EXPECT_EQ(reread.count(), 1);
 }
 
+// A late change read into the grid (the answer of an upload on logging,
+// another window's change of contacts) while the operator types in a cell:
+// the cell stays open with what was typed, and the grid catches up once the
+// cell is left.
+TEST_F(Form23Test, ALateReReadLeavesTheCellBeingTyped)
+{
+    QList<std::function<void(const QStringList &)>> answers;
+    Form23 &w = openWithHeldEqslAnswers(answers);
+    w.resize(800, 600);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const struct
+    {
+        const char *road;
+        const char *call;
+        const char *typed;
+    } cases[] = {{"eQSL answer", "DL1ABC", "Joe"}, {"another window's change", "G3XYZ", "Ann"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.road);
+        w.setBoxText(QStringLiteral("Calltext"), QString::fromLatin1(c.call));
+        ASSERT_TRUE(w.LogContact());
+        const qsizetype asked = answers.size();
+        if (QLatin1String(c.road) == QLatin1String("eQSL answer"))
+            ASSERT_TRUE(QTest::qWaitFor([&] { return answers.size() == asked + 1; }));
+        LogGrid &grid = *w.grid();
+        const auto &columns = grid.model().columns();
+        int name = -1;
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns.at(i).caption == QLatin1String("Name"))
+                name = i;
+        ASSERT_GE(name, 0);
+        const int row = grid.model().rowOfId(rows().last()["id"].toLongLong());
+        ASSERT_GE(row, 0);
+        QTableView *view = grid.view();
+        view->setFocus();
+        view->setCurrentIndex(grid.model().index(row, name));
+        QTest::keyClick(view, Qt::Key_F2);
+        const QPointer<QLineEdit> editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        QSignalSpy reread(&grid.model(), &QAbstractItemModel::modelReset);
+        if (QLatin1String(c.road) == QLatin1String("eQSL answer"))
+            answers.last()({QStringLiteral("OK: accepted")});
+        else
+            g.Log.tellContactsChanged();
+        ASSERT_TRUE(velorin::testing::DrainPostedEvents());
+        ASSERT_TRUE(editor && editor->isVisible());
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(reread.count(), 0);
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(velorin::testing::DrainPostedEvents());
+        EXPECT_EQ(rows().last()["his_name"].toString(), QString::fromLatin1(c.typed));
+        const int now = grid.model().rowOfId(rows().last()["id"].toLongLong());
+        EXPECT_EQ(grid.model().value(now, "his_name").toString(), QString::fromLatin1(c.typed));
+        // The re-read that waited comes now.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return reread.count() == 1; }));
+        EXPECT_EQ(grid.currentId(), rows().last()["id"].toLongLong());
+    }
+    EXPECT_EQ(rows().first()["qsl_sent_via"], QStringLiteral("eQSL"));
+}
+
 // A contact deleted while its upload was out: the answer finds no row, and
 // nothing counts as written (no backup for changes, no window reads again).
 TEST_F(Form23Test, AnEqslAnswerForADeletedContactWritesNothing)
 {
-    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("eQSLSendWhenLogged"),
-                     QStringLiteral("True"));
     QList<std::function<void(const QStringList &)>> answers;
-    TestLogWindowServices s = services();
-    s.on.submitEqsl = [&answers](qint64, auto answered) { answers << std::move(answered); };
-    Form23 &w = open(std::move(s));
+    Form23 &w = openWithHeldEqslAnswers(answers);
     w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("DL1ABC"));
     ASSERT_TRUE(w.LogContact());
     ASSERT_TRUE(QTest::qWaitFor([&answers] { return answers.size() == 1; }));

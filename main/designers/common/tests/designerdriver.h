@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTime>
 #include <QTimer>
@@ -43,6 +45,20 @@ inline QStringList PressEveryPatternCell(QWidget &picker, double dpi,
         styles << chosen();
     }
     return styles;
+}
+
+// Clicks the check box of the field picker's entry `row` with `button`, as
+// the operator does.
+inline void ClickEntryBox(FieldPicker &list, int row, Qt::MouseButton button = Qt::LeftButton)
+{
+    list.scrollToItem(list.item(row));
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    option.rect = list.visualItemRect(list.item(row));
+    option.features = QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box =
+        list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list);
+    QTest::mouseClick(list.viewport(), button, {}, box.center());
 }
 
 // Presses `at` on `opener`, whose pop-up menu runs its own loop, and

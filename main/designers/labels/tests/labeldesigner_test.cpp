@@ -13,8 +13,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QStatusBar>
-#include <QStyle>
-#include <QStyleOptionViewItem>
 #include <QToolBar>
 
 namespace velorin::designers::labels::testing {
@@ -251,16 +249,7 @@ TEST(LabelFieldObjects, MouseUntickThenTickOfAnotherPlacesIt)
     BlankLabel d;
     Form32 &w = *d.w;
     QApplication::setActiveWindow(&w);
-    const auto clickBox = [&w](int row) {
-        w.List1->scrollToItem(w.List1->item(row));
-        QStyleOptionViewItem option;
-        option.initFrom(w.List1);
-        option.rect = w.List1->visualItemRect(w.List1->item(row));
-        option.features = QStyleOptionViewItem::HasCheckIndicator;
-        const QRect box = w.List1->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator,
-                                                           &option, w.List1);
-        QTest::mouseClick(w.List1->viewport(), Qt::LeftButton, {}, box.center());
-    };
+    const auto clickBox = [&w](int row) { designers::testing::ClickEntryBox(*w.List1, row); };
     clickBox(3); // Name
     ASSERT_TRUE(w.List1->isTicked(3));
     EXPECT_GT(d.pic().ObjectIndex("Name"), 0);

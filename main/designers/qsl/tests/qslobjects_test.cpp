@@ -175,6 +175,98 @@ TEST(QslObjects, RemovedFieldsComeBackAsTheyWere)
     EXPECT_EQ(d.object("ARRL").section(QLatin1Char(' '), 0, 4), QStringLiteral("7 40 250 60 120"));
 }
 
+// The operator's road: the mouse on an entry's check box, the space bar on
+// the highlighted entry. Each text field goes and comes back where and as it
+// stood, the font band hides, and the next tick is the operator's own.
+TEST(QslObjects, ATextFieldUntickedByTheOperatorComesBackWhereItStood)
+{
+    BlankCard d;
+    Form28 &w = *d.w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QApplication::setActiveWindow(&w);
+    const auto clickBox = [&w](int row, Qt::MouseButton button = Qt::LeftButton) {
+        designers::testing::ClickEntryBox(*w.List1, row, button);
+    };
+    const auto spaceBar = [&w](int row) {
+        w.List1->setFocus();
+        w.List1->setCurrentRow(row);
+        QTest::keyClick(w.List1, Qt::Key_Space);
+    };
+    const struct
+    {
+        int entry;
+        bool bySpace;
+    } cases[] = {{0, false},  {1, true},  {2, false},  {3, true},  {4, false},  {5, true},
+                 {6, false},  {7, true},  {8, false},  {10, true}, {11, false}, {12, true},
+                 {13, false}, {14, true}, {15, false}, {16, true}, {20, false}, {21, true}};
+    for (const auto &c : cases) {
+        const QslField &field = QslFieldCatalogue()[size_t(c.entry)];
+        const QString name = QLatin1String(field.object);
+        SCOPED_TRACE(name.toStdString());
+        clickBox(c.entry);
+        ASSERT_TRUE(w.List1->isTicked(c.entry));
+        ASSERT_GT(w.Pic1->ObjectIndex(name), 0);
+        w.Pic1->SetObjectLeft(name, 77 + c.entry);
+        w.Pic1->SetObjectTop(name, 33 + c.entry);
+        w.Pic1->SetObjectAttributes(name, QStringLiteral("FontBold=1"), 1);
+        const QString look = w.Pic1->ObjectAttributes(w.Pic1->ObjectIndex(name));
+        w.Pic1->SelectObject(QStringLiteral("Call"));
+        w.FontsBand->setVisible(true);
+        // Another button on the box ticks nothing.
+        for (const Qt::MouseButton other : {Qt::RightButton, Qt::MiddleButton}) {
+            clickBox(c.entry, other);
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+            ASSERT_TRUE(w.List1->isTicked(c.entry));
+        }
+        if (c.bySpace)
+            spaceBar(c.entry);
+        else
+            clickBox(c.entry);
+        EXPECT_FALSE(w.List1->isTicked(c.entry));
+        EXPECT_EQ(w.Pic1->ObjectIndex(name), 0);
+        EXPECT_FALSE(w.FontsBand->isVisible());
+        EXPECT_TRUE(w.bJustCut);
+        EXPECT_EQ(w.keptLayouts[size_t(c.entry)].left, 77 + c.entry);
+        EXPECT_EQ(w.keptLayouts[size_t(c.entry)].top, 33 + c.entry);
+        if (c.bySpace)
+            spaceBar(c.entry);
+        else
+            clickBox(c.entry);
+        EXPECT_TRUE(w.List1->isTicked(c.entry));
+        const int back = w.Pic1->ObjectIndex(name);
+        ASSERT_GT(back, 0);
+        EXPECT_EQ(w.Pic1->ObjectLeft(back), 77 + c.entry);
+        EXPECT_EQ(w.Pic1->ObjectTop(back), 33 + c.entry);
+        EXPECT_EQ(w.Pic1->ObjectAttributes(back), look);
+    }
+
+    // Deleted with the Delete key while ticked: the entry unticks, and the
+    // operator's next tick places the field again.
+    clickBox(21);
+    ASSERT_FALSE(w.List1->isTicked(21));
+    clickBox(21);
+    ASSERT_GT(w.Pic1->ObjectIndex(QStringLiteral("RigPwr")), 0);
+    w.Pic1->SelectObject(QStringLiteral("RigPwr"));
+    w.Pic1->setFocus();
+    QTest::keyClick(w.Pic1->viewport(), Qt::Key_Delete);
+    EXPECT_EQ(w.Pic1->ObjectIndex(QStringLiteral("RigPwr")), 0);
+    EXPECT_FALSE(w.List1->isTicked(21));
+    EXPECT_FALSE(w.bIgnoreItemCheck);
+    clickBox(21);
+    EXPECT_GT(w.Pic1->ObjectIndex(QStringLiteral("RigPwr")), 0);
+    // Ctrl+Z brings back the one removal, and only once.
+    clickBox(2);
+    ASSERT_EQ(w.Pic1->ObjectIndex(QStringLiteral("Adr1")), 0);
+    QTest::keyClick(w.List1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_GT(w.Pic1->ObjectIndex(QStringLiteral("Adr1")), 0);
+    EXPECT_FALSE(w.List1->isTicked(2));
+    w.Pic1->DeleteObject(QStringLiteral("Adr1"));
+    QTest::keyClick(w.List1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.Pic1->ObjectIndex(QStringLiteral("Adr1")), 0);
+}
+
 TEST(QslObjects, ThePickersOwnTicksAndSwitches)
 {
     Designer d;
