@@ -2,6 +2,7 @@
 
 #include "main/core/assignchanged.h"
 #include "main/core/fieldtext.h"
+#include "main/core/wholenumber.h"
 
 #include <utility>
 
@@ -69,7 +70,9 @@ void FocusCallState::setSpotBandAndMode(const QString &band, const QString &mode
 void FocusCallState::setBearing(double degrees)
 {
     m_bearing = degrees;
-    m_bearingDegrees = static_cast<qint16>(degrees);
+    // The callsign control's answer is no whole heading yet: one that is no
+    // number or beyond 16 bits turns no rotor to a made-up value.
+    m_bearingDegrees = WholeNumberOf<qint16>(degrees).value_or(0);
 }
 
 void FocusCallState::showWorkedBefore(const QString &call)

@@ -128,6 +128,8 @@ struct WindowFixture
     QList<int> keys;
     QList<int> keysTaken; // keys the function-key handler acts on, as the radio's does
     QHash<QString, QString> dxcc;
+    // The Composite Award Selection's answer: none is its Cancel.
+    std::optional<QString> compositeChoice;
 
     WindowFixture()
     {
@@ -170,6 +172,9 @@ struct WindowFixture
             return keysTaken.contains(k.key());
         };
         s->on.quickDxccNumber = [this](const QString &call) { return dxcc.value(call); };
+        s->on.chooseCompositeAwards = [this](const QString &, AwardView) {
+            return compositeChoice;
+        };
         form = new Form70(g, std::move(s));
         auto p = std::make_shared<TestAwardPrompts>();
         p->on.message = [this](QMessageBox::Icon, const QString &text,
@@ -1366,6 +1371,44 @@ TEST(Form70, RefreshKeepsTheCompositeInTheOrderOfTheLastHeaderClick)
     w.child<QPushButton>("Command2")->click();
     EXPECT_TRUE(w.waitIdle());
     EXPECT_EQ(calls(), (QStringList{"G4AAA", "JA1ZZZ", "K1ABC"}));
+}
+
+// A composite choice that selects no category empties the table with its
+// one message, and the next build runs as usual.
+TEST(Form70, ACompositeChoiceOfNoCategoryEmptiesTheTableWithItsMessage)
+{
+    const struct
+    {
+        const char *name;
+        std::optional<QString> choice;
+        QString before; // the choice the window held
+        QString message;
+    } cases[] = {
+        {"no box checked", QStringLiteral("00000000000000000"), QStringLiteral("1"),
+         QStringLiteral("No QSO's found.")},
+        {"cancelled without an earlier choice", std::nullopt, QString(),
+         QStringLiteral("No QSO's found.")},
+        {"no category marked", std::nullopt, QStringLiteral("02"),
+         QStringLiteral("Nothing to print.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowFixture w;
+        w.f.addLink({70010, w.f.addContact(Qso{})});
+        w.open();
+        ASSERT_GT(w.f.scalar(QStringLiteral("SELECT count(*) FROM temp70")).toInt(), 0);
+        w.form->setActiveAwards(c.before);
+        w.compositeChoice = c.choice;
+        w.messages.clear();
+        w.choose(QStringLiteral("Composite (Multiple Awards)"));
+        EXPECT_EQ(w.messages, QStringList{c.message});
+        EXPECT_EQ(w.model()->rowCount(), 0);
+        EXPECT_EQ(w.f.scalar(QStringLiteral("SELECT count(*) FROM temp70")).toInt(), 0);
+        EXPECT_FALSE(w.form->award().buildingEntityTable());
+        // The build is over: the next one fills the table.
+        w.choose(QStringLiteral("Mixed"));
+        EXPECT_GT(w.model()->rowCount(), 0);
+    }
 }
 
 namespace {

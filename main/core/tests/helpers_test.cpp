@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace velorin;
 
@@ -115,6 +116,43 @@ TEST(MainCaption, TextAndBearing)
                                 nullptr),
               QStringLiteral("Velorin (LOGBOOK: Main) JA1XYZ "));
     EXPECT_EQ(g.focus().bearing(), 7);
+}
+
+// A heading the callsign control answers that is no number or does not fit
+// the 16-bit heading leaves the whole-degree heading at 0, not a made-up one.
+TEST(UpdateMainCaption, AHeadingBeyondSixteenBitsIsNoHeading)
+{
+    struct Places final : CaptionLookup
+    {
+        double answer = 0;
+        std::optional<QString> country(const QString &) override { return QString(); }
+        double latitude(const QString &) override { return 0; }
+        double longitude(const QString &) override { return 0; }
+        double bearing(double, double, double, double) override { return answer; }
+    };
+    const struct
+    {
+        double answer;
+        qint16 degrees;
+    } cases[] = {{359.9, 359},
+                 {32767.5, 32767},
+                 {-32768.5, -32768},
+                 {32768, 0},
+                 {1e9, 0},
+                 {-1e9, 0},
+                 {std::numeric_limits<double>::quiet_NaN(), 0},
+                 {std::numeric_limits<double>::infinity(), 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        Globals g;
+        g.focus().setCall(QStringLiteral("JA1XYZ"));
+        g.focus().setBearingDegrees(123);
+        Places lookup;
+        lookup.answer = c.answer;
+        UpdateMainCaption(g, QStringLiteral("/d/Logbook.db"), QStringLiteral("Main"), 40, -75,
+                          &lookup);
+        EXPECT_EQ(g.focus().bearingDegrees(), c.degrees);
+    }
 }
 
 TEST(ConnectToInternet, IgnoreErrorsSkipsTheDial)

@@ -180,6 +180,40 @@ TEST_F(Form23Test, LoggingAfterALookupShowsAllContactsAgainUnlessWorkedBeforeIsO
     g.LogLookupType = 0;
 }
 
+// Enter logs a call typed in small letters in capitals; the entry then keeps
+// the contact (Leave Data) or is ready for the next station (Clear Data), and
+// the Instant Web Page's follow switch is as it was, also after a refused save.
+TEST_F(Form23Test, LoggingKeepsOrClearsTheEntryAndLeavesTheWebPageSwitch)
+{
+    const struct
+    {
+        qint32 leaveData;
+        bool follows;
+        const char *report; // the report sent; "5x" is refused at the save
+        const char *callAfter;
+    } cases[] = {{1, false, "59", "DL1ABC"}, {1, true, "59", "DL1ABC"}, {2, false, "59", ""},
+                 {2, true, "59", ""},        {2, true, "5x", "DL1ABC"}, {2, false, "5x", "DL1ABC"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.leaveData) + (c.follows ? " following " : " ") + c.report);
+        g.LeaveQSOData = c.leaveData;
+        g.focus().setWebPageFollows(c.follows);
+        open();
+        const qsizetype before = rows().size();
+        type("His_RSTtext", QString::fromLatin1(c.report));
+        type("Calltext", QStringLiteral("dl1abc"));
+        boxes.clear();
+        enter();
+        const bool refused = QLatin1String(c.report) == QLatin1String("5x");
+        ASSERT_EQ(rows().size(), before + (refused ? 0 : 1)) << boxes.join('|').toStdString();
+        if (!refused)
+            EXPECT_EQ(rows().last()["call"].toString(), QStringLiteral("DL1ABC"));
+        EXPECT_EQ(boxes.size(), refused ? 1 : 0) << boxes.join('|').toStdString();
+        EXPECT_EQ(edit("Calltext")->text(), QLatin1String(c.callAfter));
+        EXPECT_EQ(g.focus().webPageFollows(), c.follows);
+        closeWindow();
+    }
+}
+
 // While tracing, a contest counter at its largest value ends the logging's
 // steps with "AL AETL err: ", and a backup count at its largest with
 // "AL MNQ err: "; the contact is stored either way.
