@@ -934,15 +934,19 @@ void Form34::FillFromCallLookup()
     // The callbook may be on the web: the window goes on while it answers,
     // and a second Lookup meanwhile starts nothing.
     const qint64 shownId = m_shownId;
+    // Disabling the window takes the keyboard focus away; it comes back.
+    const QPointer<QWidget> focused = focusWidget() ? focusWidget() : m_grid;
     setEnabled(false); // no edit, save or move while the callbook answers
     setCursor(Qt::WaitCursor);
     FillRowsFromCallLater(aQSOData, sCall, m_s->facts(), fill,
-                          [self, row, shownId](QsoEditRows rows, bool changed) {
+                          [self, row, shownId, focused](QsoEditRows rows, bool changed) {
                               if (!self)
                                   return;
                               self->bBusy = false;
                               self->setEnabled(true);
                               self->unsetCursor();
+                              if (QWidget *back = focused ? focused.data() : self->m_grid)
+                                  back->setFocus();
                               // The rows belong to the contact that was shown when asked.
                               if (self->m_shownId != shownId)
                                   return;

@@ -1408,7 +1408,8 @@ TEST_F(QsoEditWebLookupTest, ALookupOverATypedCellFillsAsAfterTheCellWasLeft)
 
 // Values the window fixes itself (the checks before a save, the entity
 // picked from the prefix grid, a callbook lookup) leave the current cell
-// where the operator left it, and no field is read out as if moved to.
+// where the operator left it, with the keyboard focus, and no field is read
+// out as if moved to.
 TEST_F(QsoEditWebLookupTest, FixedValuesReadOutNoField)
 {
     add(W1aw());
@@ -1458,6 +1459,7 @@ TEST_F(QsoEditWebLookupTest, FixedValuesReadOutNoField)
             EXPECT_EQ(asked.size(), 1) << asked.join('|').toStdString();
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(form->currentFieldRow(), call);
+        EXPECT_EQ(QApplication::focusWidget(), form->grid()) << "the keys still go to the fields";
         EXPECT_FALSE(spoken.join('|').contains(QStringLiteral(": current value:")))
             << spoken.join('|').toStdString();
         form.reset();
