@@ -155,6 +155,7 @@ TEST_F(PellumControlTest, MissingLoTWListStopsCreationBeforeTheBandPlan)
     EXPECT_TRUE(readLog(QStringLiteral("Pellumlog.txt"))
                     .contains(QStringLiteral(" Pellumcontrol error: ")));
     EXPECT_EQ(control->GetQuickDXCCNumber(QStringLiteral("G4ABC")), QStringLiteral("0"));
+    EXPECT_EQ(control->GetIsLoTW(QStringLiteral("K1ABC")), QStringLiteral("N"));
 }
 
 TEST(ResolveDataFolders, AlwaysTheDocumentsFolderNeverTheProgramFolder)

@@ -371,6 +371,13 @@ TEST_F(TransferTest, StationSiteTexts)
     EXPECT_EQ(spots[1].value(QStringLiteral("query")).toString(),
               QStringLiteral("call=K1ABC%2FP+%C3%A9%26%F0%9F%93%BB"));
     EXPECT_EQ(RequestParam(spots[1], "call"), call);
+    // A line break goes as the site's paragraph mark.
+    EXPECT_EQ(spotComments(QStringLiteral("K1ABC\nQSL")), QStringLiteral("Loud on 20m"));
+    EXPECT_EQ(server->requests(QStringLiteral("/orlimb/orlimbbiodxspot.php"))
+                  .last()
+                  .value(QStringLiteral("query"))
+                  .toString(),
+              QStringLiteral("call=K1ABC%3CP%3EQSL"));
 
     server->route(QStringLiteral("/programs/GetDXNewsForVL.php"), {QStringLiteral("NOT FOUND: x")});
     EXPECT_EQ(siteText(&PellumControl::GetDXNewsLater), QStringLiteral("No news found at Sendora"));
