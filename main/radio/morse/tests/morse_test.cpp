@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <utility>
+#include <vector>
 
 using namespace velorin;
 using namespace velorin::radio::morse;
@@ -234,6 +236,68 @@ TEST_F(MorseFixture, EveryKeyOneSendAndTheHold)
     EXPECT_EQ(sent, QStringList({QStringLiteral("=")}));
 }
 
+// Text pasted into the type-ahead box goes to the keyer once, by every road
+// the box pastes on, and waits while the hold is on: the box shows only
+// what went out or is held.
+TEST_F(MorseFixture, TextPastedIntoTheTypeAheadBoxGoesOutByEveryRoad)
+{
+    ASSERT_TRUE(ShowMorseActive(*w));
+    w->sendmex->setFocus();
+    const QString text = QStringLiteral("cq de k1abc");
+    QClipboard *clipboard = QApplication::clipboard();
+    clipboard->setText(text);
+    auto key = [this](Qt::Key k, Qt::KeyboardModifiers m) {
+        return [this, k, m] { QTest::keyClick(w->sendmex, k, m); };
+    };
+    auto menuPaste = [this] {
+        const std::unique_ptr<QMenu> menu(w->sendmex->createStandardContextMenu());
+        QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"));
+        ASSERT_NE(paste, nullptr);
+        paste->trigger();
+    };
+    struct Road
+    {
+        const char *name;
+        bool hold;
+        std::function<void()> paste;
+    };
+    std::vector<Road> roads = {
+        {"Ctrl+V", false, key(Qt::Key_V, Qt::ControlModifier)},
+        {"the box's menu", false, menuPaste},
+        {"Ctrl+V while the hold is on", true, key(Qt::Key_V, Qt::ControlModifier)},
+        {"the box's menu while the hold is on", true, menuPaste},
+    };
+    if (QKeySequence::keyBindings(QKeySequence::Paste)
+            .contains(QKeySequence(Qt::ShiftModifier | Qt::Key_Insert)))
+        roads.push_back({"Shift+Insert", false, key(Qt::Key_Insert, Qt::ShiftModifier)});
+    if (clipboard->supportsSelection()) {
+        clipboard->setText(text, QClipboard::Selection);
+        roads.push_back({"the middle button", false, [this] {
+                             QTest::mouseClick(w->sendmex->viewport(), Qt::MiddleButton,
+                                               Qt::NoModifier, QPoint(5, 5));
+                         }});
+    }
+    for (const Road &r : roads) {
+        SCOPED_TRACE(r.name);
+        w->sendmex->clear();
+        if (r.hold)
+            w->command(1032)->trigger();
+        sent.clear();
+        r.paste();
+        EXPECT_EQ(w->sendmex->toPlainText(), text);
+        if (r.hold) {
+            EXPECT_TRUE(sent.isEmpty());
+            EXPECT_EQ(w->sHeldText, QStringLiteral(" ") + text);
+            w->command(1032)->trigger();
+            EXPECT_EQ(sent, QStringList({QStringLiteral(" ") + text + QStringLiteral(" "),
+                                         QStringLiteral("!")}));
+        } else {
+            EXPECT_EQ(sent, QStringList{text});
+        }
+    }
+    EXPECT_FALSE(w->sendmex->acceptDrops()) << "a drag inside the box would send it twice";
+}
+
 TEST_F(MorseFixture, MessagesAbortAndSpeed)
 {
     w->ProcessCWButton(4);
@@ -343,7 +407,7 @@ TEST_F(MorseFixture, TheGreyAndBlackStayOnTheBoxesTheyColour)
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     const QString lines = QStringLiteral("E\n").repeated(200);
-    for (QPlainTextEdit *box : {w->sendmex, w->sendmex2}) {
+    for (QPlainTextEdit *box : {static_cast<QPlainTextEdit *>(w->sendmex), w->sendmex2}) {
         box->setPlainText(lines);
         box->verticalScrollBar()->setValue(0);
     }
