@@ -59,6 +59,14 @@ TEST(MorseKeys, CharactersAsTheKeyerSendsThem)
         {Qt::Key_Pause, Qt::NoModifier, ""},
         {Qt::Key_Up, Qt::NoModifier, ""},
         {Qt::Key_Exclam, Qt::ShiftModifier | Qt::AltModifier, "1"},
+        // The numeric pad's keys send what they type.
+        {Qt::Key_Asterisk, Qt::KeypadModifier, "*"},
+        {Qt::Key_Slash, Qt::KeypadModifier, "/"},
+        {Qt::Key_Period, Qt::KeypadModifier, "."},
+        {Qt::Key_Plus, Qt::KeypadModifier, "+"},
+        {Qt::Key_Minus, Qt::KeypadModifier, "-"},
+        {Qt::Key_7, Qt::KeypadModifier | Qt::ShiftModifier, "7"},
+        {Qt::Key_Enter, Qt::KeypadModifier, " "},
     };
     for (const Case &c : cases)
         EXPECT_EQ(MorseKeyCharacter(c.key, c.mods), QLatin1String(c.text)) << c.key;
@@ -234,6 +242,13 @@ TEST_F(MorseFixture, EveryKeyOneSendAndTheHold)
     sent.clear();
     QTest::keyClick(w->sendmex, Qt::Key_Backspace);
     EXPECT_EQ(sent, QStringList({QStringLiteral("=")}));
+
+    // The numeric pad's star goes out as the star the box shows.
+    w->sendmex->clear();
+    sent.clear();
+    QTest::keyClick(w->sendmex, Qt::Key_Asterisk, Qt::KeypadModifier);
+    EXPECT_EQ(w->sendmex->toPlainText(), QStringLiteral("*"));
+    EXPECT_EQ(sent, QStringList({QStringLiteral("*")}));
 }
 
 // Text pasted into the type-ahead box goes to the keyer once, by every road
