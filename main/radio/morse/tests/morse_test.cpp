@@ -313,6 +313,19 @@ TEST_F(MorseFixture, TextPastedIntoTheTypeAheadBoxGoesOutByEveryRoad)
     EXPECT_FALSE(w->sendmex->acceptDrops()) << "a drag inside the box would send it twice";
 }
 
+// Clear while the program closes empties the boxes and keys no abort.
+TEST_F(MorseFixture, AClearWhileClosingSendsNoAbort)
+{
+    type("cq");
+    w->cmnTavrix_CWCharacterSent(QStringLiteral("CQ"));
+    g.ShuttingDown = true;
+    sent.clear();
+    w->command(1033)->trigger();
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_TRUE(w->sendmex->toPlainText().isEmpty());
+    EXPECT_TRUE(w->sendmex2->toPlainText().isEmpty());
+}
+
 TEST_F(MorseFixture, MessagesAbortAndSpeed)
 {
     w->ProcessCWButton(4);
