@@ -326,6 +326,22 @@ TEST_F(MorseFixture, AClearWhileClosingSendsNoAbort)
     EXPECT_TRUE(w->sendmex2->toPlainText().isEmpty());
 }
 
+// A message button sends its message on the left button only and hands
+// the keyboard back to the type-ahead box, caret at the end.
+TEST_F(MorseFixture, AMessageButtonSendsOnTheLeftButtonAndGivesTheBoxTheKeys)
+{
+    ASSERT_TRUE(ShowMorseActive(*w));
+    w->sendmex2->setFocus();
+    for (Qt::MouseButton other : {Qt::RightButton, Qt::MiddleButton})
+        QTest::mouseClick(w->button(4), other);
+    EXPECT_TRUE(sent.isEmpty());
+    w->EditCWMessages->hide(); // the right button's menu
+    QTest::mouseClick(w->button(4), Qt::LeftButton);
+    EXPECT_EQ(sent, QStringList({QStringLiteral(" "), QStringLiteral("'* ")}));
+    EXPECT_EQ(QApplication::focusWidget(), w->sendmex);
+    EXPECT_EQ(w->sendmex->textCursor().position(), w->sendmex->toPlainText().size());
+}
+
 TEST_F(MorseFixture, MessagesAbortAndSpeed)
 {
     w->ProcessCWButton(4);
