@@ -125,12 +125,14 @@ clsWeb::clsWeb(NimbrelSetup setup, QObject *parent)
     m_meterTimer->setInterval(3000);
     connect(m_meterTimer, &QTimer::timeout, this, &clsWeb::meterTick);
 
-    m_audio = std::make_unique<platform::AudioConverter>();
-    connect(m_audio.get(), &platform::AudioConverter::progress, this, [this](int percent) {
+    // Named as the encoder on the hidden window: its reports can be watched.
+    m_audio = new platform::AudioConverter(this);
+    m_audio->setObjectName(QStringLiteral("xAudioConvert"));
+    connect(m_audio, &platform::AudioConverter::progress, this, [this](int percent) {
         if (percent > 99 && gateOpen())
             emit AudioConvertDone(true);
     });
-    connect(m_audio.get(), &platform::AudioConverter::failed, this, [this](const QString &reason) {
+    connect(m_audio, &platform::AudioConverter::failed, this, [this](const QString &reason) {
         trace(QStringLiteral("Audio conversion: ") + reason);
     });
 

@@ -238,7 +238,7 @@ private:
     std::unique_ptr<TelnetFilter> m_telnetFilter;
     std::unique_ptr<TelnetSpotBatcher> m_batcher;
     NodeTextDecoder m_nodeText;
-    std::unique_ptr<platform::AudioConverter> m_audio;
+    platform::AudioConverter *m_audio = nullptr;
 
     bool m_cancel = false;
     bool m_shutDown = false;

@@ -4,6 +4,7 @@
 #include "netservers/nimbrel/nimbrelserver.h"
 #include "netservers/nimbrel/telnetfilter.h"
 #include "netservers/nimbrel/telnetspotbatcher.h"
+#include "platform/audioconverter.h"
 #include "platform/httpclient.h"
 #include "testservers.h"
 #include "testsupport/tempfolder.h"
@@ -685,14 +686,18 @@ TEST_F(NimbrelFixture, AClipFolderIsTakenAsGivenAndACancelHoldsTheEndBack)
         temp.writeFile(raw, ToneClip());
         clsWeb web(setup());
         QSignalSpy done(&web, &clsWeb::AudioConvertDone);
+        // The encoder's own end report: the server has answered it first.
+        auto *encoder =
+            web.findChild<velorin::platform::AudioConverter *>(QStringLiteral("xAudioConvert"));
+        ASSERT_NE(encoder, nullptr);
+        QSignalSpy progress(encoder, &velorin::platform::AudioConverter::progress);
         if (c.cancelled)
             web.CancelWebOperation();
         EXPECT_EQ(web.ConvertAudio(base), 1);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return temp.readFile(mp3).size() > 1000; }, kWaitMs));
-        if (c.cancelled)
-            EXPECT_FALSE(done.wait(500));
-        else
-            EXPECT_TRUE(done.count() == 1 || done.wait(kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !progress.isEmpty() && progress.last().at(0).toInt() == 100; }, kWaitMs));
+        EXPECT_GT(temp.readFile(mp3).size(), 1000);
+        EXPECT_EQ(done.count(), c.cancelled ? 0 : 1);
     }
 }
 
@@ -724,7 +729,15 @@ TEST_F(NimbrelFixture, AChatUserListGoesOutWhereTheSiteKeepsOne)
             ASSERT_TRUE(chat.wait(kWaitMs)) << c.name;
             EXPECT_EQ(chat.at(0).at(0).toString(), QLatin1String(c.page)) << c.name;
         } else {
-            EXPECT_FALSE(chat.wait(300)) << c.name;
+            // A second request goes out only once the first answer is handled.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    web.GetChatUsers();
+                    return server.requests().count("/programs/GetChatUsers.php") >= 2;
+                },
+                kWaitMs))
+                << c.name;
+            EXPECT_EQ(chat.count(), 0) << c.name;
         }
     }
 }

@@ -19,6 +19,10 @@ QString MorseKeyCharacter(int key, Qt::KeyboardModifiers modifiers)
                                  ? QChar::fromLatin1(shifted[d])
                                  : QChar(key)));
     }
+    // A numeric pad key types one character whatever Shift says: it sends
+    // that character as the main keys send it ("*" as "*", not as "8").
+    if ((modifiers & Qt::KeypadModifier) && key > 0x20 && key < 0x7f)
+        return MorseTextOfComposed(QString(QChar(key)));
     struct Pair
     {
         int key;

@@ -10,8 +10,6 @@
 #include "main/radio/morse/morselogic.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -19,6 +17,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -61,6 +60,13 @@ QFrame *WhiteRule(const QString &name, int thickness, QWidget *parent)
 }
 
 } // namespace
+
+void TypeAheadBox::insertFromMimeData(const QMimeData *source)
+{
+    QPlainTextEdit::insertFromMimeData(source);
+    if (source && !source->text().isEmpty())
+        emit pasted(source->text());
+}
 
 MorseWindow::MorseWindow(Globals &g, std::unique_ptr<MorseLinks> links, QWidget *parent)
     : QWidget(parent), m_g(g), m_links(std::move(links))
@@ -172,9 +178,12 @@ MorseWindow::MorseWindow(Globals &g, std::unique_ptr<MorseLinks> links, QWidget 
     sendmex2->setObjectName(QStringLiteral("sendmex2"));
     sendmex2->setReadOnly(true);
     sendmex2->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgb(192,192,192); }"));
-    sendmex = new QPlainTextEdit(Splitter1);
+    sendmex = new TypeAheadBox(Splitter1);
     sendmex->setObjectName(QStringLiteral("sendmex"));
     sendmex->installEventFilter(this);
+    connect(sendmex, &TypeAheadBox::pasted, this, &MorseWindow::sendOrHold);
+    // A drag inside the box would send its text a second time.
+    sendmex->setAcceptDrops(false);
     layout->addWidget(Splitter1, 1);
     // The divider starts half way and stays between a fifth and four fifths.
     Splitter1->setChildrenCollapsible(false);
@@ -318,13 +327,8 @@ bool MorseWindow::boxKeyDown(int key, Qt::KeyboardModifiers modifiers)
     const Qt::KeyboardModifiers mods = modifiers & ~Qt::KeypadModifier;
     if (key == Qt::Key_F10 && mods == Qt::NoModifier)
         return false;
-    if (mods == Qt::ControlModifier) {
-        if (key == Qt::Key_V) {
-            const QString pasted = QApplication::clipboard()->text();
-            sendOrHold(pasted);
-        }
-        return false;
-    }
+    if (mods == Qt::ControlModifier)
+        return false; // Ctrl+V's text comes as the box's paste
     if (key == Qt::Key_Backspace) {
         if (holdOn())
             sHeldText.chop(1); // the deleted character must not go on the air

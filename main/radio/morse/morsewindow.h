@@ -5,6 +5,7 @@
 #include "main/core/widgets/windowhelpers.h"
 
 #include <QDateTime>
+#include <QPlainTextEdit>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -12,7 +13,6 @@
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QTimer;
@@ -51,6 +51,23 @@ public:
     virtual void askCanSendCw(std::function<void(bool canSend)> answer) = 0;
 };
 
+// The type-ahead box. What is pasted into it, by whichever road (Ctrl+V,
+// Shift+Insert, its menu, the middle button), is told: the box shows only
+// what went to the keyer.
+class TypeAheadBox : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+signals:
+    void pasted(const QString &text);
+
+protected:
+    void insertFromMimeData(const QMimeData *source) override;
+};
+
 // The CW keyboard: every typed key goes to the radio server at once, which
 // queues, keys and echoes it; ten buttons send the stored messages.
 class MorseWindow : public QWidget, private WindowKeys, public CommandDispatch
@@ -61,7 +78,7 @@ public:
     MorseWindow(Globals &g, std::unique_ptr<MorseLinks> links, QWidget *parent = nullptr);
     ~MorseWindow() override;
 
-    QPlainTextEdit *sendmex = nullptr;  // type-ahead
+    TypeAheadBox *sendmex = nullptr;    // type-ahead
     QPlainTextEdit *sendmex2 = nullptr; // echo
     QSplitter *Splitter1 = nullptr;
     QLabel *Label1 = nullptr; // speed

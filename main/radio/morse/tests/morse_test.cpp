@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <utility>
+#include <vector>
 
 using namespace velorin;
 using namespace velorin::radio::morse;
@@ -57,6 +59,14 @@ TEST(MorseKeys, CharactersAsTheKeyerSendsThem)
         {Qt::Key_Pause, Qt::NoModifier, ""},
         {Qt::Key_Up, Qt::NoModifier, ""},
         {Qt::Key_Exclam, Qt::ShiftModifier | Qt::AltModifier, "1"},
+        // The numeric pad's keys send what they type.
+        {Qt::Key_Asterisk, Qt::KeypadModifier, "*"},
+        {Qt::Key_Slash, Qt::KeypadModifier, "/"},
+        {Qt::Key_Period, Qt::KeypadModifier, "."},
+        {Qt::Key_Plus, Qt::KeypadModifier, "+"},
+        {Qt::Key_Minus, Qt::KeypadModifier, "-"},
+        {Qt::Key_7, Qt::KeypadModifier | Qt::ShiftModifier, "7"},
+        {Qt::Key_Enter, Qt::KeypadModifier, " "},
     };
     for (const Case &c : cases)
         EXPECT_EQ(MorseKeyCharacter(c.key, c.mods), QLatin1String(c.text)) << c.key;
@@ -232,6 +242,104 @@ TEST_F(MorseFixture, EveryKeyOneSendAndTheHold)
     sent.clear();
     QTest::keyClick(w->sendmex, Qt::Key_Backspace);
     EXPECT_EQ(sent, QStringList({QStringLiteral("=")}));
+
+    // The numeric pad's star goes out as the star the box shows.
+    w->sendmex->clear();
+    sent.clear();
+    QTest::keyClick(w->sendmex, Qt::Key_Asterisk, Qt::KeypadModifier);
+    EXPECT_EQ(w->sendmex->toPlainText(), QStringLiteral("*"));
+    EXPECT_EQ(sent, QStringList({QStringLiteral("*")}));
+}
+
+// Text pasted into the type-ahead box goes to the keyer once, by every road
+// the box pastes on, and waits while the hold is on: the box shows only
+// what went out or is held.
+TEST_F(MorseFixture, TextPastedIntoTheTypeAheadBoxGoesOutByEveryRoad)
+{
+    ASSERT_TRUE(ShowMorseActive(*w));
+    w->sendmex->setFocus();
+    const QString text = QStringLiteral("cq de k1abc");
+    QClipboard *clipboard = QApplication::clipboard();
+    clipboard->setText(text);
+    auto key = [this](Qt::Key k, Qt::KeyboardModifiers m) {
+        return [this, k, m] { QTest::keyClick(w->sendmex, k, m); };
+    };
+    auto menuPaste = [this] {
+        const std::unique_ptr<QMenu> menu(w->sendmex->createStandardContextMenu());
+        QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"));
+        ASSERT_NE(paste, nullptr);
+        paste->trigger();
+    };
+    struct Road
+    {
+        const char *name;
+        bool hold;
+        std::function<void()> paste;
+    };
+    std::vector<Road> roads = {
+        {"Ctrl+V", false, key(Qt::Key_V, Qt::ControlModifier)},
+        {"the box's menu", false, menuPaste},
+        {"Ctrl+V while the hold is on", true, key(Qt::Key_V, Qt::ControlModifier)},
+        {"the box's menu while the hold is on", true, menuPaste},
+    };
+    if (QKeySequence::keyBindings(QKeySequence::Paste)
+            .contains(QKeySequence(Qt::ShiftModifier | Qt::Key_Insert)))
+        roads.push_back({"Shift+Insert", false, key(Qt::Key_Insert, Qt::ShiftModifier)});
+    if (clipboard->supportsSelection()) {
+        clipboard->setText(text, QClipboard::Selection);
+        roads.push_back({"the middle button", false, [this] {
+                             QTest::mouseClick(w->sendmex->viewport(), Qt::MiddleButton,
+                                               Qt::NoModifier, QPoint(5, 5));
+                         }});
+    }
+    for (const Road &r : roads) {
+        SCOPED_TRACE(r.name);
+        w->sendmex->clear();
+        if (r.hold)
+            w->command(1032)->trigger();
+        sent.clear();
+        r.paste();
+        EXPECT_EQ(w->sendmex->toPlainText(), text);
+        if (r.hold) {
+            EXPECT_TRUE(sent.isEmpty());
+            EXPECT_EQ(w->sHeldText, QStringLiteral(" ") + text);
+            w->command(1032)->trigger();
+            EXPECT_EQ(sent, QStringList({QStringLiteral(" ") + text + QStringLiteral(" "),
+                                         QStringLiteral("!")}));
+        } else {
+            EXPECT_EQ(sent, QStringList{text});
+        }
+    }
+    EXPECT_FALSE(w->sendmex->acceptDrops()) << "a drag inside the box would send it twice";
+}
+
+// Clear while the program closes empties the boxes and keys no abort.
+TEST_F(MorseFixture, AClearWhileClosingSendsNoAbort)
+{
+    type("cq");
+    w->cmnTavrix_CWCharacterSent(QStringLiteral("CQ"));
+    g.ShuttingDown = true;
+    sent.clear();
+    w->command(1033)->trigger();
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_TRUE(w->sendmex->toPlainText().isEmpty());
+    EXPECT_TRUE(w->sendmex2->toPlainText().isEmpty());
+}
+
+// A message button sends its message on the left button only and hands
+// the keyboard back to the type-ahead box, caret at the end.
+TEST_F(MorseFixture, AMessageButtonSendsOnTheLeftButtonAndGivesTheBoxTheKeys)
+{
+    ASSERT_TRUE(ShowMorseActive(*w));
+    w->sendmex2->setFocus();
+    for (Qt::MouseButton other : {Qt::RightButton, Qt::MiddleButton})
+        QTest::mouseClick(w->button(4), other);
+    EXPECT_TRUE(sent.isEmpty());
+    w->EditCWMessages->hide(); // the right button's menu
+    QTest::mouseClick(w->button(4), Qt::LeftButton);
+    EXPECT_EQ(sent, QStringList({QStringLiteral(" "), QStringLiteral("'* ")}));
+    EXPECT_EQ(QApplication::focusWidget(), w->sendmex);
+    EXPECT_EQ(w->sendmex->textCursor().position(), w->sendmex->toPlainText().size());
 }
 
 TEST_F(MorseFixture, MessagesAbortAndSpeed)
@@ -343,7 +451,7 @@ TEST_F(MorseFixture, TheGreyAndBlackStayOnTheBoxesTheyColour)
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     const QString lines = QStringLiteral("E\n").repeated(200);
-    for (QPlainTextEdit *box : {w->sendmex, w->sendmex2}) {
+    for (QPlainTextEdit *box : {static_cast<QPlainTextEdit *>(w->sendmex), w->sendmex2}) {
         box->setPlainText(lines);
         box->verticalScrollBar()->setValue(0);
     }
