@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -605,6 +606,32 @@ TEST_F(Form11Test, AHeldEnterDoesNotAnswerTheForwardWarning)
     EXPECT_EQ(box.told, u"IMPORTANT: Do NOT forward a spot back to it's source!"_qs);
     EXPECT_TRUE(box.stayed) << "a repeat of the held key answered the warning";
     EXPECT_FALSE(chooser);
+}
+
+// The entity, spot age and contact status dialogs open in the middle of the
+// screen, wherever the rule editor stands.
+TEST_F(Form11Test, EntityAgeAndStatusDialogsOpenInTheMiddleOfTheScreen)
+{
+    rule.isNew = true;
+    auto f = open();
+    const QRect screen = f->screen()->availableGeometry();
+    // Over the editor the dialogs would stand in a corner of the screen.
+    f->move(screen.bottomRight() - QPoint(100, 100));
+    auto *conditions = Child<QListWidget>(*f, "List1");
+    for (int i : {6, 8, 9}) {
+        SCOPED_TRACE(i);
+        Tick(conditions, i);
+        QPoint centre;
+        click(*f, Condition(i), [&](QDialog &d) {
+            d.show();
+            centre = d.frameGeometry().center();
+            LeaveDialog(d, Leave::CloseBox);
+        });
+        // Within the frame the window system adds, unknown before the showing.
+        EXPECT_LE((centre - screen.center()).manhattanLength(), 8)
+            << centre.x() << "," << centre.y() << " on a screen of " << screen.width() << "x"
+            << screen.height();
+    }
 }
 
 // Whichever mouse button is released over a value or a join word opens its
