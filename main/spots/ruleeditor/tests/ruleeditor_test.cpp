@@ -1,6 +1,7 @@
 #include "editorfixture.h"
 
 #include "main/spots/ruleeditor/actiondialogs.h"
+#include "main/spots/ruleeditor/entitystatusdialogs.h"
 #include "main/spots/ruleeditor/ruleeditor.h"
 #include "testsupport/heldkey.h"
 #include "testsupport/modalanswer.h"
@@ -632,6 +633,31 @@ TEST_F(Form11Test, EntityAgeAndStatusDialogsOpenInTheMiddleOfTheScreen)
             << centre.x() << "," << centre.y() << " on a screen of " << screen.width() << "x"
             << screen.height();
     }
+}
+
+// Return answers the contact status dialog; its repeats, while the key is
+// still down, reach the editor and must not press its OK.
+TEST_F(Form11Test, AHeldReturnThatAnswersAValueDialogStopsThere)
+{
+    rule.isNew = true;
+    auto f = std::make_unique<Form11>(g, spotList(), rule);
+    f->message = [this](const QString &text) { messages << text; };
+    f->show();
+    Tick(Child<QListWidget>(*f, "List1"), 9);
+    const velorin::testing::ModalAnswer<Form37> status([](Form37 &d) {
+        Child(d, "Option9")->click();
+        QWidget *focus = d.focusWidget() ? d.focusWidget() : &d;
+        QTest::keyPress(focus, Qt::Key_Return);
+    });
+    ASSERT_TRUE(ClickLink(Child<QTextBrowser>(*f, "RuleText"), Condition(9)));
+    ASSERT_TRUE(status.answered());
+    QWidget *focus = f->focusWidget() ? f->focusWidget() : f.get();
+    velorin::testing::RepeatHeldKey(focus, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QTest::keyRelease(focus, Qt::Key_Return);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_NE(f->result(), QDialog::Accepted);
 }
 
 // Whichever mouse button is released over a value or a join word opens its
