@@ -7,6 +7,7 @@
 #include "main/spots/rules/rulerecord.h"
 #include "main/spots/tests/rulefixture.h"
 #include "testsupport/doubleclick.h"
+#include "testsupport/heldkey.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/savedialogtyping.h"
 
@@ -537,6 +538,29 @@ TEST_F(Form10Test, EnterPressesTheFocusedCommandAndElseOk)
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->result(), int(QDialog::Accepted));
     EXPECT_EQ(handed.size(), 1);
+}
+
+// The rule editor is answered with Return; the key's repeats, while it is
+// still down, press neither Modify again nor OK.
+TEST_F(Form10Test, AHeldReturnFromTheRuleEditorPressesNothingMore)
+{
+    addRule({{"RuleName", "A"}});
+    addRule({{"RuleName", "Beacons"}});
+    auto w = open();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    editorWrites();
+    list(*w, "List1")->setCurrentRow(1);
+    button(*w, 2)->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), button(*w, 2));
+    QTest::keyPress(button(*w, 2), Qt::Key_Return);
+    ASSERT_EQ(handed.size(), 1);
+    QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w.get();
+    velorin::testing::RepeatHeldKey(focus, Qt::Key_Return);
+    QTest::keyRelease(focus, Qt::Key_Return);
+    EXPECT_EQ(handed.size(), 1);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_NE(w->result(), int(QDialog::Accepted));
 }
 
 TEST_F(Form10Test, RemovingTheLastRuleLeavesNoneDefinedAndOtherProfiles)
