@@ -123,6 +123,16 @@ protected:
         g.NotifyRules.setSpotNotify(true);
     }
 
+    // Rules "A" and "Beacons", the window taking the keys.
+    std::unique_ptr<Form10> openActiveOnTwoRules()
+    {
+        addRule({{"RuleName", "A"}});
+        addRule({{"RuleName", "Beacons"}});
+        auto w = open();
+        QApplication::setActiveWindow(w.get());
+        return w;
+    }
+
     std::unique_ptr<Form10> open()
     {
         TestNotifyServices s;
@@ -507,10 +517,7 @@ TEST_F(Form10Test, ModifyCopyTickRemoveAndMoveAgainstTheRows)
 // the focus.
 TEST_F(Form10Test, EnterPressesTheFocusedCommandAndElseOk)
 {
-    addRule({{"RuleName", "A"}});
-    addRule({{"RuleName", "Beacons"}});
-    auto w = open();
-    QApplication::setActiveWindow(w.get());
+    auto w = openActiveOnTwoRules();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     QListWidget *l = list(*w, "List1");
     editorWrites();
@@ -544,10 +551,7 @@ TEST_F(Form10Test, EnterPressesTheFocusedCommandAndElseOk)
 // still down, press neither Modify again nor OK.
 TEST_F(Form10Test, AHeldReturnFromTheRuleEditorPressesNothingMore)
 {
-    addRule({{"RuleName", "A"}});
-    addRule({{"RuleName", "Beacons"}});
-    auto w = open();
-    QApplication::setActiveWindow(w.get());
+    auto w = openActiveOnTwoRules();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     editorWrites();
     list(*w, "List1")->setCurrentRow(1);
