@@ -724,6 +724,25 @@ struct WindowFixture
     bool connectAnswer = false;
     int asked = 0, connected = 0;
 
+    // The window with the station web site on; the site's late DX news
+    // answer waits in `news` for the test to give it.
+    std::unique_ptr<Form7> siteWindow(std::function<void(const QString &)> &news,
+                                      const std::function<void(TestInstantWebLinks &)> &more = {})
+    {
+        return window([&news, more](TestInstantWebLinks &l) {
+            l.on.frame = [] {
+                PageFrame frame;
+                frame.liveActive = true;
+                return frame;
+            };
+            l.source.on.dxNewsLater = [&news](std::function<void(const QString &)> done) {
+                news = std::move(done);
+            };
+            if (more)
+                more(l);
+        });
+    }
+
     std::unique_ptr<Form7> window(const std::function<void(TestInstantWebLinks &)> &adjust = {})
     {
         auto l = std::make_unique<TestInstantWebLinks>();
@@ -788,16 +807,7 @@ TEST(InstantWebWindow, AFileThatCannotBeWrittenIsTraced)
         WindowFixture f;
         ASSERT_TRUE(QDir(f.tmp.path()).mkpath(QLatin1String(file)));
         std::function<void(const QString &)> news;
-        auto w = f.window([&](TestInstantWebLinks &l) {
-            l.on.frame = [] {
-                PageFrame frame;
-                frame.liveActive = true;
-                return frame;
-            };
-            l.source.on.dxNewsLater = [&news](std::function<void(const QString &)> done) {
-                news = std::move(done);
-            };
-        });
+        auto w = f.siteWindow(news);
         QSignalSpy loaded(w.get(), &Form7::pageLoaded);
         BuildAndShowThePersonalPage(*w, loaded);
         ASSERT_TRUE(news);
@@ -1160,15 +1170,7 @@ TEST(InstantWebWindow, LateNewsAndSpotCommentsAreWrittenIn)
 {
     WindowFixture f;
     std::function<void(const QString &)> news, comments;
-    auto w = f.window([&](TestInstantWebLinks &l) {
-        l.on.frame = [] {
-            PageFrame frame;
-            frame.liveActive = true;
-            return frame;
-        };
-        l.source.on.dxNewsLater = [&news](std::function<void(const QString &)> done) {
-            news = std::move(done);
-        };
+    auto w = f.siteWindow(news, [&](TestInstantWebLinks &l) {
         l.source.on.spotCommentsLater = [&comments](const QString &call,
                                                     std::function<void(const QString &)> done) {
             EXPECT_EQ(call, "K1ABC");
