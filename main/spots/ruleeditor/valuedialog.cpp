@@ -5,10 +5,8 @@
 #include "main/core/widgets/namedchild.h"
 
 #include <QBoxLayout>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QScreen>
 
 namespace velorin::spots::ruleeditor {
 
@@ -65,27 +63,6 @@ void ValueDialog::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-void ValueDialog::setVisible(bool visible)
-{
-    // Placed before the showing: Qt then leaves a moved dialog where it is
-    // instead of centring it over its parent.
-    if (visible && m_onScreenCentre && !isVisible()) {
-        const QScreen *screen = parentWidget() ? parentWidget()->screen() : nullptr;
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        if (screen) {
-            // The fixed size the layout gives, as it will show.
-            if (layout())
-                layout()->activate();
-            adjustSize();
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
-    }
-    QDialog::setVisible(visible);
 }
 
 } // namespace velorin::spots::ruleeditor

@@ -16,7 +16,6 @@ class ValueDialog : public QDialog
 
 public:
     ValueDialog(const char *formName, const QString &caption, QWidget *parent);
-    void setVisible(bool visible) override;
 
 protected:
     // "OK" (default) and, when `cancel` is true, "Cancel", right-aligned.
@@ -27,8 +26,6 @@ protected:
     void fixSizeTwips(int width, int height);
     // The button Esc presses; none: Esc does nothing.
     void setEscapeButton(QPushButton *button) { m_escape = button; }
-    // Opens in the middle of the screen instead of over the rule editor.
-    void centreOnScreen() { m_onScreenCentre = true; }
     QPushButton *okButton() const { return m_ok; }
     QPushButton *cancelButton() const { return m_cancel; }
 
@@ -38,7 +35,6 @@ private:
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_escape = nullptr;
-    bool m_onScreenCentre = false;
 };
 
 // Gives a control its form name.

@@ -5,6 +5,7 @@
 #include "main/spots/ruleeditor/ruleeditor.h"
 #include "testsupport/heldkey.h"
 #include "testsupport/modalanswer.h"
+#include "testsupport/screencentre.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,7 +13,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -615,23 +615,16 @@ TEST_F(Form11Test, EntityAgeAndStatusDialogsOpenInTheMiddleOfTheScreen)
 {
     rule.isNew = true;
     auto f = open();
-    const QRect screen = f->screen()->availableGeometry();
     // Over the editor the dialogs would stand in a corner of the screen.
-    f->move(screen.bottomRight() - QPoint(100, 100));
+    f->move(f->screen()->availableGeometry().bottomRight() - QPoint(100, 100));
     auto *conditions = Child<QListWidget>(*f, "List1");
     for (int i : {6, 8, 9}) {
         SCOPED_TRACE(i);
         Tick(conditions, i);
-        QPoint centre;
-        click(*f, Condition(i), [&](QDialog &d) {
-            d.show();
-            centre = d.frameGeometry().center();
+        click(*f, Condition(i), [](QDialog &d) {
+            EXPECT_TRUE(velorin::testing::ShownInTheScreenCentre(d));
             LeaveDialog(d, Leave::CloseBox);
         });
-        // Within the frame the window system adds, unknown before the showing.
-        EXPECT_LE((centre - screen.center()).manhattanLength(), 8)
-            << centre.x() << "," << centre.y() << " on a screen of " << screen.width() << "x"
-            << screen.height();
     }
 }
 
