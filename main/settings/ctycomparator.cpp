@@ -4,6 +4,7 @@
 #include "main/core/globals.h"
 #include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/screencentre.h"
 #include "main/settings/ctyfile.h"
 #include "main/settings/entitychecks.h"
 #include "main/settings/entitystore.h"
@@ -87,6 +88,7 @@ Form47::Form47(const QString &ctyText, EntityStore &store, Prompts prompts, QWid
     setObjectName(QStringLiteral("Form47"));
     setWindowTitle(QStringLiteral("CTY Entity Comparator"));
     setModal(true);
+    OpenInTheScreenCentre(*this);
     // A close box, no minimize or maximize button.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);

@@ -6,12 +6,9 @@
 #include "main/logbook/callnote.h"
 #include "main/logbook/dbconnection.h"
 
-#include "platform/privatefile.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 #include <limits>
 
@@ -31,11 +28,7 @@ QString ReadNewsCache(const QString &path, bool *ok)
 
 void WriteNewsCache(const QString &path, const QString &text)
 {
-    velorin::platform::PrivateSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly)) {
-        f.write(text.toUtf8());
-        f.commit();
-    }
+    WriteInstantWebFile(path, text.toUtf8());
 }
 
 } // namespace

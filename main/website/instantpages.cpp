@@ -3,6 +3,7 @@
 #include "main/core/conversions.h"
 #include "main/core/speechtext.h"
 #include "main/core/textencoders.h"
+#include "main/core/tracelog.h"
 #include "main/website/safehtml.h"
 #include "platform/filecase.h"
 
@@ -10,7 +11,6 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUrl>
 #include <cmath>
 
@@ -862,17 +862,23 @@ QString SpotCommentsPage(QString comments)
     return SafeHtml(comments);
 }
 
+bool WriteInstantWebFile(const QString &path, const QByteArray &bytes)
+{
+    // A file that cannot be written leaves the one before; the trace says so.
+    QString error;
+    if (velorin::platform::WritePrivateFile(path, bytes, &error))
+        return true;
+    DebugTrace(QStringLiteral("Instant web file not written: ") + path + QStringLiteral(": ") +
+               error);
+    return false;
+}
+
 bool WritePageFile(const QString &path, const QStringList &lines)
 {
     QString text;
     for (const QString &line : lines)
         text += line + QStringLiteral("\r\n");
-    const QByteArray bytes = EncodeWindows1252Html(text);
-    velorin::platform::PrivateSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    return file.commit();
+    return WriteInstantWebFile(path, EncodeWindows1252Html(text));
 }
 
 } // namespace velorin::website

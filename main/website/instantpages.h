@@ -131,6 +131,8 @@ QString DxNewsItem(const QString &news, const QString &call);
 QString BiographyWithHosts(QString biography, const QString &qrzAddress);
 QString SpotCommentsPage(QString comments);
 
+// Replaces the file with `bytes`; a failure is traced with the file's name.
+bool WriteInstantWebFile(const QString &path, const QByteArray &bytes);
 // Writes lines as Windows-1252 text with CR LF ends, replacing the file
 // whole; false when it could not.
 bool WritePageFile(const QString &path, const QStringList &lines);

@@ -7,6 +7,7 @@
 #include "main/settings/tests/fixture.h"
 #include "testsupport/doubleclick.h"
 #include "testsupport/modalanswer.h"
+#include "testsupport/screencentre.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -96,6 +97,14 @@ protected:
     EntityStore store;
     ScriptedOperator op;
 };
+
+// It opens in the middle of the screen, not over the main window.
+TEST_F(Comparator, OpensInTheMiddleOfTheScreen)
+{
+    const auto corner = velorin::testing::CornerWindow();
+    Form47 w(RealCty(), store, op.prompts(), corner.get());
+    EXPECT_TRUE(velorin::testing::ShownInTheScreenCentre(w));
+}
 
 TEST_F(Comparator, RealFileAgainstTheGeneratedBandPlan)
 {

@@ -3,6 +3,7 @@
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/rowgrid.h"
+#include "main/core/widgets/screencentre.h"
 #include "main/logbook/dbconnection.h"
 
 #include <QButtonGroup>
@@ -75,6 +76,7 @@ Form18::Form18(QString &dialogValueText, const QString &bandPlanPath, bool toolT
         NamedChild<QCheckBox>("Check1", "Unresolved Entity (Spot Entity Unknown)", this);
     layout->addWidget(unknown);
     addButtons(layout, true);
+    OpenInTheScreenCentre(*this);
     if (toolTips)
         m_grid->setToolTip(QStringLiteral("Country list"));
     {
@@ -131,6 +133,7 @@ Form36::Form36(QString &dialogValueText, QWidget *parent)
     }
     layout->addWidget(frame);
     addButtons(layout, false);
+    OpenInTheScreenCentre(*this);
     connect(group, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on)
             m_code = id;
@@ -211,6 +214,7 @@ Form37::Form37(QString &dialogValueText, QWidget *parent)
     Option(m_log, 0, "Option4", "All", log);
     m_bulletin = Check("Check3", "In latest ARRL DX bulletin", frame("DXpedition", right));
     addButtons(outer, false);
+    OpenInTheScreenCentre(*this);
 
     showStatus(ContactStatusFromKey(dialogValueText));
     connect(m_kind, &QButtonGroup::idClicked, this, [this](int id) {

@@ -1,4 +1,5 @@
 #include "main/core/globals.h"
+#include "main/core/tests/tracecapture.h"
 #include "main/core/textencoders.h"
 #include "main/website/instantcalldata.h"
 #include "main/website/instantpages.h"
@@ -723,6 +724,25 @@ struct WindowFixture
     bool connectAnswer = false;
     int asked = 0, connected = 0;
 
+    // The window with the station web site on; the site's late DX news
+    // answer waits in `news` for the test to give it.
+    std::unique_ptr<Form7> siteWindow(std::function<void(const QString &)> &news,
+                                      const std::function<void(TestInstantWebLinks &)> &more = {})
+    {
+        return window([&news, more](TestInstantWebLinks &l) {
+            l.on.frame = [] {
+                PageFrame frame;
+                frame.liveActive = true;
+                return frame;
+            };
+            l.source.on.dxNewsLater = [&news](std::function<void(const QString &)> done) {
+                news = std::move(done);
+            };
+            if (more)
+                more(l);
+        });
+    }
+
     std::unique_ptr<Form7> window(const std::function<void(TestInstantWebLinks &)> &adjust = {})
     {
         auto l = std::make_unique<TestInstantWebLinks>();
@@ -775,6 +795,31 @@ TEST(InstantWebWindow, IntroThenBuildTwoTicksLater)
     EXPECT_TRUE(loaded.last().first().toUrl().path().endsWith("/html/iPersonal.htm"));
     // A later navigation requests no build.
     EXPECT_FALSE(w->buildRequested());
+}
+
+// A page or the news cache that cannot be replaced is named in the trace;
+// the build goes on with the other pages.
+TEST(InstantWebWindow, AFileThatCannotBeWrittenIsTraced)
+{
+    for (const char *file : {"html/iLink.htm", "html/dx.txt"}) {
+        SCOPED_TRACE(file);
+        velorin::testing::TraceCapture trace;
+        WindowFixture f;
+        ASSERT_TRUE(QDir(f.tmp.path()).mkpath(QLatin1String(file)));
+        std::function<void(const QString &)> news;
+        auto w = f.siteWindow(news);
+        QSignalSpy loaded(w.get(), &Form7::pageLoaded);
+        BuildAndShowThePersonalPage(*w, loaded);
+        ASSERT_TRUE(news);
+        news(QStringLiteral("x||K1ABC is QRV||y"));
+        const QStringList traced = trace.linesStartingWith({QLatin1String("Instant web")});
+        ASSERT_EQ(traced.size(), 1) << traced.join(u'|').toStdString();
+        const QString path = f.tmp.path() + QLatin1Char('/') + QLatin1String(file);
+        EXPECT_TRUE(
+            traced.first().startsWith(u"Instant web file not written: "_qs + path + u": "_qs))
+            << traced.first().toStdString();
+        EXPECT_TRUE(f.tmp.readFile("html/iCountry.htm").contains("</HTML>"));
+    }
 }
 
 // The call's last activity on the personal page gives its frequency in the
@@ -1125,15 +1170,7 @@ TEST(InstantWebWindow, LateNewsAndSpotCommentsAreWrittenIn)
 {
     WindowFixture f;
     std::function<void(const QString &)> news, comments;
-    auto w = f.window([&](TestInstantWebLinks &l) {
-        l.on.frame = [] {
-            PageFrame frame;
-            frame.liveActive = true;
-            return frame;
-        };
-        l.source.on.dxNewsLater = [&news](std::function<void(const QString &)> done) {
-            news = std::move(done);
-        };
+    auto w = f.siteWindow(news, [&](TestInstantWebLinks &l) {
         l.source.on.spotCommentsLater = [&comments](const QString &call,
                                                     std::function<void(const QString &)> done) {
             EXPECT_EQ(call, "K1ABC");

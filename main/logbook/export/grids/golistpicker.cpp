@@ -2,6 +2,7 @@
 
 #include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/screencentre.h"
 #include "platform/golist.h"
 
 #include <QApplication>
@@ -87,6 +88,7 @@ Dialog19::Dialog19(GoListLibrary &library, const QString &call, QString &sDXMana
 {
     setObjectName(QStringLiteral("Dialog19"));
     setWindowTitle(QStringLiteral("GoList"));
+    OpenInTheScreenCentre(*this);
     QApplication::restoreOverrideCursor();
     auto *layout = new QGridLayout(this);
     auto *Label2 = NamedChild<QLabel>("Label2", "Select Manager:", this);

@@ -4,6 +4,7 @@
 #include "main/core/widgets/escapeonrelease.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/rowgrid.h"
+#include "main/core/widgets/screencentre.h"
 
 #include <QAtomicInt>
 #include <QBrush>
@@ -333,6 +334,7 @@ Form66::Form66(const QString &bandPlanPath, const QString &wpx, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form66"));
     setWindowTitle(QStringLiteral("Prefix Grid"));
+    OpenInTheScreenCentre(*this);
     // Releasing Escape closes it, whichever control has the focus.
     CloseOnEscapeRelease(*this);
     auto *layout = new QVBoxLayout(this);

@@ -3,6 +3,7 @@
 #include "main/logbook/export/grids/prefixgrid.h"
 #include "testsupport/doubleclick.h"
 #include "testsupport/modalanswer.h"
+#include "testsupport/screencentre.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -286,6 +287,19 @@ public:
     }
     qint32 GoSetPath(const QString &) override { return 1; }
 };
+
+// The prefix picker and the GoList list open in the middle of the screen,
+// not over the window that opened them.
+TEST_F(Grids, PickersOpenInTheMiddleOfTheScreen)
+{
+    const auto corner = velorin::testing::CornerWindow();
+    Form66 picker(bandPlan, "K", corner.get());
+    EXPECT_TRUE(velorin::testing::ShownInTheScreenCentre(picker));
+    FakeGoList list;
+    QString manager;
+    Dialog19 managers(list, "K1A", manager, corner.get());
+    EXPECT_TRUE(velorin::testing::ShownInTheScreenCentre(managers));
+}
 
 TEST(GoListPicker, LinesAndChoice)
 {

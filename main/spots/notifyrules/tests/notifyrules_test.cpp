@@ -7,6 +7,7 @@
 #include "main/spots/rules/rulerecord.h"
 #include "main/spots/tests/rulefixture.h"
 #include "testsupport/doubleclick.h"
+#include "testsupport/heldkey.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/savedialogtyping.h"
 
@@ -120,6 +121,16 @@ protected:
         g.DataPath = tmp.path();
         g.NotifyRules.chooseProfile(QStringLiteral("Test"));
         g.NotifyRules.setSpotNotify(true);
+    }
+
+    // Rules "A" and "Beacons", the window taking the keys.
+    std::unique_ptr<Form10> openActiveOnTwoRules()
+    {
+        addRule({{"RuleName", "A"}});
+        addRule({{"RuleName", "Beacons"}});
+        auto w = open();
+        QApplication::setActiveWindow(w.get());
+        return w;
     }
 
     std::unique_ptr<Form10> open()
@@ -506,10 +517,7 @@ TEST_F(Form10Test, ModifyCopyTickRemoveAndMoveAgainstTheRows)
 // the focus.
 TEST_F(Form10Test, EnterPressesTheFocusedCommandAndElseOk)
 {
-    addRule({{"RuleName", "A"}});
-    addRule({{"RuleName", "Beacons"}});
-    auto w = open();
-    QApplication::setActiveWindow(w.get());
+    auto w = openActiveOnTwoRules();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     QListWidget *l = list(*w, "List1");
     editorWrites();
@@ -537,6 +545,26 @@ TEST_F(Form10Test, EnterPressesTheFocusedCommandAndElseOk)
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->result(), int(QDialog::Accepted));
     EXPECT_EQ(handed.size(), 1);
+}
+
+// The rule editor is answered with Return; the key's repeats, while it is
+// still down, press neither Modify again nor OK.
+TEST_F(Form10Test, AHeldReturnFromTheRuleEditorPressesNothingMore)
+{
+    auto w = openActiveOnTwoRules();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    editorWrites();
+    list(*w, "List1")->setCurrentRow(1);
+    button(*w, 2)->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), button(*w, 2));
+    QTest::keyPress(button(*w, 2), Qt::Key_Return);
+    ASSERT_EQ(handed.size(), 1);
+    QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w.get();
+    velorin::testing::RepeatHeldKey(focus, Qt::Key_Return);
+    QTest::keyRelease(focus, Qt::Key_Return);
+    EXPECT_EQ(handed.size(), 1);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_NE(w->result(), int(QDialog::Accepted));
 }
 
 TEST_F(Form10Test, RemovingTheLastRuleLeavesNoneDefinedAndOtherProfiles)

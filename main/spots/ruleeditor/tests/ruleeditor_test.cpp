@@ -1,9 +1,11 @@
 #include "editorfixture.h"
 
 #include "main/spots/ruleeditor/actiondialogs.h"
+#include "main/spots/ruleeditor/entitystatusdialogs.h"
 #include "main/spots/ruleeditor/ruleeditor.h"
 #include "testsupport/heldkey.h"
 #include "testsupport/modalanswer.h"
+#include "testsupport/screencentre.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -605,6 +607,50 @@ TEST_F(Form11Test, AHeldEnterDoesNotAnswerTheForwardWarning)
     EXPECT_EQ(box.told, u"IMPORTANT: Do NOT forward a spot back to it's source!"_qs);
     EXPECT_TRUE(box.stayed) << "a repeat of the held key answered the warning";
     EXPECT_FALSE(chooser);
+}
+
+// The entity, spot age and contact status dialogs open in the middle of the
+// screen, wherever the rule editor stands.
+TEST_F(Form11Test, EntityAgeAndStatusDialogsOpenInTheMiddleOfTheScreen)
+{
+    rule.isNew = true;
+    auto f = open();
+    // Over the editor the dialogs would stand in a corner of the screen.
+    f->move(f->screen()->availableGeometry().bottomRight() - QPoint(100, 100));
+    auto *conditions = Child<QListWidget>(*f, "List1");
+    for (int i : {6, 8, 9}) {
+        SCOPED_TRACE(i);
+        Tick(conditions, i);
+        click(*f, Condition(i), [](QDialog &d) {
+            EXPECT_TRUE(velorin::testing::ShownInTheScreenCentre(d));
+            LeaveDialog(d, Leave::CloseBox);
+        });
+    }
+}
+
+// Return answers the contact status dialog; its repeats, while the key is
+// still down, reach the editor and must not press its OK.
+TEST_F(Form11Test, AHeldReturnThatAnswersAValueDialogStopsThere)
+{
+    rule.isNew = true;
+    auto f = std::make_unique<Form11>(g, spotList(), rule);
+    f->message = [this](const QString &text) { messages << text; };
+    f->show();
+    Tick(Child<QListWidget>(*f, "List1"), 9);
+    const velorin::testing::ModalAnswer<Form37> status([](Form37 &d) {
+        Child(d, "Option9")->click();
+        QWidget *focus = d.focusWidget() ? d.focusWidget() : &d;
+        QTest::keyPress(focus, Qt::Key_Return);
+    });
+    ASSERT_TRUE(ClickLink(Child<QTextBrowser>(*f, "RuleText"), Condition(9)));
+    ASSERT_TRUE(status.answered());
+    QWidget *focus = f->focusWidget() ? f->focusWidget() : f.get();
+    velorin::testing::RepeatHeldKey(focus, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QTest::keyRelease(focus, Qt::Key_Return);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_NE(f->result(), QDialog::Accepted);
 }
 
 // Whichever mouse button is released over a value or a join word opens its

@@ -5,6 +5,7 @@
 #include "main/spots/ruleeditor/entitystatusdialogs.h"
 #include "platform/mediaplayback.h"
 #include "testsupport/doubleclick.h"
+#include "testsupport/heldkey.h"
 #include "testsupport/openfiles.h"
 #include "testsupport/tonesource.h"
 
@@ -293,6 +294,19 @@ TEST(ValueDialogs, ContactStatus)
               QStringList{u"Check Call Sign is selected, but a call sign is not specified."_qs});
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(text, u"120"_qs);
+}
+
+// Return held on OK without a call sign asks once: the repeats answer nothing.
+TEST(ValueDialogs, AHeldReturnAsksForTheCallSignOnce)
+{
+    QString text;
+    Form37 d(text);
+    QStringList said;
+    d.message = [&said](const QString &m) { said << m; };
+    d.show();
+    velorin::testing::HoldKey(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Return, {}, 3);
+    EXPECT_EQ(said.size(), 1);
+    EXPECT_TRUE(d.isVisible());
 }
 
 class ActionDialogTest : public EditorFixture
