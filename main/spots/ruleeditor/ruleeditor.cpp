@@ -1,5 +1,6 @@
 #include "main/spots/ruleeditor/ruleeditor.h"
 
+#include "main/core/widgets/heldkeys.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/windowhelpers.h"
@@ -56,6 +57,8 @@ Form11::Form11(Globals &g, const QString &spotListPath, const RuleToEdit &rule, 
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     showModal = [](QDialog &dialog) { dialog.exec(); };
+    // Enter or Esc held in a value dialog repeats on here once it closes.
+    IgnoreHeldKeys(*this);
     message = [this](const QString &text) {
         ShowProgramMessage(this, QMessageBox::Question, text, QMessageBox::Ok);
     };
