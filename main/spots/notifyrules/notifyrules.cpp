@@ -1,6 +1,7 @@
 #include "main/spots/notifyrules/notifyrules.h"
 
 #include "main/core/globals.h"
+#include "main/core/widgets/heldkeys.h"
 #include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/savefilename.h"
@@ -45,6 +46,8 @@ Form10::Form10(Globals &g, std::unique_ptr<Services> services, QWidget *parent)
     setObjectName(QStringLiteral("Form10"));
     setWindowTitle(QStringLiteral("Notify Rules"));
     setModal(true);
+    // Enter or Esc held in the rule editor repeats on here once it closes.
+    IgnoreHeldKeys(*this);
 
     auto *layout = new QGridLayout(this);
     auto *rulesLabel = new QLabel(QStringLiteral("&These rules will be applied to DX spots:"));
