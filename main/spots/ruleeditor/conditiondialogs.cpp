@@ -1,5 +1,7 @@
 #include "main/spots/ruleeditor/conditiondialogs.h"
 
+#include "main/core/widgets/windowhelpers.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -17,6 +19,11 @@ SelectingLineEdit::SelectingLineEdit(int length, bool fromCaret, QWidget *parent
 
 void SelectingLineEdit::focusInEvent(QFocusEvent *event)
 {
+    // A menu popping up over the box gives the focus back: no new entry.
+    if (IsPopupFocusChange(event)) {
+        QLineEdit::focusInEvent(event);
+        return;
+    }
     // Taken before Qt's own focus-in, which selects everything on Tab and so
     // moves the caret to the end. A selection of ours starts at the caret.
     const int caret =
@@ -30,7 +37,8 @@ void SelectingLineEdit::focusInEvent(QFocusEvent *event)
 void SelectingLineEdit::focusOutEvent(QFocusEvent *event)
 {
     // Qt drops the selection on focus-out and leaves the caret at its end.
-    m_caret = hasSelectedText() ? selectionStart() : cursorPosition();
+    if (!IsPopupFocusChange(event))
+        m_caret = hasSelectedText() ? selectionStart() : cursorPosition();
     QLineEdit::focusOutEvent(event);
 }
 

@@ -4,6 +4,7 @@
 #include "main/spots/ruleeditor/conditiondialogs.h"
 #include "main/spots/ruleeditor/entitystatusdialogs.h"
 #include "platform/mediaplayback.h"
+#include "testsupport/contextmenuround.h"
 #include "testsupport/doubleclick.h"
 #include "testsupport/openfiles.h"
 #include "testsupport/tonesource.h"
@@ -605,4 +606,21 @@ TEST(ValueDialogs, TabIntoABoxSelectsItsText)
         EXPECT_EQ(Child<QLineEdit>(*d, c.to)->text().left(1), u"1"_qs);
         d->close();
     }
+}
+
+// The box's own context menu gives the focus back without a new entry: the
+// operator's selection stays as it was.
+TEST(ValueDialogs, TheContextMenuLeavesABoxsSelection)
+{
+    QString text = u"between 2200 and 0600 UTC"_qs;
+    Form17 d(text, false, nullptr);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    auto *start = Child<QLineEdit>(d, "Text1");
+    ASSERT_TRUE(start->hasFocus());
+    start->setSelection(1, 2);
+    ASSERT_TRUE(velorin::testing::ContextMenuOpenedAndClosed(start));
+    EXPECT_EQ(start->selectedText(), u"20"_qs);
+    d.close();
 }
