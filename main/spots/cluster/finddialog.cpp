@@ -3,6 +3,7 @@
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/escapeonrelease.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/mainwindow/help/popuphelp.h"
 
 #include <QCheckBox>
@@ -28,7 +29,9 @@ protected:
     void focusInEvent(QFocusEvent *event) override
     {
         QLineEdit::focusInEvent(event);
-        setSelection(0, int(qMin<qsizetype>(text().size(), 20)));
+        // A menu popping up over the box gives the focus back: no new entry.
+        if (!IsPopupFocusChange(event))
+            setSelection(0, int(qMin<qsizetype>(text().size(), 20)));
     }
 };
 

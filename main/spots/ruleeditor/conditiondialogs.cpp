@@ -1,5 +1,7 @@
 #include "main/spots/ruleeditor/conditiondialogs.h"
 
+#include "main/core/widgets/windowhelpers.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -17,9 +19,27 @@ SelectingLineEdit::SelectingLineEdit(int length, bool fromCaret, QWidget *parent
 
 void SelectingLineEdit::focusInEvent(QFocusEvent *event)
 {
+    // A menu popping up over the box gives the focus back: no new entry.
+    if (IsPopupFocusChange(event)) {
+        QLineEdit::focusInEvent(event);
+        return;
+    }
+    // Taken before Qt's own focus-in, which selects everything on Tab and so
+    // moves the caret to the end. A selection of ours starts at the caret.
+    const int caret =
+        m_caret >= 0 ? m_caret : (hasSelectedText() ? selectionStart() : cursorPosition());
+    m_caret = -1;
     QLineEdit::focusInEvent(event);
-    const int start = m_fromCaret ? cursorPosition() : 0;
+    const int start = m_fromCaret ? std::min(caret, int(text().size())) : 0;
     setSelection(start, std::min(m_length, int(text().size()) - start));
+}
+
+void SelectingLineEdit::focusOutEvent(QFocusEvent *event)
+{
+    // Qt drops the selection on focus-out and leaves the caret at its end.
+    if (!IsPopupFocusChange(event))
+        m_caret = hasSelectedText() ? selectionStart() : cursorPosition();
+    QLineEdit::focusOutEvent(event);
 }
 
 Form12::Form12(QString &dialogValueText, bool toolTips, QWidget *parent)

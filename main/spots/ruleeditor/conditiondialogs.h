@@ -20,10 +20,12 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     int m_length;
     bool m_fromCaret;
+    int m_caret = -1; // where the selection started when the focus left
 };
 
 // "Rule Criteria": the text of a callsign, note or spotter condition.

@@ -18,6 +18,7 @@
 #include "main/spots/cluster/finddialog.h"
 #include "main/spots/cluster/senddxspot.h"
 #include "testsupport/activationround.h"
+#include "testsupport/contextmenuround.h"
 #include "testsupport/heldkey.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/waitfor.h"
@@ -440,6 +441,24 @@ TEST(FindDialog, FindsEachMatchAndStopsAtTheEnd)
 
     EXPECT_EQ(FindNextMatch(QStringLiteral("aaa"), QStringLiteral("aa"), 1, true), 1);
     EXPECT_EQ(FindNextMatch(QStringLiteral("aaa"), QString(), 0, true), -1);
+}
+
+// The search box's own context menu gives the focus back without a new
+// entry: the operator's selection stays as it was.
+TEST(FindDialog, TheContextMenuLeavesTheSearchSelection)
+{
+    QTextEdit pane;
+    Dialog10 find(&pane);
+    find.show();
+    QApplication::setActiveWindow(&find);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&find));
+    auto *what = find.findChild<QLineEdit *>(QStringLiteral("Text1"));
+    what->setFocus();
+    ASSERT_TRUE(what->hasFocus());
+    what->setText(QStringLiteral("JA1ABC W3LPL"));
+    what->setSelection(2, 3);
+    ASSERT_TRUE(velorin::testing::ContextMenuOpenedAndClosed(what));
+    EXPECT_EQ(what->selectedText(), QStringLiteral("1AB"));
 }
 
 // The dialog keeps its design size, and the search box offers its first 20

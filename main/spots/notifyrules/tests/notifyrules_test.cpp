@@ -274,6 +274,28 @@ TEST_F(Form10Test, EmptyTableShowsNoneDefinedAndHoldsSpotsWhileOpen)
     EXPECT_EQ(queried, 1);
 }
 
+// Enter or Esc held down in the rule editor keeps repeating after the editor
+// has closed: the repeats must not answer the rules window behind it.
+TEST_F(Form10Test, TheRepeatsOfAKeyHeldInTheEditorLeaveTheWindowOpen)
+{
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        auto w = open();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        velorin::testing::RepeatHeldKey(focus, key);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(queried, 0);
+        // Esc pressed anew still closes it.
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_FALSE(w->isVisible());
+        queried = 0;
+    }
+}
+
 TEST_F(Form10Test, OpensOnTheCurrentProfileWithDescriptionAndButtons)
 {
     addRule({{"RuleName", "Other"}}, "Contest");

@@ -412,6 +412,32 @@ TEST_F(Form11Test, EnterOnAFocusedCancelWritesNothing)
     }
 }
 
+// Enter or Esc held down in a value dialog keeps repeating after the dialog
+// has closed: the repeats must not answer the editor behind it.
+TEST_F(Form11Test, TheRepeatsOfAKeyHeldInAValueDialogLeaveTheEditorOpen)
+{
+    const qint64 id =
+        addRule({{"RuleName", "Beacons"}, {"Used0", 1}, {"Condition0", "VP8*"}, {"Action2", 1}});
+    rule.id = id;
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        const QString before = row(id).value("RuleName").toString();
+        auto f = open();
+        QApplication::setActiveWindow(f.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        auto *name = Child<QLineEdit>(*f, "Text1");
+        name->setText(before + u"+"_qs);
+        name->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), name);
+        velorin::testing::RepeatHeldKey(name, key);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(row(id).value("RuleName").toString(), before);
+        // A key pressed anew still answers it.
+        QTest::keyClick(name, key);
+        EXPECT_FALSE(f->isVisible());
+    }
+}
+
 TEST_F(Form11Test, OkRefusesWithoutConditionOrActionAndCancelWritesNothing)
 {
     rule.isNew = true;

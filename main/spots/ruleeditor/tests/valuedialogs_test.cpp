@@ -4,6 +4,7 @@
 #include "main/spots/ruleeditor/conditiondialogs.h"
 #include "main/spots/ruleeditor/entitystatusdialogs.h"
 #include "platform/mediaplayback.h"
+#include "testsupport/contextmenuround.h"
 #include "testsupport/doubleclick.h"
 #include "testsupport/heldkey.h"
 #include "testsupport/openfiles.h"
@@ -577,4 +578,63 @@ TEST_F(ActionDialogTest, SelectFolder)
         EXPECT_EQ(tree->currentItem()->text(0), u"Spot Folders"_qs) << int(b);
         EXPECT_FALSE(Child(d, "Command1")->isEnabled()) << int(b);
     }
+}
+
+// A box of the frequency and time dialogs selects its text again when Tab
+// brings the focus to it, so that typing replaces what it shows.
+TEST(ValueDialogs, TabIntoABoxSelectsItsText)
+{
+    const struct
+    {
+        const char *dialog;
+        int tabs;
+        const char *to;
+        QString selected;
+    } cases[] = {
+        {"Form15", 1, "Text2", u"000"_qs},
+        {"Form15", 3, "Text4", u"7"_qs},
+        {"Form17", 1, "Text2", u"0600"_qs},
+        {"Form17", 4, "Text1", u"2200"_qs},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.dialog) + " to " + c.to);
+        QString text = QLatin1String(c.dialog) == QLatin1String("Form15")
+                           ? u"7.000.00 to 7.300.00"_qs
+                           : u"between 2200 and 0600 UTC"_qs;
+        std::unique_ptr<QDialog> d;
+        if (QLatin1String(c.dialog) == QLatin1String("Form15"))
+            d = std::make_unique<Form15>(text, false, nullptr);
+        else
+            d = std::make_unique<Form17>(text, false, nullptr);
+        d->show();
+        QApplication::setActiveWindow(d.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        ASSERT_EQ(QApplication::focusWidget(), Child<QWidget>(*d, "Text1"));
+        EXPECT_EQ(Child<QLineEdit>(*d, "Text1")->selectedText(),
+                  Child<QLineEdit>(*d, "Text1")->text().left(4));
+        for (int i = 0; i < c.tabs; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), Child<QWidget>(*d, c.to));
+        EXPECT_EQ(Child<QLineEdit>(*d, c.to)->selectedText(), c.selected);
+        QTest::keyClicks(QApplication::focusWidget(), u"1"_qs);
+        EXPECT_EQ(Child<QLineEdit>(*d, c.to)->text().left(1), u"1"_qs);
+        d->close();
+    }
+}
+
+// The box's own context menu gives the focus back without a new entry: the
+// operator's selection stays as it was.
+TEST(ValueDialogs, TheContextMenuLeavesABoxsSelection)
+{
+    QString text = u"between 2200 and 0600 UTC"_qs;
+    Form17 d(text, false, nullptr);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    auto *start = Child<QLineEdit>(d, "Text1");
+    ASSERT_TRUE(start->hasFocus());
+    start->setSelection(1, 2);
+    ASSERT_TRUE(velorin::testing::ContextMenuOpenedAndClosed(start));
+    EXPECT_EQ(start->selectedText(), u"20"_qs);
+    d.close();
 }
