@@ -177,10 +177,12 @@ void Form74::report(const QString &text) const
 
 void Form74::loadPages()
 {
+    // A logbook switched before the window closes keeps its own pages.
+    m_pagesLogbook = m_g.Log.path();
     m_logName = m_g.Log.logName();
-    if (m_g.Log.path().isEmpty())
+    if (m_pagesLogbook.isEmpty())
         return;
-    const LogNotePages p = ReadLogNotePages(m_g.Log.path(), m_logName);
+    const LogNotePages p = ReadLogNotePages(m_pagesLogbook, m_logName);
     m_logFound = p.found;
     for (int i = 0; i < 3; ++i) {
         SetNoteHtml(*m_pages[size_t(i)], p.text[size_t(i)]);
@@ -199,9 +201,10 @@ void Form74::showLamp(bool note)
 void Form74::loadFocusNote(const QString &call)
 {
     sFocusPageCall = call;
+    m_focusLogbook = m_g.Log.path();
     m_tabs->setTabText(FocusTab, QStringLiteral("  ") + call);
     const std::optional<QString> note =
-        m_g.Log.path().isEmpty() ? std::nullopt : ReadCallNote(m_g.Log.path(), call);
+        m_focusLogbook.isEmpty() ? std::nullopt : ReadCallNote(m_focusLogbook, call);
     QTextEdit *page = m_pages[FocusTab];
     if (note) {
         SetNoteHtml(*page, *note);
@@ -222,11 +225,11 @@ void Form74::saveFocusPage()
 {
     QTextEdit *page = m_pages[FocusTab];
     sFocusPageSaved = page->toHtml();
-    if (m_g.Log.path().isEmpty())
+    if (m_focusLogbook.isEmpty())
         return;
     const bool empty = page->toPlainText().isEmpty();
     const QString failure =
-        StoreCallNote(m_g.Log.path(), sFocusPageCall, m_g.Log.logName(), NoteHtml(*page), empty);
+        StoreCallNote(m_focusLogbook, sFocusPageCall, m_g.Log.logName(), NoteHtml(*page), empty);
     if (!failure.isEmpty())
         report(
             QStringLiteral("The note for %1 could not be saved: %2").arg(sFocusPageCall, failure));
@@ -281,7 +284,7 @@ void Form74::closeEvent(QCloseEvent *event)
             p.text[size_t(i)] = NoteHtml(*m_pages[size_t(i)]);
             p.label[size_t(i)] = m_tabs->tabText(i);
         }
-        const QString failure = StoreLogNotePages(m_g.Log.path(), m_logName, p);
+        const QString failure = StoreLogNotePages(m_pagesLogbook, m_logName, p);
         if (!failure.isEmpty())
             report(QStringLiteral("The notes of the log \"%1\" could not be saved: %2")
                        .arg(m_logName, failure));

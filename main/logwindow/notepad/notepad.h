@@ -119,6 +119,8 @@ private:
     QTimer *m_timer = nullptr;
     OwnKeyPresses *m_ownKeys = nullptr; // the key-ups that are the window's own
     QString m_logName;                  // the log whose pages were read
+    QString m_pagesLogbook;             // the logbook they were read from
+    QString m_focusLogbook;             // the logbook of the focus page's note
     bool m_logFound = false;
     std::array<QString, 3> m_labels;
     NotepadPlacement m_placement;

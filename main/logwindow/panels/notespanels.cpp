@@ -94,8 +94,11 @@ NotesPanel::NotesPanel(LogWindowPort &window, Globals &g, QWidget *parent)
     m_rt2->viewport()->installEventFilter(this);
     m_rt2->setAcceptDrops(true);
     body()->addWidget(m_rt2, 1);
+    // A logbook switched meanwhile closes the window after the switch: the
+    // note still goes back to the file it came from.
+    m_logbookPath = m_g.Log.path();
     m_logName = m_g.Log.logName();
-    const QString note = ReadLogNote(m_g.Log.path(), m_logName);
+    const QString note = ReadLogNote(m_logbookPath, m_logName);
     SetNoteHtml(*m_rt2, note);
     m_savedHtml = NoteHtml(*m_rt2);
 }
@@ -105,7 +108,7 @@ bool NotesPanel::save()
     const QString html = NoteHtml(*m_rt2);
     if (html == m_savedHtml)
         return true;
-    const QString failure = StoreLogNote(m_g.Log.path(), m_logName, html);
+    const QString failure = StoreLogNote(m_logbookPath, m_logName, html);
     if (failure.isEmpty()) {
         m_savedHtml = html;
         return true;

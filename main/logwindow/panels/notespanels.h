@@ -37,8 +37,9 @@ private:
     LogWindowPort &m_w;
     Globals &m_g;
     QTextEdit *m_rt2 = nullptr;
-    QString m_logName;   // the log whose note the editor holds
-    QString m_savedHtml; // the note as last read or written
+    QString m_logbookPath; // the logbook the note was read from
+    QString m_logName;     // the log whose note the editor holds
+    QString m_savedHtml;   // the note as last read or written
 };
 
 // The picture of a contact (`alPanelPicture`): the grid's current contact's

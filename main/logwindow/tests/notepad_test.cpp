@@ -1,6 +1,7 @@
 #include "logwindowfixture.h"
 #include "main/core/focuscall.h"
 #include "main/core/widgets/pasteguard.h"
+#include "main/logbook/callnote.h"
 #include "main/logwindow/notepad/notepad.h"
 #include "main/logwindow/notepad/notepadstore.h"
 #include "main/logwindow/notepad/notepadtext.h"
@@ -170,6 +171,29 @@ TEST_F(NotepadTest, CallNotesFollowTheFocusCallAndAnEmptyNoteDeletesItsRow)
     again.page(Form74::FocusTab)->setHtml(QStringLiteral("<b></b>"));
     closeNotepad();
     EXPECT_EQ(noteRows(QStringLiteral("K1ABC")), 0);
+}
+
+// A logbook opened while the Notepad is open: it closes after the switch,
+// and its pages and the call's note go back to the logbook they came from.
+TEST_F(NotepadTest, PagesGoBackToTheirLogbookAfterTheLogbookIsSwitched)
+{
+    SetFocusCallSign(g, QStringLiteral("DL1ABC"));
+    Form74 &n = openNotepad();
+    const QString first = g.Log.path();
+    const QString other = tmp.file(QStringLiteral("Quorvane/Velorin/Databases/Other.db"));
+    ASSERT_TRUE(CreateEmptyLogbook(other));
+    QTest::keyClicks(n.page(0), QStringLiteral("sked"));
+    QTest::keyClicks(n.page(Form74::FocusTab), QStringLiteral("likes 30 m"));
+    g.Log.setPath(other);
+    closeNotepad();
+    for (const auto &[path, kept] : {std::pair{first, true}, std::pair{other, false}}) {
+        EXPECT_EQ(
+            ReadLogNotePages(path, QStringLiteral("Main")).text[0].contains(QStringLiteral("sked")),
+            kept)
+            << path.toStdString();
+        EXPECT_EQ(ReadCallNote(path, QStringLiteral("DL1ABC")).has_value(), kept)
+            << path.toStdString();
+    }
 }
 
 // A call's note is the call's whatever its letter case: a call taken from a

@@ -1022,6 +1022,25 @@ TEST_F(SidePanelsTest, NotesKeptPerLogAndAFailedSaveIsReported)
     EXPECT_TRUE(boxes.first().contains(QStringLiteral("could not be saved")));
 }
 
+// A logbook opened while the window shows a note: the window closes after the
+// switch, and the note goes back to the logbook it was read from.
+TEST_F(SidePanelsTest, NoteGoesBackToItsLogbookAfterTheLogbookIsSwitched)
+{
+    logView.setSidePanel(5);
+    open();
+    NotesPanel *notes = pane().notes();
+    ASSERT_TRUE(notes);
+    const QString first = g.Log.path();
+    const QString other = tmp.file(QStringLiteral("Quorvane/Velorin/Databases/Other.db"));
+    ASSERT_TRUE(CreateEmptyLogbook(other));
+    ASSERT_FALSE(ReadLogNote(other, QStringLiteral("Main")).contains(QStringLiteral("QRV")));
+    QTest::keyClicks(notes->editor(), QStringLiteral("QRV on 40"));
+    g.Log.setPath(other);
+    closeWindow();
+    EXPECT_TRUE(ReadLogNote(first, QStringLiteral("Main")).contains(QStringLiteral("QRV")));
+    EXPECT_FALSE(ReadLogNote(other, QStringLiteral("Main")).contains(QStringLiteral("QRV")));
+}
+
 // The side panels are windows of their own: a key typed into one is the
 // panel's, not a command of the log window. Enter makes a new line of the
 // note, Escape leaves the entry as it is, and no contact is logged.

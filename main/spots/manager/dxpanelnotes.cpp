@@ -35,8 +35,10 @@ dxPanelNotes::dxPanelNotes(Globals &g, QWidget *parent)
 
 void dxPanelNotes::load()
 {
+    // A logbook switched before the window closes keeps its own note.
+    m_logbookPath = m_g.Log.path();
     m_logName = m_g.Log.logName();
-    m_rowFound = ReadFirstRow(m_g.Log.path(),
+    m_rowFound = ReadFirstRow(m_logbookPath,
                               QStringLiteral("SELECT DXSMNote FROM LogList WHERE Log_Name = ? "
                                              "COLLATE NOCASE ORDER BY rowid LIMIT 1"),
                               {m_logName}, [&](const QSqlQuery &q) {
@@ -55,7 +57,7 @@ bool dxPanelNotes::save(QString *error)
     // more than the box shows (pictures, styles).
     if (!m_storedNull && !m_note->document()->isModified())
         return true;
-    DbConnection c(m_g.Log.path());
+    DbConnection c(m_logbookPath);
     if (!c.isOpen()) {
         if (error)
             *error = c.errorText();

@@ -38,6 +38,7 @@ private:
     void load();
 
     QTextEdit *m_note = nullptr;
+    QString m_logbookPath; // the logbook the note was read from
     QString m_logName;
     bool m_rowFound = false;
     bool m_storedNull = false;

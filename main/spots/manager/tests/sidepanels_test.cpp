@@ -1269,6 +1269,30 @@ TEST_F(SidePanelTest, TheNoteBelongsToTheLogItWasOpenedWith)
               QStringList{QStringLiteral("0")});
 }
 
+// A logbook opened while the window shows a note: the window closes after the
+// switch, and the note goes back to the logbook it was read from.
+TEST_F(SidePanelTest, TheNoteGoesBackToItsLogbookAfterTheLogbookIsSwitched)
+{
+    const QString other = home.file(QStringLiteral("Other.db"));
+    for (const QString &path : {db.logbook(), other}) {
+        fakes::RuleFixture::exec(path, QStringLiteral("CREATE TABLE LogList (Log_Name VARCHAR(50) "
+                                                      "NOT NULL, DXSMNote LONGTEXT)"));
+        fakes::RuleFixture::insert(path, QStringLiteral("LogList"),
+                                   {{QStringLiteral("Log_Name"), QStringLiteral("Main")},
+                                    {QStringLiteral("DXSMNote"), QVariant()}});
+    }
+    g.Log.setLogName(QStringLiteral("Main"));
+    open();
+    QTest::keyClicks(w->notesPanel()->note(), QStringLiteral("sked"));
+    g.Log.setPath(other);
+    EXPECT_TRUE(w->close());
+    for (const auto &[path, kept] : {std::pair{db.logbook(), true}, std::pair{other, false}})
+        EXPECT_EQ(Rows(path, QStringLiteral("SELECT count(*) FROM LogList WHERE DXSMNote LIKE "
+                                            "'%sked%'")),
+                  QStringList{kept ? QStringLiteral("1") : QStringLiteral("0")})
+            << path.toStdString();
+}
+
 // A formatted note the operator leaves alone is stored again as it was; an
 // edited one is written anew with its fonts, bold and colours.
 TEST_F(SidePanelTest, ANoteLeftAloneKeepsItsFormatting)
