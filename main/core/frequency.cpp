@@ -4,8 +4,22 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace velorin {
+
+std::optional<RadioFrequency> StoredFrequency10Hz(const QVariant &stored)
+{
+    bool ok = false;
+    const double f = std::nearbyint(stored.toDouble(&ok));
+    if (!ok)
+        return 0;
+    if (!(f >= std::numeric_limits<RadioFrequency>::min() &&
+          f <= std::numeric_limits<RadioFrequency>::max()))
+        return std::nullopt;
+    return RadioFrequency(f);
+}
 
 QString SplitOffsetText(RadioFrequency frequency, RadioFrequency split)
 {

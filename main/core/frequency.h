@@ -2,13 +2,20 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "main/core/globals.h"
 
 class QSqlDatabase;
+class QVariant;
 
 namespace velorin {
+
+// A stored frequency (10 Hz units) as the shared 32-bit type, rounded; text
+// that is no number is 0. Nothing beyond 32 bits: cut down it could name a
+// band it is not in.
+std::optional<RadioFrequency> StoredFrequency10Hz(const QVariant &stored);
 
 // Display text of a frequency in style 0 (kHz, "14025.00"), 1 (MHz,
 // "14.02500") or 2 (points, "14.025.00"); empty below 100.00 kHz and from

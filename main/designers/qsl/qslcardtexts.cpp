@@ -1,5 +1,6 @@
 #include "main/designers/qsl/qslcardtexts.h"
 
+#include "main/core/frequency.h"
 #include "main/logbook/mainlogdates.h"
 
 #include <QLocale>
@@ -91,7 +92,8 @@ ReportRow ReportRowOf(const CardContact &c, const BandOfFrequency10Hz &bandOf)
         r.band = r.bandAsStored.toUpper();
     } else {
         r.bandUnknown = c.rxFrequency.isNull() || !bandOf;
-        r.band = r.bandUnknown ? QStringLiteral("unk") : bandOf(c.rxFrequency.toInt());
+        const auto f = StoredFrequency10Hz(c.rxFrequency);
+        r.band = r.bandUnknown ? QStringLiteral("unk") : f ? bandOf(*f) : QStringLiteral("UNK");
         r.bandAsStored = r.band;
     }
     r.mode = c.mode.isNull() ? QStringLiteral("unk") : c.mode.toString();

@@ -1,5 +1,6 @@
 #include "main/logwindow/grid/labelprinting.h"
 
+#include "main/core/frequency.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/mainlogdates.h"
 #include "main/logbook/qslsentmark.h"
@@ -33,8 +34,10 @@ LabelContact LabelContactFor(const ContactValues &row,
         l.band = text("band");
     else if (row.value(QStringLiteral("rx_frequency")).isNull())
         l.band = QStringLiteral("unk");
+    else if (const auto f = StoredFrequency10Hz(row.value(QStringLiteral("tx_frequency"))); !f)
+        l.band = QStringLiteral("UNK");
     else
-        l.band = bandOf ? bandOf(row.value(QStringLiteral("tx_frequency")).toInt()) : QString();
+        l.band = bandOf ? bandOf(*f) : QString();
     l.band = l.band.toUpper();
     l.mode = row.value(QStringLiteral("mode")).isNull() ? QStringLiteral("unk") : text("mode");
     l.rst = row.value(QStringLiteral("his_rst")).isNull() ? QStringLiteral("unk") : text("his_rst");

@@ -500,6 +500,18 @@ TEST(LabelPrinting, FallbacksOfAContact)
     EXPECT_EQ(l.rst, "unk");
     EXPECT_EQ(l.date, "30-Dec-1899");
     EXPECT_EQ(LabelContactFor({}, band).band, "UNK");
+    // As SQLite gives a stored frequency: a whole number beyond 32 bits
+    // names no band, a fraction is rounded.
+    const struct
+    {
+        QVariant stored;
+        const char *band;
+    } stored[] = {{qlonglong(4294967296LL + 1402500), "UNK"}, {1402499.6, "20M"}};
+    for (const auto &c : stored)
+        EXPECT_EQ(
+            LabelContactFor({{"rx_frequency", c.stored}, {"tx_frequency", c.stored}}, band).band,
+            c.band)
+            << c.stored.toString().toStdString();
 }
 
 TEST(GridSpeech, RowAndFieldNames)

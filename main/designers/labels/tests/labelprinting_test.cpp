@@ -9,6 +9,7 @@
 #include "main/designers/labels/labelsheet.h"
 #include "main/designers/labels/labelsheetprint.h"
 #include "main/designers/labels/labeltemplate.h"
+#include "main/designers/qsl/qslcontacts.h"
 #include "main/designers/qsl/qslreportbox.h"
 #include "main/designers/qsl/qsltemplate.h"
 #include "main/logbook/dbconnection.h"
@@ -1478,7 +1479,8 @@ TEST(LabelPrintingService, PageToolsGoOnFromTheSheetScrolledTo)
 namespace velorin::designers::labels::testing {
 namespace {
 
-TEST(LabelSheetPrint, HeadingCreditAndNullFields)
+// A sheet of 5163 labels with a grid-2 report block.
+LabelPrintDesign ReportBlockDesign()
 {
     LabelPrintDesign d;
     d.layout = *printing::LabelStockTable(5163, 0);
@@ -1486,6 +1488,21 @@ TEST(LabelSheetPrint, HeadingCreditAndNullFields)
     d.report = QRect(10, 20, 350, 120);
     d.headerHeight = 15;
     d.grid = 2;
+    return d;
+}
+
+SheetDesign ReportSheetOf(const LabelPrintDesign &d)
+{
+    SheetDesign sheet;
+    sheet.rows = d.layout.rows;
+    sheet.columns = d.layout.columns;
+    sheet.hasReport = true;
+    return sheet;
+}
+
+TEST(LabelSheetPrint, HeadingCreditAndNullFields)
+{
+    LabelPrintDesign d = ReportBlockDesign();
     d.credit = true;
     QList<qsl::CardContact> contacts(2);
     contacts[0].id = 1;
@@ -1493,10 +1510,7 @@ TEST(LabelSheetPrint, HeadingCreditAndNullFields)
     contacts[0].rxFrequency = 1402500;
     contacts[0].mode = QStringLiteral("CW");
     contacts[1].id = 2; // nothing known at all
-    SheetDesign sheet;
-    sheet.rows = d.layout.rows;
-    sheet.columns = d.layout.columns;
-    sheet.hasReport = true;
+    SheetDesign sheet = ReportSheetOf(d);
     printing::PrintSurface prt;
     prt.BeginPreview();
     sheet.reportLines = ReportLinesOfDesign(prt, d);
@@ -1514,6 +1528,53 @@ TEST(LabelSheetPrint, HeadingCreditAndNullFields)
     EXPECT_EQ(prt.FindText(QLocale().toString(QDate(1899, 12, 30), QStringLiteral("dd-MMM-yyyy"))),
               1);
     EXPECT_EQ(prt.FindText(QStringLiteral("0000")), 1);
+}
+
+// The band column of a contact without a band comes from its stored receive
+// frequency; one too large for 32 bits names no band.
+TEST(LabelSheetPrint, BandOfTheStoredReceiveFrequency)
+{
+    const struct
+    {
+        QVariant stored;
+        const char *band;
+    } cases[] = {
+        {qlonglong(1402500), "20M"},
+        {1402500.4, "20M"},
+        {qlonglong(700000), "40M"},
+        {qlonglong(4294967296LL + 1402500), "UNK"},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Logbook.db"));
+        ASSERT_TRUE(CreateEmptyLogbook(path));
+        {
+            DbConnection db(path);
+            QSqlQuery q(db.db());
+            q.prepare(QStringLiteral("INSERT INTO MainLog (id, call, time_start, log_name, mode, "
+                                     "rx_frequency) VALUES (1, 'K1ABC', '2024-01-01T10:00:00Z', "
+                                     "'Main', 'CW', ?)"));
+            q.addBindValue(c.stored);
+            ASSERT_TRUE(q.exec());
+        }
+        qsl::ContactSourceRequest request;
+        request.currentLog = QStringLiteral("Main");
+        const qsl::ContactSource source = qsl::LoadCardContacts(path, request);
+        ASSERT_EQ(source.contacts.size(), 1) << source.error.toStdString();
+
+        const LabelPrintDesign d = ReportBlockDesign();
+        SheetDesign sheet = ReportSheetOf(d);
+        printing::PrintSurface prt;
+        prt.BeginPreview();
+        sheet.reportLines = ReportLinesOfDesign(prt, d);
+        const SheetLayout layout = LayOutSheets(SheetContactsOf(source.contacts, d), sheet);
+        DrawLabelSheets(prt, d, source.contacts, layout);
+        prt.EndDocument();
+        const QString band = QLatin1String(c.band);
+        EXPECT_EQ(prt.FindText(band), 1) << c.band;
+        if (band != QLatin1String("20M"))
+            EXPECT_EQ(prt.FindText(QStringLiteral("20M")), 0) << c.band;
+    }
 }
 
 } // namespace
