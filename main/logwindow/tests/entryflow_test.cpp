@@ -1081,6 +1081,23 @@ TEST_F(EntryFlowTest, TheStationsBoxesWithoutARadioOrWithoutAStyleRow)
     }
 }
 
+// A contact being timed under automatic entry keeps its boxes as they are;
+// under manual entry the style's defaults go in as usual.
+TEST_F(EntryFlowTest, TheStylesDefaultsWaitForATimedContactUnderAutomaticEntry)
+{
+    const std::pair<bool, const char *> cases[] = {{true, ""}, {false, "N"}};
+    for (const auto &[automatic, qslSent] : cases) {
+        g.LogFromRadio = automatic;
+        open();
+        window->Form_Activate();
+        startTimedContact(QStringLiteral("K1ABC"));
+        edit("QSL_Senttext")->clear();
+        window->lookup().FillEditDefaults();
+        EXPECT_EQ(edit("QSL_Senttext")->text(), QLatin1String(qslSent)) << automatic;
+        closeWindow();
+    }
+}
+
 // The style's "#" shows the contest counter; a serial the operator types over
 // it stays at the window's next ticks, until the counter moves on.
 TEST_F(EntryFlowTest, ATypedSerialOutlastsTheTicksUntilTheCounterMoves)
