@@ -152,6 +152,7 @@ Form23::Form23(Globals &g, LogViewState &view, std::unique_ptr<LogWindowServices
             [this](const QString &field, const QString &stored) {
                 sSerialField = field;
                 sSerialTemplate = stored;
+                lSerialApplied = m_g.contestSerial().value();
             });
     setObjectName(QStringLiteral("Form23"));
     setWindowTitle(QStringLiteral("Log: ") + m_g.Log.logName());
@@ -846,9 +847,11 @@ void Form23::showContestSerial()
     if (m_unloaded || !sSerialTemplate.contains(QLatin1Char('#')) ||
         m_g.contestSerial().value() < 1 || m_g.contestSerial().value() == lSerialApplied)
         return;
+    // Once shown, a serial the operator types over it stays until the
+    // counter moves on.
+    lSerialApplied = m_g.contestSerial().value();
     QString t = sSerialTemplate;
-    SetEditField(sSerialField,
-                 t.replace(QLatin1Char('#'), QString::number(m_g.contestSerial().value())));
+    SetEditField(sSerialField, t.replace(QLatin1Char('#'), QString::number(lSerialApplied)));
 }
 
 void Form23::localTimeSwitched()

@@ -426,7 +426,7 @@ private:
     QString sSerialField;
     QString sSerialTemplate;
     QString tcall, tDXCall;
-    qint32 lSerialApplied = 0;
+    qint32 lSerialApplied = 0; // the counter last put into the serial box
     RadioFrequency lShownFrequency = 0;
     RadioFrequency lShownSplitFrequency = 0;
     QDateTime m_stamp; // sNow as a date and time

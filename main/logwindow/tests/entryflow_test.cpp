@@ -1081,6 +1081,56 @@ TEST_F(EntryFlowTest, TheStationsBoxesWithoutARadioOrWithoutAStyleRow)
     }
 }
 
+// A contact being timed under automatic entry keeps its boxes as they are;
+// under manual entry the style's defaults go in as usual.
+TEST_F(EntryFlowTest, TheStylesDefaultsWaitForATimedContactUnderAutomaticEntry)
+{
+    const std::pair<bool, const char *> cases[] = {{true, ""}, {false, "N"}};
+    for (const auto &[automatic, qslSent] : cases) {
+        g.LogFromRadio = automatic;
+        open();
+        window->Form_Activate();
+        startTimedContact(QStringLiteral("K1ABC"));
+        edit("QSL_Senttext")->clear();
+        window->lookup().FillEditDefaults();
+        EXPECT_EQ(edit("QSL_Senttext")->text(), QLatin1String(qslSent)) << automatic;
+        closeWindow();
+    }
+}
+
+// The style's "#" shows the contest counter; a serial the operator types over
+// it stays at the window's next ticks, until the counter moves on.
+TEST_F(EntryFlowTest, ATypedSerialOutlastsTheTicksUntilTheCounterMoves)
+{
+    exec(g.Log.path(), QStringLiteral("UPDATE LogConfig SET serial_sent = '#', qth = '#/#' "
+                                      "WHERE style_name = 'All Fields'"));
+    g.contestSerial().set(12);
+    open();
+    window->Form_Activate();
+    QLineEdit *serial = edit("Serial_Senttext");
+    EXPECT_EQ(serial->text(), QStringLiteral("12"));
+    EXPECT_EQ(edit("QTHtext")->text(), QStringLiteral("12/12"));
+    const struct
+    {
+        qint32 counter; // 0: the counter stays
+        const char *shown, *typed;
+    } cases[] = {{0, "12", "15"}, {13, "13", "20"}, {0, "20", "21"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (c.counter) {
+            g.contestSerial().set(c.counter);
+            window->Timer1_Timer();
+        }
+        EXPECT_EQ(serial->text(), QLatin1String(c.shown));
+        serial->setFocus();
+        serial->selectAll();
+        QTest::keyClicks(serial, QLatin1String(c.typed));
+        window->Timer1_Timer();
+        window->Timer1_Timer();
+        EXPECT_EQ(serial->text(), QLatin1String(c.typed));
+    }
+}
+
 // A timed contact shows on the station web site as QSO and gives the status
 // before it back when it ends; each change is posted at once.
 TEST_F(EntryFlowTest, TheLiveStatusFollowsATimedContact)
