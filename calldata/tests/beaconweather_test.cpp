@@ -332,7 +332,7 @@ TEST_F(WeatherTest, AnErrorAnswerMarksNothingAndAClosedControlGetsNothing)
         20000));
     control.reset();
     EXPECT_TRUE(server->waitForClosed(QStringLiteral("/xml/current_obs/display.php")));
-    QTest::qWait(50);
+    QTest::qWait(50); // an answer, were one to come: the closed query marks nothing
     EXPECT_FALSE(answered);
 }
 

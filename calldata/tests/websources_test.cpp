@@ -457,7 +457,7 @@ TEST_F(QrzTest, LookupLaterOfAControlThatWentCallsNobody)
     bool called = false;
     other->LookupLater(QStringLiteral("K1AAA"), true, [&called] { called = true; });
     other.reset();
-    QTest::qWait(300);
+    QTest::qWait(300); // a late call back, were one to come: the gone control marks nothing
     EXPECT_FALSE(called);
     EXPECT_FALSE(pellumShared().LookupRequestInFlight);
 }

@@ -188,7 +188,7 @@ TEST(ProgramFolder, AStartMapsNoWebEngineNorGl)
     const QString pid = QString::number(velorin.processId());
 
     const bool started = StartFinished(home + QStringLiteral("/Documents/Quorvane/Velorin"));
-    // The main window's first activation has come and gone by now.
+    // Libraries the first activation would map: it leaves no mark outside to fence it.
     QTest::qWait(1500);
     const QStringList mapped = velorin::testing::MappedLibraries(pid);
     End(velorin, home);

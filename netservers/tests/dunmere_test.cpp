@@ -270,7 +270,8 @@ TEST_F(DunmereFixture, TalksToAFakeTncOverAPseudoTerminalPair)
     fake.write("*** CONNECTED to GB7DJK\r\n");
     fake.write(kSpot.left(33).toLatin1());
     fake.flush();
-    QTest::qWait(30);
+    // The node line is taken, and the spot cut, before the rest is written.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return node.count() == 1; }, kTncWaitMs));
     fake.write((kSpot.mid(33) + "\r\n" + kWwv + "\r\nK1ABC de W1AW: QSY 20m\r\n").toLatin1());
     fake.write("*** DISCONNECTED from GB7DJK\r\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return gone.count() == 1; }, kTncWaitMs));

@@ -641,7 +641,7 @@ TEST_F(CatEndToEnd, ARigThatStopsAnsweringIsReportedAndFollowedAgainWhenItReturn
     EXPECT_TRUE(trace.contains(QStringLiteral("Rig port is open: True")));
     // Silent: the poll goes on asking at its pace, no busier.
     const int asked = int(radio.received.count("FA;"));
-    QTest::qWait(1000);
+    QTest::qWait(1000); // the pace over a second: the period is the measurement
     EXPECT_LE(radio.received.count("FA;") - asked, 5);
 
     frequencies.clear();

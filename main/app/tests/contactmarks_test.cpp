@@ -390,8 +390,10 @@ TEST(ContactMarks, TheImportEditorOpensInFrontOfTheSpotManager)
     ASSERT_FALSE(o.said.filter(QStringLiteral("view the Import Editor")).isEmpty())
         << o.said.join(u'\n').toStdString();
     // What the window system does as the modal window goes comes after.
-    QTest::qWait(0);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([] {
+        return QApplication::activeWindow() &&
+               QApplication::activeWindow()->objectName() == QLatin1String("Form60");
+    }));
     // A window of its own in front of the main window and its spot manager.
     QWidget *active = QApplication::activeWindow();
     ASSERT_TRUE(active);

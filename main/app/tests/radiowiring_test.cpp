@@ -522,14 +522,16 @@ TEST(WiredStartup, RadioPauseStopsTheServersPollingOfTheRadio)
 
     start.g.RadioServer->setPollingOn(false);
     ASSERT_TRUE(start.ticksUntil([&] { return pane() == QStringLiteral("Radio Pause"); }));
-    // What was under way when the pause came has gone out by now.
-    QTest::qWait(700);
+    // The radio's start-up exchange, which the pause does not hold back, is
+    // through: its status read is in.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.radio().received.endsWith("IF;"); }, kWaitMs))
+        << sim.radio().received.constData();
     sim.radio().received.clear();
     QElapsedTimer paused;
     paused.start();
     while (paused.elapsed() < 2000) {
         start.window->tick().Timer1_Timer();
-        QTest::qWait(100);
+        QTest::qWait(100); // a paused server sends nothing that could fence the window
     }
     EXPECT_TRUE(sim.radio().received.isEmpty()) << sim.radio().received.constData();
 

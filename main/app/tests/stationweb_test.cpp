@@ -641,8 +641,17 @@ TEST(StationWebWiring, TheLiveStatusReachesTheSiteOnlyWhenItChanged)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !w.site.requestsTo(QStringLiteral("/orlimb/suborlimb.php")).isEmpty(); },
         kSiteWaitMs));
-    QTest::qWait(300);
-    EXPECT_EQ(w.site.requestsTo(QStringLiteral("/orlimb/suborlimb.php")).size(), 1);
+    // The next status, once it is in, comes after whatever the ones before
+    // still sent.
+    WritableRig(w.g).sMode = QStringLiteral("LSB");
+    w.window->hooks.web->sendOrlimb();
+    const auto lsbSent = [&] {
+        const QStringList sent = w.site.requestsTo(QStringLiteral("/orlimb/suborlimb.php"));
+        return !sent.isEmpty() && sent.last().contains(QLatin1String("LSB"));
+    };
+    ASSERT_TRUE(QTest::qWaitFor(lsbSent, kSiteWaitMs))
+        << w.site.requests().join(u'\n').toStdString();
+    EXPECT_EQ(w.site.requestsTo(QStringLiteral("/orlimb/suborlimb.php")).size(), 2);
     EXPECT_EQ(w.site.requestsTo(QStringLiteral("/incoming/subdata.php")).size(), 1);
 }
 

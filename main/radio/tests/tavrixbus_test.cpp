@@ -142,7 +142,7 @@ TEST(BusServerLink, AServerStartedAheadIsAttachedWithoutASecondStart)
             QTimer::singleShot(nameAfterMs, [&] { own.registerService(service); });
 
         EXPECT_FALSE(attachBusServer(spec)) << nameAfterMs;
-        QTest::qWait(200);
+        QTest::qWait(200); // a second start, were one to come: nothing the host does marks it
         EXPECT_EQ(startCount(), 1) << nameAfterMs;
 
         own.unregisterService(service);

@@ -254,7 +254,7 @@ TEST(LogBackupUpload, CancelDeletesNothingOnTheSite)
             u.cancel();
         });
     EXPECT_EQ(end.ending, LogBackupUpload::Ending::Cancelled);
-    QTest::qWait(200);
+    QTest::qWait(200); // a late part, were one to come: nothing follows a cancel to fence it
     EXPECT_EQ(site.requestsTo(QStringLiteral("/w1aw/up_file.php")).size(), 1);
 }
 

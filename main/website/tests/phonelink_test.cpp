@@ -745,7 +745,9 @@ TEST(PhoneLink, HoldPushAndDropUnkeys)
     ASSERT_TRUE(phone.up());
     phone.say("^mobile;1402500;0;0;CW;-;;;1E=4711=^");
     ASSERT_TRUE(phone.hears("^OK"));
-    QTest::qWait(100);
+    // The answer to a sync comes after whatever the pairing still sends.
+    phone.say("^sync;0^");
+    ASSERT_TRUE(phone.hears("^OK;F="));
     phone.heard.clear();
     // The 20-tick hold: a change inside it is not echoed; after it the
     // snapshot takes it.
@@ -754,19 +756,18 @@ TEST(PhoneLink, HoldPushAndDropUnkeys)
     f.ptt = true;
     f.link->tick(); // the 20th tick takes the snapshot
     f.link->tick();
-    QTest::qWait(100);
-    EXPECT_FALSE(phone.heard.contains("T=1")) << phone.heard.toStdString();
     f.ptt = false;
     f.link->tick();
-    EXPECT_TRUE(phone.hears(";T=0"));
+    // What the ticks before sent has come before the next change's echo.
+    ASSERT_TRUE(phone.hears(";T=0"));
+    EXPECT_FALSE(phone.heard.contains("T=1")) << phone.heard.toStdString();
     phone.heard.clear();
-    f.link->tick();
-    QTest::qWait(50);
-    EXPECT_TRUE(phone.heard.isEmpty()); // nothing changed, nothing sent
-    // "^C=" and "^B=0" go through Send.
+    f.link->tick(); // nothing changed, nothing sent
+    // "^C=" and "^B=0" go through Send, after whatever the tick sent.
     EXPECT_TRUE(f.link->Send("^C=CQ|2|"));
     EXPECT_TRUE(f.link->Send("^B=0"));
     EXPECT_TRUE(phone.hears("^C=CQ|2|^B=0"));
+    EXPECT_TRUE(phone.heard.startsWith("^C=CQ|2|")) << phone.heard.toStdString();
     // Keyed by "!TUNE", then the phone drops: key up and PTT off.
     phone.say("^macro;0;!TUNE^");
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.calls.contains("keydown"); }, kPhoneWaitMs));

@@ -1582,7 +1582,7 @@ TEST(PskWindow, RealFldigiAndTheRadioAreLetGoWhenTheWindowClosesOrFldigiHangs)
     EXPECT_FALSE(f.child<QPushButton>("BtnTX1")->isChecked());
     real.fldigi.resume();
     EXPECT_TRUE(real.inState("rx", 30000)) << "fldigi went on transmitting";
-    QTest::qWait(1000);
+    QTest::qWait(1000); // a late key, were one to come: the window in receive marks nothing
     EXPECT_EQ(f.pttCalls.last(), QStringLiteral("off"));
 }
 
@@ -1632,7 +1632,7 @@ TEST_P(RealFldigiAfterTheMacro, IsInReceiveWhenTheMacroChangesTransmit)
     if (c.endsKeyed) {
         // The operator's choice: it stays keyed until TX OFF.
         ASSERT_TRUE(real.inState("tx", 10000));
-        QTest::qWait(3000);
+        QTest::qWait(3000); // an unkeying, were one to come: a keyed window marks nothing
         EXPECT_EQ(status(), QStringLiteral("tx"));
         EXPECT_TRUE(f.child<QPushButton>("BtnTX1")->isChecked());
         EXPECT_EQ(f.pttCalls.value(f.pttCalls.size() - 1), QStringLiteral("on"));
@@ -1652,7 +1652,7 @@ TEST_P(RealFldigiAfterTheMacro, IsInReceiveWhenTheMacroChangesTransmit)
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !f.child<QPushButton>("BtnTX1")->isChecked(); }, 10000));
     EXPECT_EQ(f.pttCalls.value(f.pttCalls.size() - 1), QStringLiteral("off"));
-    QTest::qWait(1000);
+    QTest::qWait(1000); // a late key, were one to come: the window in receive marks nothing
     EXPECT_EQ(status(), QStringLiteral("rx"));
     if (c.sent) {
         EXPECT_TRUE(f.rx().contains(QString::fromLatin1(c.sent))) << f.rx().toStdString();

@@ -1099,7 +1099,7 @@ TEST(RttyWindowOnRealFldigi, EveryMacroThatReturnsToReceiveLeavesFldigiInReceive
         ASSERT_TRUE(real.inState("rx", 60000))
             << "fldigi left keyed: " << real.status().toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] { return f.w->link().transmitState == 0; }, 10000));
-        QTest::qWait(1500);
+        QTest::qWait(1500); // a late key, were one to come: the window in receive marks nothing
         EXPECT_EQ(real.status(), QStringLiteral("rx"));
         real.fldigi.ask(FldigiRequest(QStringLiteral("text.clear_tx")));
     }
@@ -1142,7 +1142,7 @@ TEST(RttyWindowOnRealFldigi, TheRadioIsLetGoWhenTheWindowClosesOrFldigiHangs)
     EXPECT_FALSE(f.child<QPushButton>("Btn1Tx")->isChecked());
     real.fldigi.resume();
     EXPECT_TRUE(real.inState("rx", 30000)) << "fldigi went on transmitting";
-    QTest::qWait(1000);
+    QTest::qWait(1000); // a late key, were one to come: the window in receive marks nothing
     EXPECT_EQ(f.pttCalls.last(), QStringLiteral("off"));
 }
 

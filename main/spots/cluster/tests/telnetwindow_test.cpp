@@ -525,7 +525,7 @@ TEST_F(TelnetWindowTest, ANodeThatClosesIsReconnectedByTheKeepAlive)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !nodeA.hasClient(); }, kWaitMs));
     now += 300'000;
     w.tick();
-    QTest::qWait(300);
+    QTest::qWait(300); // a reconnection, were one to come: the quiet link marks nothing
     EXPECT_EQ(nodeA.connections(), 2);
 }
 
