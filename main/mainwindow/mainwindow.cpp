@@ -274,10 +274,8 @@ void MDIForm1::changeEvent(QEvent *e)
         lCurrentWindowState = windowState();
         return;
     }
-    bool toTray = false;
-    ParseStoredBool(setting(QStringLiteral("RunInSystemTray"), QStringLiteral("False")), toTray);
     // Without a tray to bring it back, the window stays on the task bar.
-    if (!toTray || !QSystemTrayIcon::isSystemTrayAvailable())
+    if (!m_g.RunInSystemTray || !QSystemTrayIcon::isSystemTrayAvailable())
         return;
     if (!m_tray) {
         m_tray = new QSystemTrayIcon(windowIcon(), this);
