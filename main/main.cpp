@@ -4,6 +4,7 @@
 #include "main/core/runmarker.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/heldkeys.h"
 #include "main/core/widgets/itemchoice.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/radio/busserverlink.h"
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     using namespace velorin;
     ComboBoxesPickOnlyOnPurpose(&app);
     MenusTakeNoMiddleButton(&app);
+    const HeldKeyGuard heldKeys;
     // Servers a crashed run left behind end once no live client holds them.
     for (const char *service :
          {"org.quorvane.Nimbrel", "org.quorvane.Dunmere", "org.quorvane.Tavrix"})

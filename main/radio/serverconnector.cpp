@@ -1,7 +1,5 @@
 #include "main/radio/serverconnector.h"
 
-#include "main/core/widgets/heldkeys.h"
-
 #include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
@@ -31,8 +29,6 @@ void ShowConnectorError(const QString &serverName, const ConnectorFailure &failu
     // would stand behind it.
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.setTextFormat(Qt::PlainText);
-    // A set-up started by Return may still hold it down.
-    IgnoreHeldKeys(box);
     box.exec();
 }
 

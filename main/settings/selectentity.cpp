@@ -1,6 +1,5 @@
 #include "main/settings/selectentity.h"
 
-#include "main/core/widgets/heldkeys.h"
 #include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/rowgrid.h"
@@ -17,8 +16,6 @@ Form55::Form55(const QList<Choice> &choices, QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("Form55"));
     setWindowTitle(QStringLiteral("Select Entity"));
     setModal(true);
-    // Enter held on the save must not pick the first entity for the operator.
-    IgnoreHeldKeys(*this);
     // The saving window usually shows the hourglass; the choice needs the arrow.
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     m_cursorSet = true;

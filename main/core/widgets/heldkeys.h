@@ -1,13 +1,31 @@
 #pragma once
 
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
 class QWidget;
 
 namespace velorin {
 
-// Keeps the repeats of a key held down from answering `dialog`: the key
-// that opened it (Enter on a save) may still be down when it shows, and the
-// window system sends its repeats to the dialog. Enter, Return and Escape
-// answer it only when pressed anew. Lives as long as the dialog.
-void IgnoreHeldKeys(QWidget &dialog);
+// The repeats of a key held down act only in the window where it went down.
+// The key that opened a box or closed one (Enter on a save, Escape on a
+// question) may still be down when the next window has the focus, and the
+// window system sends its repeats there, and to the first window again once
+// the box is answered: Enter, Return and Escape answer a window only when
+// pressed anew in it, and not again once another window took the keys.
+// Watches the whole program while it
+// lives; the program holds one from its application object on.
+class HeldKeyGuard : public QObject
+{
+public:
+    HeldKeyGuard();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QHash<int, QPointer<QWidget>> m_wentDownIn;
+};
 
 } // namespace velorin

@@ -1,7 +1,6 @@
 #include "main/core/widgets/programmessage.h"
 
 #include "main/core/widgets/busypointer.h"
-#include "main/core/widgets/heldkeys.h"
 
 #include <QInputDialog>
 
@@ -22,7 +21,6 @@ QMessageBox::StandardButton ShowTitledMessage(QWidget *parent, QMessageBox::Icon
     const NormalPointer normal;
     QMessageBox box(icon, title, text, buttons, parent);
     box.setTextFormat(Qt::PlainText);
-    IgnoreHeldKeys(box);
     return QMessageBox::StandardButton(box.exec());
 }
 
@@ -32,8 +30,6 @@ QMessageBox *NewProgramBox(QWidget *parent, QMessageBox::Icon icon, const QStrin
     auto *box = new QMessageBox(icon, title, text, buttons, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
-    // The key that raised it may still be held: its repeats answer nothing.
-    IgnoreHeldKeys(*box);
     return box;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "main/core/globals.h"
+#include "main/core/widgets/heldkeys.h"
 #include "main/radio/serverconnector.h"
 #include "main/radio/webconnector.h"
 #include "testsupport/heldkey.h"
@@ -149,6 +150,7 @@ TEST(ServerConnector, AShownSplashGivesWayToTheWebServersBoxAndTheRadiosBoxStand
 // operator closes the box, not the key's repeats.
 TEST(ServerConnector, TheErrorBoxWaitsForAReturnOfItsOwn)
 {
+    const velorin::HeldKeyGuard heldKeys; // as the program runs
     velorin::testing::HeldReturnBox box(QMessageBox::Ok);
     ConnectorFailure failure{429, QStringLiteral("org.quorvane.Tavrix"), QStringLiteral("gone")};
     ShowConnectorError(QStringLiteral("Tavrix"), failure, false);

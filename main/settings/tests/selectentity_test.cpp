@@ -1,4 +1,6 @@
 #include "main/settings/selectentity.h"
+
+#include "main/core/widgets/heldkeys.h"
 #include "testsupport/doubleclick.h"
 #include "testsupport/heldkey.h"
 #include "testsupport/modalanswer.h"
@@ -83,6 +85,7 @@ TEST(SelectEntity, ChoicesOfTheCallBeingSavedAreListedAndTheSecondIsKept)
 // repeats reach the dialog and must not answer it before the operator chose.
 TEST(SelectEntity, TheRepeatsOfAHeldKeyLeaveTheChoiceOpen)
 {
+    const velorin::HeldKeyGuard heldKeys; // as the program runs
     const QList<Form55::Choice> choices = {{QStringLiteral("Guantanamo Bay"), 105},
                                            {QStringLiteral("United States"), 291}};
     QWidget saving;

@@ -1,7 +1,6 @@
 #include "main/spots/notifyrules/notifyrules.h"
 
 #include "main/core/globals.h"
-#include "main/core/widgets/heldkeys.h"
 #include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/savefilename.h"
@@ -46,8 +45,6 @@ Form10::Form10(Globals &g, std::unique_ptr<Services> services, QWidget *parent)
     setObjectName(QStringLiteral("Form10"));
     setWindowTitle(QStringLiteral("Notify Rules"));
     setModal(true);
-    // Return still held from answering the rule editor presses nothing here.
-    IgnoreHeldKeys(*this);
 
     auto *layout = new QGridLayout(this);
     auto *rulesLabel = new QLabel(QStringLiteral("&These rules will be applied to DX spots:"));

@@ -1,6 +1,5 @@
 #include "main/spots/ruleeditor/ruleeditor.h"
 
-#include "main/core/widgets/heldkeys.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/windowhelpers.h"
@@ -54,8 +53,6 @@ Form11::Form11(Globals &g, const QString &spotListPath, const RuleToEdit &rule, 
 {
     setObjectName(QStringLiteral("Form11"));
     setModal(true);
-    // Return or Esc still held from answering a value dialog is no OK here.
-    IgnoreHeldKeys(*this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     showModal = [](QDialog &dialog) { dialog.exec(); };

@@ -1,7 +1,6 @@
 #include "main/spots/ruleeditor/valuedialog.h"
 
 #include "main/core/globalsettings.h"
-#include "main/core/widgets/heldkeys.h"
 #include "main/core/widgets/namedchild.h"
 
 #include <QBoxLayout>
@@ -18,8 +17,6 @@ ValueDialog::ValueDialog(const char *formName, const QString &caption, QWidget *
     setWindowTitle(caption);
     setModal(true);
     setAttribute(Qt::WA_DeleteOnClose, false);
-    // A key still held from closing a message over it answers nothing.
-    IgnoreHeldKeys(*this);
 }
 
 QPushButton *ValueDialog::addButtons(QBoxLayout *layout, bool cancel, const char *okName,

@@ -1,4 +1,6 @@
 #include "main/core/widgets/programmessage.h"
+
+#include "main/core/widgets/heldkeys.h"
 #include "testsupport/heldkey.h"
 #include "testsupport/modalanswer.h"
 
@@ -73,6 +75,7 @@ TEST(ProgramMessage, TitledBoxKeepsItsTitle)
 // sent to the box's focused button, answer nothing; a fresh press does.
 TEST(ProgramMessage, TheRepeatsOfAHeldKeyAnswerNothing)
 {
+    const velorin::HeldKeyGuard heldKeys; // as the program runs
     QWidget parent;
     parent.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));

@@ -1,6 +1,7 @@
 #include "callbookfixture.h"
 #include "editorfixture.h"
 #include "main/core/globals.h"
+#include "main/core/widgets/heldkeys.h"
 #include "main/logbookwindows/editor/logbookeditor.h"
 #include "testmodificationwatch.h"
 #include "testsupport/focusedkey.h"
@@ -340,7 +341,8 @@ TEST_F(EditorWindow, CancelledModificationChangesNothing)
 // answer the question the press raised, the operator does.
 TEST_F(EditorWindow, AHeldReturnOnCancelLeavesItsQuestionToTheOperator)
 {
-    TestModificationWatch watch; // outlives the editor's run
+    const velorin::HeldKeyGuard heldKeys; // as the program runs
+    TestModificationWatch watch;          // outlives the editor's run
     TestLogbookEditorServices s = services();
     s.on.messageLater = {}; // the program's own boxes
     Form89 f(g, Owned(std::move(s)));

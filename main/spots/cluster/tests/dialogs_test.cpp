@@ -15,6 +15,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
+#include "main/core/widgets/heldkeys.h"
 #include "main/spots/cluster/finddialog.h"
 #include "main/spots/cluster/senddxspot.h"
 #include "testsupport/activationround.h"
@@ -125,6 +126,7 @@ TEST(SendSpotDialog, EachBoxShowsItsIcon)
 // repeats do not answer the box.
 TEST(SendSpotDialog, AHeldEnterDoesNotAnswerTheRefusal)
 {
+    const velorin::HeldKeyGuard heldKeys; // as the program runs
     Globals g;
     Form21 dialog(g, nullptr);
     dialog.show();

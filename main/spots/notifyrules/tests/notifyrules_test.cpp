@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/tests/tinysmtpserver.h"
+#include "main/core/widgets/heldkeys.h"
 #include "main/core/widgets/sendemail.h"
 #include "main/spots/notifyrules/profileexchange.h"
 #include "main/spots/rules/rulerecord.h"
@@ -278,6 +279,7 @@ TEST_F(Form10Test, EmptyTableShowsNoneDefinedAndHoldsSpotsWhileOpen)
 // has closed: the repeats must not answer the rules window behind it.
 TEST_F(Form10Test, TheRepeatsOfAKeyHeldInTheEditorLeaveTheWindowOpen)
 {
+    const velorin::HeldKeyGuard heldKeys; // as the program runs
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
         SCOPED_TRACE(key);
         auto w = open();
@@ -573,9 +575,17 @@ TEST_F(Form10Test, EnterPressesTheFocusedCommandAndElseOk)
 // still down, press neither Modify again nor OK.
 TEST_F(Form10Test, AHeldReturnFromTheRuleEditorPressesNothingMore)
 {
+    const velorin::HeldKeyGuard heldKeys; // as the program runs
     auto w = openActiveOnTwoRules();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     editorWrites();
+    // The editor is a window of its own, answered with the mouse.
+    editor = [this, writes = editor](const RuleToEdit &rule) {
+        QDialog form11;
+        velorin::testing::ModalAnswer<QDialog> ok([](QDialog &d) { d.accept(); });
+        form11.exec();
+        return writes(rule);
+    };
     list(*w, "List1")->setCurrentRow(1);
     button(*w, 2)->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), button(*w, 2));

@@ -1,5 +1,6 @@
 #include "editorfixture.h"
 
+#include "main/core/widgets/heldkeys.h"
 #include "main/spots/ruleeditor/actiondialogs.h"
 #include "main/spots/ruleeditor/entitystatusdialogs.h"
 #include "main/spots/ruleeditor/ruleeditor.h"
@@ -416,6 +417,7 @@ TEST_F(Form11Test, EnterOnAFocusedCancelWritesNothing)
 // has closed: the repeats must not answer the editor behind it.
 TEST_F(Form11Test, TheRepeatsOfAKeyHeldInAValueDialogLeaveTheEditorOpen)
 {
+    const velorin::HeldKeyGuard heldKeys; // as the program runs
     const qint64 id =
         addRule({{"RuleName", "Beacons"}, {"Used0", 1}, {"Condition0", "VP8*"}, {"Action2", 1}});
     rule.id = id;
@@ -620,6 +622,7 @@ TEST_F(Form11Test, FailedSaveIsToldAndNotReportedAsOk)
 // its repeats do not answer the warning, and Cancel there opens no chooser.
 TEST_F(Form11Test, AHeldEnterDoesNotAnswerTheForwardWarning)
 {
+    const velorin::HeldKeyGuard heldKeys; // as the program runs
     rule.isNew = true;
     // The window's own warning box.
     auto f = std::make_unique<Form11>(g, spotList(), rule);
@@ -658,6 +661,7 @@ TEST_F(Form11Test, EntityAgeAndStatusDialogsOpenInTheMiddleOfTheScreen)
 // still down, reach the editor and must not press its OK.
 TEST_F(Form11Test, AHeldReturnThatAnswersAValueDialogStopsThere)
 {
+    const velorin::HeldKeyGuard heldKeys; // as the program runs
     rule.isNew = true;
     auto f = std::make_unique<Form11>(g, spotList(), rule);
     f->message = [this](const QString &text) { messages << text; };

@@ -1,5 +1,7 @@
 #include "editorfixture.h"
 
+#include "main/core/widgets/heldkeys.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/spots/ruleeditor/actiondialogs.h"
 #include "main/spots/ruleeditor/conditiondialogs.h"
 #include "main/spots/ruleeditor/entitystatusdialogs.h"
@@ -7,6 +9,7 @@
 #include "testsupport/contextmenuround.h"
 #include "testsupport/doubleclick.h"
 #include "testsupport/heldkey.h"
+#include "testsupport/modalanswer.h"
 #include "testsupport/openfiles.h"
 #include "testsupport/tonesource.h"
 
@@ -300,10 +303,18 @@ TEST(ValueDialogs, ContactStatus)
 // Return held on OK without a call sign asks once: the repeats answer nothing.
 TEST(ValueDialogs, AHeldReturnAsksForTheCallSignOnce)
 {
+    const velorin::HeldKeyGuard heldKeys; // as the program runs
     QString text;
     Form37 d(text);
     QStringList said;
-    d.message = [&said](const QString &m) { said << m; };
+    // Each refusal is a box of its own, answered with the mouse while the
+    // key is still down.
+    d.message = [&said, &d](const QString &m) {
+        said << m;
+        velorin::testing::ModalAnswer<QMessageBox> ok(
+            [](QMessageBox &box) { box.button(QMessageBox::Ok)->click(); });
+        velorin::ShowProgramMessage(&d, QMessageBox::Information, m, QMessageBox::Ok);
+    };
     d.show();
     velorin::testing::HoldKey(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Return, {}, 3);
     EXPECT_EQ(said.size(), 1);

@@ -1,0 +1,114 @@
+#include "main/core/widgets/heldkeys.h"
+
+#include "testsupport/heldkey.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+bool Activate(QWidget &window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    return QTest::qWaitForWindowActive(&window);
+}
+
+// A window with an OK button taking Return and Enter, a Cancel taking Esc
+// through a shortcut, and a box to type in; `answers` counts what acted.
+struct Window
+{
+    Window()
+    {
+        auto *layout = new QVBoxLayout(&dialog);
+        line = new QLineEdit;
+        auto *ok = new QPushButton(QStringLiteral("OK"));
+        ok->setDefault(true);
+        layout->addWidget(line);
+        layout->addWidget(ok);
+        QObject::connect(ok, &QPushButton::clicked, [this] { ++answers; });
+        auto *cancel = new QAction(&dialog);
+        cancel->setShortcut(Qt::Key_Escape);
+        dialog.addAction(cancel);
+        QObject::connect(cancel, &QAction::triggered, [this] { ++answers; });
+    }
+    QDialog dialog;
+    QLineEdit *line = nullptr;
+    int answers = 0;
+};
+
+} // namespace
+
+// The key that answered a box is still down when the window behind it has
+// the keys again: its repeats press nothing there, by button or shortcut.
+// The same holds for a key pressed in the window when another one took the
+// keys meanwhile (a box it opened, answered with the mouse).
+TEST(HeldKeyGuard, RepeatsActOnlyWhereTheKeyWentDownWhileItKeepsTheKeys)
+{
+    const velorin::HeldKeyGuard heldKeys;
+    enum class DownIn { TheBoxOnTop, TheWindowBeforeTheBox };
+    struct Case
+    {
+        Qt::Key key;
+        DownIn downIn;
+    } cases[] = {{Qt::Key_Return, DownIn::TheBoxOnTop},
+                 {Qt::Key_Enter, DownIn::TheBoxOnTop},
+                 {Qt::Key_Escape, DownIn::TheBoxOnTop},
+                 {Qt::Key_Return, DownIn::TheWindowBeforeTheBox},
+                 {Qt::Key_Escape, DownIn::TheWindowBeforeTheBox}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " down in the "
+                                        << (c.downIn == DownIn::TheBoxOnTop ? "box" : "window"));
+        Window w;
+        ASSERT_TRUE(Activate(w.dialog));
+        w.line->setFocus();
+        if (c.downIn == DownIn::TheWindowBeforeTheBox) {
+            QTest::simulateEvent(w.line, true, c.key, {}, QString(), false);
+            ASSERT_EQ(w.answers, 1);
+        }
+        {
+            QDialog box(&w.dialog);
+            auto *yes = new QPushButton(QStringLiteral("Yes"), &box);
+            yes->setDefault(true);
+            QObject::connect(yes, &QPushButton::clicked, &box, &QDialog::accept);
+            ASSERT_TRUE(Activate(box));
+            if (c.downIn == DownIn::TheBoxOnTop)
+                QTest::simulateEvent(yes, true, c.key, {}, QString(), false);
+            else
+                yes->click();
+            ASSERT_FALSE(box.isVisible());
+        }
+        ASSERT_TRUE(Activate(w.dialog));
+        const int before = w.answers;
+        for (int i = 0; i < 3; ++i)
+            velorin::testing::RepeatHeldKey(w.line, c.key);
+        EXPECT_EQ(w.answers, before);
+        EXPECT_TRUE(w.dialog.isVisible());
+        // Pressed anew, it answers.
+        QTest::simulateEvent(w.line, false, c.key, {}, QString(), false);
+        QTest::keyClick(w.line, c.key);
+        EXPECT_EQ(w.answers, before + 1);
+    }
+}
+
+// Held where it went down, a key repeats as before: Return held in a box of
+// several lines makes a line each time.
+TEST(HeldKeyGuard, AKeyHeldInItsOwnWindowStillRepeats)
+{
+    const velorin::HeldKeyGuard heldKeys;
+    QWidget window;
+    auto *plain = new QPlainTextEdit(&window);
+    ASSERT_TRUE(Activate(window));
+    plain->setFocus();
+    velorin::testing::HoldKey(plain, Qt::Key_Return, {}, 3);
+    EXPECT_EQ(plain->toPlainText(), QStringLiteral("\n\n\n\n"));
+}
