@@ -1,19 +1,31 @@
 #include <QApplication>
+#include <QCursor>
 #include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Each test starts with no mouse button held, as in a program of its own:
-// QTest::mouseDClick on a widget sends the double click alone and leaves its
-// button held in QtTest's state, which would make every later move a drag.
-class NoButtonHeldAtEachTest : public ::testing::EmptyTestEventListener
+// Each test starts with the mouse as in a program of its own: no button
+// held (QTest::mouseDClick on a widget sends the double click alone and
+// leaves its button held in QtTest's state, which would make every later move
+// a drag) and the cursor where it was at the start. QTest::mouseMove on a
+// widget moves the cursor itself: left over where a later test's window
+// shows, a move there would be none, and a window hiding above it would
+// read as the pointer coming back.
+class MouseAsAtTheStartOfEachTest : public ::testing::EmptyTestEventListener
 {
+public:
+    MouseAsAtTheStartOfEachTest() : m_cursorAtStart(QCursor::pos()) {}
+
+private:
     void OnTestStart(const ::testing::TestInfo &) override
     {
         QTestPrivate::qtestMouseButtons = Qt::NoButton;
+        if (QCursor::pos() != m_cursorAtStart)
+            QCursor::setPos(m_cursorAtStart);
     }
+    const QPoint m_cursorAtStart;
 };
 
 } // namespace
@@ -40,6 +52,6 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Velorin"));
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new NoButtonHeldAtEachTest);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new MouseAsAtTheStartOfEachTest);
     return RUN_ALL_TESTS();
 }

@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
+#include "testsupport/doubleclick.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -186,8 +187,7 @@ void UseFixtureDatabases(velorin::Globals &g, const AwardFixture &f)
     const QList<QListWidgetItem *> selected = list.selectedItems();
     const QPoint at = list.visualItemRect(list.item(row)).center();
     for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
-        QTest::mouseClick(list.viewport(), button, {}, at);
-        QTest::mouseDClick(list.viewport(), button, {}, at);
+        velorin::testing::DoubleClick(list.viewport(), button, at);
         if (!list.isVisible())
             return ::testing::AssertionFailure() << "button " << button << " hid the list";
         if (list.currentRow() != current)

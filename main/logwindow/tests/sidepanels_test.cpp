@@ -514,7 +514,7 @@ TEST_F(SidePanelsTest, FilterButtonsTakeOnlyTheLeftButton)
     for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
         for (QPushButton *b : {band40, band20, cw, ssb}) {
             QTest::mouseClick(b, button);
-            QTest::mouseDClick(b, button);
+            velorin::testing::DoubleClick(b, button);
         }
         EXPECT_EQ(queries, 2) << button;
         EXPECT_EQ(gridCalls(), shown) << button;

@@ -901,9 +901,13 @@ TEST(ClusterKeys, EscClosingTheNoTncBoxIsNoEscOfThePacketWindow)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             box = w.findChild<QMessageBox *>();
-            return box && box->isVisible() && QApplication::activeWindow() == box;
+            return box && box->isVisible();
         },
         10000));
+    // As the window manager gives a new box the keys: the activation asked
+    // for the window above may come after the box showed.
+    QApplication::setActiveWindow(box);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(box));
     QTest::keyPress(QApplication::focusWidget(), Qt::Key_Escape);
     ASSERT_FALSE(box->isVisible());
     QApplication::setActiveWindow(&w);
