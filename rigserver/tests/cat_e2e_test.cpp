@@ -883,6 +883,33 @@ TEST_F(CatEndToEnd, ANewerYaesuModeLetterReadsAsTheFirstMode)
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("lsb")); }, Wait));
 }
 
+// The trace of a newer Yaesu's split set-up names the commands the radio got.
+TEST_F(CatEndToEnd, ANewerYaesuSplitSetUpIsTracedAsSent)
+{
+    const struct
+    {
+        const char *model, *sent, *trace;
+    } cases[] = {
+        {"FT2000", "FB07030000;FR0;FT3;FR2;", "Set split freq: FR0 and FT3 written to rig."},
+        {"FT950", "FB07030000;FR0;FT3;", "Set split freq: FR0 and FT3 written to rig."},
+        {"FT450", "FB07030000;FR0;FT1;FR2;", "Set split freq: FR0 and FT1 written to rig."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.model);
+        KenwoodSimulator radio(&far);
+        radio.frequencyDigits = 8;
+        QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+        startRig(1, c.model, "4800,N,8,1", frequencies);
+        const qsizetype traced = m_folder.readFile("rclog.txt").size();
+        radio.received.clear();
+        server->SetSplitFreq(703000, false, false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.contains(c.sent); }, Wait))
+            << radio.received.constData();
+        const QString trace = QString::fromLatin1(m_folder.readFile("rclog.txt").mid(traced));
+        EXPECT_TRUE(trace.contains(QLatin1String(c.trace))) << trace.toStdString();
+    }
+}
+
 // A meter answer garbled beyond any reading is raised as 0, and the next
 // good answer is raised as it is.
 TEST_F(CatEndToEnd, AGarbledSMeterAnswerIsRaisedAsZero)
