@@ -1309,6 +1309,10 @@ void RigCatEngine::pollTick()
     }
     if (putBackAfterReturn())
         return;
+    // A split frequency asked for while the steps of the last one still go
+    // out starts them over with the new one.
+    if (t.splitDelivery == SplitDelivery::PerTickRepeated && s.SplitSetCount > 0)
+        m_tickQueue.clear();
     if (t.pacedSteps) {
         // One step of what waits, before anything else.
         if (!m_tickQueue.isEmpty()) {
@@ -1371,7 +1375,10 @@ void RigCatEngine::pollTick()
             s.SplitVFOPending = false;
         } else if (s.SplitSetCount >= 1 || s.SplitRepeatCount > 0) {
             setSplitFreq(s.SplitFrequencyToSet, s.SplitOnlyFreq);
-            if (s.SplitSetCount > 0)
+            // Paced steps go out once, with the latest request.
+            if (t.splitDelivery == SplitDelivery::PerTickRepeated)
+                s.SplitSetCount = 0;
+            else if (s.SplitSetCount > 0)
                 --s.SplitSetCount;
             // A waiting second-receiver request goes out on a tick of its
             // own after the split steps: sent with the first of them it would

@@ -719,7 +719,9 @@ TEST(CatCommands, SplitFrequencyCommandsAreTracedAsTheRigGetsThem)
         {9, "TS-2000", true, false, ""},
         {8, "K3", false, false, ""},
         {21, "FT950", false, false, "Set split freq: FR0 and FT3 written to rig."},
-        {21, "FT2000", false, false, "Set split freq: FR0 and FT1 written to rig."},
+        // The FT2000 transmits on VFO B by FT3.
+        {21, "FT2000", false, false, "Set split freq: FR0 and FT3 written to rig."},
+        {21, "FT450", false, false, "Set split freq: FR0 and FT1 written to rig."},
         {21, "FT2000", false, true, "Set split freq: FR2 and FT1 (FT3 for 5000) written to rig."},
         {1, "FT1000mp", false, false, ""},
     };

@@ -883,6 +883,33 @@ TEST_F(CatEndToEnd, ANewerYaesuModeLetterReadsAsTheFirstMode)
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("lsb")); }, Wait));
 }
 
+// The trace of a newer Yaesu's split set-up names the commands the radio got.
+TEST_F(CatEndToEnd, ANewerYaesuSplitSetUpIsTracedAsSent)
+{
+    const struct
+    {
+        const char *model, *sent, *trace;
+    } cases[] = {
+        {"FT2000", "FB07030000;FR0;FT3;FR2;", "Set split freq: FR0 and FT3 written to rig."},
+        {"FT950", "FB07030000;FR0;FT3;", "Set split freq: FR0 and FT3 written to rig."},
+        {"FT450", "FB07030000;FR0;FT1;FR2;", "Set split freq: FR0 and FT1 written to rig."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.model);
+        KenwoodSimulator radio(&far);
+        radio.frequencyDigits = 8;
+        QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+        startRig(1, c.model, "4800,N,8,1", frequencies);
+        const qsizetype traced = m_folder.readFile("rclog.txt").size();
+        radio.received.clear();
+        server->SetSplitFreq(703000, false, false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.contains(c.sent); }, Wait))
+            << radio.received.constData();
+        const QString trace = QString::fromLatin1(m_folder.readFile("rclog.txt").mid(traced));
+        EXPECT_TRUE(trace.contains(QLatin1String(c.trace))) << trace.toStdString();
+    }
+}
+
 // A meter answer garbled beyond any reading is raised as 0, and the next
 // good answer is raised as it is.
 TEST_F(CatEndToEnd, AGarbledSMeterAnswerIsRaisedAsZero)
@@ -1583,6 +1610,48 @@ TEST_F(CatEndToEnd, StatusBlockRadiosArePolledOnWithoutAFault)
         << radio.frequencyHz;
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 702500); }, Wait));
 }
+
+// The FT-747GX takes the split set-up one command a tick. Requests made
+// before the next tick set it up once, with the latest frequency; one made
+// while the steps go out starts them over.
+class Ft747SplitRequests : public CatEndToEnd, public ::testing::WithParamInterface<bool>
+{};
+
+TEST_P(Ft747SplitRequests, TheSplitStepsGoOutOnceForTheLatestRequest)
+{
+    const bool whileStepsGoOut = GetParam();
+    Ft747Simulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    startRig(1, "FT747GX", "4800,N,8,2", frequencies);
+    const QByteArray selectB = tavrix::testing::hx("00 00 00 01 05");
+    const QByteArray splitOn = tavrix::testing::hx("00 00 00 01 01");
+    const qsizetype before = radio.commands.size();
+    server->SetSplitFreq(703000, false, false);
+    if (whileStepsGoOut) {
+        radio.onCommand = [&](const QByteArray &command) {
+            if (command != selectB)
+                return;
+            radio.onCommand = nullptr;
+            server->SetSplitFreq(703500, false, false);
+        };
+    } else {
+        server->SetSplitFreq(703500, false, false);
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return radio.split && radio.vfoBHz == 7035000 && !radio.onVfoB; }, Wait));
+    // The poll reads the radio again only once nothing of the split waits.
+    const int reads = radio.reads;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.reads > reads; }, Wait));
+    const QList<QByteArray> sent = radio.commands.mid(before);
+    EXPECT_EQ(sent.count(selectB), whileStepsGoOut ? 2 : 1);
+    EXPECT_EQ(sent.count(splitOn), 1);
+    EXPECT_EQ(radio.vfoBHz, 7035000);
+    EXPECT_EQ(radio.frequencyHz, 14025000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, Ft747SplitRequests, ::testing::Bool(), [](const auto &info) {
+    return std::string(info.param ? "WhileTheStepsGoOut" : "BeforeTheNextTick");
+});
 
 // The early FT-1000 is never read back; what the operator sets still reaches it.
 TEST_F(CatEndToEnd, EarlyFt1000GetsFrequencyModeAndSplitWrittenBlind)

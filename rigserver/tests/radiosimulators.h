@@ -2,11 +2,13 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QSerialPort>
 #include <QSet>
 #include <QTimer>
+#include <functional>
 #include <optional>
 
 // Small radios on the far end of a pseudo-terminal pair, answering the way the
@@ -462,6 +464,9 @@ class Ft747Simulator : public FiveByteSimulator
 public:
     using FiveByteSimulator::FiveByteSimulator;
     int reads = 0;
+    bool onVfoB = false;
+    QList<QByteArray> commands;                        // every command taken, in order
+    std::function<void(const QByteArray &)> onCommand; // told of each as it is taken
 
 private:
     static void putBcd(QByteArray &block, int at, qint64 hundreds)
@@ -474,7 +479,16 @@ private:
     }
     void answer(const QByteArray &c) override
     {
+        commands << c;
+        if (onCommand)
+            onCommand(c);
         switch (quint8(c[4])) {
+        case 0x01: // split on or off
+            split = quint8(c[3]) == 1;
+            break;
+        case 0x05: // VFO A or B
+            onVfoB = quint8(c[3]) == 1;
+            break;
         case 0x10: {
             if (quint8(c[3]) == 1) { // the meter
                 send(QByteArray(1, char(0x08)));
@@ -492,7 +506,7 @@ private:
             qint64 tens = 0; // BCD, least significant byte first
             for (int i = 3; i >= 0; --i)
                 tens = tens * 100 + (quint8(c[i]) >> 4) * 10 + (quint8(c[i]) & 15);
-            frequencyHz = tens * 10;
+            (onVfoB ? vfoBHz : frequencyHz) = tens * 10;
             break;
         }
         default:

@@ -122,7 +122,10 @@ public:
             return QStringLiteral("Set split freq: FR2 and FT1 (FT3 for 5000) written to rig.");
         if (rig.caps().splitKeepsVfoA || rig.model().contains(QLatin1String("5000")))
             return QStringLiteral("Set split freq: FR0 and FT3 written to rig.");
-        return QStringLiteral("Set split freq: FR0 and FT1 written to rig.");
+        // The transmit command as this model takes it (FT1 or FT3).
+        return QStringLiteral("Set split freq: FR0 and ") +
+               QString::fromLatin1(transmitVfo(rig, true).chopped(1)) +
+               QStringLiteral(" written to rig.");
     }
 
     QList<CatWrite> endSplitCommands(const RigContext &rig, bool) const override
