@@ -3,9 +3,24 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace velorin {
+
+namespace {
+
+bool TakesLines(const QWidget *w)
+{
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(w))
+        return !plain->isReadOnly();
+    if (const auto *rich = qobject_cast<const QTextEdit *>(w))
+        return !rich->isReadOnly();
+    return false;
+}
+
+} // namespace
 
 HeldKeyGuard::HeldKeyGuard()
 {
@@ -36,9 +51,13 @@ bool HeldKeyGuard::eventFilter(QObject *watched, QEvent *event)
         m_wentDownIn.insert(k, window);
         return false;
     }
-    // A key already down when the program got it, or down in another
-    // window, answers nothing here.
-    if (const QPointer<QWidget> downIn = m_wentDownIn.value(k); downIn && downIn == window)
+    // A box of several lines takes a held Return where it went down: a new
+    // line each time. Anywhere else a repeat runs no command again (Qt's
+    // buttons and dialogs click at each), and a key already down when the
+    // program got it, or down in another window, answers nothing here.
+    const QPointer<QWidget> downIn = m_wentDownIn.value(k);
+    if (downIn && downIn == window && k != Qt::Key_Escape &&
+        TakesLines(static_cast<QWidget *>(watched)))
         return false;
     // Taken as overridden, the repeat runs no shortcut either; the press that
     // follows is dropped here.

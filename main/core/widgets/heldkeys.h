@@ -8,14 +8,14 @@ class QWidget;
 
 namespace velorin {
 
-// The repeats of a key held down act only in the window where it went down.
-// The key that opened a box or closed one (Enter on a save, Escape on a
-// question) may still be down when the next window has the focus, and the
-// window system sends its repeats there, and to the first window again once
-// the box is answered: Enter, Return and Escape answer a window only when
-// pressed anew in it, and not again once another window took the keys.
-// Watches the whole program while it
-// lives; the program holds one from its application object on.
+// A held Enter, Return or Esc acts once: only a box of several lines takes
+// a held Return's repeats, a new line each, and only where it went down.
+// Elsewhere a repeat runs no command again (Qt's buttons and dialogs click
+// at each), and the key that opened a box or answered one (Enter on a save,
+// Escape on a question), still down when the next window has the keys,
+// answers nothing there nor in the first window again. Watches the whole
+// program while it lives; the program holds one from its application object
+// on.
 class HeldKeyGuard : public QObject
 {
 public:

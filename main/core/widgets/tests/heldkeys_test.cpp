@@ -100,15 +100,45 @@ TEST(HeldKeyGuard, RepeatsActOnlyWhereTheKeyWentDownWhileItKeepsTheKeys)
     }
 }
 
-// Held where it went down, a key repeats as before: Return held in a box of
-// several lines makes a line each time.
-TEST(HeldKeyGuard, AKeyHeldInItsOwnWindowStillRepeats)
+// Held where it went down, Return runs a button's command, a dialog's
+// default button or a read-only box's window once; only a box to type lines
+// in takes its repeats, a line each.
+TEST(HeldKeyGuard, AReturnHeldWhereItWentDownActsOnceButInABoxOfLines)
 {
     const velorin::HeldKeyGuard heldKeys;
-    QWidget window;
-    auto *plain = new QPlainTextEdit(&window);
-    ASSERT_TRUE(Activate(window));
-    plain->setFocus();
-    velorin::testing::HoldKey(plain, Qt::Key_Return, {}, 3);
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *line = new QLineEdit;
+    auto *plain = new QPlainTextEdit;
+    auto *readOnly = new QPlainTextEdit;
+    readOnly->setReadOnly(true);
+    auto *grid = new QPushButton(QStringLiteral("Add Grid"));
+    auto *send = new QPushButton(QStringLiteral("Send"));
+    send->setDefault(true);
+    for (QWidget *w : std::initializer_list<QWidget *>{line, plain, readOnly, grid, send})
+        layout->addWidget(w);
+    int grids = 0, sends = 0;
+    QObject::connect(grid, &QPushButton::clicked, [&grids] { ++grids; });
+    QObject::connect(send, &QPushButton::clicked, [&sends] { ++sends; });
+    ASSERT_TRUE(Activate(dialog));
+
+    struct Case
+    {
+        const char *name;
+        QWidget *at;
+        int grids, sends;
+    } cases[] = {{"a button of its own", grid, 1, 0},
+                 {"a one-line box", line, 0, 1},
+                 {"a read-only box of lines", readOnly, 0, 1},
+                 {"a box of lines", plain, 0, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        grids = sends = 0;
+        c.at->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == c.at; }));
+        velorin::testing::HoldKey(c.at, Qt::Key_Return, {}, 3);
+        EXPECT_EQ(grids, c.grids);
+        EXPECT_EQ(sends, c.sends);
+    }
     EXPECT_EQ(plain->toPlainText(), QStringLiteral("\n\n\n\n"));
 }
