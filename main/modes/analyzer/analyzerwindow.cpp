@@ -989,8 +989,9 @@ void Form1::Audio1_MouseDown(short button, short, int x, int y)
 
 void Form1::Audio1_Click()
 {
-    // The right button's release belongs to its popup.
-    if (m_lastButton == 2 || m_g.Rig().lPendingFrequency >= 1)
+    // Only the left button tunes: the right one's release belongs to its
+    // popup, the middle one has no command here.
+    if (m_lastButton != 1 || m_g.Rig().lPendingFrequency >= 1)
         return;
     radio::RigDesk(m_g).markModeCommanded();
     TuneToClick(sngMouseX, sngMouseY);
@@ -1021,6 +1022,8 @@ void Form1::Audio1_MouseMove(short, short, int x, int y)
 
 void Form1::Audio1_DblClick()
 {
+    if (m_lastButton != 1)
+        return;
     addTrackerEntry(false);
 }
 

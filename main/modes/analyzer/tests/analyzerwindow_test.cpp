@@ -184,6 +184,18 @@ struct SpectrumFixture : ::testing::Test
         calls.clear();
     }
 
+    // A click or double click on the display as the window system delivers
+    // it: a double click is press, release, press (with its double click), release.
+    void clickDisplay(Qt::MouseButton button, bool twice, QPoint at = QPoint(100, 40))
+    {
+        QWidget *top = w->Audio1->window();
+        const QPoint p = w->Audio1->mapTo(top, at);
+        if (twice)
+            QTest::mouseDClick(top->windowHandle(), button, {}, p);
+        else
+            QTest::mouseClick(top->windowHandle(), button, {}, p);
+    }
+
     // One tick of the refresh timer, 100 ms after the last.
     void tick()
     {
@@ -645,18 +657,48 @@ TEST_F(SpectrumFixture, SpaceAndADoubleClickHandEntriesToTheTracker)
                                           QStringLiteral("meter 3 0"), QStringLiteral("z 0")}));
 
     tracker.calls.clear();
-    w->Audio1_DblClick();
+    clickDisplay(Qt::LeftButton, true);
     EXPECT_TRUE(tracker.calls.isEmpty()); // loaded, not yet active
     g.DXTracker.activate();
     WritableRig(g).lPendingFrequency = Base + 20;
     WritableRig(g).lSplitFrequency = Base + 500;
     tracker.latest = 0;
-    w->Audio1_DblClick();
+    clickDisplay(Qt::LeftButton, true);
     EXPECT_EQ(
         tracker.calls,
         (QStringList{
             QStringLiteral("set 255 0 0 0 %1 Spectrum Analyzer %2").arg(Base + 20).arg(Base + 500),
             QStringLiteral("z 0")}));
+}
+
+// Clicks and double clicks of the display are the left button's alone.
+TEST_F(SpectrumFixture, OnlyTheLeftButtonTunesAndHandsEntriesToTheTracker)
+{
+    struct Case
+    {
+        Qt::MouseButton button;
+        bool doubleClick;
+        bool tunes;
+        bool enters;
+    };
+    const Case cases[] = {
+        {Qt::LeftButton, false, true, false},
+        {Qt::LeftButton, true, true, true},
+        {Qt::MiddleButton, false, false, false},
+        {Qt::MiddleButton, true, false, false},
+    };
+    open();
+    g.DXTracker.load();
+    g.DXTracker.activate();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.button << (c.doubleClick ? " double" : " single"));
+        WritableRig(g).lPendingFrequency = 0;
+        calls.clear();
+        tracker.calls.clear();
+        clickDisplay(c.button, c.doubleClick);
+        EXPECT_EQ(!calls.isEmpty(), c.tunes) << calls.join(u',').toStdString();
+        EXPECT_EQ(!tracker.calls.isEmpty(), c.enters) << tracker.calls.join(u',').toStdString();
+    }
 }
 
 TEST_F(SpectrumFixture, WhoIsHereOffersTheSpotStoredLastNearby)

@@ -144,6 +144,38 @@ TEST(SendSpotDialog, AHeldEnterDoesNotAnswerTheRefusal)
     EXPECT_FALSE(dialog.entry());
 }
 
+// Return held on a button or a box runs its command once, not again with
+// every repeat of the key.
+TEST(SendSpotDialog, AHeldReturnRunsItsCommandOnce)
+{
+    struct Case
+    {
+        const char *focus;
+        const char *told;
+    };
+    const Case cases[] = {
+        {"PushButton1", "Grid square not found."},
+        {"Text2", "Frequency must be a number of kHz."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.focus);
+        Globals g;
+        Form21 dialog(g, nullptr);
+        QStringList told;
+        dialog.tell = [&](const QString &t, QMessageBox::Icon) { told << t; };
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        Type(dialog, "Text1", QStringLiteral("JA1ABC"));
+        Type(dialog, "Text2", QStringLiteral("abc.0"));
+        auto *focus = dialog.findChild<QWidget *>(QLatin1String(c.focus));
+        focus->setFocus();
+        ASSERT_TRUE(focus->hasFocus());
+        velorin::testing::HoldKey(focus, Qt::Key_Return, {}, 3);
+        EXPECT_EQ(told, QStringList{QLatin1String(c.told)});
+    }
+}
+
 // A frequency that is no number leaves Send ready: pressed, it says why.
 TEST(SendSpotDialog, SendSaysWhatIsWrongInsteadOfGreyingOut)
 {
