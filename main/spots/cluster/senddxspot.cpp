@@ -10,7 +10,6 @@
 
 #include <QEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -54,27 +53,6 @@ public:
 
 private:
     std::function<void()> m_leave, m_enter;
-};
-
-// Return or Enter held down on a button or a box: the press runs the
-// command, its repeats run it no more (Qt's buttons and dialog click again
-// on each repeat).
-class HeldReturnStop : public QObject
-{
-public:
-    explicit HeldReturnStop(QWidget &dialog) : QObject(&dialog)
-    {
-        dialog.installEventFilter(this);
-        for (QWidget *w : dialog.findChildren<QWidget *>())
-            w->installEventFilter(this);
-    }
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() != QEvent::KeyPress)
-            return false;
-        const auto *key = static_cast<QKeyEvent *>(e);
-        return key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
-    }
 };
 
 } // namespace
@@ -218,7 +196,6 @@ Form21::Form21(Globals &g, calldata::PellumControl *pellum, QWidget *parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     // Opened over windows whose key releases reach the program-wide keys.
     CloseOnEscapeRelease(*this);
-    new HeldReturnStop(*this);
     connect(gridButton, &QPushButton::clicked, this, &Form21::addGridSquare);
 
     m_timer = NamedChild<QTimer>("Timer1", this);

@@ -148,6 +148,7 @@ TEST(SendSpotDialog, AHeldEnterDoesNotAnswerTheRefusal)
 // every repeat of the key.
 TEST(SendSpotDialog, AHeldReturnRunsItsCommandOnce)
 {
+    const velorin::HeldKeyGuard heldKeys; // as the program runs
     struct Case
     {
         const char *focus;
