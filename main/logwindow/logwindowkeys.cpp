@@ -332,6 +332,12 @@ bool LogWindowKeys::commentClipboardKey(const QKeyEvent &key)
     // The box's own editing gives way: the window's command does it once.
     // It acts as the key goes down: a Ctrl let go before the letter must not
     // lose the copy.
+    const bool clipboardKey =
+        key.key() == Qt::Key_C || key.key() == Qt::Key_V || key.key() == Qt::Key_X;
+    // Held down it acts once, as the key a command names does elsewhere;
+    // the repeats are the window's, not the box's.
+    if (clipboardKey && key.isAutoRepeat())
+        return true;
     switch (key.key()) {
     case Qt::Key_C:
         m_grid.DoCopy();

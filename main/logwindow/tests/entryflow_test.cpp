@@ -214,6 +214,12 @@ TEST_F(EntryFlowTest, CommentBoxClipboardKeysActOnceEach)
     QTest::keyPress(comment, Qt::Key_C, Qt::ControlModifier);
     QTest::keyRelease(comment, Qt::Key_C, Qt::NoModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("CD"));
+    // A paste held down pastes once: its repeats neither paste through the
+    // window nor reach the box's own editing.
+    comment->setText(QStringLiteral("AB"));
+    comment->end(false);
+    velorin::testing::HoldKey(comment, Qt::Key_V, Qt::ControlModifier, 3);
+    EXPECT_EQ(comment->text(), QStringLiteral("ABCD"));
 }
 
 TEST_F(EntryFlowTest, NextStationStartsWithTheModesReportsAndTheStationsOwnCall)
