@@ -1,5 +1,6 @@
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
+#include "main/core/widgets/heldkeys.h"
 #include "main/core/widgets/itemchoice.h"
 #include "utilities/common/dataroot.h"
 #include "utilities/gorvex/gorvexwindow.h"
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     velorin::ComboBoxesPickOnlyOnPurpose(&app);
     velorin::MenusTakeNoMiddleButton(&app);
+    const velorin::HeldKeyGuard heldKeys;
     app.setApplicationName(QStringLiteral("Gorvex"));
     using namespace velorin;
     const QString root = utilities::ResolveDataRoot();

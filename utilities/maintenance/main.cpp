@@ -1,3 +1,4 @@
+#include "main/core/widgets/heldkeys.h"
 #include "main/core/widgets/itemchoice.h"
 #include "main/core/workfiles.h"
 #include "utilities/maintenance/maintenancewindow.h"
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     velorin::ComboBoxesPickOnlyOnPurpose(&app);
     velorin::MenusTakeNoMiddleButton(&app);
+    const velorin::HeldKeyGuard heldKeys;
     app.setApplicationName(velorin::maintenance::MaintenanceTitle());
     velorin::maintenance::vlmuMain window(velorin::maintenance::MaintenancePlaces::forThisUser());
     window.show();
