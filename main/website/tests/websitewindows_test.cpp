@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -355,6 +356,45 @@ TEST(AudioDescription, EveryActivationSelectsTheCallFromItsSecondCharacter)
         EXPECT_TRUE(call->hasFocus());
         EXPECT_EQ(call->selectionStart(), 1);
         EXPECT_EQ(call->selectedText(), QStringLiteral("1ABC"));
+    }
+}
+
+// A menu popping up over the call or the description and closing again is no
+// entry into the box: the caret stays where the operator put it, and what he
+// types next goes there instead of over the selected start of the text.
+TEST(AudioDescription, AMenuOverABoxKeepsTheCaret)
+{
+    AudioDescrFacts f;
+    f.accountCall = QStringLiteral("W1AW");
+    f.lastCall = QStringLiteral("K1ABC");
+    f.lastBand = QStringLiteral("20M");
+    f.lastMode = QStringLiteral("USB");
+    f.includeTimeDate = false;
+    for (const char *name : {"Text1", "Text2"}) {
+        SCOPED_TRACE(name);
+        vlAudioDescr dialog(f);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        auto *box = dialog.findChild<QLineEdit *>(QLatin1String(name));
+        ASSERT_TRUE(box);
+        const QString before = box->text();
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_TRUE(box->hasFocus());
+        QCoreApplication::processEvents(); // the selection of the entry
+        QTest::keyClick(box, Qt::Key_End);
+        ASSERT_FALSE(box->hasSelectedText());
+
+        QMenu menu(box);
+        menu.addAction(QStringLiteral("Paste"));
+        menu.popup(box->mapToGlobal(QPoint(2, 2)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == &menu; }));
+        menu.close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+        QCoreApplication::processEvents(); // what the box's focus-in queued
+        EXPECT_FALSE(box->hasSelectedText());
+        QTest::keyClick(box, Qt::Key_X);
+        EXPECT_EQ(box->text(), before + QLatin1Char('x'));
     }
 }
 
