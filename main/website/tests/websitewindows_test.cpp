@@ -4,6 +4,7 @@
 #include "main/website/siteclient.h"
 #include "main/website/stationnote.h"
 #include "main/website/tests/sitetests.h"
+#include "testsupport/contextmenuround.h"
 #include "testsupport/fakehooks.h"
 #include "testsupport/refusedport.h"
 
@@ -12,7 +13,6 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -359,7 +359,7 @@ TEST(AudioDescription, EveryActivationSelectsTheCallFromItsSecondCharacter)
     }
 }
 
-// A menu popping up over the call or the description and closing again is no
+// A context menu opened over the call or the description and closed again is no
 // entry into the box: the caret stays where the operator put it, and what he
 // types next goes there instead of over the selected start of the text.
 TEST(AudioDescription, AMenuOverABoxKeepsTheCaret)
@@ -385,12 +385,7 @@ TEST(AudioDescription, AMenuOverABoxKeepsTheCaret)
         QTest::keyClick(box, Qt::Key_End);
         ASSERT_FALSE(box->hasSelectedText());
 
-        QMenu menu(box);
-        menu.addAction(QStringLiteral("Paste"));
-        menu.popup(box->mapToGlobal(QPoint(2, 2)));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == &menu; }));
-        menu.close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+        ASSERT_TRUE(velorin::testing::ContextMenuOpenedAndClosed(box));
         QCoreApplication::processEvents(); // what the box's focus-in queued
         EXPECT_FALSE(box->hasSelectedText());
         QTest::keyClick(box, Qt::Key_X);
