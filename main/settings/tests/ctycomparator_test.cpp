@@ -117,15 +117,9 @@ TEST_F(Comparator, AContextMenuOverThePrefixKeepsTheCaret)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     auto *prefix = w.findChild<QLineEdit *>(QStringLiteral("Text17"));
     ASSERT_TRUE(prefix);
-    QTest::mouseClick(prefix, Qt::LeftButton);
-    ASSERT_TRUE(prefix->hasFocus());
-    QCoreApplication::processEvents(); // the selection of the entry
-    QTest::keyClicks(prefix, QStringLiteral("DL"));
-    ASSERT_TRUE(velorin::testing::ContextMenuOpenedAndClosed(prefix));
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(prefix->hasSelectedText());
-    QTest::keyClicks(prefix, QStringLiteral("1"));
-    EXPECT_EQ(prefix->text(), QStringLiteral("DL1"));
+    EXPECT_EQ(
+        velorin::testing::TypedAcrossContextMenu(prefix, QStringLiteral("DL"), QStringLiteral("1")),
+        QStringLiteral("DL1"));
 }
 
 TEST_F(Comparator, RealFileAgainstTheGeneratedBandPlan)

@@ -221,16 +221,9 @@ TEST_F(TunerFixture, AContextMenuOverAFrequencyBoxKeepsTheCaret)
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     for (QLineEdit *box : {w->FreqLabel, w->SplitFrequencyLabel}) {
         SCOPED_TRACE(box->objectName().toStdString());
-        QTest::mouseClick(box, Qt::LeftButton);
-        ASSERT_TRUE(box->hasFocus());
-        QCoreApplication::processEvents(); // the selection of the entry
-        QTest::keyClicks(box, QStringLiteral("14025"));
-        ASSERT_EQ(box->text(), QStringLiteral("14025"));
-        ASSERT_TRUE(velorin::testing::ContextMenuOpenedAndClosed(box));
-        QCoreApplication::processEvents();
-        EXPECT_FALSE(box->hasSelectedText());
-        QTest::keyClick(box, Qt::Key_0);
-        EXPECT_EQ(box->text(), QStringLiteral("140250"));
+        EXPECT_EQ(velorin::testing::TypedAcrossContextMenu(box, QStringLiteral("14025"),
+                                                           QStringLiteral("0")),
+                  QStringLiteral("140250"));
     }
 }
 
