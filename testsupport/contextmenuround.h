@@ -6,6 +6,7 @@
 // is a repeating timer, not a wait.
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -31,6 +32,23 @@ inline bool ContextMenuOpenedAndClosed(QWidget *box)
     QApplication::sendEvent(box, &menu);
     return QTest::qWaitFor(
         [&] { return shown && !QApplication::activePopupWidget() && box->hasFocus(); }, 5000);
+}
+
+// Clicks `box`, types `before`, opens and closes the box's context menu and
+// types `after`: the box's text then ("" when the menu did not come and go).
+// A box that took the menu's closing for an entry and selected its text has
+// lost `before`.
+inline QString TypedAcrossContextMenu(QLineEdit *box, const QString &before, const QString &after)
+{
+    QTest::mouseClick(box, Qt::LeftButton);
+    QCoreApplication::processEvents(); // the selection of the entry
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClicks(box, before);
+    if (!ContextMenuOpenedAndClosed(box))
+        return {};
+    QCoreApplication::processEvents(); // what the box's focus-in queued
+    QTest::keyClicks(box, after);
+    return box->text();
 }
 
 } // namespace velorin::testing

@@ -5,6 +5,7 @@
 #include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/screencentre.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/settings/ctyfile.h"
 #include "main/settings/entitychecks.h"
 #include "main/settings/entitystore.h"
@@ -240,7 +241,8 @@ bool Form47::eventFilter(QObject *watched, QEvent *event)
 {
     // The CTY search box offers its text for overtyping whenever it is
     // entered; after a click the click's caret would otherwise win.
-    if (watched == m_text17 && event->type() == QEvent::FocusIn)
+    // A menu popping up over the box and giving the focus back is no entry.
+    if (watched == m_text17 && event->type() == QEvent::FocusIn && !IsPopupFocusChange(event))
         QTimer::singleShot(0, m_text17, [box = m_text17] { box->setSelection(0, 50); });
     return QDialog::eventFilter(watched, event);
 }

@@ -3,6 +3,7 @@
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/selectonentry.h"
 #include "main/logbook/latestcontacts.h"
 #include "main/website/dialogcontrols.h"
 
@@ -117,8 +118,10 @@ vlAudioDescr::vlAudioDescr(const AudioDescrFacts &facts, QWidget *parent,
     m_text2->setText(m_description[Last]);
     m_text3->setText(QLatin1String(kCredits[0]) + facts.accountCall);
 
+    // A menu popping up over a box and giving the focus back is no entry.
+    SelectLeadingOnEntry(m_text1, 30);
+    SelectLeadingOnEntry(m_text2, 30);
     m_text1->installEventFilter(this);
-    m_text2->installEventFilter(this);
     connect(m_check, &QCheckBox::clicked, this, &vlAudioDescr::timeDateClicked);
     connect(buttons.ok, &QPushButton::clicked, this, &vlAudioDescr::ok);
     connect(buttons.cancel, &QPushButton::clicked, this, [this] {
@@ -152,10 +155,7 @@ void vlAudioDescr::focusCall()
 
 bool vlAudioDescr::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && (watched == m_text1 || watched == m_text2)) {
-        auto *box = static_cast<QLineEdit *>(watched);
-        QTimer::singleShot(0, box, [box] { box->setSelection(0, 30); });
-    } else if (event->type() == QEvent::FocusOut && watched == m_text1) {
+    if (event->type() == QEvent::FocusOut && watched == m_text1) {
         m_call[Last] = m_call[Now] = m_text1->text();
     }
     return QDialog::eventFilter(watched, event);

@@ -6,6 +6,7 @@
 #include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/rowgrid.h"
+#include "main/core/widgets/selectonentry.h"
 #include "main/designers/log/labelstocklist.h"
 #include "main/designers/log/reportfilter.h"
 #include "main/logbook/dbconnection.h"
@@ -28,7 +29,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace velorin::designers::log {
@@ -67,29 +67,6 @@ qint32 CountLogContacts(const QString &logbook, const QString &logName, QString 
     }
     return q.value(0).toInt();
 }
-
-// A box selects its text from the start when it gets the focus.
-class SelectOnFocus : public QObject
-{
-public:
-    SelectOnFocus(QLineEdit *box, int length) : QObject(box), m_box(box), m_length(length)
-    {
-        box->installEventFilter(this);
-    }
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::FocusIn) {
-            QTimer::singleShot(0, m_box, [b = m_box, n = m_length] {
-                b->setSelection(0, qMin(n, int(b->text().size())));
-            });
-        }
-        return false;
-    }
-
-private:
-    QLineEdit *m_box;
-    int m_length;
-};
 
 } // namespace
 
@@ -171,11 +148,11 @@ void Form31::build()
     Label9 = label("Label9", QString());
     fl->addWidget(Label9);
     SSTab1->addTab(filterPage, QStringLiteral("Report Filter"));
-    new SelectOnFocus(Text1, 20);
-    new SelectOnFocus(Text2, 20);
-    new SelectOnFocus(Text3, 10);
-    new SelectOnFocus(Text7, 10);
-    new SelectOnFocus(Text8, 10);
+    SelectLeadingOnEntry(Text1, 20);
+    SelectLeadingOnEntry(Text2, 20);
+    SelectLeadingOnEntry(Text3, 10);
+    SelectLeadingOnEntry(Text7, 10);
+    SelectLeadingOnEntry(Text8, 10);
 
     // QSL.
     auto *qslPage = new QWidget;

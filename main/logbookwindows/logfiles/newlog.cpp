@@ -107,7 +107,8 @@ bool Form24::eventFilter(QObject *watched, QEvent *event)
     const bool leaving = IsFocusLeaving(event);
     if (watched == m_logs && leaving) {
         m_comment->clear();
-    } else if (watched == m_name && event->type() == QEvent::FocusIn) {
+    } else if (watched == m_name && event->type() == QEvent::FocusIn &&
+               !IsPopupFocusChange(event)) {
         QTimer::singleShot(0, m_name, &QLineEdit::selectAll);
         m_comment->setEnabled(true);
         m_comment->setText(m_typedComment);

@@ -85,7 +85,7 @@ void Form25::showComment(const QString &name)
 bool Form25::eventFilter(QObject *watched, QEvent *event)
 {
     const bool leaving = IsFocusLeaving(event);
-    if (watched == m_name && event->type() == QEvent::FocusIn) {
+    if (watched == m_name && event->type() == QEvent::FocusIn && !IsPopupFocusChange(event)) {
         QTimer::singleShot(0, m_name, &QLineEdit::selectAll);
     } else if (watched == m_name && leaving) {
         // The list check compares the text before it is trimmed.

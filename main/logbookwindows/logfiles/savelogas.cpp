@@ -84,7 +84,7 @@ Form69::Form69(Globals &g, LogFileServices &services, QWidget *parent)
 
 bool Form69::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_name && event->type() == QEvent::FocusIn)
+    if (watched == m_name && event->type() == QEvent::FocusIn && !IsPopupFocusChange(event))
         QTimer::singleShot(0, m_name, [this] { m_name->setSelection(0, 100); });
     else if (watched == m_name && IsFocusLeaving(event))
         TrimBox(m_name);

@@ -6,6 +6,7 @@
 #include "main/core/logviewstate.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/typedlist.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/modetable.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindowport.h"
@@ -514,7 +515,9 @@ bool Dialog8::eventFilter(QObject *watched, QEvent *event)
             m_call->setFocus(Qt::OtherFocusReason);
             return true;
         }
-    } else if (watched == m_call && event->type() == QEvent::FocusIn) {
+    } else if (watched == m_call && event->type() == QEvent::FocusIn &&
+               !IsPopupFocusChange(event)) {
+        // A menu popping up over the box and giving the focus back is no entry.
         const int length = std::exchange(m_focusSelection, 20);
         if (static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason)
             // After the box's own selection on focus.

@@ -22,6 +22,7 @@
 #include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/refusedleavepress.h"
 #include "main/core/widgets/returnpressesbuttons.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/stationrules.h"
 #include "main/radio/config/configserver.h"
 #include "main/radio/config/radioconfigrules.h"
@@ -319,7 +320,8 @@ void Form63::showEvent(QShowEvent *event)
 bool Form63::eventFilter(QObject *watched, QEvent *event)
 {
     // Entering the ZIP box selects what is there, ready to be typed over.
-    if (watched == m_zip && event->type() == QEvent::FocusIn)
+    // A menu popping up over the box and giving the focus back is no entry.
+    if (watched == m_zip && event->type() == QEvent::FocusIn && !IsPopupFocusChange(event))
         QTimer::singleShot(0, m_zip, [zip = m_zip] { zip->setSelection(0, 20); });
     // Each time the focus moves on to another control, not only after an
     // edit, and not on Enter or on a switch to another window.

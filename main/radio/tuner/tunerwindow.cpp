@@ -1084,8 +1084,9 @@ bool TunerWindow::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     case QEvent::FocusIn:
+        // A menu popping up over the box and giving the focus back is no entry.
         if (auto *box = qobject_cast<QLineEdit *>(watched);
-            box == FreqLabel || box == SplitFrequencyLabel)
+            (box == FreqLabel || box == SplitFrequencyLabel) && !IsPopupFocusChange(event))
             QTimer::singleShot(0, box, [box] { box->setSelection(0, 20); });
         break;
     case QEvent::FocusOut:

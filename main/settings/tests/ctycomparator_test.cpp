@@ -5,6 +5,7 @@
 #include "main/settings/ctyfile.h"
 #include "main/settings/entitystore.h"
 #include "main/settings/tests/fixture.h"
+#include "testsupport/contextmenuround.h"
 #include "testsupport/doubleclick.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/screencentre.h"
@@ -104,6 +105,21 @@ TEST_F(Comparator, OpensInTheMiddleOfTheScreen)
     const auto corner = velorin::testing::CornerWindow();
     Form47 w(RealCty(), store, op.prompts(), corner.get());
     EXPECT_TRUE(velorin::testing::ShownInTheScreenCentre(w));
+}
+
+// A context menu opened over the prefix box and closed again is no entry:
+// the prefix typed so far is not selected, so the next key adds to it.
+TEST_F(Comparator, AContextMenuOverThePrefixKeepsTheCaret)
+{
+    Form47 w(RealCty(), store, op.prompts());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *prefix = w.findChild<QLineEdit *>(QStringLiteral("Text17"));
+    ASSERT_TRUE(prefix);
+    EXPECT_EQ(
+        velorin::testing::TypedAcrossContextMenu(prefix, QStringLiteral("DL"), QStringLiteral("1")),
+        QStringLiteral("DL1"));
 }
 
 TEST_F(Comparator, RealFileAgainstTheGeneratedBandPlan)

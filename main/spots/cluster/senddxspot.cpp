@@ -43,7 +43,8 @@ public:
     {
         if (IsFocusLeaving(e) && m_leave)
             m_leave();
-        if (e->type() == QEvent::FocusIn && m_enter) {
+        // A menu popping up over the box and giving the focus back is no entry.
+        if (e->type() == QEvent::FocusIn && m_enter && !IsPopupFocusChange(e)) {
             o->event(e);
             m_enter();
             return true;

@@ -2,6 +2,7 @@
 
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/typedlist.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/spots/manager/managerlogic.h"
 
 #include <QCheckBox>
@@ -440,7 +441,9 @@ void Dialog16::setTncInitialized(bool ready)
 
 bool Dialog16::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_combo && event->type() == QEvent::FocusIn && m_combo->lineEdit())
+    // A menu popping up over the box and giving the focus back is no entry.
+    if (watched == m_combo && event->type() == QEvent::FocusIn && !IsPopupFocusChange(event) &&
+        m_combo->lineEdit())
         m_combo->lineEdit()->setSelection(0, 20);
     return QDialog::eventFilter(watched, event);
 }

@@ -4,6 +4,7 @@
 #include "main/website/siteclient.h"
 #include "main/website/stationnote.h"
 #include "main/website/tests/sitetests.h"
+#include "testsupport/contextmenuround.h"
 #include "testsupport/fakehooks.h"
 #include "testsupport/refusedport.h"
 
@@ -355,6 +356,40 @@ TEST(AudioDescription, EveryActivationSelectsTheCallFromItsSecondCharacter)
         EXPECT_TRUE(call->hasFocus());
         EXPECT_EQ(call->selectionStart(), 1);
         EXPECT_EQ(call->selectedText(), QStringLiteral("1ABC"));
+    }
+}
+
+// A context menu opened over the call or the description and closed again is no
+// entry into the box: the caret stays where the operator put it, and what he
+// types next goes there instead of over the selected start of the text.
+TEST(AudioDescription, AMenuOverABoxKeepsTheCaret)
+{
+    AudioDescrFacts f;
+    f.accountCall = QStringLiteral("W1AW");
+    f.lastCall = QStringLiteral("K1ABC");
+    f.lastBand = QStringLiteral("20M");
+    f.lastMode = QStringLiteral("USB");
+    f.includeTimeDate = false;
+    for (const char *name : {"Text1", "Text2"}) {
+        SCOPED_TRACE(name);
+        vlAudioDescr dialog(f);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        auto *box = dialog.findChild<QLineEdit *>(QLatin1String(name));
+        ASSERT_TRUE(box);
+        const QString before = box->text();
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_TRUE(box->hasFocus());
+        QCoreApplication::processEvents(); // the selection of the entry
+        QTest::keyClick(box, Qt::Key_End);
+        ASSERT_FALSE(box->hasSelectedText());
+
+        ASSERT_TRUE(velorin::testing::ContextMenuOpenedAndClosed(box));
+        QCoreApplication::processEvents(); // what the box's focus-in queued
+        EXPECT_FALSE(box->hasSelectedText());
+        QTest::keyClick(box, Qt::Key_X);
+        EXPECT_EQ(box->text(), before + QLatin1Char('x'));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "main/designers/log/tests/logbookfixture.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
+#include "testsupport/contextmenuround.h"
 #include "testsupport/doubleclick.h"
 #include "testsupport/tempfolder.h"
 
@@ -240,6 +241,35 @@ TEST_F(ReportSettingsTest, ARangeNumberPastEveryFieldKeepsThatEnd)
         ASSERT_EQ(d->result(), int(QDialog::Accepted));
         EXPECT_EQ(g.Report.firstQso(), 7);
         EXPECT_EQ(g.Report.lastQso(), 9);
+    }
+}
+
+// A context menu opened over a box that selects its start on entry and
+// closed again is no entry: the caret stays, and the next key typed goes
+// after the text instead of over it.
+TEST_F(ReportSettingsTest, AContextMenuOverABoxKeepsTheCaret)
+{
+    for (const char *name : {"Text1", "Text2", "Text3", "Text7", "Text8"}) {
+        SCOPED_TRACE(name);
+        auto d = open();
+        auto *tabs = child<QTabWidget>(*d, "SSTab1");
+        auto *box = child<QLineEdit>(*d, name);
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(box))
+                tabs->setCurrentIndex(i);
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        ASSERT_TRUE(box->isEnabled() && box->isVisible());
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_TRUE(box->hasFocus());
+        QCoreApplication::processEvents(); // the selection of the entry
+        QTest::keyClick(box, Qt::Key_End);
+        const QString before = box->text();
+        ASSERT_TRUE(velorin::testing::ContextMenuOpenedAndClosed(box));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(box->hasSelectedText());
+        QTest::keyClick(box, Qt::Key_5);
+        EXPECT_EQ(box->text(), before + QLatin1Char('5'));
     }
 }
 

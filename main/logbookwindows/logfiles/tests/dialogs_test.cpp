@@ -5,6 +5,7 @@
 #include "main/logbookwindows/logfiles/openlog.h"
 #include "main/logbookwindows/logfiles/savelogas.h"
 #include "main/logbookwindows/logfiles/tests/logfilesfixture.h"
+#include "testsupport/contextmenuround.h"
 #include "testsupport/doubleclick.h"
 #include "testsupport/unwritablefile.h"
 #include "testsupport/waitfor.h"
@@ -629,6 +630,39 @@ TEST_F(LogDialogs, EveryLogDialogOpensOnItsFirstControlWithTheButtonsLastInTheFo
         check(d, "Frame1");
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+// A context menu opened over the name box and closed again is no entry into
+// the box: the name is not selected again, so the next key typed goes after
+// it instead of over it.
+TEST_F(LogDialogs, AMenuOverTheNameKeepsTheCaretInEveryLogDialog)
+{
+    const auto check = [&](QDialog &d) {
+        SCOPED_TRACE(d.objectName().toStdString());
+        show(d, "Text1");
+        type(d, "Text1", QStringLiteral("Field Day"));
+        auto *name = child<QLineEdit>(d, "Text1");
+        QCoreApplication::processEvents(); // what the box's focus-in queued
+        QTest::keyClick(name, Qt::Key_End);
+        ASSERT_FALSE(name->hasSelectedText());
+        ASSERT_TRUE(velorin::testing::ContextMenuOpenedAndClosed(name));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(name->hasSelectedText());
+        QTest::keyClick(name, Qt::Key_2);
+        EXPECT_EQ(name->text(), QStringLiteral("Field Day2"));
+    };
+    {
+        Form25 d(g, services());
+        check(d);
+    }
+    {
+        Form24 d(g, services(), layoutFile());
+        check(d);
+    }
+    {
+        Form69 d(g, services());
+        check(d);
+    }
 }
 
 TEST_F(LogDialogs, NewLogWithoutAPickedStyleTakesTheCurrentOne)

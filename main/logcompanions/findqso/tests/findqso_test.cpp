@@ -5,6 +5,7 @@
 #include "main/mainwindow/help/contexthelp.h"
 #include "main/mainwindow/help/tests/popupcoverage.h"
 #include "testsupport/combolist.h"
+#include "testsupport/contextmenuround.h"
 #include "testsupport/modalanswer.h"
 
 #include <QCloseEvent>
@@ -532,6 +533,21 @@ TEST_F(FindQsoTest, AltCChoosesTheCallTextAndAFocusChoosesItsStart)
     QTest::mouseClick(control<QLabel>("Label1"), Qt::LeftButton);
     EXPECT_TRUE(call->hasFocus());
     EXPECT_TRUE(QTest::qWaitFor([&] { return call->selectedText() == longText.left(20); }));
+}
+
+// A context menu opened over the call box and closed again is no entry: the
+// call typed so far is not selected, so the next key adds to it.
+TEST_F(FindQsoTest, AContextMenuOverTheCallKeepsTheCaret)
+{
+    add({"K1AB", "Main", "2024-01-01T10:00:00Z"});
+    openLog(0);
+    QApplication::setActiveWindow(&dialog());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog()));
+    auto *call = control<QLineEdit>("Text1");
+    call->clear();
+    EXPECT_EQ(
+        velorin::testing::TypedAcrossContextMenu(call, QStringLiteral("K1AB"), QStringLiteral("C")),
+        QStringLiteral("K1ABC"));
 }
 
 TEST_F(FindQsoTest, TheLogWindowsKeyOpensItModallyAndTheGridKeepsTheFoundContacts)

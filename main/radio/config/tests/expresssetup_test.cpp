@@ -20,6 +20,7 @@
 #include "main/radio/config/expresssetup.h"
 #include "main/radio/config/radioconfigrules.h"
 #include "testrigsetup.h"
+#include "testsupport/contextmenuround.h"
 #include "testsupport/doubleclick.h"
 #include "testsupport/focusedkey.h"
 #include "testsupport/modalanswer.h"
@@ -293,6 +294,24 @@ TEST(Form63, AUsOperatorWithAnAnsweringRadioIsSetUpByDone)
     EXPECT_TRUE(c.contains(QStringLiteral("SetSignalMeterOn 1")));
     EXPECT_EQ(c.last(), QStringLiteral("RigComm 1"));
     EXPECT_FALSE(t.g.bExpressSetupOpen);
+}
+
+// A context menu opened over the zip code box and closed again is no entry:
+// the digits typed so far are not selected, so the next one adds to them.
+TEST(Form63, AContextMenuOverTheZipCodeKeepsTheCaret)
+{
+    Wizard t;
+    t.open();
+    t.click("Command2");
+    t.click("Command2");
+    t.click("Command4");
+    ASSERT_EQ(t.shownFrame(), QStringLiteral("Frame4"));
+    t.w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t.w.get()));
+    auto *zip = t.find<QLineEdit>("Text3");
+    EXPECT_EQ(
+        velorin::testing::TypedAcrossContextMenu(zip, QStringLiteral("0611"), QStringLiteral("1")),
+        QStringLiteral("06111"));
 }
 
 TEST(Form63, AnIcomTakesItsAddressAndLinesAndASilentRadioAsksAboutThePort)

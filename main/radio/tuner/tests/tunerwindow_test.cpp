@@ -7,6 +7,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tests/tracecapture.h"
 #include "main/radio/tuner/tunerlogic.h"
+#include "testsupport/contextmenuround.h"
 #include "testsupport/hovertip.h"
 #include "testsupport/tempfolder.h"
 
@@ -208,6 +209,22 @@ TEST_F(TunerFixture, TypedFrequenciesAndRefusedTexts)
     ASSERT_EQ(splitSent.size(), 1u);
     EXPECT_EQ(splitSent.back(), 1402600);
     EXPECT_EQ(g.Rig().lPendingSplit, 0);
+}
+
+// A context menu opened over a frequency box and closed again is no entry:
+// the caret stays, and the next digit typed goes after the frequency instead
+// of over it.
+TEST_F(TunerFixture, AContextMenuOverAFrequencyBoxKeepsTheCaret)
+{
+    ASSERT_TRUE(showPlainDial());
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    for (QLineEdit *box : {w->FreqLabel, w->SplitFrequencyLabel}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_EQ(velorin::testing::TypedAcrossContextMenu(box, QStringLiteral("14025"),
+                                                           QStringLiteral("0")),
+                  QStringLiteral("140250"));
+    }
 }
 
 TEST_F(TunerFixture, WheelStepsByWholeNotches)

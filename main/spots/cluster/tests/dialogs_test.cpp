@@ -100,6 +100,30 @@ TEST(SendSpotDialog, EntriesMessagesAndTheLinesSent)
     }
 }
 
+// A context menu opened over the call or the comment and closed again is no
+// entry: what was typed so far is not selected, so the next key adds to it.
+TEST(SendSpotDialog, AContextMenuOverABoxKeepsTheCaret)
+{
+    const struct
+    {
+        const char *box, *before, *after, *text;
+    } rows[] = {{"Text1", "K1AB", "C", "K1ABC"}, {"Text3", "big ", "sig", "big sig"}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.box);
+        Globals g;
+        Form21 dialog(g, nullptr);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        auto *box = dialog.findChild<QLineEdit *>(QLatin1String(row.box));
+        ASSERT_TRUE(box);
+        box->clear();
+        EXPECT_EQ(velorin::testing::TypedAcrossContextMenu(box, QLatin1String(row.before),
+                                                           QLatin1String(row.after)),
+                  QLatin1String(row.text));
+    }
+}
+
 // The grid square's boxes come without an icon; Send's with the information icon.
 TEST(SendSpotDialog, EachBoxShowsItsIcon)
 {

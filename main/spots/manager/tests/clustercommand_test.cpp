@@ -5,6 +5,7 @@
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
 #include "testsupport/activationround.h"
+#include "testsupport/contextmenuround.h"
 #include "testsupport/ptypair.h"
 
 #include <QAbstractButton>
@@ -44,6 +45,20 @@ struct TelnetOnlyDialog
 };
 
 } // namespace
+
+// A context menu opened over the command box and closed again is no entry:
+// the command typed so far is not selected, so the next key adds to it.
+TEST(ClusterCommandDialog, AContextMenuOverTheCommandKeepsTheCaret)
+{
+    TelnetOnlyDialog t;
+    ASSERT_TRUE(t.active());
+    auto *combo = t.d.findChild<QComboBox *>();
+    ASSERT_TRUE(combo && combo->lineEdit());
+    combo->lineEdit()->clear();
+    EXPECT_EQ(velorin::testing::TypedAcrossContextMenu(combo->lineEdit(), QStringLiteral("SH/DX"),
+                                                       QStringLiteral(" 20")),
+              QStringLiteral("SH/DX 20"));
+}
 
 // A node on 127.0.0.1 that sends a few lines and then one line without end,
 // megabytes long, through the web server to the spot intake and the open
