@@ -320,6 +320,21 @@ TEST_F(SidePanelsTest, APaneDraggedOpenShowsItsPanels)
     }
 }
 
+// With the panels in the outside side bar the window's pane holds none: a
+// drag does not open it.
+TEST_F(SidePanelsTest, APaneWithItsPanelsOutsideStaysShutWhenDragged)
+{
+    g.LogSidebarAttached = false;
+    g.Settings->save("Settings", "ALFolderShows", QStringLiteral("False"));
+    open();
+    QSplitter *splitter = shownSplitter1();
+    ASSERT_TRUE(splitter);
+    ASSERT_EQ(SplitterPos(splitter), 100);
+    dragHandle(*splitter, -splitter->width() / 3);
+    EXPECT_EQ(SplitterPos(splitter), 100);
+    EXPECT_FALSE(window->grid()->sidePanelsShown());
+}
+
 // The mode buttons carry the phone, digital and CW pictures of the shared
 // set, each its own.
 TEST_F(SidePanelsTest, FilterModeButtonsCarryTheirPictures)
