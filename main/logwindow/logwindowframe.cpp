@@ -296,13 +296,24 @@ void LogWindowFrame::resizeme()
 
 void LogWindowFrame::Splitter1_Moved()
 {
+    // The panels live in the outside side bar: the window's pane, which
+    // holds none, stays shut.
+    if (!m_g.LogSidebarAttached) {
+        placeSplitter1(100);
+        return;
+    }
     const int pos = SplitterPos(m_splitter1);
     rememberSplitter1(pos);
     // The pane is as the operator dragged it: the Sidebar command (shown
     // unchecked once it is shut) opens it at its next press, and a new
-    // layout does not open it again.
-    if (m_g.LogSidebarAttached)
-        bALFolderShows = pos < 100;
+    // layout does not open it again. Dragged open, it opens as the command
+    // opens it, with its panels; dragged shut, as a panel's close button.
+    if ((pos < 100) == bALFolderShows)
+        return;
+    if (pos < 100)
+        setSidePaneOpen(true);
+    else
+        m_sidePane->closePane();
 }
 
 void LogWindowFrame::Splitter20_Moved()

@@ -77,6 +77,29 @@ protected:
     }
     FilterPanel &filter() { return *pane().filter(); }
 
+    // The window shown wide, its Splitter1 laid out.
+    QSplitter *shownSplitter1()
+    {
+        window->resize(2400, 700);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return nullptr;
+        return window->findChild<QSplitter *>(QStringLiteral("Splitter1"));
+    }
+
+    // The operator drags Splitter1's handle by dx pixels.
+    static void dragHandle(QSplitter &splitter, int dx)
+    {
+        QSplitterHandle *handle = splitter.handle(1);
+        const QPoint grip = handle->rect().center();
+        const QPoint to = grip + QPoint(dx, 0);
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), handle->mapToGlobal(QPointF(to)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(handle, &move);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+    }
+
     // The calls the grid shows, in its order.
     QStringList gridCalls() const
     {
@@ -245,21 +268,11 @@ TEST_F(SidePanelsTest, EnterPressesTheFocusedButtonOfAPanel)
 TEST_F(SidePanelsTest, APaneDraggedShutOpensAtTheFirstPressOfSidebar)
 {
     open();
-    window->resize(2400, 700);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    auto *splitter = window->findChild<QSplitter *>(QStringLiteral("Splitter1"));
+    QSplitter *splitter = shownSplitter1();
     ASSERT_TRUE(splitter);
     ASSERT_LT(SplitterPos(splitter), 100);
     // The handle dragged to the window's right edge.
-    QSplitterHandle *handle = splitter->handle(1);
-    const QPoint grip = handle->rect().center();
-    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
-    QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(splitter->width(), 0)),
-                     handle->mapToGlobal(QPointF(grip + QPoint(splitter->width(), 0))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(handle, &move);
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(splitter->width(), 0));
+    dragHandle(*splitter, splitter->width());
     ASSERT_EQ(SplitterPos(splitter), 100);
     window->grid()->updateCommands();
     QAction *sidebar = window->grid()->command(1038);
@@ -274,6 +287,52 @@ TEST_F(SidePanelsTest, APaneDraggedShutOpensAtTheFirstPressOfSidebar)
     EXPECT_LT(SplitterPos(splitter), 100) << "one press opens the pane";
     EXPECT_TRUE(sidebar->isChecked());
     EXPECT_TRUE(pane().filter());
+}
+
+// The operator drags a shut pane open from the window's edge: its panels
+// are there, whether the command or a panel's close button shut it.
+TEST_F(SidePanelsTest, APaneDraggedOpenShowsItsPanels)
+{
+    const struct
+    {
+        const char *shutBy;
+        bool command;
+    } cases[] = {{"command", true}, {"close button", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shutBy);
+        open();
+        QSplitter *splitter = shownSplitter1();
+        ASSERT_TRUE(splitter);
+        ASSERT_TRUE(pane().filter());
+        if (c.command)
+            window->grid()->Execute(1038);
+        else
+            filter().findChild<QToolButton *>(QStringLiteral("cmdClose"))->click();
+        ASSERT_EQ(SplitterPos(splitter), 100);
+        ASSERT_FALSE(window->grid()->sidePanelsShown());
+        dragHandle(*splitter, -splitter->width() / 3);
+        ASSERT_LT(SplitterPos(splitter), 100);
+        EXPECT_TRUE(pane().filter());
+        EXPECT_TRUE(window->grid()->sidePanelsShown());
+        window->grid()->updateCommands();
+        EXPECT_TRUE(window->grid()->command(1038)->isChecked());
+        closeWindow();
+    }
+}
+
+// With the panels in the outside side bar the window's pane holds none: a
+// drag does not open it.
+TEST_F(SidePanelsTest, APaneWithItsPanelsOutsideStaysShutWhenDragged)
+{
+    g.LogSidebarAttached = false;
+    g.Settings->save("Settings", "ALFolderShows", QStringLiteral("False"));
+    open();
+    QSplitter *splitter = shownSplitter1();
+    ASSERT_TRUE(splitter);
+    ASSERT_EQ(SplitterPos(splitter), 100);
+    dragHandle(*splitter, -splitter->width() / 3);
+    EXPECT_EQ(SplitterPos(splitter), 100);
+    EXPECT_FALSE(window->grid()->sidePanelsShown());
 }
 
 // The mode buttons carry the phone, digital and CW pictures of the shared

@@ -27,7 +27,7 @@ QList<WorkedBeforeRow> QueryWorkedBefore(const QString &logbookPath, const QStri
                    r.qth = q.value(7);
                    r.yl = q.value(8);
                    r.email = q.value(9);
-                   r.id = q.value(10).toInt();
+                   r.id = q.value(10).toLongLong();
                    rows.append(r);
                });
     return rows;

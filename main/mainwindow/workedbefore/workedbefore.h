@@ -16,7 +16,7 @@ struct WorkedBeforeRow
     QString qslReceived;
     QVariant qslReceivedDate;
     QVariant name, qth, yl, email;
-    qint32 id = 0;
+    qint64 id = 0; // the logbook numbers contacts in 64 bits
 };
 
 // The contacts of one log with exactly that call, newest first; empty when

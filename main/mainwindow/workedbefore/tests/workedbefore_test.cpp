@@ -113,6 +113,35 @@ TEST_F(WorkedBeforeTest, OnlyTheLeftButtonsDoubleClickPicksAContact)
     }
 }
 
+// The log window goes to the contact double-clicked, whatever its number:
+// the logbook numbers contacts beyond 32 bits too.
+TEST_F(WorkedBeforeTest, DoubleClickHandsOverTheContactsWholeNumber)
+{
+    const qint64 ids[] = {100, qint64(1) << 31, qint64(3) << 33};
+    for (const qint64 id : ids) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(testing::Exec(
+            g.Log.path(), {QStringLiteral("INSERT INTO MainLog (id, log_name, call, time_start, "
+                                          "band, mode) VALUES (%1, 'Main', 'K9BIG', "
+                                          "'2026-01-01 10:00:00', '20M', 'CW')")
+                               .arg(id)}));
+        g.focus().showWorkedBefore(QStringLiteral("K9BIG"));
+        Form95 w(g);
+        w.show();
+        auto *grid = w.findChild<QTableView *>(QStringLiteral("wb1"));
+        ASSERT_TRUE(grid);
+        ASSERT_EQ(grid->model()->rowCount(), 1);
+        QSignalSpy picked(&g.focus(), &FocusCallState::workedBeforePicked);
+        velorin::testing::DoubleClick(grid->viewport(), Qt::LeftButton,
+                                      grid->visualRect(grid->model()->index(0, 0)).center());
+        ASSERT_EQ(picked.size(), 1);
+        EXPECT_EQ(picked[0][0].toLongLong(), id);
+        ASSERT_TRUE(testing::Exec(g.Log.path(),
+                                  {QStringLiteral("DELETE FROM MainLog WHERE call = 'K9BIG'")}));
+        g.focus().showWorkedBefore(QString());
+    }
+}
+
 // A dark desktop leaves the list black on white, so the light band marks
 // stay readable.
 TEST_F(WorkedBeforeTest, ListIsBlackOnWhiteOnADarkDesktop)
