@@ -815,6 +815,37 @@ INSTANTIATE_TEST_SUITE_P(
                     "Test for IC7300 connection failed", "RigOn set to true in AfterInitRead0"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The Icom's meter level is its first two data bytes; a longer answer is
+// raised as those two read, never as a number run past the meter's range.
+TEST_F(CatEndToEnd, AnIcomMeterAnswerIsReadFromItsTwoLevelBytes)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray data;
+        qint16 expected;
+    } cases[] = {
+        {"two bytes", QByteArray("\x01\x23", 2), 123},
+        {"one byte", QByteArray("\x45", 1), 45},
+        {"four bytes", QByteArray("\x01\x20\x00\x00", 4), 120},
+        {"eight bytes", QByteArray(8, char(0x99)), 9999},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        IcomSimulator radio(&far, 0x94);
+        radio.sMeterData = c.data;
+        QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+        QSignalSpy signal(server.get(), &clsTavrix::RigSignalStrength);
+        server->SetSignalMeterOn(true);
+        server->SetRigAddress(0x94);
+        startRig(3, "IC7300", "9600,N,8,1", frequencies);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !signal.isEmpty(); }, Wait));
+        for (const auto &args : signal)
+            EXPECT_EQ(args.at(0).toInt(), c.expected);
+        server->CloseRig();
+    }
+}
+
 TEST_F(CatEndToEnd, AnIcomIsAskedItsPitchAndARefusalIsNoFault)
 {
     IcomSimulator radio(&far, 0x94);

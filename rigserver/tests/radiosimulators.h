@@ -223,6 +223,8 @@ public:
     bool onVfoB = false;
     // The CW pitch level (0 to 255); none: the radio refuses the query.
     std::optional<int> pitchLevel;
+    // The data bytes of the S-meter answer (15 02).
+    QByteArray sMeterData = QByteArray("\x01\x20", 2);
     // Commands (their command and first data byte) answered with the NG frame.
     QList<QByteArray> refused;
     // Commands taken the first time and answered NG every later time.
@@ -305,7 +307,7 @@ private:
             dataMode = quint8(body[2]);
             ok();
         } else if (cmd == 0x15) {
-            send(head() + QByteArray("\x15\x02\x01\x20\xFD", 5));
+            send(head() + "\x15\x02" + sMeterData + char(0xFD));
         } else if (cmd == 0x14 && body.size() == 2 && quint8(body[1]) == 0x09) {
             if (!pitchLevel) {
                 send(head() + "\xFA\xFD");

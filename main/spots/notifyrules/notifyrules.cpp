@@ -481,7 +481,10 @@ void Form10::modifyRule()
     const int line = m_rules->currentRow();
     if (line < 0 || line >= m_list.count())
         return;
-    SaveProfileRules();
+    // The row is found by its place among the stored rows: unstored, that
+    // place may hold another rule.
+    if (!SaveProfileRules())
+        return;
     qint64 id = 0;
     ReadFirstRow(m_g.SpotListDb,
                  QStringLiteral("SELECT ID1 FROM response WHERE Expansion4 = ? ORDER BY ID1 "

@@ -365,17 +365,15 @@ public:
     std::optional<int> parseSMeterReply(const RigContext &, int, const QByteArray &r) const override
     {
         // FE FE E0 addr 15 02 d1 [d2] FD: two packed-decimal bytes 0000..0255.
+        // Bytes past the second are no part of the level; reading them too
+        // would run the value past any meter's range.
         const int n = int(r.size());
         if (!newer() || n < 8 || quint8(r[4]) != 0x15 || quint8(r[5]) != 0x02)
             return std::nullopt;
-        int v = 0;
-        for (int i = 6; i < n - 1; ++i) {
-            const int d = unpackBcd(quint8(r[i]));
-            if (d < 0)
-                return std::nullopt;
-            v = v * 100 + d;
-        }
-        return v;
+        const qint64 v = n == 8 ? bcdNumber(r, {7}) : bcdNumber(r, {7, 8});
+        if (v < 0)
+            return std::nullopt;
+        return int(v);
     }
 
     QStringList replyTrace(PollStage stage, const QByteArray &reply,

@@ -536,6 +536,33 @@ TEST_F(Form10Test, ModifyCopyTickRemoveAndMoveAgainstTheRows)
     EXPECT_EQ(stored(), (QStringList{"A|0|1|Test", "Beacons changed|1|2|Test"}));
 }
 
+// Modify finds its row by the line's place among the stored rows; when the
+// list could not be stored first, that place may hold another rule, so the
+// editor is not opened on it.
+TEST_F(Form10Test, ModifyAfterAFailedWriteBackOpensNoEditorOnAnotherRule)
+{
+    addRule({{"RuleName", "A"}});
+    addRule({{"RuleName", "Beacons"}});
+    addRule({{"RuleName", "C"}});
+    auto w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QListWidget *l = list(*w, "List1");
+    editorWrites();
+    l->setCurrentRow(1);
+    QTest::mouseClick(button(*w, 3), Qt::LeftButton); // Copy: the duplicate is line 2
+    ASSERT_EQ(l->currentRow(), 2);
+    const QStringList before = stored();
+    exec(spotList(), "CREATE TRIGGER held BEFORE DELETE ON response "
+                     "BEGIN SELECT RAISE(ABORT, 'held'); END");
+    QTest::mouseClick(button(*w, 2), Qt::LeftButton); // Modify
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("The rules could not be stored"))
+        << messages[0].toStdString();
+    EXPECT_TRUE(handed.isEmpty());
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(l->currentRow(), 2);
+}
+
 // Copy hands the focus to Modify so that Enter goes on to edit the duplicate;
 // Enter on any focused command presses it, and OK only where no command has
 // the focus.
