@@ -205,6 +205,14 @@ bool DeleteSpots(const QString &spotListPath, Globals &g)
     return DeleteSpotCounts(spotListPath, g) && ok;
 }
 
+bool EmptySpotListToRefetch(const QString &spotListPath, Globals &g)
+{
+    g.SpotList->tell(SpotListState::FolderCounts);
+    const bool ok = DeleteSpots(spotListPath, g);
+    g.SpotList->setLastWebSpotNumber(0);
+    return ok;
+}
+
 bool DeleteSpotCounts(const QString &spotListPath, Globals &g)
 {
     DbConnection c(spotListPath);

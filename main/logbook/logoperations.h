@@ -45,6 +45,10 @@ bool StoreMixWPath(const QString &logbookPath, const QString &path);
 // Empties the spot table, then resets the folder counts.
 bool DeleteSpots(const QString &spotListPath, Globals &g);
 
+// Empties the spot list to fetch it again: the service is asked from its
+// first spot on, so the spots it sent before come back.
+bool EmptySpotListToRefetch(const QString &spotListPath, Globals &g);
+
 // Sets every folder's count to 0 and tells the changed counts.
 bool DeleteSpotCounts(const QString &spotListPath, Globals &g);
 

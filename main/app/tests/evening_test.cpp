@@ -366,6 +366,25 @@ TEST(Evening, DeletingAllLogsLeavesMainNamedInTheCaption)
     station.window->close();
 }
 
+// Delete all spots, confirmed twice, empties the spot list to be fetched
+// again: the service is asked from its first spot.
+TEST(Evening, DeletingAllSpotsAsksTheServiceFromItsFirstSpotAgain)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    Station station;
+    ASSERT_TRUE(station.start()) << station.boxes.join('|').toStdString();
+    Globals &g = station.g;
+    g.SpotList->setLastWebSpotNumber(99);
+    const qsizetype said = station.boxes.size();
+    station.window->executeCommand(1083);
+    EXPECT_EQ(station.boxes.mid(said),
+              QStringList({"Are you sure you want to delete all spots?",
+                           "Choose OK to PERMANENTLY erase all spots from the spots database."}));
+    EXPECT_EQ(g.SpotList->lastWebSpotNumber(), 0);
+    station.window->close();
+}
+
 // A delete leaves the entry empty: clicking a row fills the entry with its
 // contact, and after the Delete key (or QSO Edit's delete) nothing of the
 // deleted contact waits there to be logged again, also when the row the grid

@@ -135,9 +135,7 @@ bool RunLogCommand(int id, Globals &g, InternetState &internet, LogCommandPorts 
                 p, QStringLiteral("Are you sure you want to delete all spots?"),
                 QStringLiteral(
                     "Choose OK to PERMANENTLY erase all spots from the spots database."))) {
-            g.SpotList->tell(SpotListState::FolderCounts);
-            DeleteSpots(g.SpotListDb, g);
-            g.SpotList->setLastWebSpotNumber(0);
+            EmptySpotListToRefetch(g.SpotListDb, g);
             p.rebuildSpotListQuery();
         }
         return true;

@@ -109,8 +109,7 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
         saveSetting(QStringLiteral("SpotDupeRule"), m_dupeRule);
     });
     connect(m_dialogs, &SpotManagerDialogs::spotsReloadAsked, this, [this] {
-        m_g.SpotList->tell(SpotListState::FolderCounts);
-        DeleteSpots(m_g.SpotListDb, m_g);
+        EmptySpotListToRefetch(m_g.SpotListDb, m_g);
         // The spots fetched now are keyed by the new rule.
         askSpotsNow();
         BuildSpotListQuery(m_g.SpotGrid.order());

@@ -101,10 +101,8 @@ const Form6::CommandRow *Form6::commandRow(int id)
          }},
         {1048, 1061,
          [](Form6 &w, int id) {
-             w.m_g.SpotList->tell(SpotListState::FolderCounts);
-             DeleteSpots(w.m_g.SpotListDb, w.m_g);
+             EmptySpotListToRefetch(w.m_g.SpotListDb, w.m_g);
              w.SelectWebSource(id);
-             w.m_g.SpotList->setLastWebSpotNumber(0);
              w.BuildSpotListQuery(w.m_g.SpotGrid.order());
          }},
         {1088, 1091, [](Form6 &w, int id) { w.m_g.SpotManager.chooseAltTooltips(id - 1088); }},

@@ -907,8 +907,8 @@ TEST_F(SidePanelTest, EnterOnAFocusedButtonOfTheDupeRuleDialogPressesIt)
 }
 
 // Reload Spot List asks again every source that is enabled, the web
-// cluster's page and the service's spot list, so that the spots fetched
-// come under the new rule.
+// cluster's page and the service's spot list from its first spot, so that
+// the spots fetched before come back under the new rule.
 TEST_F(SidePanelTest, ReloadSpotListAsksEveryEnabledSource)
 {
     open(servicesWithIntake());
@@ -918,6 +918,7 @@ TEST_F(SidePanelTest, ReloadSpotListAsksEveryEnabledSource)
     m_intakeHooks->on.getSendoraSpots = [&lists](const QString &a) { lists << a; };
     m_intakeHooks->on.activeConnection = [] { return true; };
     g.StationSiteHost = QStringLiteral("live.example");
+    g.SendoraSpotFilter = 0;
     struct Case
     {
         bool web;
@@ -930,6 +931,7 @@ TEST_F(SidePanelTest, ReloadSpotListAsksEveryEnabledSource)
         g.SendoraSpotEnable = c.service;
         linkTests = 0;
         lists.clear();
+        g.SpotList->setLastWebSpotNumber(1234); // the service's spots already had
         dialogStep = [](QDialog &d) {
             Click(&d, "pBReload");
             Click(&d, "Button1");
@@ -940,8 +942,8 @@ TEST_F(SidePanelTest, ReloadSpotListAsksEveryEnabledSource)
         intake().tick();
         EXPECT_EQ(lists.size(), c.service ? 1 : 0);
         if (!lists.isEmpty())
-            EXPECT_TRUE(lists.first().startsWith(
-                QStringLiteral("https://live.example/programs/spot_out.php?id=")));
+            EXPECT_EQ(lists.first(),
+                      QStringLiteral("https://live.example/programs/spot_out.php?id=0"));
         intake().PingSuccess(false); // nothing left waiting for the next case
     }
 }

@@ -365,8 +365,11 @@ TEST_F(Form6Test, StickyPriorityDeleteAndTheWebSourceChangeTheStoredSpots)
     QTest::keyClick(f.grid(), Qt::Key_Delete);
     EXPECT_EQ(f.model()->rowCount(), 1);
 
-    // A web source: its address, its tick, and the spots of the old source go.
+    // A web source: its address, its tick, and the spots of the old source
+    // go; the service is asked from its first spot again.
+    g.SpotList->setLastWebSpotNumber(4711);
     f.execute(1056);
+    EXPECT_EQ(g.SpotList->lastWebSpotNumber(), 0);
     EXPECT_EQ(f.selectedSpotSource(), 1056);
     EXPECT_TRUE(g.SpotManager.WebClusterURL().endsWith(QStringLiteral("customRange=506")));
     EXPECT_TRUE(f.command(1056)->isChecked());
