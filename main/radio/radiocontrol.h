@@ -249,7 +249,8 @@ public:
     QString sMeterRaw, sMeterScaled;
     QString sMeterMin, sMeterMax, sMeterAverage;
     qint32 lMeterCount = 0;
-    qint32 iMeterSum = 0;
+    // Wide enough for a window the poster never empties (the station offline).
+    qint64 iMeterSum = 0;
     QString sLiveDXCall;
     // The last CW activity; the hang time left counts from it (HangSecondsLeft).
     QDateTime vCWTimer;

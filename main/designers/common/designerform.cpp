@@ -594,6 +594,13 @@ void DesignerForm::backToSelect()
     ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
 }
 
+void DesignerForm::endCanvasEditing()
+{
+    Pic1->setEditObjects(false);
+    Pic1->SelectObject(QString());
+    setPointer(0);
+}
+
 void DesignerForm::pasteFromClipboard()
 {
     const PastedPicture pasted =

@@ -257,6 +257,9 @@ protected:
     void deleteSelectionWith(const std::function<void(const QString &name)> &remove);
     // Every tool off and the selection tool on.
     void backToSelect();
+    // Another window has the activation: the canvas neither edits nor
+    // selects, and the pointer is no tool's.
+    void endCanvasEditing();
     // A picture from the clipboard as a new object at the top left.
     void pasteFromClipboard();
     // The selection's commands and the tools, once the bar and the canvas

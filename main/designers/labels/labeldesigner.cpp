@@ -366,9 +366,7 @@ void Form32::Form_Deactivate()
     if (!DesignerActive)
         return;
     DesignerActive = false;
-    Pic1->setEditObjects(false);
-    Pic1->SelectObject(QString());
-    setPointer(0);
+    endCanvasEditing();
 }
 
 // --- Keys -----------------------------------------------------------------------------------

@@ -390,8 +390,7 @@ void Form28::Form_Deactivate()
     if (bAwaitingActivate || !bEndEditingOnLeave)
         return;
     bEndEditingOnLeave = false;
-    Pic1->setEditObjects(false);
-    Pic1->SelectObject(QString());
+    endCanvasEditing();
 }
 
 // --- Keys -----------------------------------------------------------------------------------

@@ -1273,6 +1273,49 @@ TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
     EXPECT_EQ(f.g.Rig().lFrequency, 0);
 }
 
+// The station web site's meter window: its lowest, highest and average
+// reading, the server's meter switched on by the first reading ever. A
+// window never posted (the station offline) still averages its readings.
+TEST_F(RadioControlTest, TheWebMeterWindowKeepsItsLowestHighestAndAverage)
+{
+    settle();
+    f.g.SMeter.include(true);
+    struct Case
+    {
+        const char *name;
+        bool newWindow; // as the poster leaves it
+        qint16 reading;
+        int readings;
+        const char *lowest, *highest, *average;
+    } cases[] = {
+        {"the first reading", false, 40, 1, "40", "40", "40"},
+        {"a second reading", false, 60, 1, "40", "60", "50"},
+        // A window starts at the 8-bit meter's top: a higher reading is no lowest.
+        {"hours of the highest reading", true, 32767, 70000, "255", "32767", "32767"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.newWindow) {
+            radio->sMeterMin = QStringLiteral("255");
+            radio->sMeterMax = QStringLiteral("0");
+            radio->sMeterAverage = QStringLiteral("0");
+            radio->lMeterCount = 0;
+            radio->iMeterSum = 0;
+        }
+        for (int i = 0; i < c.readings; ++i)
+            radio->cmnTavrix_RigSignalStrength(c.reading);
+        EXPECT_EQ(radio->sMeterMin, QLatin1String(c.lowest));
+        EXPECT_EQ(radio->sMeterMax, QLatin1String(c.highest));
+        EXPECT_EQ(radio->sMeterAverage, QLatin1String(c.average));
+        EXPECT_EQ(f.g.RadioServer->webMeter(), c.reading);
+    }
+    // The bus keeps the order: every call before this one has been heard.
+    radio->server()->GetVersion().waitForFinished();
+    ASSERT_TRUE(spy->waitFor(QStringLiteral("GetVersion")));
+    EXPECT_EQ(spy->calls(QStringLiteral("SetSignalMeterOn")),
+              QStringList{QStringLiteral("SetSignalMeterOn(true)")});
+}
+
 // While the spot manager owes its grid a refresh, a band change of the
 // radio leaves the antennas alone; the band relay still follows.
 TEST_F(RadioControlTest, BandFollowingWaitsForThePendingSpotGridRefresh)

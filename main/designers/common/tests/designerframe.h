@@ -5,6 +5,7 @@
 #include "main/core/globalsettings.h"
 #include "main/core/settingsstore.h"
 #include "main/designers/common/designerform.h"
+#include "main/designers/common/tests/designerdriver.h"
 #include "main/mainwindow/mainwindow.h"
 #include "testsupport/tempfolder.h"
 
@@ -91,6 +92,27 @@ struct DesignerFrame
         QTest::mousePress(view, Qt::LeftButton, {}, at);
         QTest::mouseRelease(view, Qt::LeftButton, {}, at);
         EXPECT_EQ(w.Pic1->SelectedObject(), QStringLiteral("box"));
+    }
+    // The designer `w`, active inside the frame with the colour picker's pointer
+    // over its canvas, left for `other`: the tool is off and the pointer
+    // over the designer is the arrow again.
+    void leaveWithThePickersPointer(DesignerForm &w, QMdiSubWindow &other)
+    {
+        QMdiArea *area = window->mdiArea();
+        auto *host = qobject_cast<QMdiSubWindow *>(w.parentWidget());
+        ASSERT_TRUE(host);
+        area->setActiveSubWindow(host);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return area->activeSubWindow() == host; }, 5000));
+        ASSERT_TRUE(ClickTool(w, *w.ActiveBar1, QStringLiteral("miColorPicker")));
+        ASSERT_TRUE(w.bColorPicker);
+        QWidget *view = w.Pic1->viewport();
+        QTest::mouseMove(view, w.Pic1->mapFromScene(QPointF(40, 40)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->testAttribute(Qt::WA_SetCursor); }, 5000));
+
+        area->setActiveSubWindow(&other);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.bColorPicker; }, 5000));
+        EXPECT_FALSE(w.testAttribute(Qt::WA_SetCursor));
+        EXPECT_FALSE(view->testAttribute(Qt::WA_SetCursor));
     }
     void settle()
     {

@@ -67,6 +67,17 @@ struct Frame : designers::testing::DesignerFrame
         RegisterLabelDesigner(*window, g, services);
         start();
     }
+    // The designer opened through its opener, loaded and active.
+    Form32 *openLoaded()
+    {
+        if (!window->opener().open(QStringLiteral("OpenLabelDesigner")))
+            return nullptr;
+        settle();
+        Form32 *w = LoadedLabelDesigner(*window);
+        return w && QTest::qWaitFor([w] { return !w->StillLoading && w->DesignerActive; }, 5000)
+                   ? w
+                   : nullptr;
+    }
     // A logbook of these calls in the current log "Main".
     void logbook(const QStringList &calls)
     {
@@ -225,21 +236,19 @@ TEST(LabelDesignerWindow, TheFilterSwitchTakesASelectionOnlyFromAnOpenLogWindow)
 TEST(LabelDesignerWindow, TheTextToolStaysArmedAcrossItsDialog)
 {
     Frame f;
-    ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenLabelDesigner")));
-    f.settle();
-    Form32 *w = LoadedLabelDesigner(*f.window);
+    Form32 *w = f.openLoaded();
     ASSERT_TRUE(w);
-    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->StillLoading; }, 5000));
     designers::testing::ExpectTheTextToolArmedAcrossItsDialog(*f.window, *w);
 }
 
-TEST(LabelDesignerWindow, APressOnTheInactiveDesignerOnlyActivatesIt)
+// Left with a tool's pointer, the designer shows the arrow; a press on it
+// then only brings it up.
+TEST(LabelDesignerWindow, TheLeftDesignerShowsTheArrowAndAPressOnlyActivatesIt)
 {
     Frame f;
     QMdiSubWindow *other = f.otherChild();
-    ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenLabelDesigner")));
-    f.settle();
-    Form32 *w = LoadedLabelDesigner(*f.window);
+    Form32 *w = f.openLoaded();
     ASSERT_TRUE(w);
+    f.leaveWithThePickersPointer(*w, *other);
     f.pressOnInactiveDesigner(*w, *other);
 }

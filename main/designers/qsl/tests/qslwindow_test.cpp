@@ -277,12 +277,15 @@ TEST(QslDesignerWindow, EscapeFromTheZoomToolBringsBackTheSelectTool)
     EXPECT_FALSE(w->FontsBand->isVisible());
 }
 
-TEST(QslDesignerWindow, APressOnTheInactiveDesignerOnlyActivatesIt)
+// Left with a tool's pointer, the designer shows the arrow; a press on it
+// then only brings it up.
+TEST(QslDesignerWindow, TheLeftDesignerShowsTheArrowAndAPressOnlyActivatesIt)
 {
     Frame f;
     QMdiSubWindow *other = f.otherChild();
     Form28 *w = f.openActivated();
     ASSERT_TRUE(w);
+    f.leaveWithThePickersPointer(*w, *other);
     f.pressOnInactiveDesigner(*w, *other);
 }
 
