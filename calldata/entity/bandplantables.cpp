@@ -10,6 +10,7 @@
 #include <array>
 #include <optional>
 #include <sqlite3.h>
+#include <utility>
 #include <vector>
 
 namespace velorin::calldata {
@@ -291,7 +292,7 @@ struct BandPlanTables::Impl
                                     if (all.contains(row.id))
                                         return;
                                     all.insert(row.id, row);
-                                    if (row.dxcc) {
+                                    if (row.dxcc && std::in_range<qint16>(*row.dxcc)) {
                                         const auto dxcc = static_cast<qint16>(*row.dxcc);
                                         if (!byDxcc.contains(dxcc))
                                             byDxcc.insert(dxcc, row.id);

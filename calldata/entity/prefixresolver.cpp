@@ -11,6 +11,7 @@
 #include <array>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace velorin::calldata {
 
@@ -81,7 +82,10 @@ void CopyEntity(const EntityRow &row, const EntitySlots &s, CopyRules rules)
             Assign(target, *v);
     };
     text(row.masterPrefix, s.masterPrefix);
-    if (row.dxcc && (rules == CopyRules::Full ? *row.dxcc != 0 : *row.dxcc > 0))
+    // A number the entity editor let through beyond 16 bits is no entity's:
+    // cut down it would name another (65827 the USA).
+    if (row.dxcc && std::in_range<qint16>(*row.dxcc) &&
+        (rules == CopyRules::Full ? *row.dxcc != 0 : *row.dxcc > 0))
         s.dxcc = static_cast<qint16>(*row.dxcc);
     text(row.country, s.country);
     text(row.latitude, s.latitude);
