@@ -11,7 +11,6 @@
 #include <array>
 #include <limits>
 #include <optional>
-#include <utility>
 
 namespace velorin::calldata {
 
@@ -82,11 +81,9 @@ void CopyEntity(const EntityRow &row, const EntitySlots &s, CopyRules rules)
             Assign(target, *v);
     };
     text(row.masterPrefix, s.masterPrefix);
-    // A number the entity editor let through beyond 16 bits is no entity's:
-    // cut down it would name another (65827 the USA).
-    if (row.dxcc && std::in_range<qint16>(*row.dxcc) &&
-        (rules == CopyRules::Full ? *row.dxcc != 0 : *row.dxcc > 0))
-        s.dxcc = static_cast<qint16>(*row.dxcc);
+    if (const std::optional<qint16> dxcc = SixteenBitDxcc(row.dxcc);
+        dxcc && (rules == CopyRules::Full ? *dxcc != 0 : *dxcc > 0))
+        s.dxcc = *dxcc;
     text(row.country, s.country);
     text(row.latitude, s.latitude);
     text(row.longitude, s.longitude);

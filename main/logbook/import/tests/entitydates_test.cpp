@@ -226,6 +226,32 @@ TEST_F(EntityDates, TheRepairPassMendsALogWrittenWithTheFault)
     EXPECT_EQ(RepairEntitiesPastTheirEnd(f.logbook, bandPlan, *entities, &error), 0);
 }
 
+// An entity whose DXCC number the editor stored beyond 16 bits gives the
+// contacts it repairs no number rather than the one it cuts down to.
+TEST_F(EntityDates, TheRepairPassGivesNoCutDownDxccNumber)
+{
+    {
+        DbConnection c(bandPlan);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec("UPDATE prefixes SET DXCC = 65827 WHERE ID = 503"));
+    }
+    ImportFolder f;
+    {
+        DbConnection c(f.logbook);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec("INSERT INTO MainLog (log_name, call, time_start, country, continent, "
+                           "dxcc) VALUES ('Main', 'OK1ABC', '2015-01-01T01:38:11Z', "
+                           "'Czechoslovakia', 'EU', 218)"));
+    }
+    QString error;
+    EXPECT_EQ(RepairEntitiesPastTheirEnd(f.logbook, bandPlan, *entities, &error), 1)
+        << error.toStdString();
+    const QList<QVariantMap> stored = f.rows();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0]["country"].toString(), QString("Czech Republic"));
+    EXPECT_EQ(stored[0]["dxcc"].toInt(), 0);
+}
+
 // Zones, DXCC numbers and WPX prefixes the import derives from the call.
 TEST_F(EntityDates, ImportedContactsGetTheirPrefixesZonesAndWpxPrefix)
 {
