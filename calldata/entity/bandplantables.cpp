@@ -291,11 +291,9 @@ struct BandPlanTables::Impl
                                     if (all.contains(row.id))
                                         return;
                                     all.insert(row.id, row);
-                                    if (row.dxcc) {
-                                        const auto dxcc = static_cast<qint16>(*row.dxcc);
-                                        if (!byDxcc.contains(dxcc))
-                                            byDxcc.insert(dxcc, row.id);
-                                    }
+                                    if (const auto dxcc = SixteenBitDxcc(row.dxcc);
+                                        dxcc && !byDxcc.contains(*dxcc))
+                                        byDxcc.insert(*dxcc, row.id);
                                 });
         if (ok) {
             entities = std::move(all);

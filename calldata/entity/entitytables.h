@@ -36,6 +36,17 @@ struct EntityRow
     std::optional<int> dxcc;
 };
 
+// A stored DXCC number as every contact holds it, in 16 bits; none beyond
+// them (the entity editor stores what is typed), where a cast would name
+// another entity (65827 the USA).
+inline std::optional<qint16> SixteenBitDxcc(std::optional<int> stored)
+{
+    if (!stored || *stored < std::numeric_limits<qint16>::min() ||
+        *stored > std::numeric_limits<qint16>::max())
+        return std::nullopt;
+    return static_cast<qint16>(*stored);
+}
+
 // Equality look-ups on the three entity tables. Returned pointers stay valid
 // until the next look-up of another kind or the next refresh.
 class EntityTables

@@ -81,8 +81,9 @@ void CopyEntity(const EntityRow &row, const EntitySlots &s, CopyRules rules)
             Assign(target, *v);
     };
     text(row.masterPrefix, s.masterPrefix);
-    if (row.dxcc && (rules == CopyRules::Full ? *row.dxcc != 0 : *row.dxcc > 0))
-        s.dxcc = static_cast<qint16>(*row.dxcc);
+    if (const std::optional<qint16> dxcc = SixteenBitDxcc(row.dxcc);
+        dxcc && (rules == CopyRules::Full ? *dxcc != 0 : *dxcc > 0))
+        s.dxcc = *dxcc;
     text(row.country, s.country);
     text(row.latitude, s.latitude);
     text(row.longitude, s.longitude);

@@ -238,12 +238,39 @@ TEST_F(PellumControlTest, QuickCheckResolvesOncePerCall)
     EXPECT_EQ(c->GetRealPrefix(QStringLiteral("K1ZZZ")), QString());
 }
 
+// An entity without a DXCC number, or with one no 16-bit number holds (the
+// entity editor stores what is typed), answers 0, never a number cut down.
 TEST_F(PellumControlTest, UnresolvedDxccStaysZero)
 {
+    for (const int dxcc : {40000, 65827, -40000}) {
+        EntityFixture e;
+        e.id = qint16(dxcc == 40000 ? 901 : dxcc == 65827 ? 902 : 903);
+        e.dxcc = dxcc;
+        e.country = QStringLiteral("Typed ") + QString::number(dxcc);
+        db->addEntity(e);
+    }
+    db->addLink(QStringLiteral("QR"), 901);
+    db->addLink(QStringLiteral("QS"), 902);
+    db->addLink(QStringLiteral("QT"), 903);
     auto c = makeControl();
-    EXPECT_EQ(c->GetQuickDXCCNumber(QStringLiteral("QQ1ABC")), QStringLiteral("0"));
-    EXPECT_EQ(c->GetQuickDXCCNumber(QStringLiteral("QQ1ABC")), QStringLiteral("0"));
-    EXPECT_EQ(c->GetQuickCountry(QStringLiteral("QQ1ABC")), QStringLiteral("No DXCC"));
+    const struct
+    {
+        const char *call, *country;
+    } rows[] = {{"QQ1ABC", "No DXCC"},
+                {"QR1ABC", "Typed 40000"},
+                {"QS1ABC", "Typed 65827"},
+                {"QT1ABC", "Typed -40000"}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.call);
+        const QString call = QLatin1String(r.call);
+        EXPECT_EQ(c->GetQuickDXCCNumber(call), QStringLiteral("0"));
+        EXPECT_EQ(c->GetQuickDXCCNumber(call), QStringLiteral("0"));
+        EXPECT_EQ(c->GetQuickPrefixDXCCNumber(call), QStringLiteral("0"));
+        EXPECT_EQ(c->GetQuickCountry(call), QLatin1String(r.country));
+    }
+    // The numbers they would be cut down to name no entity of theirs.
+    for (const int dxcc : {40000, -40000})
+        EXPECT_TRUE(c->GetCountryFromDXCC(qint16(dxcc)).isEmpty()) << dxcc;
 }
 
 TEST_F(PellumControlTest, StopWebSilencesCallDataOKOfThatInstanceOnly)

@@ -1,5 +1,6 @@
 #include "main/logbook/import/entityrepair.h"
 
+#include "calldata/entity/entitytables.h"
 #include "calldata/entity/prefixresolver.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/import/entitysource.h"
@@ -21,6 +22,14 @@ bool Fail(const QSqlQuery &q, QString *error)
     return false;
 }
 
+// A band-plan DXCC column as contacts hold it; 0 for none or one beyond 16 bits.
+qint16 StoredDxcc(const QVariant &column)
+{
+    bool whole = false;
+    const int n = column.toInt(&whole);
+    return calldata::SixteenBitDxcc(whole ? std::optional<int>(n) : std::nullopt).value_or(0);
+}
+
 } // namespace
 
 EntityEnds ReadEntityEnds(const QString &bandPlanPath, ImportEntitySource &entities, QString *error)
@@ -40,14 +49,15 @@ EntityEnds ReadEntityEnds(const QString &bandPlanPath, ImportEntitySource &entit
     }
     while (q.next()) {
         const qint16 id = qint16(q.value(0).toInt());
-        out.dxccOfId.insert(id, qint16(q.value(1).toInt()));
+        const qint16 dxcc = StoredDxcc(q.value(1));
+        out.dxccOfId.insert(id, dxcc);
         qint64 end = 0;
         const QString endText = q.value(2).toString();
         if (endText.trimmed().size() <= 4 || !calldata::ReadEntityDate(endText, &end))
             continue;
         EndedEntity e;
         e.id = id;
-        e.dxcc = qint16(q.value(1).toInt());
+        e.dxcc = dxcc;
         e.endSeconds = end;
         out.ended << e;
     }

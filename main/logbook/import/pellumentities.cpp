@@ -1,5 +1,6 @@
 #include "main/logbook/import/pellumentities.h"
 
+#include "calldata/entity/prefixresolver.h"
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/frequency.h"
 #include "main/logbook/dbconnection.h"
@@ -11,17 +12,14 @@ namespace velorin {
 
 namespace {
 
+// Read as the call's entity of a date is: a form only one of them knew would
+// let a contact before its entity began take the entity's number.
 QDate EntityDate(const QString &text)
 {
-    const QString t = text.trimmed();
-    if (t.size() <= 3)
+    qint64 seconds = 0;
+    if (text.trimmed().size() <= 3 || !calldata::ReadEntityDate(text, &seconds))
         return {};
-    for (const char *format : {"M/d/yyyy", "yyyy-MM-dd", "yyyyMMdd"}) {
-        const QDate d = QDate::fromString(t, QLatin1String(format));
-        if (d.isValid())
-            return d;
-    }
-    return {};
+    return QDate::fromJulianDay(seconds / 86400);
 }
 
 } // namespace

@@ -597,6 +597,10 @@ void TunerWindow::bandspreadMouse(int action, int x, int y)
 template <std::size_t N>
 void ShowMarkerGroup(canvas::Pic &pic, const Marker (&group)[N], bool shown, int pointerOffset)
 {
+    // The pointer comes back where it stood: the offset names the pixel of
+    // the frequency, two right of the pointer's left after a radio report.
+    if (const int at = pic.ObjectIndex(PointerName))
+        pointerOffset = pic.ObjectLeft(at);
     pic.DeleteObject(PointerName);
     // The canvas keeps an object per AddObject: a group shown again (All
     // over WWV) would otherwise be doubled and outlive Clear.

@@ -105,6 +105,40 @@ TEST_F(EntityDates, ImportedContactsGetTheEntityOfTheirDate)
     }
 }
 
+// An entity's begin date in any form the band plan may hold limits the DXCC
+// number an import derives, as it limits the entity of the contact's date.
+TEST_F(EntityDates, ImportedDxccNumbersKeepToTheBeginDateInEveryStoredForm)
+{
+    for (const char *begin : {"1/1/1993", "1993-01-01", "1 Jan 1993", "1/1/1993 0:00",
+                              "1993-01-01 00:00:00", "1993-01-01T00:00:00"}) {
+        SCOPED_TRACE(begin);
+        {
+            DbConnection c(bandPlan);
+            QSqlQuery q(c.db());
+            q.prepare("UPDATE prefixes SET Begin_Date = ? WHERE DXCC = 503");
+            q.addBindValue(QString::fromLatin1(begin));
+            ASSERT_TRUE(q.exec());
+        }
+        entities = std::make_unique<PellumEntitySource>(pellum.get(), bandPlan);
+        ImportFolder f;
+        QStringList checks;
+        ASSERT_TRUE(importFile(f,
+                               "<call:6>OK1ABC<qso_date:8>19900615<time_on:4>1200<mode:2>CW<eor>\n"
+                               "<call:6>OK1ABC<qso_date:8>20150101<time_on:4>1200<mode:2>CW<eor>\n",
+                               &checks));
+        const QList<QVariantMap> rows = f.rows();
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_EQ(rows[0]["dxcc"].toInt(), 0);
+        EXPECT_EQ(checks
+                      .filter("QSO 1 OK1ABC: Check country, dxcc number and continent (date "
+                              "ambiguity).")
+                      .size(),
+                  1)
+            << checks.join('\n').toStdString();
+        EXPECT_EQ(rows[1]["dxcc"].toInt(), 503);
+    }
+}
+
 // Another program's file: DXCC numbers that are no entity's, one that is,
 // and names and places only in their international fields.
 TEST_F(EntityDates, ForeignDxccNumbersAndInternationalNames)
@@ -190,6 +224,32 @@ TEST_F(EntityDates, TheRepairPassMendsALogWrittenWithTheFault)
     }
     // Mended once: a second pass finds nothing.
     EXPECT_EQ(RepairEntitiesPastTheirEnd(f.logbook, bandPlan, *entities, &error), 0);
+}
+
+// An entity whose DXCC number the editor stored beyond 16 bits gives the
+// contacts it repairs no number rather than the one it cuts down to.
+TEST_F(EntityDates, TheRepairPassGivesNoCutDownDxccNumber)
+{
+    {
+        DbConnection c(bandPlan);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec("UPDATE prefixes SET DXCC = 65827 WHERE ID = 503"));
+    }
+    ImportFolder f;
+    {
+        DbConnection c(f.logbook);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec("INSERT INTO MainLog (log_name, call, time_start, country, continent, "
+                           "dxcc) VALUES ('Main', 'OK1ABC', '2015-01-01T01:38:11Z', "
+                           "'Czechoslovakia', 'EU', 218)"));
+    }
+    QString error;
+    EXPECT_EQ(RepairEntitiesPastTheirEnd(f.logbook, bandPlan, *entities, &error), 1)
+        << error.toStdString();
+    const QList<QVariantMap> stored = f.rows();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0]["country"].toString(), QString("Czech Republic"));
+    EXPECT_EQ(stored[0]["dxcc"].toInt(), 0);
 }
 
 // Zones, DXCC numbers and WPX prefixes the import derives from the call.

@@ -137,6 +137,18 @@ struct TunerFixture : ::testing::Test
         return w->Pic3->ObjectLeft(w->Pic3->ObjectIndex(QStringLiteral("bmpPointer")));
     }
     bool checked(const char *tool) const { return w->tool(QLatin1String(tool))->isChecked(); }
+    // The shown button the operator presses for a tool.
+    QToolButton *button(const char *name) const
+    {
+        for (QToolButton *b : w->findChildren<QToolButton *>())
+            if (b->defaultAction() == w->tool(QLatin1String(name)) && b->isVisible())
+                return b;
+        return nullptr;
+    }
+    int coverageLeft() const
+    {
+        return w->Pic2->ObjectLeft(w->Pic2->ObjectIndex(QStringLiteral("bmpPointer")));
+    }
     // A shown Tuner whose coverage dial has no overlay or marker.
     bool showPlainDial()
     {
@@ -1008,13 +1020,7 @@ TEST_F(TunerFixture, OnlyAPressOnTheWindowsOwnSurfaceOpensItsMenu)
 TEST_F(TunerFixture, EveryDialToolIsShownAndActsOnItsClick)
 {
     ASSERT_TRUE(showPlainDial());
-    const auto button = [this](const char *name) -> QToolButton * {
-        for (QToolButton *b : w->findChildren<QToolButton *>())
-            if (b->defaultAction() == w->tool(QLatin1String(name)) && b->isVisible())
-                return b;
-        return nullptr;
-    };
-    const auto uncovered = [&button, this](const char *name) {
+    const auto uncovered = [this](const char *name) {
         QToolButton *b = button(name);
         if (!b)
             return false;
@@ -1068,6 +1074,28 @@ TEST_F(TunerFixture, EveryDialToolIsShownAndActsOnItsClick)
         EXPECT_EQ(w->Pic2->ObjectName(w->Pic2->ObjectCount()), QStringLiteral("bmpPointer"));
         EXPECT_EQ(w->focusWidget(), w->Text1);
     }
+    SessionOverlays() = {};
+}
+
+// Showing or hiding markers puts the pointer back where it stood: on the
+// frequency the radio reported, or where the operator clicked.
+TEST_F(TunerFixture, MarkerToolsLeaveTheCoveragePointerWhereItStood)
+{
+    ASSERT_TRUE(showPlainDial());
+    // 14.025 MHz is pixel 186 of segment 5; the pointer's left is 2 less.
+    EXPECT_EQ(coverageLeft(), 184) << "as the window opens";
+    for (const char *tool : {"cWWV", "cBeacons", "cAll", "cClear", "cWWV"}) {
+        SCOPED_TRACE(tool);
+        QTest::mouseClick(button(tool), Qt::LeftButton);
+        EXPECT_EQ(coverageLeft(), 184);
+    }
+    w->PlaceCoveragePointer(705000); // pixel 252 of segment 4
+    QTest::mouseClick(button("cBeacons"), Qt::LeftButton);
+    EXPECT_EQ(coverageLeft(), 250);
+    QTest::mouseClick(w->Pic2, Qt::LeftButton, {}, QPoint(300, 160));
+    const int clicked = coverageLeft();
+    QTest::mouseClick(button("cWWV"), Qt::LeftButton);
+    EXPECT_EQ(coverageLeft(), clicked);
     SessionOverlays() = {};
 }
 
