@@ -45,4 +45,13 @@ bool IsFitFieldText(const QString &text, FieldLines lines)
     return !control && !HasFormatCharacter(text);
 }
 
+QString CutToLength(const QString &text, qsizetype length)
+{
+    if (length <= 0 || text.size() <= length)
+        return text;
+    if (text.at(length - 1).isHighSurrogate() && text.at(length).isLowSurrogate())
+        --length;
+    return text.left(length);
+}
+
 } // namespace velorin

@@ -25,4 +25,8 @@ bool HasMemoControlCharacter(const QString &text);
 enum class FieldLines { One, Memo };
 bool IsFitFieldText(const QString &text, FieldLines lines = FieldLines::One);
 
+// The text cut to `length` UTF-16 units (a column's size), never between
+// the two halves of one character; a length of 0 or less cuts nothing.
+QString CutToLength(const QString &text, qsizetype length);
+
 } // namespace velorin

@@ -1,5 +1,6 @@
 #include "main/logbook/contactinsert.h"
 
+#include "main/core/fieldtext.h"
 #include "main/logbook/dbconnection.h"
 
 #include <QHash>
@@ -51,7 +52,7 @@ bool PrepareColumns(const QHash<QString, SizedColumn> &columns, const ContactRow
         QVariant v = value;
         if (it->textSize > 0 && v.typeId() == QMetaType::QString &&
             !uncut.contains(name, Qt::CaseInsensitive))
-            v = v.toString().left(it->textSize);
+            v = CutToLength(v.toString(), it->textSize);
         names << QuoteIdentifier(it->name);
         values << v;
     }

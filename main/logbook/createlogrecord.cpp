@@ -2,6 +2,7 @@
 
 #include "main/core/contactchanges.h"
 #include "main/core/conversions.h"
+#include "main/core/fieldtext.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/core/leadingnumber.h"
@@ -72,7 +73,7 @@ qint32 CreateLogRecord(LogRecordRequest &r, const LogRecordContext &c, QString *
 
     // The mode list names a new mode as its contact holds it.
     if (const int modeSize = MainLogTextSize(c.logbookPath, QStringLiteral("mode")); modeSize > 0)
-        r.mode.truncate(modeSize);
+        r.mode = CutToLength(r.mode, modeSize);
     bool modeAdded = false;
     AddModeIfMissing(r.mode, c.bandPlanPath, &modeAdded);
     // The windows that offer the modes offer the new one too.

@@ -3,6 +3,7 @@
 #include "calldata/entity/geometry.h"
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/conversions.h"
+#include "main/core/fieldtext.h"
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"
 #include "main/core/leadingnumber.h"
@@ -234,7 +235,7 @@ void CallLookup::fillFromCallbook(const QString &call, const QString &temp, Call
             country = m_s.pellum()->GetQuickPrefixCountry(call);
         const int size = MainLogTextSize(m_g.Log.path(), QStringLiteral("qth"));
         QString qth = ComposeQth(ToProperCase(rec.city.trimmed()), rec.state.trimmed(), country);
-        m_entry.setBoxText(QStringLiteral("QTHtext"), size > 0 ? qth.left(size) : qth);
+        m_entry.setBoxText(QStringLiteral("QTHtext"), CutToLength(qth, size));
     }
     const QString state = rec.state.trimmed();
     if (empty("Statetext") && !state.isEmpty()) {
@@ -294,8 +295,7 @@ void CallLookup::fillManagerAndAddress(const QString &temp, const QString &stree
             const QString block = ComposeQslAddress(m_host.filterCall(), manager, street, country);
             if (block.size() > 4) {
                 const int size = MainLogTextSize(m_g.Log.path(), QStringLiteral("qsl_address"));
-                m_entry.setBoxText(QStringLiteral("QSL_Addresstext"),
-                                   size > 0 ? block.left(size) : block);
+                m_entry.setBoxText(QStringLiteral("QSL_Addresstext"), CutToLength(block, size));
             }
         }
         if (then)

@@ -1,6 +1,7 @@
 #include "main/core/conversions.h"
 #include "main/core/ctyfileage.h"
 #include "main/core/dbconnection.h"
+#include "main/core/fieldtext.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/inifile.h"
@@ -479,4 +480,25 @@ TEST(DatabaseRows, AWriteTransactionThatReadsFirstStillWritesAfterAnotherCommit)
     ASSERT_TRUE(pass.db().commit());
     EXPECT_TRUE(other.exec(QStringLiteral("INSERT INTO t VALUES (3)")));
     EXPECT_TRUE(velorin::SelectsAnyRow(path, QStringLiteral("SELECT 1 FROM t WHERE k = 12")));
+}
+
+// A column's size counts UTF-16 units; a cut never leaves half a character.
+TEST(CutToLength, KeepsWholeCharacters)
+{
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const struct
+    {
+        QString text;
+        qsizetype length;
+        QString cut;
+    } cases[] = {
+        {QStringLiteral("abcdef"), 3, QStringLiteral("abc")},
+        {QStringLiteral("abc"), 0, QStringLiteral("abc")},
+        {QStringLiteral("abc"), 5, QStringLiteral("abc")},
+        {QStringLiteral("ab") + face, 3, QStringLiteral("ab")},
+        {QStringLiteral("ab") + face + QStringLiteral("c"), 4, QStringLiteral("ab") + face},
+        {face + face, 1, QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(velorin::CutToLength(c.text, c.length), c.cut) << c.text.toStdString();
 }

@@ -5,7 +5,7 @@
 namespace velorin::designers {
 
 TwipsPicture::TwipsPicture(double twipsPerPixel, const QString &name, QWidget *parent)
-    : QWidget(parent), m_tpp(twipsPerPixel)
+    : PressSurface(parent), m_tpp(twipsPerPixel)
 {
     setObjectName(name);
     setMouseTracking(true);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QWidget>
+#include "main/core/widgets/presssurface.h"
 
 namespace velorin::designers {
 
 // A picker picture laid out in twips: it tells a mouse press in twips of
 // itself and turns its twips into the nearest pixel.
-class TwipsPicture : public QWidget
+class TwipsPicture : public PressSurface
 {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 #include "main/logbook/import/adifimport.h"
 
+#include "main/core/fieldtext.h"
 #include "main/core/wholenumber.h"
 #include "main/logbook/adifbands.h"
 #include "main/logbook/adifmodes.h"

@@ -19,15 +19,6 @@ QString DecodeText(const QByteArray &bytes)
     return text;
 }
 
-QString CutToLength(const QString &text, qsizetype length)
-{
-    if (length <= 0 || text.size() <= length)
-        return text;
-    if (text.at(length - 1).isHighSurrogate() && text.at(length).isLowSurrogate())
-        --length;
-    return text.left(length);
-}
-
 QStringList SplitTextLines(const QString &text)
 {
     QStringList lines;

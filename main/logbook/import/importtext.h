@@ -14,10 +14,6 @@ namespace velorin {
 // UTF-8 when the bytes are valid UTF-8, else Latin-1.
 QString DecodeText(const QByteArray &bytes);
 
-// The text cut to `length` UTF-16 units, never between the two halves of
-// one character; a length of 0 or less cuts nothing.
-QString CutToLength(const QString &text, qsizetype length);
-
 // Lines ended by LF, CR LF or CR; a last line without an end counts, an
 // empty text after the last end does not.
 QStringList SplitTextLines(const QString &text);

@@ -1,5 +1,6 @@
 #include "main/logbook/import/lotwsettings.h"
 
+#include "main/core/fieldtext.h"
 #include "main/core/inifile.h"
 #include "platform/dataprotection.h"
 
@@ -38,7 +39,7 @@ QString LotwIniPath(const QString &dataPath, const QString &programFolder)
 
 QString ReadLotwIni(const QString &iniPath, const QString &section, const QString &key)
 {
-    return ReadIniString(section, key, iniPath).left(MaxValueLength);
+    return CutToLength(ReadIniString(section, key, iniPath), MaxValueLength);
 }
 
 bool WriteLotwIni(const QString &iniPath, const QString &section, const QString &key,
@@ -58,7 +59,7 @@ LotwAccount ReadLotwAccount(const QString &iniPath)
     a.password =
         platform::DataProtection::isProtectedForm(stored)
             ? Protection(iniPath).unprotect(QStringLiteral("password"), stored).value_or(QString())
-            : stored.left(MaxValueLength);
+            : CutToLength(stored, MaxValueLength);
     a.startDate = ReadLotwIni(iniPath, AccountSection, QStringLiteral("startdate"));
     a.option = ReadLotwIni(iniPath, AccountSection, QStringLiteral("option"));
     a.call = ReadLotwIni(iniPath, AccountSection, QStringLiteral("mycall"));

@@ -1,5 +1,6 @@
 #include "main/logbook/import/scpimport.h"
 
+#include "main/core/fieldtext.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/import/adifimport.h"
 #include "main/logbook/import/importtext.h"

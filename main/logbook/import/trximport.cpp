@@ -1,5 +1,6 @@
 #include "main/logbook/import/trximport.h"
 
+#include "main/core/fieldtext.h"
 #include "main/core/wholenumber.h"
 #include "main/logbook/import/importrules.h"
 #include "main/logbook/import/importtext.h"

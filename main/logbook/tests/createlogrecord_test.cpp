@@ -139,6 +139,13 @@ TEST_F(CreateLogRecordTest, EdgeCases)
     LogRecordRequest givenLong = req("W1AW", "0", "14025000", "", "CW");
     givenLong.country = longName;
     cases.append({"given country cut", givenLong, usa, {{"country", longName.left(60)}}});
+    // A mode longer than the column is cut between whole characters, its new
+    // entry in the mode list too.
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+    cases.append({"new mode cut between whole characters",
+                  req("W1AW", "0", "14025000", "", QString(19, QLatin1Char('Q')) + face),
+                  usa,
+                  {{"mode", QString(19, QLatin1Char('Q'))}}});
     for (Case &c : cases) {
         SCOPED_TRACE(c.name);
         facts = c.facts;

@@ -1,5 +1,6 @@
 #include "main/logbookwindows/editor/bulkmodification.h"
 
+#include "main/core/fieldtext.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/mainlogdates.h"
 #include "main/logbook/schemaupgrade.h"
@@ -37,7 +38,7 @@ std::optional<QVariant> ReadValue(const LogColumn &c, const QString &text, const
 {
     switch (c.kind) {
     case LogColumn::Kind::Text:
-        return QVariant(c.size > 0 ? text.left(c.size) : text);
+        return QVariant(CutToLength(text, c.size));
     case LogColumn::Kind::Integer: {
         const std::optional<double> n = ReadNumber(text, locale);
         if (!n)

@@ -2,6 +2,7 @@
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/conversions.h"
+#include "main/core/fieldtext.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logwindow/entryrules.h"
 
@@ -249,7 +250,7 @@ QList<FillWrite> CallbookFillWrites(const QList<FieldRow> &rows, CallbookGetters
         FillWrite w;
         w.column = target->name;
         w.whole = value;
-        w.value = (target->size > 0 ? value.left(target->size) : value).trimmed();
+        w.value = CutToLength(value, target->size).trimmed();
         const bool zone = column == QLatin1String("cqzone") || column == QLatin1String("ituzone");
         w.rule = zone ? FillWrite::Rule::ZoneOverSlash : FillWrite::Rule::IfEmpty;
         if (!w.value.isEmpty() || zone)

@@ -1,5 +1,6 @@
 #include "main/logcompanions/qsoedit/qsosave.h"
 
+#include "main/core/fieldtext.h"
 #include "main/core/leadingnumber.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/mainlogdates.h"
@@ -212,7 +213,7 @@ QsoSaveResult WriteContactEdits(const QString &logbookPath, qint64 id, const Qso
             if (row.value.isNull())
                 continue;
             const int size = TextSize(col->type);
-            assign(row.field, size > 0 ? text.left(size) : text);
+            assign(row.field, CutToLength(text, size));
             continue;
         }
         if (row.value.isNull())

@@ -689,6 +689,19 @@ TEST_F(Form23Test, CallbookFillKeepsTypedBoxesAndComposesAddresses)
     EXPECT_EQ(edit("QSL_Addresstext")->text(), QStringLiteral("Box 88\r\nMoscow\r\nRussia"));
 }
 
+// A callbook QTH longer than the column is cut to its size, never between
+// the two halves of a character written as two units.
+TEST_F(Form23Test, ALongCallbookQthIsCutBetweenWholeCharacters)
+{
+    CallbookRecord ru;
+    ru.city = QString(99, QLatin1Char('e')) + QString::fromUtf8("\xF0\x9F\x98\x80");
+    ru.country = QStringLiteral("Russia");
+    Form23 &w = open(KnowingInCallbook(services(), QStringLiteral("UA3ABC"), ru));
+    w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("UA3ABC"));
+    w.lookup().LookupCall();
+    EXPECT_EQ(edit("QTHtext")->text(), QStringLiteral("E") + QString(98, QLatin1Char('e')));
+}
+
 // A manager the callbook does not know still has the country of its prefix
 // on the address block: the country comes from the prefix tables.
 TEST_F(Form23Test, AManagerUnknownToTheCallbookKeepsItsCountryOnTheAddress)
@@ -1077,6 +1090,38 @@ TEST_F(Form23Test, AllCapsFollowsTheStoredFlagAsTheStartUpReadsIt)
         EXPECT_EQ(r.last()["call"].toString(), QLatin1String(c.call));
         EXPECT_EQ(r.last()["qth"].toString(),
                   c.caps ? QStringLiteral("PARIS") : QStringLiteral("Paris"));
+    }
+}
+
+// A text longer than its column is cut to the column's size, never between
+// the two halves of a character written as two units: the stored name or
+// QTH ends on a whole character.
+TEST_F(Form23Test, ATextCutToItsColumnKeepsWholeCharacters)
+{
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units
+    const struct
+    {
+        const char *box, *column;
+        QString typed, stored;
+    } cases[] = {
+        {"His_Nametext", "his_name", QString(49, QLatin1Char('a')) + face,
+         QString(49, QLatin1Char('a'))},
+        {"His_Nametext", "his_name", QString(48, QLatin1Char('a')) + face + QStringLiteral("b"),
+         QString(48, QLatin1Char('a')) + face},
+        {"QTHtext", "qth", QString(99, QLatin1Char('q')) + face, QString(99, QLatin1Char('q'))},
+    };
+    Form23 &w = open();
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        const QString call = QStringLiteral("DL%1AA").arg(++n);
+        w.setBoxText(QStringLiteral("Calltext"), call);
+        w.setBoxText(QLatin1String(c.box), c.typed);
+        ASSERT_TRUE(w.LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
+        const auto r = rows();
+        ASSERT_FALSE(r.isEmpty());
+        EXPECT_EQ(r.last()["call"].toString(), call);
+        EXPECT_EQ(r.last()[QLatin1String(c.column)].toString(), c.stored);
     }
 }
 

@@ -26,7 +26,7 @@ struct TwipsPainter : QPainter
 
 } // namespace
 
-PictureBox::PictureBox(const QString &name, QWidget *parent) : QWidget(parent)
+PictureBox::PictureBox(const QString &name, QWidget *parent) : PressSurface(parent)
 {
     setObjectName(name);
     setAttribute(Qt::WA_OpaquePaintEvent);

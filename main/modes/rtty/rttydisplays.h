@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/widgets/presssurface.h"
 #include "main/modes/rtty/rttylogic.h"
 
 #include <QImage>
@@ -15,7 +16,7 @@ namespace velorin::modes::rtty {
 
 // A picture box of the tuning displays: an image drawn by the window,
 // shown at the box's size. Lengths of the spectrum and scope are twips.
-class PictureBox : public QWidget
+class PictureBox : public PressSurface
 {
     Q_OBJECT
 public:

@@ -67,6 +67,12 @@ TEST(ColourPalette, SwatchesByTwips)
     QTest::mouseClick(&palette, Qt::LeftButton, {}, QPoint(40, 10));
     ASSERT_EQ(presses.size(), 1);
     EXPECT_DOUBLE_EQ(presses[0][0].toDouble(), 600);
+    // A double click as the window system gives it picks once.
+    palette.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette));
+    presses.clear();
+    QTest::mouseDClick(palette.windowHandle(), Qt::LeftButton, {}, QPoint(40, 10));
+    EXPECT_EQ(presses.size(), 1);
     palette.showCurrentColour(Qt::red);
     EXPECT_EQ(palette.Picture2->palette().color(QPalette::Window), QColor(Qt::red));
 }

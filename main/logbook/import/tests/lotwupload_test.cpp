@@ -40,6 +40,10 @@ TEST(LotwSettings, ValuesReadCutAndThePlainPasswordOfOlderFiles)
     EXPECT_EQ(LotwUploadValue(ini, "location"), ""); // no file at all
     ASSERT_TRUE(SetLotwUploadValue(ini, "enddate", QString(600, 'x')));
     EXPECT_EQ(LotwUploadValue(ini, "ENDDATE"), QString(511, 'x'));
+    // Never between the two halves of a character written as two units.
+    ASSERT_TRUE(SetLotwUploadValue(ini, "location",
+                                   QString(510, 'x') + QString::fromUtf8("\xF0\x9F\x98\x80")));
+    EXPECT_EQ(LotwUploadValue(ini, "location"), QString(510, 'x'));
     ASSERT_TRUE(WriteIniString("LoTW", "password", "plain words", ini));
     EXPECT_EQ(ReadLotwAccount(ini).password, "plain words");
 

@@ -82,6 +82,17 @@ TEST_F(CallbookFill, FillsEmptyFieldsFromTheFixtureRecord)
     EXPECT_EQ(callbook.clears, 2);
 }
 
+// An answer longer than its column is cut to the column's size, never
+// between the two halves of a character written as two units.
+TEST_F(CallbookFill, ALongAnswerIsCutBetweenWholeCharacters)
+{
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+    callbook.add(QStringLiteral("EA1ZZ"), {{G::Email, QString(99, QLatin1Char('e')) + face}});
+    const qint64 id = add({{QStringLiteral("call"), QStringLiteral("EA1ZZ")}});
+    fill({"Email"}, {id});
+    EXPECT_EQ(contact(id)["his_email"], QString(99, QLatin1Char('e')));
+}
+
 TEST_F(CallbookFill, FullNameSetting)
 {
     const qint64 id = add({{QStringLiteral("call"), QStringLiteral("DL1ABC")}});

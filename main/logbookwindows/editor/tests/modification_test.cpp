@@ -22,7 +22,7 @@ protected:
     {
         QList<FieldRow> rows;
         for (const auto &[caption, value] : typed)
-            rows.append({QLatin1String(caption), QLatin1String(value), 0, fieldOf(caption)});
+            rows.append({QLatin1String(caption), QString::fromUtf8(value), 0, fieldOf(caption)});
         PlanFailure failure;
         const QLocale gb(QLocale::English, QLocale::UnitedKingdom);
         const std::optional<ModificationPlan> plan =
@@ -76,6 +76,11 @@ TEST_F(Modification, Table)
          "",
          {},
          {{"his_name", "12345678901234567890123456789012345678901234567890"}}},
+        {"cut to size between whole characters",
+         {{"Name", "1234567890123456789012345678901234567890123456789\xF0\x9F\x98\x80"}},
+         "",
+         {},
+         {{"his_name", "1234567890123456789012345678901234567890123456789"}}},
         {"time and date",
          {{"Time", "930"}, {"Date", "17/12/2026"}},
          "",

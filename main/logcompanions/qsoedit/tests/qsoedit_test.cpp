@@ -326,7 +326,8 @@ TEST_F(QsoEditTest, SaveWritesTheFieldsAndRefreshesTheLogWindow)
     type("Band", "20");
     type("QSL-R", "y");
     type("YL", "no");
-    type("Name", QString(80, 'x'));
+    // Cut to the column's 50 units, never inside the two-unit character.
+    type("Name", QString(49, 'x') + QString::fromUtf8("\xF0\x9F\x98\x80") + QString(30, 'x'));
     type("State", "ny");
     EXPECT_EQ(data("State"), "NY");
     EXPECT_EQ(form->tState, "NY");
@@ -339,7 +340,7 @@ TEST_F(QsoEditTest, SaveWritesTheFieldsAndRefreshesTheLogWindow)
     EXPECT_EQ(row.value("qsl_received").toString(), "Y");
     EXPECT_EQ(row.value("qsl_sent").toString(), "N");
     EXPECT_EQ(row.value("yl").toInt(), 0);
-    EXPECT_EQ(row.value("his_name").toString(), QString(50, 'x'));
+    EXPECT_EQ(row.value("his_name").toString(), QString(49, 'x'));
     EXPECT_EQ(row.value("state").toString(), "NY");
     EXPECT_EQ(row.value("country").toString(), "United States") << "the checks' answer Yes";
     EXPECT_TRUE(g.Log.changedSinceBackup());

@@ -1219,6 +1219,41 @@ TEST(RttyWindow, EachFunctionKeyWithEachModifierSendsOnlyItsMacro)
 
 namespace velorin::modes::rtty {
 
+// A double click on the spectrum tunes once and one on the level meter sets
+// the squelch once: the window system gives the double click in place of
+// the second press.
+TEST(RttyWindow, ADoubleClickOnADisplayActsOnce)
+{
+    RttyWindowOnPeer f;
+    QList<qint32> tuned;
+    f.w.reset();
+    f.m_links.on.setFrequencyDirect = [&tuned](qint32 frequency) { tuned << frequency; };
+    f.open();
+    ASSERT_TRUE(f.linked());
+    WritableRig(f.g).lFrequency = 1408000;
+    const struct
+    {
+        const char *display;
+        std::function<int()> acts;
+    } cases[] = {
+        {"Picture1", [&tuned] { return int(tuned.size()); }},
+        {"Pic1",
+         [&f] { return int(f.peer.callsOf(QStringLiteral("main.set_squelch_level")).size()); }},
+    };
+    for (const auto &c : cases) {
+        auto *display = f.child<QWidget>(c.display);
+        ASSERT_TRUE(display) << c.display;
+        QWidget *top = display->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+        tuned.clear();
+        f.peer.calls.clear();
+        QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {},
+                           display->mapTo(top, display->rect().center()));
+        ASSERT_TRUE(f.settled());
+        EXPECT_EQ(c.acts(), 1) << c.display;
+    }
+}
+
 // The switches and commands fldigi has no counterpart for are greyed, each
 // tip saying why; a click on them changes nothing, and a right click on the
 // spectrum sets no notch mark but says there is no notch.
