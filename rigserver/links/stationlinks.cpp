@@ -61,8 +61,7 @@ RigStationLinks::RigStationLinks(clsTavrix &server)
         this->server().state().WinKeyerOpen = false;
         trace(QStringLiteral("CW port lost: ") + m_cwPortName);
         if (m_morse.running()) {
-            m_element.stop();
-            m_morse.stop(keying::MorseEngine::Unsent::Drop);
+            stopRunNow(keying::MorseEngine::Unsent::Drop);
             Q_EMIT this->server().CWSending(false);
         }
         Q_EMIT this->server().WinKeyerStatus(0);
@@ -125,9 +124,9 @@ void RigStationLinks::releasePortForRig(const QString &rigPortName)
 
 void RigStationLinks::terminate()
 {
-    m_element.stop();
     if (m_morse.running())
-        m_morse.stop(keying::MorseEngine::Unsent::Drop);
+        stopRunNow(keying::MorseEngine::Unsent::Drop);
+    m_element.stop();
     closeTone();
     if (server().state().WinKeyerOpen)
         m_winKeyer.close();
@@ -427,11 +426,8 @@ qint16 RigStationLinks::SendCW(const QString &text, qint16 shift)
     // Stops and the take-back act whatever the rig link: the key line is
     // not the rig's, and a run may have begun before the link closed.
     if (text == QLatin1String("!")) {
-        SetProcessPriority(QStringLiteral("normal"));
-        m_element.stop();
         const bool ended = m_morse.running();
-        m_morse.stop(keying::MorseEngine::Unsent::Keep);
-        closeTone();
+        stopRunNow(keying::MorseEngine::Unsent::Keep);
         Q_EMIT server().CWDone();
         // No tick finishes a run stopped here: the program learns of its end
         // now, or it keeps the spots and the radio held.
@@ -611,6 +607,13 @@ void RigStationLinks::runFinished()
 {
     SetProcessPriority(QStringLiteral("normal"));
     closeTone();
+}
+
+void RigStationLinks::stopRunNow(keying::MorseEngine::Unsent unsent)
+{
+    m_element.stop();
+    m_morse.stop(unsent);
+    runFinished();
 }
 
 // Sidetone.

@@ -134,6 +134,10 @@ private:
 
     void openTone();
     void closeTone();
+    // Ends a software run at once, without its last tick: the element timer,
+    // the key, the process priority and the sound output go back as a run's
+    // own end leaves them.
+    void stopRunNow(keying::MorseEngine::Unsent unsent);
     void syncConfig();
     void syncMorse();
     void keyerQueueTick();

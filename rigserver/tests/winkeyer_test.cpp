@@ -3,6 +3,8 @@
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QTest>
+#include <cerrno>
+#include <sys/resource.h>
 
 #include "platform/parallelport.h"
 #include "rigserver/cat/catengine.h"
@@ -645,41 +647,55 @@ TEST(KeyAndRelayServer, EscapeUnderAnotherKeyerTypeStopsTheSoftwareRun)
 // again on the port that is gone.
 enum class Unplugged { AtTheNextWrite, ByItsReads, WhileHostOpenWaits };
 
+// A server whose keying adapter can be unplugged: `pty.reset()` takes it away.
+struct UnpluggableAdapter
+{
+    UnpluggableAdapter() : pty(std::make_unique<velorin::testing::PtyPair>(folder.path()))
+    {
+        options.logFolder = folder.path();
+        options.settingsFile = folder.file(QStringLiteral("Velorin.ini"));
+        server = std::make_unique<clsTavrix>(options);
+    }
+    links::RigStationLinks &links()
+    {
+        return dynamic_cast<links::RigStationLinks &>(server->stationLinks());
+    }
+    TempFolder folder;
+    std::unique_ptr<velorin::testing::PtyPair> pty;
+    TavrixOptions options;
+    std::unique_ptr<clsTavrix> server;
+};
+
 class WinKeyerUnplugged : public ::testing::TestWithParam<Unplugged>
 {};
 
 TEST_P(WinKeyerUnplugged, TheAdapterIsReportedGone)
 {
-    TempFolder folder;
-    auto pty = std::make_unique<velorin::testing::PtyPair>(folder.path());
-    ASSERT_TRUE(pty->ready());
-    TavrixOptions options;
-    options.logFolder = folder.path();
-    options.settingsFile = folder.file(QStringLiteral("Velorin.ini"));
-    clsTavrix server(options);
-    const keying::WinKeyer &keyer =
-        dynamic_cast<links::RigStationLinks &>(server.stationLinks()).winKeyer();
-    QSignalSpy status(&server, &clsTavrix::WinKeyerStatus);
-    server.SetCWKeyer(1);
-    ASSERT_EQ(server.CWSerialInit(pty->rigEnd(), QStringLiteral("1200"), QStringLiteral("N"), 2),
-              -1);
+    UnpluggableAdapter a;
+    ASSERT_TRUE(a.pty->ready());
+    const keying::WinKeyer &keyer = a.links().winKeyer();
+    QSignalSpy status(a.server.get(), &clsTavrix::WinKeyerStatus);
+    a.server->SetCWKeyer(1);
+    ASSERT_EQ(
+        a.server->CWSerialInit(a.pty->rigEnd(), QStringLiteral("1200"), QStringLiteral("N"), 2),
+        -1);
     if (GetParam() == Unplugged::WhileHostOpenWaits) {
-        server.SetCWWinKeyer(Defaults);
+        a.server->SetCWWinKeyer(Defaults);
         ASSERT_TRUE(keyer.initialising());
     }
     const qsizetype before = status.size();
-    pty.reset();
+    a.pty.reset();
     if (GetParam() == Unplugged::AtTheNextWrite)
-        server.SendCW(QStringLiteral("e"), 0);
+        a.server->SendCW(QStringLiteral("e"), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return status.size() > before; }, 5000));
     EXPECT_EQ(status.last().at(0).toInt(), 0);
-    EXPECT_FALSE(server.state().WinKeyerOpen);
+    EXPECT_FALSE(a.server->state().WinKeyerOpen);
     EXPECT_FALSE(keyer.initialising());
-    EXPECT_TRUE(folder.readFile(QStringLiteral("rclog.txt")).contains("CW port lost: "));
+    EXPECT_TRUE(a.folder.readFile(QStringLiteral("rclog.txt")).contains("CW port lost: "));
     // Text and keying after the loss go nowhere and harm nothing.
-    server.SendCW(QStringLiteral("test"), 0);
-    server.KeyDown();
-    server.KeyUp();
+    a.server->SendCW(QStringLiteral("test"), 0);
+    a.server->KeyDown();
+    a.server->KeyUp();
 }
 
 INSTANTIATE_TEST_SUITE_P(WinKeyerPort, WinKeyerUnplugged,
@@ -968,4 +984,52 @@ TEST(CwLinePort, TheOpeningIsTracedWithItsResult)
                              QStringLiteral(", 9600,N,8,1 returned True")))
         << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("CW DTR and RTS set low for init")));
+}
+
+// A line-keying adapter unplugged in the middle of a run ends the run as
+// its own end would: the process back at normal priority, and the next run
+// asks the sound system for its sidetone afresh.
+TEST(CwLinePort, AnAdapterLostInARunEndsItAsItsOwnEndWould)
+{
+    UnpluggableAdapter a;
+    ASSERT_TRUE(a.pty->ready());
+    const auto toneAsked = [&a] {
+        return QString::fromLatin1(a.folder.readFile(QStringLiteral("rclog.txt")))
+            .count(QStringLiteral("Sidetone: no sound output takes the tone"));
+    };
+    QSignalSpy characters(a.server.get(), &clsTavrix::CWCharacterSent);
+    QSignalSpy sending(a.server.get(), &clsTavrix::CWSending);
+    a.server->SetMyCall(QStringLiteral("DL1ABC"));
+    a.server->SetSidetoneMode(2);
+    a.server->SetCWInterval(10);
+    a.server->SetFarnsworthOn(false);
+    a.server->state().RigSerialOn = true;
+    ASSERT_EQ(
+        a.server->CWSerialInit(a.pty->rigEnd(), QStringLiteral("1200"), QStringLiteral("N"), 2),
+        -1);
+    a.server->SendCW(QString(40, QLatin1Char('T')), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return characters.size() >= 2; }, 5000));
+    // 1 where no sound output takes the tone, 0 where one does.
+    const int askedPerRun = toneAsked();
+
+    a.pty.reset();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return a.folder.readFile(QStringLiteral("rclog.txt")).contains("CW port lost: "); },
+        5000));
+    EXPECT_FALSE(a.links().morse().running());
+    ASSERT_FALSE(sending.isEmpty());
+    EXPECT_FALSE(sending.last().at(0).toBool());
+    errno = 0;
+    EXPECT_EQ(getpriority(PRIO_PROCESS, 0), 0);
+
+    velorin::testing::PtyPair again(a.folder.file(QStringLiteral("ttyC")),
+                                    a.folder.file(QStringLiteral("ttyD")));
+    ASSERT_TRUE(again.ready());
+    ASSERT_EQ(
+        a.server->CWSerialInit(again.rigEnd(), QStringLiteral("1200"), QStringLiteral("N"), 2), -1);
+    sending.clear();
+    a.server->SendCW(QStringLiteral("E"), 0);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !sending.isEmpty() && !sending.last().at(0).toBool(); }, 5000));
+    EXPECT_EQ(toneAsked(), 2 * askedPerRun);
 }
