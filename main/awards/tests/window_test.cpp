@@ -282,6 +282,19 @@ struct WindowFixture
                           grid1()->dropDownRect(cell).center());
         return grid1()->contactList();
     }
+    // A double click on the log view's row of the contact, as the operator
+    // assigns it; false when the view has no such row.
+    bool doubleClickLogViewRow(qint64 callLink)
+    {
+        LogViewModel *m = form->award().logViewModel();
+        const QModelIndex cell = m->index(m->rowOfCallLink(callLink), 0);
+        if (!cell.isValid())
+            return false;
+        grid2()->scrollTo(cell);
+        velorin::testing::DoubleClick(grid2()->viewport(), Qt::LeftButton,
+                                      grid2()->visualRect(cell).center());
+        return waitIdle();
+    }
     int links(const QString &where = QStringLiteral("1 = 1")) const
     {
         return f.scalar(QStringLiteral("SELECT count(*) FROM AwardLink WHERE ") + where).toInt();
@@ -1121,18 +1134,49 @@ TEST(Form70Road, AContactNumberedPast32BitsIsTheOneItsLinksName)
         // there takes the marks off again.
         w.f.exec(QStringLiteral("DELETE FROM AwardLink"));
         w.choose(QStringLiteral("Log View (Submitted)"));
-        LogViewModel *m = w.form->award().logViewModel();
-        const int row = m->rowOfCallLink(id);
-        ASSERT_GE(row, 0);
-        LogViewGrid *grid = w.grid2();
-        grid->scrollTo(m->index(row, 0));
-        velorin::testing::DoubleClick(grid->viewport(), Qt::LeftButton,
-                                      grid->visualRect(m->index(row, 0)).center());
-        EXPECT_TRUE(w.waitIdle());
+        ASSERT_TRUE(w.doubleClickLogViewRow(id));
+        EXPECT_EQ(stored(), (QList<QVariantList>{{70010, 1}, {70030, 1}, {70090, 1}}));
+        // Its own submitted links are replaced without a question.
+        w.messages.clear();
+        ASSERT_TRUE(w.doubleClickLogViewRow(id));
+        EXPECT_TRUE(w.messages.isEmpty()) << w.messages.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(stored(), (QList<QVariantList>{{70010, 1}, {70030, 1}, {70090, 1}}));
         w.form->runPopupTool(QStringLiteral("puRemoveThisContact"));
         EXPECT_TRUE(w.waitIdle());
         EXPECT_EQ(stored(), (QList<QVariantList>{{70010, 0}, {70030, 0}, {70090, 0}}));
+    }
+}
+
+// Another contact's submitted link is no link of this contact, even where
+// their numbers agree in their low 32 bits: the operator is asked before
+// it is replaced.
+TEST(Form70Road, AssigningAContactPast32BitsAsksBeforeReplacingAnothersSubmittedLink)
+{
+    const qint64 ids[] = {(qint64(1) << 32) + 1, 3000000000};
+    for (const qint64 id : ids) {
+        SCOPED_TRACE(id);
+        WindowFixture w;
+        Qso old;
+        old.call = QStringLiteral("W1OLD");
+        old.start = QStringLiteral("2019-01-01T10:00:00Z");
+        const qint64 first = w.f.addContact(old);
+        ASSERT_EQ(first, 1);
+        w.f.addLink({70010, first, QStringLiteral("Main"), true, QStringLiteral("2020-01-01")});
+        w.f.numberContactsFrom(id);
+        ASSERT_EQ(w.f.addContact(Qso{}), id);
+        w.open();
+        w.choose(QStringLiteral("Log View (Submitted)"));
+        w.messages.clear();
+        w.answers = {QMessageBox::Cancel};
+        ASSERT_TRUE(w.doubleClickLogViewRow(id));
+        ASSERT_FALSE(w.messages.isEmpty());
+        EXPECT_TRUE(w.messages.first().startsWith(
+            QStringLiteral("W1OLD has already marked as submitted for the Mixed award")))
+            << w.messages.first().toStdString();
+        EXPECT_EQ(w.f.rows(QStringLiteral("SELECT CallLink, Sub FROM AwardLink WHERE AwardRef = "
+                                          "70010")),
+                  (QList<QVariantList>{{first, 1}}))
+            << "cancelled: the other contact keeps the award";
     }
 }
 
