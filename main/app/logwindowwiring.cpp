@@ -204,7 +204,7 @@ bool StationLogWindowServices::openWindow(const QString &name, const QString &pa
                                        .value(log->grid()->currentRow(), QStringLiteral("call"))
                                        .toString()
                                  : QString();
-        return designers::qsl::RequestQslCard(m_w, call, page.toInt());
+        return designers::qsl::RequestQslCard(m_w, call, page.toLongLong());
     }
     return false;
 }

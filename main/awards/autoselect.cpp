@@ -59,7 +59,7 @@ struct Pick
     QString mode;
     QVariant band;
     QString call;
-    qint32 id = 0;
+    qint64 id = 0;
     bool sub = false;
     QVariant subDate;
     bool chk = false;
@@ -97,7 +97,7 @@ AutoSelectResult AutoSelectAwardQsos(const AwardContext &c, const QString &capti
         p.mode = q.value(2).toString();
         p.band = q.value(3);
         p.call = q.value(4).toString();
-        p.id = q.value(5).toInt();
+        p.id = q.value(5).toLongLong();
         if (pass == 0 || pass == 2) {
             p.sub = q.value(6).toLongLong() != 0;
             p.subDate = q.value(7);

@@ -14,7 +14,7 @@ namespace {
 
 struct ExistingLink
 {
-    qint32 callLink = 0;
+    qint64 callLink = 0;
     bool sub = false;
     QString call;
 };
@@ -79,7 +79,8 @@ AssignResult AssignQsoToAward(const AwardContext &c, int award, const AssignedCo
     QList<ExistingLink> existing;
     QList<qint64> rowIds;
     while (q.next()) {
-        existing.append({q.value(0).toInt(), q.value(1).toLongLong() != 0, q.value(2).toString()});
+        existing.append(
+            {q.value(0).toLongLong(), q.value(1).toLongLong() != 0, q.value(2).toString()});
         rowIds << q.value(3).toLongLong();
     }
     q.finish();

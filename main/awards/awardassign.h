@@ -10,7 +10,7 @@ namespace velorin::awards {
 struct AssignedContact
 {
     qint32 dxcc = 0;
-    qint32 callLink = 0;
+    qint64 callLink = 0;
     QString mode;
     qint32 band = 0;
 };

@@ -66,11 +66,11 @@ SqlText LinkLogFilter(const LogScope &scope)
 
 } // namespace
 
-LinkEdit MarkContactsSubmitted(const QString &logbookPath, const QList<qint32> &callLinks,
+LinkEdit MarkContactsSubmitted(const QString &logbookPath, const QList<qint64> &callLinks,
                                const QDate &date, const LogScope &scope)
 {
     return InTransaction(logbookPath, "MarkContactsSubmitted", [&](QSqlDatabase &db, LinkEdit &e) {
-        for (qint32 link : callLinks) {
+        for (qint64 link : callLinks) {
             if (link <= 0)
                 continue;
             SqlText t;
@@ -92,7 +92,7 @@ LinkEdit DeleteUnsubmittedLinks(const QString &logbookPath, qint32 slot, const L
     return RunAlone(logbookPath, "DeleteUnsubmittedLinks", t);
 }
 
-LinkEdit DeleteContactLink(const QString &logbookPath, qint32 callLink, qint32 slot)
+LinkEdit DeleteContactLink(const QString &logbookPath, qint64 callLink, qint32 slot)
 {
     SqlText t;
     t << QStringLiteral("DELETE FROM AwardLink WHERE rowid = (SELECT rowid FROM AwardLink");
@@ -101,7 +101,7 @@ LinkEdit DeleteContactLink(const QString &logbookPath, qint32 callLink, qint32 s
     return RunAlone(logbookPath, "DeleteContactLink", t);
 }
 
-LinkEdit UnsubmitContact(const QString &logbookPath, qint32 callLink, qint32 viewOffset)
+LinkEdit UnsubmitContact(const QString &logbookPath, qint64 callLink, qint32 viewOffset)
 {
     SqlText t;
     t << QStringLiteral("UPDATE AwardLink SET Sub = 0, SubDate = NULL");

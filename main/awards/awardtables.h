@@ -41,7 +41,7 @@ struct EntityRow
     bool multiQso = false;
     QString dupeCall;
 
-    qint32 link() const { return callLink.toInt(); }
+    qint64 link() const { return callLink.toLongLong(); }
     bool hasContact() const { return !call.isEmpty(); }
 };
 

@@ -36,7 +36,7 @@ QList<ContactChoice> EntityContacts(const AwardContext &c, const QString &captio
     const bool fine = modesOk && conn.isOpen() && t.prepare(q) && q.exec();
     while (fine && q.next()) {
         ContactChoice choice;
-        choice.id = q.value(5).toInt();
+        choice.id = q.value(5).toLongLong();
         choice.band = q.value(3);
         choice.timeStart = q.value(1);
         choice.mode = q.value(2).toString();

@@ -10,7 +10,7 @@ namespace velorin::awards {
 // One contact the operator may choose for an entity.
 struct ContactChoice
 {
-    qint32 id = 0;
+    qint64 id = 0;
     QString text; // "CALL  BAND  MODE dd/MM/yy TYPE LOG"
     QVariant band;
     QVariant timeStart;

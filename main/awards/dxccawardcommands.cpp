@@ -621,7 +621,7 @@ void Form70::closeSheet()
         model->setBypass(true);
         const QVariant date = StoredDate(today());
         QList<EntityRow> marked;
-        QList<qint32> links;
+        QList<qint64> links;
         for (EntityRow r : model->shownRows()) {
             if (!r.sub && !r.call.isEmpty()) {
                 r.sub = true;

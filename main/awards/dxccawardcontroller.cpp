@@ -120,7 +120,7 @@ void DxccAwardController::attachGrids(EntityGrid *entityGrid, LogViewGrid *logVi
                 return;
             const QVariant link = m_logModel->logRow(row).callLink;
             if (!link.isNull())
-                m_selectedCallLink = link.toInt();
+                m_selectedCallLink = link.toLongLong();
         });
     }
 }
@@ -555,14 +555,14 @@ void DxccAwardController::openContactList(int row)
         warn(QStringLiteral("The contacts of this entity cannot be read."));
     if (m_choices.isEmpty())
         return;
-    QList<qint32> ids{0};
+    QList<qint64> ids{0};
     for (const ContactChoice &c : m_choices)
         ids << c.id;
     m_entityGrid->showContactList(row, EntityTableModel::ConfirmedColumn,
                                   ContactListEntries(m_choices), ids);
 }
 
-void DxccAwardController::chooseContact(int row, int entry, qint32 id)
+void DxccAwardController::chooseContact(int row, int entry, qint64 id)
 {
     if (m_choices.isEmpty() || row < 0 || row >= m_entityModel->rowCount())
         return;
@@ -590,7 +590,7 @@ void DxccAwardController::assignAward(int row, int award, bool ticked)
     const LogViewRow &r = m_logModel->logRow(row);
     AssignedContact contact;
     contact.dxcc = r.dxcc.toInt();
-    contact.callLink = r.callLink.toInt();
+    contact.callLink = r.callLink.toLongLong();
     contact.mode = r.mode;
     contact.band = r.band.toInt();
     const AssignResult result = AssignQsoToAward(

@@ -105,8 +105,8 @@ public:
     void recomputeAwardRef();
     bool selectionsChanged() const { return m_selectionsChanged; }
     void setSelectionsChanged(bool on) { m_selectionsChanged = on; }
-    qint32 selectedCallLink() const { return m_selectedCallLink; }
-    void setSelectedCallLink(qint32 link) { m_selectedCallLink = link; }
+    qint64 selectedCallLink() const { return m_selectedCallLink; }
+    void setSelectedCallLink(qint64 link) { m_selectedCallLink = link; }
     QString activeAwards() const { return m_activeAwards; }
     void setActiveAwards(const QString &awards) { m_activeAwards = awards; }
     bool windowLoading() const { return m_windowLoading; }
@@ -145,7 +145,7 @@ public:
 
     // The operator's actions on the grids.
     void openContactList(int row);
-    void chooseContact(int row, int entry, qint32 id);
+    void chooseContact(int row, int entry, qint64 id);
     void assignAward(int row, int award, bool ticked);
     void logViewDoubleClicked(int row);
 
@@ -185,7 +185,7 @@ private:
     int m_category = 2; // "Mixed"
     qint32 m_currentAwardRef = 70010;
     bool m_selectionsChanged = false;
-    qint32 m_selectedCallLink = 0;
+    qint64 m_selectedCallLink = 0;
     QString m_activeAwards;
     bool m_windowLoading = false;
     bool m_savedWorked = false;

@@ -116,8 +116,8 @@ void Form70::RemoveSubmittedStatus(bool clearAll)
         if (row >= 0 && row < model->rowCount()) {
             // The marks of the variant the log view shows.
             const AwardView view{checked("mnuWorkedEntities"), checked("mnuAllLogs")};
-            edit =
-                UnsubmitContact(m_g.Log.path(), model->logRow(row).callLink.toInt(), view.offset());
+            edit = UnsubmitContact(m_g.Log.path(), model->logRow(row).callLink.toLongLong(),
+                                   view.offset());
             if (edit.ok)
                 for (int award = 0; award < LogViewAwardCount; ++award)
                     model->setAward(row, award, false);

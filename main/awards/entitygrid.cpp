@@ -110,7 +110,7 @@ QRect EntityGrid::dropDownRect(const QModelIndex &index) const
 }
 
 void EntityGrid::showContactList(int row, int column, const QStringList &entries,
-                                 const QList<qint32> &ids)
+                                 const QList<qint64> &ids)
 {
     m_list->clear();
     for (int i = 0; i < entries.size(); ++i) {
@@ -143,7 +143,7 @@ void EntityGrid::listClicked(QListWidgetItem *item)
     if (!item)
         return;
     const int entry = m_list->row(item);
-    const qint32 id = item->data(Qt::UserRole).toInt();
+    const qint64 id = item->data(Qt::UserRole).toLongLong();
     hideContactList();
     emit contactChosen(m_listRow, entry, id);
 }

@@ -33,7 +33,7 @@ public:
 
     // Opens List1 under the cell with the entries ("None" first); the
     // item data of entry i is ids[i].
-    void showContactList(int row, int column, const QStringList &entries, const QList<qint32> &ids);
+    void showContactList(int row, int column, const QStringList &entries, const QList<qint64> &ids);
     void hideContactList();
     QListWidget *contactList() const { return m_list; }
 
@@ -43,7 +43,7 @@ public:
 signals:
     void dropDownPressed(int row, int column);
     // An entry of List1 was clicked: its row, its index and item data.
-    void contactChosen(int row, int entry, qint32 id);
+    void contactChosen(int row, int entry, qint64 id);
     void removeContactRequested();
 
 protected:

@@ -195,7 +195,7 @@ QVector<EntityRow> EntityTableModel::shownRows() const
     return out;
 }
 
-int EntityTableModel::rowOfCallLink(qint32 callLink) const
+int EntityTableModel::rowOfCallLink(qint64 callLink) const
 {
     for (int r = 0; r < m_order.size(); ++r)
         if (m_rows[m_order[r]].link() == callLink)

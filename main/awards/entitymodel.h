@@ -67,7 +67,7 @@ public:
     // Every row of the table, whatever is shown.
     const QVector<EntityRow> &allRows() const { return m_rows; }
     // The first shown row with that contact, -1 when none.
-    int rowOfCallLink(qint32 callLink) const;
+    int rowOfCallLink(qint64 callLink) const;
 
     // Writes rows (matched by row id) to temp70 in one transaction and
     // shows them; false with the reason when it failed (nothing changed).

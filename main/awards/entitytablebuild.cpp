@@ -52,7 +52,7 @@ struct Link
     bool chk = false;
     QVariant chkDate;
     QVariant subDate;
-    qint32 id = 0;
+    qint64 id = 0;
     qint32 dxcc = 0;
     QString call;
 };
@@ -100,7 +100,7 @@ bool ReadLinks(QSqlDatabase &db, const SqlText &selection, QList<Link> &links, Q
         l.chk = q.value(6).toLongLong() != 0;
         l.chkDate = q.value(7);
         l.subDate = q.value(8);
-        l.id = q.value(9).toInt();
+        l.id = q.value(9).toLongLong();
         l.dxcc = q.value(10).toInt();
         l.call = q.value(11).toString();
         links.append(l);
@@ -215,7 +215,7 @@ bool FillSingle(QSqlDatabase &db, const EntityBuildRequest &r, const CategoryRul
 bool FillComposite(const ModeAwards &modes, const std::map<qint32, Entity> &entities,
                    const QList<Link> &links, Fill &fill, const Progress &progress)
 {
-    qint32 previous = 0;
+    qint64 previous = 0;
     const qsizetype n = links.size();
     for (qsizetype i = 0; i < n; ++i) {
         if (progress && !progress(double(i + 1) / double(n)))

@@ -105,11 +105,11 @@ void LogViewModel::headerClicked(int column)
     endResetModel();
 }
 
-int LogViewModel::rowOfCallLink(qint32 callLink) const
+int LogViewModel::rowOfCallLink(qint64 callLink) const
 {
     for (int r = 0; r < m_order.size(); ++r) {
         const QVariant &link = m_rows[m_order[r]].callLink;
-        if (!link.isNull() && link.toInt() == callLink)
+        if (!link.isNull() && link.toLongLong() == callLink)
             return r;
     }
     return -1;

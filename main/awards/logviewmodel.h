@@ -39,7 +39,7 @@ public:
     bool headerFlag(int column) const { return m_flags.at(column); }
 
     const LogViewRow &logRow(int row) const { return m_rows[m_order[row]]; }
-    int rowOfCallLink(qint32 callLink) const;
+    int rowOfCallLink(qint64 callLink) const;
     // The first row whose call starts with the character of that key code
     // (A-Z, 0-9), -1 when none.
     int rowOfKey(int keyCode) const;

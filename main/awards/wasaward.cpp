@@ -171,7 +171,7 @@ std::optional<QVector<WasRow>> ReadWasRows(const QString &logbookPath, QString *
         r.state = q.value(0).toString();
         r.stateName = q.value(1).toString();
         r.call = q.value(2).toString();
-        r.callLink = q.value(3).toInt();
+        r.callLink = q.value(3).toLongLong();
         r.worked = ReadStoredDateTime(q.value(4)).date();
         r.band = q.value(5).toString();
         r.mode = q.value(6).toString();
@@ -221,7 +221,7 @@ std::optional<QVector<WasContact>> SelectStateContacts(const QString &logbookPat
     QVector<WasContact> found;
     while (q.next()) {
         WasContact k;
-        k.id = q.value(0).toInt();
+        k.id = q.value(0).toLongLong();
         k.call = q.value(1).toString();
         k.band = q.value(2).toString();
         k.mode = q.value(3).isNull() ? QStringLiteral("UNK") : q.value(3).toString();
@@ -271,7 +271,7 @@ bool LoadWasSelections(const QString &logbookPath, qint32 slot, bool allLogs,
             if (r.state.compare(state, Qt::CaseInsensitive) != 0)
                 continue;
             r.call = contact.value(1).toString();
-            r.callLink = contact.value(0).toInt();
+            r.callLink = contact.value(0).toLongLong();
             r.band = contact.value(4).toString();
             r.mode = contact.value(5).toString();
             r.worked = ReadStoredDateTime(contact.value(6)).date();

@@ -33,7 +33,7 @@ struct WasRow
     QString state;
     QString stateName;
     QString call;
-    qint32 callLink = 0;
+    qint64 callLink = 0;
     QDate worked; // invalid: none
     QString band;
     QString mode;
@@ -59,7 +59,7 @@ std::optional<QVector<WasRow>> ReadWasRows(const QString &logbookPath, QString *
 
 struct WasContact
 {
-    qint32 id = 0;
+    qint64 id = 0;
     QString call;
     QString band;
     QString mode; // "UNK" when the contact has none

@@ -537,7 +537,7 @@ void Form87::List1_Click(int index)
         row.band = item->data(Qt::UserRole + 2).toString();
         row.mode = item->data(Qt::UserRole + 3).toString();
         row.confirmed = m_foundConfirmed ? QStringLiteral("Y") : QString(QLatin1String(""));
-        row.callLink = item->data(Qt::UserRole).toInt();
+        row.callLink = item->data(Qt::UserRole).toLongLong();
     }
     setRows(r);
     ShowWasCounts();

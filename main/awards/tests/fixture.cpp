@@ -83,7 +83,7 @@ void AwardFixture::addMode(const QString &shortName, const QVariant &awardName)
         {shortName, shortName, awardName});
 }
 
-qint32 AwardFixture::addContact(const Qso &q)
+qint64 AwardFixture::addContact(const Qso &q)
 {
     Run(logbook,
         QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, band, mode, dxcc, "
@@ -91,7 +91,15 @@ qint32 AwardFixture::addContact(const Qso &q)
                        "qsl_sent, cqzone) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {q.log, q.call, q.start, q.band, q.mode, q.dxcc, q.power, q.satellite, q.qsl, q.qslType,
          q.country, q.state, q.qslSent, q.cqzone});
-    return scalar(QStringLiteral("SELECT max(id) FROM MainLog")).toInt();
+    return scalar(QStringLiteral("SELECT max(id) FROM MainLog")).toLongLong();
+}
+
+void AwardFixture::numberContactsFrom(qint64 id)
+{
+    // The numbering goes on from the highest id ever given, also once deleted.
+    Run(logbook, QStringLiteral("INSERT INTO MainLog (id, log_name, call) VALUES (?, 'Main', 'X')"),
+        {id - 1});
+    Run(logbook, QStringLiteral("DELETE FROM MainLog WHERE id = ?"), {id - 1});
 }
 
 void AwardFixture::addLink(const Link &l)

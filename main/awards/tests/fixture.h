@@ -89,14 +89,14 @@ struct Qso
 // An award link as the fixture writes it.
 struct Link
 {
-    Link(qint32 slot, qint32 callLink, const QString &log = QStringLiteral("Main"),
+    Link(qint32 slot, qint64 callLink, const QString &log = QStringLiteral("Main"),
          bool sub = false, const QVariant &subDate = {}, bool chk = false,
          const QVariant &chkDate = {}, bool multi = false)
         : slot(slot), callLink(callLink), log(log), sub(sub), subDate(subDate), chk(chk),
           chkDate(chkDate), multi(multi)
     {}
     qint32 slot;
-    qint32 callLink;
+    qint64 callLink;
     QString log;
     bool sub;
     QVariant subDate;
@@ -118,7 +118,10 @@ public:
 
     void addEntity(int dxcc, const QString &prefix, const QString &country, bool deleted = false);
     void addMode(const QString &shortName, const QVariant &awardName);
-    qint32 addContact(const Qso &qso);
+    // The contact's id.
+    qint64 addContact(const Qso &qso);
+    // The next contact logged takes this id, as in a logbook numbered that far.
+    void numberContactsFrom(qint64 id);
     void addLink(const Link &link);
     void exec(const QString &sql, const QVariantList &values = {});
     QVariant scalar(const QString &sql, const QVariantList &values = {}) const;

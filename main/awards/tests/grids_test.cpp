@@ -786,6 +786,42 @@ TEST(DxccAwardController, LogViewDoubleClickAssignsPhoneMixedAndBand)
               0);
 }
 
+// Both grids find a contact's row by its whole number, also where its low
+// 32 bits are another contact's number (the row a switch of view and a
+// refresh return to).
+TEST(DxccAwardController, RowsAreFoundByTheContactsWholeNumber)
+{
+    const qint64 ids[] = {(qint64(1) << 32) + 1, (qint64(1) << 33) + 1};
+    for (const qint64 id : ids) {
+        SCOPED_TRACE(id);
+        ControllerFixture c;
+        Qso other;
+        other.call = QStringLiteral("G4OLD"); // England: first in both grids
+        other.dxcc = 223;
+        ASSERT_EQ(c.f.addContact(other), 1);
+        c.f.addLink({70010, 1});
+        c.f.numberContactsFrom(id);
+        ASSERT_EQ(c.f.addContact(Qso{}), id);
+        c.f.addLink({70010, id});
+        c.load();
+        ASSERT_TRUE(c.award.buildEntityTable(false, true));
+        ASSERT_TRUE(c.waitIdle());
+        const EntityTableModel *entities = c.award.entityModel();
+        const int k = int(Column(*entities, EntityTableModel::PrefixColumn).indexOf("K"));
+        const int g = int(Column(*entities, EntityTableModel::PrefixColumn).indexOf("G"));
+        ASSERT_LT(g, k);
+        EXPECT_EQ(entities->rowOfCallLink(id), k);
+        EXPECT_EQ(entities->rowOfCallLink(1), g);
+
+        c.switchTo(QStringLiteral("Log View (Submitted)"));
+        const LogViewModel *log = c.award.logViewModel();
+        ASSERT_EQ(log->rowCount(), 2);
+        ASSERT_EQ(log->logRow(0).callLink.toLongLong(), 1);
+        EXPECT_EQ(log->rowOfCallLink(id), 1);
+        EXPECT_EQ(log->rowOfCallLink(1), 0);
+    }
+}
+
 TEST(DxccAwardController, FailedSaveKeepsTheChoicesPending)
 {
     ControllerFixture c;

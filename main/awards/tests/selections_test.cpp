@@ -77,7 +77,7 @@ TEST(SaveAwardSelections, EachViewSlotIsItsOwnSetAndOtherLogsStay)
                                              L(70012, j, QStringLiteral("Main")),
                                              L(70013, j, QStringLiteral("Main"))}));
     // A rebuild shows what was saved, each view its own.
-    const auto linkOf = [](const EntityBuildResult &built, int dxcc) {
+    const auto linkOf = [](const EntityBuildResult &built, int dxcc) -> qint64 {
         for (const EntityRow &row : built.rows)
             if (row.dxcc.toInt() == dxcc)
                 return row.link();

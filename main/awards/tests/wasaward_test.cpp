@@ -1158,6 +1158,58 @@ TEST(WasAwardWindow, CallCellButtonClickedOpensTheListAndAnItemClickPicks)
     EXPECT_EQ(w.rows().at(texas).call, QStringLiteral("W5NEW"));
 }
 
+// The logbook numbers its contacts in 64 bits: a state's contact numbered
+// past 32 bits is the one picked, stored, read back and auto-selected.
+TEST(WasAwardWindow, AContactNumberedPast32BitsIsTheOnePickedAndStored)
+{
+    const qint64 ids[] = {qint64(1) << 31, 3000000000, (qint64(1) << 32) + 1};
+    for (const qint64 id : ids) {
+        SCOPED_TRACE(id);
+        AwardWindow a;
+        a.f.numberContactsFrom(id);
+        ASSERT_EQ(a.f.addContact(StateQso("W5NEW", 291, "TX", "2021-01-01T10:00:00Z")), id);
+        ASSERT_EQ(a.f.addContact(StateQso("W6NEW", 291, "CA", "2021-01-02T10:00:00Z")), id + 1);
+        Form87 &w = a.openActive();
+        const int texas = 42;
+        int california = -1;
+        for (int r = 0; r < w.rows().size(); ++r)
+            if (w.rows().at(r).state == QLatin1String("CA"))
+                california = r;
+        ASSERT_GE(california, 0);
+        const auto storedLinks = [&] {
+            return a.f.rows(QStringLiteral("SELECT CallLink FROM AwardLink WHERE AwardRef = 87000 "
+                                           "ORDER BY CallLink"));
+        };
+        const auto saveAndReload = [&] {
+            // Another endorsement saves the slot on show; back again reads it.
+            QComboBox *box = w.endorsementBox();
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Down);
+            QTest::keyClick(box, Qt::Key_Up);
+        };
+
+        QTableView *grid = w.grid();
+        const QRect cell = ShownCallCell(*grid, texas);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          QPoint(cell.right() - 4, cell.center().y()));
+        QListWidget *list = w.contactList();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 5000));
+        ASSERT_EQ(list->count(), 2);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(1)).center());
+        EXPECT_EQ(w.rows().at(texas).callLink, id);
+        saveAndReload();
+        EXPECT_EQ(storedLinks(), (QList<QVariantList>{{id}}));
+        EXPECT_EQ(w.rows().at(texas).callLink, id) << "read back";
+        EXPECT_EQ(w.rows().at(texas).call, QStringLiteral("W5NEW"));
+
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+        EXPECT_EQ(w.rows().at(california).callLink, id + 1);
+        saveAndReload();
+        EXPECT_EQ(storedLinks(), (QList<QVariantList>{{id}, {id + 1}}));
+    }
+}
+
 // The contact list reached with the keys: Tab into it and an arrow key picks
 // the entry moved to, as a click on it does.
 TEST(WasAwardWindow, ContactChosenWithTheArrowKeysIsPickedAsAClickPicksIt)

@@ -11,6 +11,7 @@
 #include "main/core/tracelog.h"
 #include "main/printing/previewpane.h"
 #include "main/printing/printsurface.h"
+#include "testsupport/doubleclick.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/pdftools.h"
 #include "testsupport/tempfolder.h"
@@ -270,6 +271,29 @@ struct WindowFixture
     {
         grid1()->setFocus();
         grid1()->goToRow(rowOf(prefix));
+    }
+    // The entity's Confirmed cell's button pressed, as the operator drops
+    // the contact list down; the list.
+    QListWidget *dropContactList(const QString &prefix) const
+    {
+        const QModelIndex cell = model()->index(rowOf(prefix), EntityTableModel::ConfirmedColumn);
+        grid1()->scrollTo(cell);
+        QTest::mouseClick(grid1()->viewport(), Qt::LeftButton, {},
+                          grid1()->dropDownRect(cell).center());
+        return grid1()->contactList();
+    }
+    // A double click on the log view's row of the contact, as the operator
+    // assigns it; false when the view has no such row.
+    bool doubleClickLogViewRow(qint64 callLink)
+    {
+        LogViewModel *m = form->award().logViewModel();
+        const QModelIndex cell = m->index(m->rowOfCallLink(callLink), 0);
+        if (!cell.isValid())
+            return false;
+        grid2()->scrollTo(cell);
+        velorin::testing::DoubleClick(grid2()->viewport(), Qt::LeftButton,
+                                      grid2()->visualRect(cell).center());
+        return waitIdle();
     }
     int links(const QString &where = QStringLiteral("1 = 1")) const
     {
@@ -1054,6 +1078,108 @@ TEST(Form70, LogViewRemovesTheSubmittedMarksAndShowsTheLog)
               (QList<QVariantList>{{70010}, {70030}, {70090}}));
 }
 
+// The logbook numbers its contacts in 64 bits: a contact numbered past 32
+// bits keeps its award links on every road that writes or finds them.
+TEST(Form70Road, AContactNumberedPast32BitsIsTheOneItsLinksName)
+{
+    const qint64 ids[] = {100, qint64(1) << 31, 3000000000, (qint64(1) << 32) + 1};
+    for (const qint64 id : ids) {
+        SCOPED_TRACE(id);
+        WindowFixture w;
+        w.f.numberContactsFrom(id);
+        ASSERT_EQ(w.f.addContact(Qso{}), id);
+        w.f.addLink({70030, id}); // its CW slot, chosen before
+        w.open();
+        const auto stored = [&] {
+            return w.f.rows(QStringLiteral("SELECT AwardRef, Sub FROM AwardLink WHERE CallLink = ? "
+                                           "ORDER BY AwardRef"),
+                            {id});
+        };
+
+        // Picked from the Confirmed cell's list and stored by a refresh.
+        w.run("mnuConfirmed");
+        const int k = w.rowOf(QStringLiteral("K"));
+        ASSERT_GE(k, 0);
+        QListWidget *list = w.dropContactList(QStringLiteral("K"));
+        ASSERT_TRUE(list->isVisible());
+        ASSERT_EQ(list->count(), 2);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(1)).center());
+        EXPECT_EQ(w.model()->entityRow(k).link(), id);
+        w.run("mnuRefresh");
+        EXPECT_EQ(stored(), (QList<QVariantList>{{70010, 0}, {70030, 0}}));
+        EXPECT_EQ(w.model()->entityRow(w.rowOf(QStringLiteral("K"))).link(), id)
+            << "read back by the rebuild";
+
+        // A record sheet closed with Yes marks every slot of the contact.
+        w.run("mnuARRLRecordSheet");
+        w.answers = {QMessageBox::Yes};
+        w.run("mnuClose");
+        EXPECT_EQ(stored(), (QList<QVariantList>{{70010, 1}, {70030, 1}}));
+
+        // Remove this Contact takes its link of the slot on show.
+        w.selectRow(QStringLiteral("K"));
+        w.form->runPopupTool(QStringLiteral("puRemoveThisContact"));
+        EXPECT_TRUE(w.waitIdle());
+        EXPECT_EQ(stored(), (QList<QVariantList>{{70030, 1}}));
+
+        // Auto Select finds it again from the log.
+        w.run("mnuAutoSelect");
+        EXPECT_EQ(
+            w.f.scalar(QStringLiteral("SELECT CallLink FROM AwardLink WHERE AwardRef = 70010"))
+                .toLongLong(),
+            id);
+
+        // A double click in the log view assigns it; Remove this Contact
+        // there takes the marks off again.
+        w.f.exec(QStringLiteral("DELETE FROM AwardLink"));
+        w.choose(QStringLiteral("Log View (Submitted)"));
+        ASSERT_TRUE(w.doubleClickLogViewRow(id));
+        EXPECT_EQ(stored(), (QList<QVariantList>{{70010, 1}, {70030, 1}, {70090, 1}}));
+        // Its own submitted links are replaced without a question.
+        w.messages.clear();
+        ASSERT_TRUE(w.doubleClickLogViewRow(id));
+        EXPECT_TRUE(w.messages.isEmpty()) << w.messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(stored(), (QList<QVariantList>{{70010, 1}, {70030, 1}, {70090, 1}}));
+        w.form->runPopupTool(QStringLiteral("puRemoveThisContact"));
+        EXPECT_TRUE(w.waitIdle());
+        EXPECT_EQ(stored(), (QList<QVariantList>{{70010, 0}, {70030, 0}, {70090, 0}}));
+    }
+}
+
+// Another contact's submitted link is no link of this contact, even where
+// their numbers agree in their low 32 bits: the operator is asked before
+// it is replaced.
+TEST(Form70Road, AssigningAContactPast32BitsAsksBeforeReplacingAnothersSubmittedLink)
+{
+    const qint64 ids[] = {(qint64(1) << 32) + 1, 3000000000};
+    for (const qint64 id : ids) {
+        SCOPED_TRACE(id);
+        WindowFixture w;
+        Qso old;
+        old.call = QStringLiteral("W1OLD");
+        old.start = QStringLiteral("2019-01-01T10:00:00Z");
+        const qint64 first = w.f.addContact(old);
+        ASSERT_EQ(first, 1);
+        w.f.addLink({70010, first, QStringLiteral("Main"), true, QStringLiteral("2020-01-01")});
+        w.f.numberContactsFrom(id);
+        ASSERT_EQ(w.f.addContact(Qso{}), id);
+        w.open();
+        w.choose(QStringLiteral("Log View (Submitted)"));
+        w.messages.clear();
+        w.answers = {QMessageBox::Cancel};
+        ASSERT_TRUE(w.doubleClickLogViewRow(id));
+        ASSERT_FALSE(w.messages.isEmpty());
+        EXPECT_TRUE(w.messages.first().startsWith(
+            QStringLiteral("W1OLD has already marked as submitted for the Mixed award")))
+            << w.messages.first().toStdString();
+        EXPECT_EQ(w.f.rows(QStringLiteral("SELECT CallLink, Sub FROM AwardLink WHERE AwardRef = "
+                                          "70010")),
+                  (QList<QVariantList>{{first, 1}}))
+            << "cancelled: the other contact keeps the award";
+    }
+}
+
 // Clear Selected QSO in the log view takes the mark off the confirmed
 // variant of the logs on show, and off the worked variant when that is
 // the view.
@@ -1739,13 +1865,8 @@ TEST(Form70Road, TheContactListClosesWhenTheTableItWasOpenedForIsRebuilt)
     w.open();
     w.run("mnuConfirmed");
     ASSERT_FALSE(w.grid1()->isColumnHidden(EntityTableModel::ConfirmedColumn));
-    const int row = w.rowOf(QStringLiteral("K"));
-    ASSERT_GE(row, 0);
-    const QModelIndex cell = w.model()->index(row, EntityTableModel::ConfirmedColumn);
-    w.grid1()->scrollTo(cell);
-    QTest::mouseClick(w.grid1()->viewport(), Qt::LeftButton, {},
-                      w.grid1()->dropDownRect(cell).center());
-    QListWidget *list = w.grid1()->contactList();
+    ASSERT_GE(w.rowOf(QStringLiteral("K")), 0);
+    QListWidget *list = w.dropContactList(QStringLiteral("K"));
     ASSERT_TRUE(list->isVisible());
     ASSERT_EQ(list->count(), 2);
 
@@ -1765,12 +1886,7 @@ TEST(Form70Road, TheContactListClosesWhenTheTableItWasOpenedForIsRebuilt)
     QTest::keyClick(w.combo(), Qt::Key_Up);
     EXPECT_TRUE(w.waitIdle());
     ASSERT_EQ(w.combo()->currentText(), QStringLiteral("Mixed"));
-    const QModelIndex again =
-        w.model()->index(w.rowOf(QStringLiteral("K")), EntityTableModel::ConfirmedColumn);
-    w.grid1()->scrollTo(again);
-    QTest::mouseClick(w.grid1()->viewport(), Qt::LeftButton, {},
-                      w.grid1()->dropDownRect(again).center());
-    ASSERT_TRUE(list->isVisible());
+    ASSERT_TRUE(w.dropContactList(QStringLiteral("K"))->isVisible());
     for (int i = 0; i < 4; ++i)
         w.answers.push_back(QMessageBox::Ok);
     QTest::mouseClick(w.child<QPushButton>("Command1"), Qt::LeftButton);

@@ -10,7 +10,7 @@ namespace velorin::designers::qsl {
 struct QslCardRequest
 {
     QString call;
-    qint32 id = 0;
+    qint64 id = 0;
 
     bool pending() const { return !call.isEmpty(); }
     void clear() { call.clear(); }

@@ -100,7 +100,7 @@ void RegisterQslDesigner(MDIForm1 &window, Globals &g,
     window.opener().registerWindow(kind);
 }
 
-bool RequestQslCard(MDIForm1 &window, const QString &call, qint32 id)
+bool RequestQslCard(MDIForm1 &window, const QString &call, qint64 id)
 {
     QslCardRequestHolder *holder = CardRequestOf(window);
     if (!holder)

@@ -39,7 +39,7 @@ void RegisterQslDesigner(MDIForm1 &window, Globals &g,
 
 // The log window's card request: keeps the contact and shows the designer,
 // whose activation shows that contact's card.
-bool RequestQslCard(MDIForm1 &window, const QString &call, qint32 id);
+bool RequestQslCard(MDIForm1 &window, const QString &call, qint64 id);
 
 // The Photo Viewer's Print: the designer shows a card of the picture alone
 // (its top left corner at the card's), ready to print. False when the
