@@ -256,7 +256,12 @@ QStringList AwardLinkStatements()
                                                     {"ChkDate", "DATETIME"},
                                                     {"F1", "BOOLEAN"},
                                                     {"F2", "BOOLEAN"},
-                                                    {"F3", "BOOLEAN"}})),
+                                                    {"F3", "BOOLEAN"},
+                                                    // The award windows keep each link's
+                                                    // log: a table made at the start, after
+                                                    // the columns were brought up to date,
+                                                    // has it from the start.
+                                                    {"log_name", "VARCHAR(50)"}})),
         QStringLiteral("CREATE INDEX CallLink ON AwardLink (CallLink)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS AwardLink_AwardRef ON AwardLink (AwardRef)")};
 }
@@ -324,8 +329,7 @@ bool CreateEmptyLogbook(const QString &path, QString *error)
                           "VALUES ('All Fields', 'N', 'N', %2)")
                .arg(shows.join(QStringLiteral(", ")),
                     QStringList(shows.size(), QStringLiteral("1")).join(QStringLiteral(", ")));
-    statements << AwardLinkStatements()
-               << QStringLiteral("ALTER TABLE AwardLink ADD COLUMN log_name VARCHAR(50)");
+    statements << AwardLinkStatements();
     for (const char *work : {"work", "work1"})
         statements << TableSql(QLatin1String(work), Defs({{"DXCC", "INTEGER"}}));
     for (const char *work : {"works", "works1"})

@@ -711,6 +711,12 @@ qint32 RigStationLinks::RunMixW(const QString &path)
 {
     trace(QStringLiteral("MixW start argument: ") + path);
     trace(QStringLiteral("MixW is not loaded"));
+    trace(QStringLiteral("MixW init error"));
+    // No MixW can link here: the caller that handed it the radio gets the
+    // radio back as when MixW closes. Raised after the call has returned, so
+    // the caller's own sequence ends first.
+    QMetaObject::invokeMethod(
+        this, [this] { Q_EMIT server().MixWClosed(); }, Qt::QueuedConnection);
     return 0;
 }
 

@@ -818,7 +818,8 @@ TEST(StartStages, ARefusedMasterLogbookLeavesTheLogsStyle)
 
 // Radio > Start MixW: with no program file where "MixWParms" points nothing
 // happens and nothing is shown; with one there, the radio is handed over
-// and the radio server is asked to start it with the whole text.
+// and the radio server is asked to start it with the whole text. No MixW
+// links here, so the radio comes back set up as it was.
 TEST(StartStages, StartMixWHandsTheRadioOverOnlyWhenItsProgramIsThere)
 {
     REQUIRE_CLEAN_SESSION_BUS();
@@ -845,11 +846,15 @@ TEST(StartStages, StartMixWHandsTheRadioOverOnlyWhenItsProgramIsThere)
         EXPECT_TRUE(start.warnings.isEmpty()) << start.warnings.join('\n').toStdString();
         EXPECT_EQ(start.g.Rig().sRadioLetter,
                   programThere ? QStringLiteral("Z") : QStringLiteral("A"));
-        if (programThere)
+        if (programThere) {
             EXPECT_TRUE(spy.waitForCall(QStringLiteral("RunMixW(") + parms + QLatin1Char(')')))
                 << spy.calls().join('\n').toStdString();
-        else
+            EXPECT_TRUE(start.ticksUntil([&] {
+                return start.g.Rig().sRadioLetter == QLatin1String("A") && start.g.Rig().bRadioOK;
+            })) << start.g.Rig().sRadioLetter.toStdString();
+        } else {
             EXPECT_TRUE(spy.calls(QStringLiteral("RunMixW")).isEmpty());
+        }
         start.window->close();
     }
 }

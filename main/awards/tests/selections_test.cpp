@@ -3,6 +3,8 @@
 #include "main/awards/awardselections.h"
 #include "main/awards/entitytablebuild.h"
 #include "main/awards/tests/fixture.h"
+#include "main/logbook/logbookschema.h"
+#include "main/logbook/schemaupgrade.h"
 
 #include <gtest/gtest.h>
 
@@ -252,6 +254,24 @@ TEST(AssignQsoToAward, ReplacesTheEntitysLinksInTheSlot)
     EXPECT_EQ(f.rows(QStringLiteral("SELECT CallLink, log_name FROM AwardLink WHERE AwardRef = "
                                     "70091")),
               (QList<QVariantList>{{a, QStringLiteral("Other")}}));
+}
+
+TEST(AssignQsoToAward, ALinkTableMadeAtTheStartTakesTheFirstAssignment)
+{
+    AwardFixture f;
+    // An older logbook without the link table, brought up to date by the
+    // start's steps in their order.
+    f.exec(QStringLiteral("DROP TABLE AwardLink"));
+    velorin::UpdateLogbookFields(f.logbook);
+    velorin::CreateAward(f.logbook);
+    velorin::CreateTextTable(f.logbook);
+    const qint32 a = f.addContact(Qso{});
+    const AssignedContact contact{291, a, QStringLiteral("CW"), 20};
+    const AssignResult r = AssignQsoToAward(f.context(), 9, contact, true, QDate(2024, 2, 3),
+                                            [](const QString &) { return true; });
+    EXPECT_EQ(int(r.outcome), int(AssignOutcome::Written)) << r.message.toStdString();
+    EXPECT_EQ(f.rows(QStringLiteral("SELECT CallLink, log_name FROM AwardLink")),
+              (QList<QVariantList>{{a, QStringLiteral("Main")}}));
 }
 
 TEST(AssignQsoToAward, RefusedColumnsChangeNothing)

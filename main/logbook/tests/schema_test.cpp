@@ -91,9 +91,8 @@ TEST(LogbookUpgrade, OlderLogbookGainsColumnsAndKeepsRowsAndSecondRunChangesNoth
     EXPECT_EQ(
         Scalar(path, QStringLiteral("SELECT state FROM MainLog WHERE call = 'DL1XYZ'")).toString(),
         QStringLiteral("BY"));
-    // The award table appears now, its log_name at the next start.
-    EXPECT_FALSE(names("AwardLink").contains(QStringLiteral("log_name")));
-    UpdateLogbookFields(path);
+    // The award table appears now with its log_name: the award windows
+    // store and read it in this run already.
     EXPECT_TRUE(names("AwardLink").contains(QStringLiteral("log_name")));
 
     const QString schema = Schema(path);
