@@ -5,6 +5,7 @@
 #include "main/designers/common/textfit.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <array>
 
 namespace velorin::designers {
@@ -58,10 +59,13 @@ void DrawCoil(canvas::Pic &pic, double x, double coilTop, double w, double h, do
 
 void DrawArrlEmblem(canvas::Pic &pic, bool printCanvas, int factor, int xi, int yi, int wi, int hi)
 {
-    // Sums beyond 16 bits make the drawing fail: nothing is drawn then.
-    if (!FitsShortValue(double(xi) + wi) || !FitsShortValue(double(yi) + hi))
-        return;
     const double x = xi, y = yi, w = wi, h = hi;
+    // A step whose whole-number sums leave 16 bits fails and is left out; the
+    // steps without such sums are drawn all the same.
+    const auto fits = [](std::initializer_list<double> sums) {
+        return std::all_of(sums.begin(), sums.end(), FitsShortValue);
+    };
+    const bool rightFits = fits({x + w}), bottomFits = fits({y + h});
     const int f = std::max(1, factor);
     const int p = printCanvas ? f : 1;
     const int d = printCanvas ? (w > 50 * f ? 4 * f : 2 * f) : (w > 50 ? 4 : 2);
@@ -72,16 +76,18 @@ void DrawArrlEmblem(canvas::Pic &pic, bool printCanvas, int factor, int xi, int 
     pic.setFillStyle(1);
     pic.setFillColor(0);
     pic.setPenWidth(p);
-    pic.Polygon(PointList({{cx, y}, {x + w, y + h / 2}, {cx, y + h}, {x, y + h / 2}, {cx, y}}));
+    if (rightFits && bottomFits)
+        pic.Polygon(PointList({{cx, y}, {x + w, y + h / 2}, {cx, y + h}, {x, y + h / 2}, {cx, y}}));
 
     // Inner border, twice as far in at top and bottom as at the sides.
     pic.setPenWidth(2 * p);
     pic.setForeColor(yellow);
-    pic.Polyline(PointList({{cx, y + 2 * d},
-                            {x + w - d, y + h / 2},
-                            {cx, y + h - 2 * d},
-                            {x + d, y + h / 2},
-                            {cx, y + 2 * d}}));
+    if (rightFits && bottomFits && fits({y + 2 * d, x + w - d, y + h - 2 * d, x + d}))
+        pic.Polyline(PointList({{cx, y + 2 * d},
+                                {x + w - d, y + h / 2},
+                                {cx, y + h - 2 * d},
+                                {x + d, y + h / 2},
+                                {cx, y + 2 * d}}));
 
     // Ground: five shrinking bars.
     pic.setPenWidth(p);
@@ -100,8 +106,9 @@ void DrawArrlEmblem(canvas::Pic &pic, bool printCanvas, int factor, int xi, int 
     pic.Polyline(PointList({{cx - 0.1 * w, bar}, {cx, tip}}));
     pic.Polyline(PointList({{cx + 0.1 * w, bar}, {cx, tip}}));
 
-    DrawCoil(pic, x, double(RoundEven(tip)), w, h, double(RoundEven(bar)),
-             double(RoundEven(groundTop)));
+    if (fits({tip, bar, groundTop}))
+        DrawCoil(pic, x, double(RoundEven(tip)), w, h, double(RoundEven(bar)),
+                 double(RoundEven(groundTop)));
 
     // Letters: the first size at which "A" is wider than the bound.
     pic.setFontBold(true);
@@ -128,8 +135,10 @@ void DrawArrlEmblem(canvas::Pic &pic, bool printCanvas, int factor, int xi, int 
     };
     text(cx - 0.5 * a, y + 0.1 * h, "A");
     text(x + 0.7 * a, y + 0.5 * h - 0.5 * e, "R");
-    text(x + w - 1.7 * a, y + 0.5 * h - 0.5 * e, "R");
-    text(cx - 0.5 * a, y + h - e - 0.13 * h, "L");
+    if (rightFits)
+        text(x + w - 1.7 * a, y + 0.5 * h - 0.5 * e, "R");
+    if (bottomFits)
+        text(cx - 0.5 * a, y + h - e - 0.13 * h, "L");
 }
 
 } // namespace velorin::designers

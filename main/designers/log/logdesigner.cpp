@@ -974,9 +974,11 @@ bool Form30::askToSave()
                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel)
         return false;
-    if (answer == QMessageBox::Yes)
-        return saveDesign();
-    // No: the design as it stands is what the command goes on with.
+    // A save that could not be written stops the command, so that the design
+    // is not replaced; a cancelled save dialog goes on as No does.
+    if (answer == QMessageBox::Yes && saveDesign() == Saving::Failed)
+        return false;
+    // The design as it stands is what the command goes on with.
     m_s->bDesignChanged = false;
     return true;
 }
@@ -986,7 +988,7 @@ void Form30::SaveAsLog()
     saveDesign();
 }
 
-bool Form30::saveDesign()
+Form30::Saving Form30::saveDesign()
 {
     const bool preview = windowTitle().contains(QLatin1String("Preview"));
     const QString folder = m_g.DataPath + QStringLiteral("/logs");
@@ -1000,8 +1002,8 @@ bool Form30::saveDesign()
                                        QStringLiteral("Log Design File (*.ldf)"),
                                        m_g.Reports.LogDefaultScript(), &filterIndex);
     if (path.isEmpty())
-        return false; // cancelled: the design stays marked as changed
-    return saveTo(path, filterIndex);
+        return Saving::Cancelled; // the design stays marked as changed
+    return saveTo(path, filterIndex) ? Saving::Saved : Saving::Failed;
 }
 
 bool Form30::saveTo(const QString &chosen, int filterIndex)
@@ -1209,7 +1211,8 @@ void Form30::closeEvent(QCloseEvent *event)
     if (m_s->bDesignChanged) {
         const int answer = ask(QStringLiteral("Save changes to Log Design?"), QMessageBox::Question,
                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !saveDesign())) {
+        if (answer == QMessageBox::Cancel ||
+            (answer == QMessageBox::Yes && saveDesign() != Saving::Saved)) {
             event->ignore();
             return;
         }

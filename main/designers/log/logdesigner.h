@@ -155,8 +155,9 @@ private:
     QWidget *host() const;
     void applyDefaultDesign();
     void checkItem(const QString &text);
-    bool askToSave();  // false: the command stops
-    bool saveDesign(); // SaveAsLog with its result
+    bool askToSave(); // false: the command stops
+    enum class Saving { Saved, Cancelled, Failed };
+    Saving saveDesign(); // SaveAsLog with its result
     void setFontButton(const QString &entry);
     void chooseElementFont();
     void designerMode();

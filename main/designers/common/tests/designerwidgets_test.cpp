@@ -289,6 +289,21 @@ TEST(ArrlEmblem, DiamondBorderAndScaledPens)
     DrawArrlEmblem(pic, false, 1, 0, 0, 40, 0);
 }
 
+// A box whose right edge lies beyond 16 bits loses the diamond and its
+// border, but the ground and the mast, which need no such sum, are drawn.
+TEST(ArrlEmblem, StepsWithoutOverflowingSumsAreDrawn)
+{
+    Pic pic;
+    pic.setFillNumbering(canvas::FillNumbering::Designer);
+    pic.setBackColor(0xFFFFFF);
+    pic.CreateBitmap(QString(), 32810, 120);
+    DrawArrlEmblem(pic, false, 4, 32760, 0, 40, 100);
+    const QImage image = pic.bitmap(QString());
+    EXPECT_EQ(image.pixelColor(32780, 66), QColor(255, 255, 0)); // the first ground bar
+    EXPECT_EQ(image.pixelColor(32780, 45), QColor(255, 255, 0)); // the mast
+    EXPECT_NE(image.pixelColor(32765, 50), QColor(Qt::black));   // no diamond
+}
+
 TEST(OwnerDrawn, LinesPicturesAndTheBoxesOfTheWindow)
 {
     TempFolder folder;

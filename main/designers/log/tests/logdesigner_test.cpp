@@ -534,6 +534,46 @@ TEST_F(LogDesignerTest, OpenAsksToSaveAndCancelStops)
     EXPECT_TRUE(f->state().bDesignChanged);
 }
 
+// Yes to the save question of Open or Print Preview goes on when the save
+// dialog is cancelled, and stops when the design could not be written.
+TEST_F(LogDesignerTest, YesToTheSaveQuestionGoesOnUnlessTheSaveFails)
+{
+    struct Case
+    {
+        const char *tool;
+        const char *savePath; // empty: the save dialog is cancelled
+        bool goesOn;
+    };
+    const Case cases[] = {
+        {"open", "", true},
+        {"printpreview", "", true},
+        {"open", "/nonexistent/folder/design.ldf", false},
+        {"printpreview", "/nonexistent/folder/design.ldf", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.tool) + " " + c.savePath);
+        auto f = open();
+        item(*f, QStringLiteral("Log: Grid Lines"))->setCheckState(Qt::Checked);
+        ASSERT_TRUE(f->state().bDesignChanged);
+        questions.clear();
+        asked.clear();
+        notices.clear();
+        answers = {QMessageBox::Yes};
+        savePath = QLatin1String(c.savePath);
+        openPath.clear();
+        QTest::mouseClick(button(*f, QStringLiteral("Preview"), QLatin1String(c.tool)),
+                          Qt::LeftButton);
+        EXPECT_EQ(questions.value(0), QStringLiteral("Save changes to Log Design?"));
+        EXPECT_EQ(asked.value(0), QStringLiteral("Save Log Design As"));
+        EXPECT_EQ(f->state().bDesignChanged, !c.goesOn);
+        if (QLatin1String(c.tool) == QLatin1String("open"))
+            EXPECT_EQ(asked.contains(QStringLiteral("open")), c.goesOn);
+        else
+            EXPECT_EQ(f->inPreview(), c.goesOn);
+        waitForBuild(*f);
+    }
+}
+
 // No to the save question lets the preview show the design as it stands
 // and leaves nothing to ask when the window closes.
 TEST_F(LogDesignerTest, NoToTheSaveQuestionOfThePreviewLeavesNothingToAsk)
