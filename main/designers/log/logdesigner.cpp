@@ -974,9 +974,9 @@ bool Form30::askToSave()
                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel)
         return false;
-    // A save that could not be written stops the command, so that the design
-    // is not replaced; a cancelled save dialog goes on as No does.
-    if (answer == QMessageBox::Yes && saveDesign() == Saving::Failed)
+    // A save that did not happen, cancelled or not written, stops the
+    // command: going on would replace the design or drop its changed mark.
+    if (answer == QMessageBox::Yes && saveDesign() != Saving::Saved)
         return false;
     // The design as it stands is what the command goes on with.
     m_s->bDesignChanged = false;

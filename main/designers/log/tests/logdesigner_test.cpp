@@ -534,32 +534,36 @@ TEST_F(LogDesignerTest, OpenAsksToSaveAndCancelStops)
     EXPECT_TRUE(f->state().bDesignChanged);
 }
 
-// Yes to the save question of Open or Print Preview goes on when the save
-// dialog is cancelled, and stops when the design could not be written.
-TEST_F(LogDesignerTest, YesToTheSaveQuestionGoesOnUnlessTheSaveFails)
+// Yes to the save question of Open or Print Preview goes on only once the
+// design is saved: a cancelled save dialog or a design that could not be
+// written stops the command with the design kept and still marked changed.
+TEST_F(LogDesignerTest, YesToTheSaveQuestionGoesOnOnlyOnceTheDesignIsSaved)
 {
     struct Case
     {
         const char *tool;
-        const char *savePath; // empty: the save dialog is cancelled
+        QString savePath; // empty: the save dialog is cancelled
         bool goesOn;
     };
+    const QString saved = dir.file(QStringLiteral("saved"));
+    const QString unwritable = QStringLiteral("/nonexistent/folder/design.ldf");
     const Case cases[] = {
-        {"open", "", true},
-        {"printpreview", "", true},
-        {"open", "/nonexistent/folder/design.ldf", false},
-        {"printpreview", "/nonexistent/folder/design.ldf", false},
+        {"open", saved, true},       {"printpreview", saved, true},
+        {"open", QString(), false},  {"printpreview", QString(), false},
+        {"open", unwritable, false}, {"printpreview", unwritable, false},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.tool) + " " + c.savePath);
+        SCOPED_TRACE(std::string(c.tool) + " " + c.savePath.toStdString());
         auto f = open();
-        item(*f, QStringLiteral("Log: Grid Lines"))->setCheckState(Qt::Checked);
+        // A change whatever the design opened with (a saved row makes it the default).
+        QListWidgetItem *lines = item(*f, QStringLiteral("Log: Grid Lines"));
+        lines->setCheckState(lines->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
         ASSERT_TRUE(f->state().bDesignChanged);
         questions.clear();
         asked.clear();
         notices.clear();
         answers = {QMessageBox::Yes};
-        savePath = QLatin1String(c.savePath);
+        savePath = c.savePath;
         openPath.clear();
         QTest::mouseClick(button(*f, QStringLiteral("Preview"), QLatin1String(c.tool)),
                           Qt::LeftButton);
