@@ -381,6 +381,34 @@ TEST_F(RulesTest, VoiceAnnouncementsAndPopupsOncePerCall)
     EXPECT_TRUE(many.popups.endsWith(QStringLiteral("Plus more|")));
 }
 
+// Where the announcements play is a 32-bit column: a stored number past it
+// reads as the local sound card, not as whatever its low bits say.
+TEST_F(RulesTest, AnAnnounceDestinationPastItsColumnPlaysLocally)
+{
+    struct Case
+    {
+        QVariant stored;
+        qint32 destination;
+    } const cases[] = {
+        {0, 0},
+        {1, 1},
+        {QVariant(), 0},
+        {4294967297LL, 0},  // 2^32 + 1
+        {-4294967295LL, 0}, // -2^32 + 1
+        {1e30, 0},
+    };
+    for (const Case &c : cases) {
+        exec(spotList(), QStringLiteral("DELETE FROM response"));
+        exec(spotList(), QStringLiteral("DELETE FROM spots"));
+        addRule({{"Action1", 1}, {"AnnounceCall", 1}, {"AnnounceDestination", c.stored}});
+        addSpot({{"dx", "QQ1AA"}});
+        const RulePassOutcome out = fakes::RuleFixture::pass();
+        ASSERT_TRUE(out.completed) << out.error.toStdString();
+        ASSERT_TRUE(out.announceDestination) << c.stored.toString().toStdString();
+        EXPECT_EQ(*out.announceDestination, c.destination) << c.stored.toString().toStdString();
+    }
+}
+
 TEST_F(RulesTest, DeleteMoveCopyAndTheInboxCount)
 {
     insert(spotList(), QStringLiteral("folders"),
