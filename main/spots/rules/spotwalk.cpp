@@ -139,16 +139,17 @@ Rule Compile(const ActiveRuleTable &t, int row)
     r.ageUsed = r.conditionUsed[8];
     r.age = Int(c(rcol::Age));
     r.name = c(rcol::RuleName).toString();
-    r.color = Int(c(rcol::ColorNumber));
-    r.foreColor = Int(c(rcol::ForeColorNumber));
-    r.pinStyle = Int(c(rcol::PinStyle));
+    // Typed columns read within their type, as the rule editor reads them.
+    r.color = RuleCellWhole<qint32>(c(rcol::ColorNumber));
+    r.foreColor = RuleCellWhole<qint32>(c(rcol::ForeColorNumber));
+    r.pinStyle = RuleCellWhole<qint32>(c(rcol::PinStyle));
     r.announceCall = Bool(c(rcol::AnnounceCall));
     r.announceFrequency = Bool(c(rcol::AnnounceFrequency));
     r.announceBand = Bool(c(rcol::AnnounceBand));
     r.announceType = Int(c(rcol::AnnounceType));
     r.audioFile = c(rcol::AudioFile);
     r.announceDestination = RuleCellWhole<qint32>(c(rcol::AnnounceDestination));
-    r.priority = Int(c(rcol::Priority));
+    r.priority = RuleCellWhole<qint16>(c(rcol::Priority));
     r.moveFolder = c(rcol::MoveFolder).toString();
     r.copyFolder = c(rcol::CopyFolder).toString();
     r.forwardType = Int(c(rcol::SpotForwardType));

@@ -381,6 +381,37 @@ TEST_F(RulesTest, VoiceAnnouncementsAndPopupsOncePerCall)
     EXPECT_TRUE(many.popups.endsWith(QStringLiteral("Plus more|")));
 }
 
+// The colours and pin style are 32-bit columns, the priority a 16-bit one:
+// a stored number past its column marks the spot with nothing, not with the
+// number's low bits.
+TEST_F(RulesTest, HighlightAndPriorityPastTheirColumnsMarkNothing)
+{
+    struct Case
+    {
+        const char *column;
+        QVariant stored;
+        const char *spotColumn;
+        qint64 marked;
+    } const cases[] = {
+        {"ColorNumber", 255, "color", 255},
+        {"ColorNumber", 4294967551LL, "color", 0},
+        {"ForeColorNumber", -4294967041LL, "forecolor", 0},
+        {"PinStyle", 4294967298LL, "pinstyle", 0},
+        {"priority", 7, "priority", 7},
+        {"priority", 65541, "priority", 0},
+    };
+    for (const Case &c : cases) {
+        exec(spotList(), QStringLiteral("DELETE FROM response"));
+        exec(spotList(), QStringLiteral("DELETE FROM spots"));
+        addRule({{"Action0", 1}, {"Action13", 1}, {QLatin1String(c.column), c.stored}});
+        const qint64 id = addSpot({{"dx", "QQ1AA"}});
+        const RulePassOutcome out = fakes::RuleFixture::pass();
+        ASSERT_TRUE(out.completed) << out.error.toStdString();
+        EXPECT_EQ(value(id, c.spotColumn).toLongLong(), c.marked)
+            << c.column << " " << c.stored.toString().toStdString();
+    }
+}
+
 // Where the announcements play is a 32-bit column: a stored number past it
 // reads as the local sound card, not as whatever its low bits say.
 TEST_F(RulesTest, AnAnnounceDestinationPastItsColumnPlaysLocally)
