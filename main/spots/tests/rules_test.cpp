@@ -381,62 +381,44 @@ TEST_F(RulesTest, VoiceAnnouncementsAndPopupsOncePerCall)
     EXPECT_TRUE(many.popups.endsWith(QStringLiteral("Plus more|")));
 }
 
-// The colours and pin style are 32-bit columns, the priority a 16-bit one:
-// a stored number past its column marks the spot with nothing, not with the
-// number's low bits.
-TEST_F(RulesTest, HighlightAndPriorityPastTheirColumnsMarkNothing)
+// A typed rule column read past its type (colours, pin style and where the
+// announcements play: 32 bits; priority: 16) marks the spot with nothing and
+// plays locally, not with the number's low bits.
+TEST_F(RulesTest, NumbersPastTheirRuleColumnsReadAsUnset)
 {
-    struct Case
+    const struct
     {
         const char *column;
         QVariant stored;
-        const char *spotColumn;
-        qint64 marked;
-    } const cases[] = {
+        const char *spotColumn; // null: where the pass plays its announcements
+        qint64 expected;
+    } cases[] = {
         {"ColorNumber", 255, "color", 255},
         {"ColorNumber", 4294967551LL, "color", 0},
         {"ForeColorNumber", -4294967041LL, "forecolor", 0},
         {"PinStyle", 4294967298LL, "pinstyle", 0},
         {"priority", 7, "priority", 7},
         {"priority", 65541, "priority", 0},
+        {"AnnounceDestination", 1, nullptr, 1},
+        {"AnnounceDestination", QVariant(), nullptr, 0},
+        {"AnnounceDestination", 4294967297LL, nullptr, 0},  // 2^32 + 1
+        {"AnnounceDestination", -4294967295LL, nullptr, 0}, // -2^32 + 1
+        {"AnnounceDestination", 1e30, nullptr, 0},
     };
-    for (const Case &c : cases) {
+    for (const auto &c : cases) {
         exec(spotList(), QStringLiteral("DELETE FROM response"));
         exec(spotList(), QStringLiteral("DELETE FROM spots"));
-        addRule({{"Action0", 1}, {"Action13", 1}, {QLatin1String(c.column), c.stored}});
+        addRule({{"Action0", 1},
+                 {"Action1", 1},
+                 {"AnnounceCall", 1},
+                 {"Action13", 1},
+                 {QLatin1String(c.column), c.stored}});
         const qint64 id = addSpot({{"dx", "QQ1AA"}});
         const RulePassOutcome out = fakes::RuleFixture::pass();
         ASSERT_TRUE(out.completed) << out.error.toStdString();
-        EXPECT_EQ(value(id, c.spotColumn).toLongLong(), c.marked)
-            << c.column << " " << c.stored.toString().toStdString();
-    }
-}
-
-// Where the announcements play is a 32-bit column: a stored number past it
-// reads as the local sound card, not as whatever its low bits say.
-TEST_F(RulesTest, AnAnnounceDestinationPastItsColumnPlaysLocally)
-{
-    struct Case
-    {
-        QVariant stored;
-        qint32 destination;
-    } const cases[] = {
-        {0, 0},
-        {1, 1},
-        {QVariant(), 0},
-        {4294967297LL, 0},  // 2^32 + 1
-        {-4294967295LL, 0}, // -2^32 + 1
-        {1e30, 0},
-    };
-    for (const Case &c : cases) {
-        exec(spotList(), QStringLiteral("DELETE FROM response"));
-        exec(spotList(), QStringLiteral("DELETE FROM spots"));
-        addRule({{"Action1", 1}, {"AnnounceCall", 1}, {"AnnounceDestination", c.stored}});
-        addSpot({{"dx", "QQ1AA"}});
-        const RulePassOutcome out = fakes::RuleFixture::pass();
-        ASSERT_TRUE(out.completed) << out.error.toStdString();
-        ASSERT_TRUE(out.announceDestination) << c.stored.toString().toStdString();
-        EXPECT_EQ(*out.announceDestination, c.destination) << c.stored.toString().toStdString();
+        const qint64 read = c.spotColumn ? value(id, QLatin1String(c.spotColumn)).toLongLong()
+                                         : qint64(out.announceDestination.value_or(-99));
+        EXPECT_EQ(read, c.expected) << c.column << " " << c.stored.toString().toStdString();
     }
 }
 
