@@ -60,7 +60,6 @@ std::optional<RuleRow> LoadRuleForEdit(const QSqlDatabase &spotList, qint64 id, 
         return i >= 0 ? r.value(i) : QVariant();
     };
     auto on = [&](const QString &name) { return RuleCellTrue(v(name)); };
-    auto number = [&](const QString &name) { return RuleCellNumber(v(name)); };
     auto text = [&](const QString &name, const QString &whenNull) {
         const QVariant x = v(name);
         return x.isNull() ? whenNull : x.toString();
@@ -76,23 +75,23 @@ std::optional<RuleRow> LoadRuleForEdit(const QSqlDatabase &spotList, qint64 id, 
         row.actionUsed[k] = on(ActionColumn(k));
     row.spotForwardType = v(QStringLiteral("spotforwardtype"));
     RuleEditState &s = row.state;
-    s.EditColorNumber = qint32(number(QStringLiteral("ColorNumber")));
-    s.EditForeColorNumber = qint32(number(QStringLiteral("ForeColorNumber")));
-    s.EditPinStyle = qint32(number(QStringLiteral("PinStyle")));
+    s.EditColorNumber = RuleCellWhole<qint32>(v(QStringLiteral("ColorNumber")));
+    s.EditForeColorNumber = RuleCellWhole<qint32>(v(QStringLiteral("ForeColorNumber")));
+    s.EditPinStyle = RuleCellWhole<qint32>(v(QStringLiteral("PinStyle")));
     s.EditAnnounceCall = on(QStringLiteral("AnnounceCall"));
     s.EditAnnounceBand = on(QStringLiteral("AnnounceBand"));
-    s.EditAnnounceDestination = qint32(number(QStringLiteral("AnnounceDestination")));
+    s.EditAnnounceDestination = RuleCellWhole<qint32>(v(QStringLiteral("AnnounceDestination")));
     s.EditAudioFile = text(QStringLiteral("AudioFile"), QString());
     s.EditAnnounceFrequency = on(QStringLiteral("AnnounceFrequency"));
     s.EditCopyFolder = text(QStringLiteral("CopyFolder"), s.EditCopyFolder);
     s.EditMoveFolder = text(QStringLiteral("MoveFolder"), s.EditMoveFolder);
     s.EditWorkedKey = text(QStringLiteral("WorkedKey"), QString());
     // The three flags come from AnnounceType; its file bit follows AudioFile.
-    const int type = qint32(number(QStringLiteral("AnnounceType")));
+    const int type = RuleCellWhole<qint16>(v(QStringLiteral("AnnounceType")));
     s.EditAnnounceTone = type & announce::Tone;
     s.EditAnnounceNewDX = type & announce::NewDX;
     s.EditAnnouncePopup = type & announce::Popup;
-    s.EditPriority = qint16(number(QStringLiteral("priority")));
+    s.EditPriority = RuleCellWhole<qint16>(v(QStringLiteral("priority")));
     return row;
 }
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <limits>
 
 class QSqlDatabase;
 
@@ -38,6 +39,16 @@ constexpr int action(int k)
 // Rule cells as the editor stores them; junk reads as off or zero.
 bool RuleCellTrue(const QVariant &v);
 qint64 RuleCellNumber(const QVariant &v);
+
+// A cell of a column that holds a T: a stored number past T's range is
+// junk too and reads as zero, never wrapped round into a small valid one.
+template <typename T> T RuleCellWhole(const QVariant &v)
+{
+    const qint64 n = RuleCellNumber(v);
+    return n < qint64(std::numeric_limits<T>::min()) || n > qint64(std::numeric_limits<T>::max())
+               ? T(0)
+               : T(n);
+}
 
 // Name and SQL type of each column of `response`, position 0 first.
 struct RuleColumn

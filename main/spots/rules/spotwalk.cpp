@@ -107,7 +107,7 @@ struct Rule
     bool announceCall = false, announceFrequency = false, announceBand = false;
     qint64 announceType = 0;
     QVariant audioFile;
-    qint64 announceDestination = 0;
+    qint32 announceDestination = 0;
     qint64 priority = 0;
     QString moveFolder, copyFolder;
     qint64 forwardType = 0;
@@ -139,16 +139,17 @@ Rule Compile(const ActiveRuleTable &t, int row)
     r.ageUsed = r.conditionUsed[8];
     r.age = Int(c(rcol::Age));
     r.name = c(rcol::RuleName).toString();
-    r.color = Int(c(rcol::ColorNumber));
-    r.foreColor = Int(c(rcol::ForeColorNumber));
-    r.pinStyle = Int(c(rcol::PinStyle));
+    // Typed columns read within their type, as the rule editor reads them.
+    r.color = RuleCellWhole<qint32>(c(rcol::ColorNumber));
+    r.foreColor = RuleCellWhole<qint32>(c(rcol::ForeColorNumber));
+    r.pinStyle = RuleCellWhole<qint32>(c(rcol::PinStyle));
     r.announceCall = Bool(c(rcol::AnnounceCall));
     r.announceFrequency = Bool(c(rcol::AnnounceFrequency));
     r.announceBand = Bool(c(rcol::AnnounceBand));
     r.announceType = Int(c(rcol::AnnounceType));
     r.audioFile = c(rcol::AudioFile);
-    r.announceDestination = Int(c(rcol::AnnounceDestination));
-    r.priority = Int(c(rcol::Priority));
+    r.announceDestination = RuleCellWhole<qint32>(c(rcol::AnnounceDestination));
+    r.priority = RuleCellWhole<qint16>(c(rcol::Priority));
     r.moveFolder = c(rcol::MoveFolder).toString();
     r.copyFolder = c(rcol::CopyFolder).toString();
     r.forwardType = Int(c(rcol::SpotForwardType));
@@ -757,7 +758,7 @@ void Pass::voice(const Rule &rule, Spot &s)
 {
     s.voice = true;
     m_out.announcePending = true;
-    m_out.announceDestination = qint32(rule.announceDestination);
+    m_out.announceDestination = rule.announceDestination;
     const QString dx = s.dx.toString();
     // A call inside one said before in the pass (its portable form, say)
     // went with it; calls are not matched across the joins between them.

@@ -381,6 +381,47 @@ TEST_F(RulesTest, VoiceAnnouncementsAndPopupsOncePerCall)
     EXPECT_TRUE(many.popups.endsWith(QStringLiteral("Plus more|")));
 }
 
+// A typed rule column read past its type (colours, pin style and where the
+// announcements play: 32 bits; priority: 16) marks the spot with nothing and
+// plays locally, not with the number's low bits.
+TEST_F(RulesTest, NumbersPastTheirRuleColumnsReadAsUnset)
+{
+    const struct
+    {
+        const char *column;
+        QVariant stored;
+        const char *spotColumn; // null: where the pass plays its announcements
+        qint64 expected;
+    } cases[] = {
+        {"ColorNumber", 255, "color", 255},
+        {"ColorNumber", 4294967551LL, "color", 0},
+        {"ForeColorNumber", -4294967041LL, "forecolor", 0},
+        {"PinStyle", 4294967298LL, "pinstyle", 0},
+        {"priority", 7, "priority", 7},
+        {"priority", 65541, "priority", 0},
+        {"AnnounceDestination", 1, nullptr, 1},
+        {"AnnounceDestination", QVariant(), nullptr, 0},
+        {"AnnounceDestination", 4294967297LL, nullptr, 0},  // 2^32 + 1
+        {"AnnounceDestination", -4294967295LL, nullptr, 0}, // -2^32 + 1
+        {"AnnounceDestination", 1e30, nullptr, 0},
+    };
+    for (const auto &c : cases) {
+        exec(spotList(), QStringLiteral("DELETE FROM response"));
+        exec(spotList(), QStringLiteral("DELETE FROM spots"));
+        addRule({{"Action0", 1},
+                 {"Action1", 1},
+                 {"AnnounceCall", 1},
+                 {"Action13", 1},
+                 {QLatin1String(c.column), c.stored}});
+        const qint64 id = addSpot({{"dx", "QQ1AA"}});
+        const RulePassOutcome out = fakes::RuleFixture::pass();
+        ASSERT_TRUE(out.completed) << out.error.toStdString();
+        const qint64 read = c.spotColumn ? value(id, QLatin1String(c.spotColumn)).toLongLong()
+                                         : qint64(out.announceDestination.value_or(-99));
+        EXPECT_EQ(read, c.expected) << c.column << " " << c.stored.toString().toStdString();
+    }
+}
+
 TEST_F(RulesTest, DeleteMoveCopyAndTheInboxCount)
 {
     insert(spotList(), QStringLiteral("folders"),

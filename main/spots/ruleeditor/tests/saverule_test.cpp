@@ -158,6 +158,43 @@ TEST_F(SaveRuleTest, LoadReadsNullsAndAnnounceType)
     EXPECT_EQ(r->actionUsed[14], QVariant(true));
 }
 
+// A number past its column's size opens as nothing set, not as the small
+// value its low bits make (which a save would then store as the rule's).
+TEST_F(SaveRuleTest, NumbersPastTheirColumnsOpenAsZero)
+{
+    struct Case
+    {
+        const char *column;
+        QVariant stored;
+        qint64 (*read)(const RuleEditState &);
+        qint64 opened;
+    } const cases[] = {
+        {"priority", 7, [](const RuleEditState &s) { return qint64(s.EditPriority); }, 7},
+        {"priority", 65541, [](const RuleEditState &s) { return qint64(s.EditPriority); }, 0},
+        {"ColorNumber", 4294967551LL,
+         [](const RuleEditState &s) { return qint64(s.EditColorNumber); }, 0},
+        {"ForeColorNumber", 255,
+         [](const RuleEditState &s) { return qint64(s.EditForeColorNumber); }, 255},
+        {"ForeColorNumber", -4294967041LL,
+         [](const RuleEditState &s) { return qint64(s.EditForeColorNumber); }, 0},
+        {"PinStyle", 4294967298LL, [](const RuleEditState &s) { return qint64(s.EditPinStyle); },
+         0},
+        {"AnnounceDestination", 4294967297LL,
+         [](const RuleEditState &s) { return qint64(s.EditAnnounceDestination); }, 0},
+        {"AnnounceType", 65538, [](const RuleEditState &s) { return qint64(s.EditAnnounceNewDX); },
+         0},
+        {"AnnounceType", 2, [](const RuleEditState &s) { return qint64(s.EditAnnounceNewDX); }, 1},
+    };
+    velorin::DbConnection c(spotList());
+    for (const Case &k : cases) {
+        const qint64 id = addRule({{"RuleName", "R"}, {QLatin1String(k.column), k.stored}});
+        const auto r = LoadRuleForEdit(c.db(), id);
+        ASSERT_TRUE(r) << k.column;
+        EXPECT_EQ(k.read(r->state), k.opened)
+            << k.column << " " << k.stored.toString().toStdString();
+    }
+}
+
 TEST_F(SaveRuleTest, OlderTablesGetTheLaterConditionsLinkTexts)
 {
     // A table from before conditions 11 to 13: rebuilt at start-up.
