@@ -423,8 +423,7 @@ void Form70::RefreshAwardGrid()
     m_award->recomputeAwardRef();
     const bool worked = checked("mnuWorkedEntities");
     m_award->buildEntityTable(false, !worked, [this] {
-        if (m_grid1->isVisible())
-            m_grid1->setFocus();
+        m_award->focusEntityGrid();
         m_grid1->resetHeaderToggles();
         goToCallLink();
     });

@@ -18,6 +18,7 @@
 
 #include <QFutureWatcher>
 #include <QProgressDialog>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <atomic>
@@ -269,11 +270,6 @@ void DxccAwardController::categoryClicked()
         m_logGrid->show();
     showTotals();
     m_hooks.setLogViewMenuStates();
-    if (m_selectedCallLink > 0 && m_logGrid) {
-        const int row = m_logModel->rowOfCallLink(m_selectedCallLink);
-        if (row >= 0)
-            m_logGrid->setCurrentIndex(m_logModel->index(row, 0));
-    }
     m_hooks.refreshAwardGrid();
 }
 
@@ -416,10 +412,17 @@ void DxccAwardController::entityBuildDone(const EntityBuildResult &r,
     if (r.unresolvedBand)
         warn(UnresolvedBandMessage());
     m_building = false;
-    if (m_entityGrid && m_entityGrid->isVisible())
-        m_entityGrid->setFocus();
+    focusEntityGrid();
     if (then)
         then();
+}
+
+void DxccAwardController::focusEntityGrid()
+{
+    if (!m_entityGrid || !m_entityGrid->isVisible())
+        return;
+    const QScopedValueRollback quiet(m_building, true);
+    m_entityGrid->setFocus();
 }
 
 bool DxccAwardController::buildLogViewTable(std::function<void()> then)
@@ -449,6 +452,11 @@ void DxccAwardController::logViewBuildDone(const LogViewBuildResult &r,
         return;
     }
     showTotals();
+    if (m_selectedCallLink > 0 && m_logGrid) {
+        const int row = m_logModel->rowOfCallLink(m_selectedCallLink);
+        if (row >= 0)
+            m_logGrid->setCurrentIndex(m_logModel->index(row, 0));
+    }
     if (then)
         then();
 }

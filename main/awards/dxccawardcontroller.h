@@ -131,8 +131,12 @@ public:
     // Rebuilds temp70 for the category on show (or the composite), then
     // runs `then`. False when another build runs.
     bool buildEntityTable(bool composite, bool withCounts, std::function<void()> then = {});
-    // Rebuilds LogView70 for the view.
+    // Rebuilds LogView70 for the view and puts its grid back on the
+    // remembered contact.
     bool buildLogViewTable(std::function<void()> then = {});
+    // Gives the entity grid the focus; the row the focus lands on is not
+    // the operator's, so the remembered contact survives it.
+    void focusEntityGrid();
     // Reads temp70 for the grid again in its default order.
     void requeryEntities();
     // Stores the choices of the entity table; false (with a message) when

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QDBusConnection>
+#include <QListWidget>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -66,5 +67,15 @@ TEST(QslCardRoad, CardNowShowsTheCurrentContactWhateverItsNumber)
             kStationWaitMs))
             << s.boxes.join('|').toStdString();
         EXPECT_EQ(page->text().trimmed(), QStringLiteral("1B of 1")) << "two cards a sheet";
+        // The contact list beside the preview holds the contacts, the card's
+        // own picked.
+        auto *list = card->findChild<QListWidget *>(QStringLiteral("DBList1"));
+        ASSERT_TRUE(list);
+        QStringList calls;
+        for (int i = 0; i < list->count(); ++i)
+            calls << list->item(i)->text();
+        EXPECT_EQ(calls, (QStringList{QStringLiteral("AA1FST"), QStringLiteral("K1CARD")}));
+        ASSERT_TRUE(list->currentItem());
+        EXPECT_EQ(list->currentItem()->text(), QStringLiteral("K1CARD"));
     }
 }

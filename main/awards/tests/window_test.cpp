@@ -207,6 +207,30 @@ struct WindowFixture
         selectRow(QStringLiteral("K"));
     }
 
+    // G4OLD (England, first in both grids) and K1ABC chosen in the current
+    // log's view and the all-logs one, the window open and K1ABC's row
+    // clicked; K1ABC's id.
+    qint64 openOnTwoChoicesClickingTheSecond()
+    {
+        Qso old;
+        old.call = QStringLiteral("G4OLD");
+        old.dxcc = 223;
+        old.start = QStringLiteral("2019-01-01T10:00:00Z");
+        const qint64 g = f.addContact(old);
+        const qint64 k = f.addContact(Qso{});
+        for (const qint32 slot : {70010, 70011})
+            for (const qint64 id : {g, k})
+                f.addLink({slot, id});
+        open();
+        const QModelIndex cell = model()->index(rowOf(QStringLiteral("K")), 0);
+        grid1()->scrollTo(cell);
+        QTest::mouseClick(grid1()->viewport(), Qt::LeftButton, {},
+                          grid1()->visualRect(cell).center());
+        EXPECT_EQ(grid1()->currentIndex().row(), cell.row());
+        EXPECT_EQ(form->award().selectedCallLink(), k);
+        return k;
+    }
+
     bool waitIdle()
     {
         // Work the showing or a change queued has started first.
@@ -1976,4 +2000,48 @@ TEST(Form70, ADateStillBeingTypedIsStoredWithTheChoices)
                   QStringLiteral("2026-12-01"));
         EXPECT_TRUE(w.messages.isEmpty()) << w.messages.join('|').toStdString();
     }
+}
+
+// The contact the operator clicked stays the grid's current row across the
+// window's own rebuilds, and the log view opens on it.
+TEST(Form70Road, TheClickedContactStaysCurrentAcrossRebuildsAndTheLogView)
+{
+    const struct Road
+    {
+        const char *name;
+        std::function<void(WindowFixture &)> take;
+    } roads[] = {
+        {"Refresh from the menu", [](WindowFixture &w) { w.run("mnuRefresh"); }},
+        {"Use All Logs from the menu", [](WindowFixture &w) { w.run("mnuAllLogs"); }},
+        {"another category and back",
+         [](WindowFixture &w) {
+             w.choose(QStringLiteral("Phone"));
+             w.choose(QStringLiteral("Mixed"));
+         }},
+        {"the log view and back",
+         [](WindowFixture &w) {
+             w.choose(QStringLiteral("Log View (Submitted)"));
+             w.choose(QStringLiteral("Mixed"));
+         }},
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.name);
+        WindowFixture w;
+        const qint64 k = w.openOnTwoChoicesClickingTheSecond();
+        road.take(w);
+        EXPECT_EQ(w.grid1()->currentIndex().row(), w.rowOf(QStringLiteral("K")));
+        EXPECT_EQ(w.form->award().selectedCallLink(), k);
+    }
+}
+
+TEST(Form70Road, TheLogViewOpensOnTheClickedContact)
+{
+    WindowFixture w;
+    const qint64 k = w.openOnTwoChoicesClickingTheSecond();
+    w.choose(QStringLiteral("Log View (Submitted)"));
+    const LogViewModel *log = w.form->award().logViewModel();
+    ASSERT_EQ(log->rowCount(), 2);
+    ASSERT_NE(log->rowOfCallLink(k), 0) << "the contact is not the view's first row";
+    EXPECT_EQ(w.grid2()->currentIndex().row(), log->rowOfCallLink(k));
+    EXPECT_EQ(w.form->award().selectedCallLink(), k);
 }

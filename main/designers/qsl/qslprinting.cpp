@@ -324,6 +324,8 @@ void CardPrintingService::ensurePage(Form28 &w)
                              ShowContactMenu(w, m_list->mapToGlobal(p));
                      });
     row->addWidget(m_list);
+    // The contacts may have been read before the page existed.
+    fillList();
     m_prt = new printing::PrintSurface(m_page);
     m_prt->setObjectName(QStringLiteral("prt"));
     m_prt->setPaperSize(CardPaperCode(w.prtPaperSize));
