@@ -471,6 +471,43 @@ TEST(Voip, TakenMediaPortsGiveTheNextFreeOne)
     EXPECT_TRUE(f.messages.isEmpty()) << f.messages.join('\n').toStdString();
 }
 
+// Every media port taken: the set-up tells it once, and the announcement
+// timer's calls place nothing and tell nothing again.
+TEST(Voip, AnnouncementCallsWaitForALineThatOpened)
+{
+    std::vector<std::unique_ptr<QUdpSocket>> held;
+    const auto holdMediaPorts = [&held] {
+        for (quint16 p = 7000; p <= 9000; p += 2) {
+            auto socket = std::make_unique<QUdpSocket>();
+            if (socket->bind(QHostAddress::LocalHost, p, QAbstractSocket::DontShareAddress))
+                held.push_back(std::move(socket));
+        }
+    };
+    // A port another test held may come free in between: the line then
+    // opens there, and the next try holds that one too.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        holdMediaPorts();
+        VoipFixture f;
+        f.g.Settings->save("Settings", "VoIPPort", FreePort());
+        f.link->startAndRegister("1234", "", "");
+        ASSERT_TRUE(f.link->agent()->running());
+        if (f.link->agent()->lineUsable())
+            continue;
+        EXPECT_EQ(f.messages.filter("Unable to open VoIP RTP").size(), 1)
+            << f.messages.join('\n').toStdString();
+        f.messages.clear();
+        velorin::testing::TraceCapture trace;
+        f.link->VoIPCallMobile();
+        f.link->VoIPCallMobile();
+        EXPECT_TRUE(f.messages.isEmpty()) << f.messages.join('\n').toStdString();
+        EXPECT_FALSE(f.link->lineBusy());
+        EXPECT_FALSE(f.link->announceCall());
+        EXPECT_TRUE(trace.linesStartingWith({QLatin1String("VoIP called:")}).isEmpty());
+        return;
+    }
+    FAIL() << "a media port stayed free";
+}
+
 TEST(Voip, RemoteStationRegistersTwoAbove)
 {
     VoipFixture f;

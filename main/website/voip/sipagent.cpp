@@ -472,12 +472,14 @@ bool SipAgent::openLine(int line, quint16 mediaPort)
         return false;
     }
     if (!m_n->nua) {
+        m_lineOpen = false;
         m_error = LineNotOpen;
         return false;
     }
     // The media port stands on the address the agent listens on, and moves with it.
     if ((m_audio->port() == 0 || m_audio->address() != m_bound) &&
         !m_audio->bind(m_bound, mediaPort)) {
+        m_lineOpen = false;
         m_error = PortTaken;
         return false;
     }
@@ -731,6 +733,11 @@ void SipAgent::hangUp()
 bool SipAgent::lineBusy() const
 {
     return m_n->call != nullptr;
+}
+
+bool SipAgent::lineUsable() const
+{
+    return m_n->nua && m_lineOpen && !m_n->call;
 }
 
 bool SipAgent::switchLine(int which, bool on)

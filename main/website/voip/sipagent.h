@@ -80,6 +80,8 @@ public:
     bool answer(int inDevice, int outDevice);
     void hangUp();
     bool lineBusy() const;
+    // Line 0 is open and free: a call can be placed on it.
+    bool lineUsable() const;
     // Switch 1 mutes what goes to the far end, switch 2 what comes from it;
     // false (NotInVoiceSession) while no call is on the line.
     bool switchLine(int which, bool on);

@@ -388,7 +388,9 @@ void VoipLink::dialTarget(const QString &target, int in, int out, bool announce)
 
 void VoipLink::VoIPCallMobile()
 {
-    if (!m_g.Live.voipEnabled() || m_agent->lineBusy() || !m_agent->running())
+    // A line that did not open takes no call: the set-up said so once, the
+    // announcement timer must not say it again on every pass.
+    if (!m_g.Live.voipEnabled() || !m_agent->lineUsable())
         return;
     // No number, no neighbour to dial. The announcement calls come again
     // and again: the operator is told once for the account.
