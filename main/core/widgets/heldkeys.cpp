@@ -20,6 +20,16 @@ bool TakesLines(const QWidget *w)
     return false;
 }
 
+// Alt with a letter or digit: a control's access key (a button's underlined
+// letter) or a menu's.
+bool IsAccessKey(const QKeyEvent &key)
+{
+    const Qt::KeyboardModifiers m = key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const int k = key.key();
+    return m == Qt::AltModifier &&
+           ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9));
+}
+
 } // namespace
 
 HeldKeyGuard::HeldKeyGuard()
@@ -43,6 +53,14 @@ bool HeldKeyGuard::eventFilter(QObject *watched, QEvent *event)
         !watched->isWidgetType())
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);
+    // A held access key clicks its button once: Qt clicks again at each
+    // repeat (transmit asked for, then taken back).
+    if (IsAccessKey(*key)) {
+        if (!key->isAutoRepeat())
+            return false;
+        event->accept();
+        return true;
+    }
     const int k = key->key();
     if (k != Qt::Key_Return && k != Qt::Key_Enter && k != Qt::Key_Escape)
         return false;

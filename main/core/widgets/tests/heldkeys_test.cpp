@@ -142,3 +142,44 @@ TEST(HeldKeyGuard, AReturnHeldWhereItWentDownActsOnceButInABoxOfLines)
     }
     EXPECT_EQ(plain->toPlainText(), QStringLiteral("\n\n\n\n"));
 }
+
+// A held Alt with a button's underlined letter clicks the button once, in a
+// dialog as in a plain window, whatever control has the focus.
+TEST(HeldKeyGuard, AHeldAccessKeyClicksItsButtonOnce)
+{
+    const velorin::HeldKeyGuard heldKeys;
+    struct Case
+    {
+        const char *name;
+        bool dialog;
+        bool focusOnBox;
+    } cases[] = {{"a dialog, focus on a box", true, true},
+                 {"a plain window, focus on a box", false, true},
+                 {"a plain window, focus on the button", false, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> window =
+            c.dialog ? std::make_unique<QDialog>() : std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(window.get());
+        auto *line = new QLineEdit;
+        auto *tx = new QPushButton(QStringLiteral("T&X"));
+        layout->addWidget(line);
+        layout->addWidget(tx);
+        int clicks = 0;
+        QObject::connect(tx, &QPushButton::clicked, [&clicks] { ++clicks; });
+        ASSERT_TRUE(Activate(*window));
+        QWidget *at = c.focusOnBox ? static_cast<QWidget *>(line) : tx;
+        at->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([at] { return QApplication::focusWidget() == at; }));
+        QTest::simulateEvent(at, true, Qt::Key_X, Qt::AltModifier, QString(), false);
+        ASSERT_TRUE(QTest::qWaitFor([&clicks] { return clicks == 1; }));
+        ASSERT_FALSE(tx->isDown());
+        velorin::testing::RepeatHeldKey(at, Qt::Key_X, Qt::AltModifier);
+        // Qt presses the button down at once when a click of it starts.
+        EXPECT_FALSE(tx->isDown());
+        QTest::simulateEvent(at, false, Qt::Key_X, Qt::AltModifier, QString(), false);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(clicks, 1);
+        EXPECT_TRUE(line->text().isEmpty());
+    }
+}

@@ -24,6 +24,7 @@
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
+#include "main/core/widgets/heldkeys.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/tests/dbtestutil.h"
@@ -226,6 +227,41 @@ TEST(RttyWindow, AMacroGoesOutExpandedInCapitalsAndKeys)
     EXPECT_EQ(f.handed(), QByteArray(" TU"));
     EXPECT_TRUE(f.peer.callsOf(QStringLiteral("main.tx")).isEmpty());
     EXPECT_EQ(tx->text(), QStringLiteral("Req"));
+}
+
+// Alt+X held down asks for transmit once: its repeats, still coming when
+// the engine has gone over to transmit, do not ask for receive (the radio
+// let go).
+TEST(RttyWindow, AHeldAltXAsksForTransmitOnce)
+{
+    const velorin::HeldKeyGuard heldKeys; // as the program runs
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    f.pttCalls.clear();
+    auto *tx = f.child<QPushButton>("Btn1Tx");
+    auto *text1 = f.child<QTextEdit>("Text1");
+    QApplication::setActiveWindow(f.w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.w.get()));
+    text1->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([text1] { return QApplication::focusWidget() == text1; }));
+    QTest::simulateEvent(text1, true, Qt::Key_X, Qt::AltModifier, QString(), false);
+    ASSERT_TRUE(QTest::qWaitFor([&f] { return !f.pttCalls.isEmpty(); }));
+    ASSERT_FALSE(tx->isDown());
+    // The engine goes over to transmit while the key is still down: the
+    // caption is "T&X" again.
+    f.w->link().transmitState = 1;
+    f.w->CheckPTT();
+    ASSERT_EQ(tx->text(), QStringLiteral("T&X"));
+    for (int i = 0; i < 3; ++i) {
+        velorin::testing::RepeatHeldKey(text1, Qt::Key_X, Qt::AltModifier);
+        EXPECT_FALSE(tx->isDown()); // a click starts with the button down
+    }
+    QTest::simulateEvent(text1, false, Qt::Key_X, Qt::AltModifier, QString(), false);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.pttCalls, (QStringList{QStringLiteral("on"), QStringLiteral("on")}));
+    EXPECT_EQ(tx->text(), QStringLiteral("T&X"));
+    EXPECT_TRUE(tx->isChecked());
+    EXPECT_TRUE(text1->toPlainText().isEmpty());
 }
 
 TEST(RttyWindow, TypedTextGoesOutInCapitalsAsItIsTyped)
