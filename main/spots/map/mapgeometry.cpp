@@ -1,5 +1,6 @@
 #include "main/spots/map/mapgeometry.h"
 
+#include "main/core/conversions.h"
 #include "main/spots/map/greatcircle.h"
 
 #include <QLocale>
@@ -86,7 +87,8 @@ int MapGeometry::pointDistance(int x, int y, bool km) const
 {
     const double r = std::hypot(centreX - x, centreY - y);
     const int miles = int(std::floor(r * 25 / zoom));
-    return km ? int(std::floor(miles * 1.61)) : miles;
+    // Whole miles first: 10.9 miles are 16 km, not 17.
+    return km ? int(std::floor(MilesToKilometers(miles))) : miles;
 }
 
 QString GaugeSetupText(const MapGeometry &g)

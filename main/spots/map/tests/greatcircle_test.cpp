@@ -167,6 +167,19 @@ TEST(MapGeometry, PointBearingAndDistance)
     // 0.14 pixels short of a mile: truncated before the kilometres.
     EXPECT_EQ(g.pointDistance(220, 211, false), 78); // 1 px = 78.125 miles
     EXPECT_EQ(g.pointDistance(220, 211, true), int(78 * 1.61));
+    // 174.69 miles: 174 whole miles give 280 km, the unrounded distance 281.
+    EXPECT_EQ(g.pointDistance(222, 211, false), 174);
+    EXPECT_EQ(g.pointDistance(222, 211, true), 280);
+}
+
+TEST(MapGeometry, TheAntipodeLiesInsideTheRimFromScaleThirty)
+{
+    for (const int scale : {10, 29, 30, 100, 8181}) {
+        const MapGeometry g = MapGeometry::ForScale(scale, 40, -80);
+        const QPointF antipode = g.project(-40, 100);
+        const double fromCentre = std::hypot(antipode.x() - g.centreX, antipode.y() - g.centreY);
+        EXPECT_EQ(fromCentre < g.radius - 5, scale >= 30) << scale;
+    }
 }
 
 TEST(MapGeometry, GaugeSetupText)
