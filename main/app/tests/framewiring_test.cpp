@@ -699,8 +699,8 @@ TEST(FrameWiring, InstantWebPageTakesAStoredZeroEdgeAsTheDefaultPlace)
     }
 }
 
-// The main window's Select All takes the Instant Web Page's whole page
-// while its focus rests in the window's keyboard sink.
+// The main window's Select All, offered in the Edit menu, takes the Instant
+// Web Page's whole page while its focus rests in the window's keyboard sink.
 TEST(FrameWiring, SelectAllTakesTheInstantWebPage)
 {
     LoadedFrame f;
@@ -719,7 +719,14 @@ TEST(FrameWiring, SelectAllTakesTheInstantWebPage)
     f.window->mdiArea()->setActiveSubWindow(sub);
     auto *sink = page->findChild<QLineEdit *>(QStringLiteral("Text1"));
     sink->setFocus();
-    f.window->executeCommand(CommandId::SelectAll);
+    // Chosen from the Edit menu, which refreshes its states as it opens.
+    auto *edit = f.window->findChild<QMenu *>(QStringLiteral("mnuEdit"));
+    ASSERT_TRUE(edit);
+    QAction *selectAll = f.window->commandBars().action(CommandId::SelectAll);
+    ASSERT_TRUE(selectAll);
+    emit edit->aboutToShow();
+    ASSERT_TRUE(selectAll->isEnabled());
+    selectAll->trigger();
     // The engine's view reports its selection by name.
     const auto selected = [page] { return page->browser()->property("selectedText").toString(); };
     EXPECT_TRUE(QTest::qWaitFor(
@@ -727,6 +734,20 @@ TEST(FrameWiring, SelectAllTakesTheInstantWebPage)
         10000))
         << selected().toStdString();
     EXPECT_FALSE(sink->hasSelectedText());
+    // Copy, from the same menu, puts the selected page on the clipboard.
+    QApplication::clipboard()->clear();
+    QAction *copy = f.window->commandBars().action(57634);
+    ASSERT_TRUE(copy);
+    emit edit->aboutToShow();
+    ASSERT_TRUE(copy->isEnabled());
+    copy->trigger();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] {
+            return QApplication::clipboard()->text().contains(
+                QStringLiteral("Building Velorin Instant Web Page..."));
+        },
+        10000))
+        << QApplication::clipboard()->text().toStdString();
 }
 
 // Edit Paste, Copy and Undo in the QSL card and label designers work on the

@@ -277,12 +277,15 @@ void UpdateCommandState(int id, CommandControlState &c, const Globals &g,
     case 57642:
         // The terminals' and the Morse window's text boxes take Copy, Paste
         // and Select All as well (their handlers serve them); the WAS and WAC
-        // maps take Copy.
+        // maps take Copy; the Instant Web Page takes Copy and Select All of
+        // its page, the VelorinLive! window Select All.
         c.enabled = FormIs(in.activeForm,
                            {FormName::LogWindow, FormName::LogWindowOutside, FormName::Notepad,
                             FormName::InternetCluster, FormName::PacketCluster, FormName::MorseCode,
                             FormName::MorseCodeOutside}) ||
-                    (id == 57634 && FormIs(in.activeForm, {"Form50", "Form51"}));
+                    (id == 57634 && FormIs(in.activeForm, {"Form50", "Form51"})) ||
+                    (id != 57637 && FormIs(in.activeForm, {FormName::InstantWebPage})) ||
+                    (id == 57642 && FormIs(in.activeForm, {FormName::LiveWindow}));
         return;
     case 57635:
     case 57643:

@@ -229,6 +229,20 @@ TEST(CommandState, BandsAndActiveWindowCommands)
             EXPECT_TRUE(refreshed(id, g, terminal).enabled) << form << id;
         EXPECT_FALSE(refreshed(57636, g, terminal).enabled) << form;
     }
+    // The web windows take what their handlers serve: Select All of the
+    // page in both, Copy in the Instant Web Page; no Paste into a page.
+    const struct
+    {
+        const char *form;
+        bool copy, paste, selectAll;
+    } webWindows[] = {{"Form7", true, false, true}, {"Form20", false, false, true}};
+    for (const auto &w : webWindows) {
+        CommandStateInputs in;
+        in.activeForm = QLatin1String(w.form);
+        EXPECT_EQ(refreshed(57634, g, in).enabled, w.copy) << w.form;
+        EXPECT_EQ(refreshed(57637, g, in).enabled, w.paste) << w.form;
+        EXPECT_EQ(refreshed(57642, g, in).enabled, w.selectAll) << w.form;
+    }
     CommandStateInputs spots;
     spots.activeForm = QStringLiteral("Form76");
     EXPECT_TRUE(refreshed(1063, g, spots).enabled);
