@@ -750,8 +750,8 @@ TEST(FrameWiring, SelectAllTakesTheInstantWebPage)
         << QApplication::clipboard()->text().toStdString();
 }
 
-// Edit Paste, Copy and Undo in the QSL card and label designers work on the
-// card's canvas, never on the hidden print canvas beside it.
+// Edit Paste, Copy and Undo, offered in the Edit menu of the QSL card and
+// label designers, work on the card's canvas, never on the hidden print canvas beside it.
 TEST(FrameWiring, EditCommandsWorkOnTheDesignersCardCanvas)
 {
     LoadedFrame f;
@@ -759,6 +759,16 @@ TEST(FrameWiring, EditCommandsWorkOnTheDesignersCardCanvas)
     {
         const char *opener, *form;
     } cases[] = {{"OpenQslDesigner", "Form28"}, {"OpenLabelDesigner", "Form32"}};
+    // Chosen from the Edit menu, which refreshes its states as it opens.
+    auto *edit = f.window->findChild<QMenu *>(QStringLiteral("mnuEdit"));
+    ASSERT_TRUE(edit);
+    const auto choose = [&f, edit](int id) {
+        QAction *a = f.window->commandBars().action(id);
+        ASSERT_TRUE(a) << id;
+        emit edit->aboutToShow();
+        ASSERT_TRUE(a->isEnabled()) << id;
+        a->trigger();
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.form);
         ASSERT_TRUE(f.window->opener().open(QLatin1String(c.opener)));
@@ -776,16 +786,16 @@ TEST(FrameWiring, EditCommandsWorkOnTheDesignersCardCanvas)
         QImage picture(20, 10, QImage::Format_RGB32);
         picture.fill(Qt::red);
         QGuiApplication::clipboard()->setImage(picture);
-        f.window->executeCommand(57637);
+        choose(57637);
         ASSERT_EQ(card->ObjectCount(), cardObjects + 1);
         EXPECT_EQ(print->ObjectCount(), printObjects);
 
-        f.window->executeCommand(57634);
+        choose(57634);
         EXPECT_EQ(QGuiApplication::clipboard()->image().size(), card->RenderImage().size());
 
         const QString pasted = card->ObjectName(card->ObjectCount());
         ASSERT_TRUE(card->DeleteObject(pasted));
-        f.window->executeCommand(57643);
+        choose(57643);
         EXPECT_GT(card->ObjectIndex(pasted), 0);
         sub->widget()->setProperty("bDesignChanged", false);
         sub->close();
