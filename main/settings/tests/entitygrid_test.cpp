@@ -4,12 +4,12 @@
 #include "testsupport/doubleclick.h"
 #include "testsupport/headingclick.h"
 #include "testsupport/pdftools.h"
-#include <QPrinter>
 
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QTest>
