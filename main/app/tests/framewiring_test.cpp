@@ -699,8 +699,8 @@ TEST(FrameWiring, InstantWebPageTakesAStoredZeroEdgeAsTheDefaultPlace)
     }
 }
 
-// The main window's Select All takes the Instant Web Page's whole page
-// while its focus rests in the window's keyboard sink.
+// The main window's Select All, offered in the Edit menu, takes the Instant
+// Web Page's whole page while its focus rests in the window's keyboard sink.
 TEST(FrameWiring, SelectAllTakesTheInstantWebPage)
 {
     LoadedFrame f;
@@ -719,7 +719,14 @@ TEST(FrameWiring, SelectAllTakesTheInstantWebPage)
     f.window->mdiArea()->setActiveSubWindow(sub);
     auto *sink = page->findChild<QLineEdit *>(QStringLiteral("Text1"));
     sink->setFocus();
-    f.window->executeCommand(CommandId::SelectAll);
+    // Chosen from the Edit menu, which refreshes its states as it opens.
+    auto *edit = f.window->findChild<QMenu *>(QStringLiteral("mnuEdit"));
+    ASSERT_TRUE(edit);
+    QAction *selectAll = f.window->commandBars().action(CommandId::SelectAll);
+    ASSERT_TRUE(selectAll);
+    emit edit->aboutToShow();
+    ASSERT_TRUE(selectAll->isEnabled());
+    selectAll->trigger();
     // The engine's view reports its selection by name.
     const auto selected = [page] { return page->browser()->property("selectedText").toString(); };
     EXPECT_TRUE(QTest::qWaitFor(
@@ -727,10 +734,24 @@ TEST(FrameWiring, SelectAllTakesTheInstantWebPage)
         10000))
         << selected().toStdString();
     EXPECT_FALSE(sink->hasSelectedText());
+    // Copy, from the same menu, puts the selected page on the clipboard.
+    QApplication::clipboard()->clear();
+    QAction *copy = f.window->commandBars().action(57634);
+    ASSERT_TRUE(copy);
+    emit edit->aboutToShow();
+    ASSERT_TRUE(copy->isEnabled());
+    copy->trigger();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] {
+            return QApplication::clipboard()->text().contains(
+                QStringLiteral("Building Velorin Instant Web Page..."));
+        },
+        10000))
+        << QApplication::clipboard()->text().toStdString();
 }
 
-// Edit Paste, Copy and Undo in the QSL card and label designers work on the
-// card's canvas, never on the hidden print canvas beside it.
+// Edit Paste, Copy and Undo, offered in the Edit menu of the QSL card and
+// label designers, work on the card's canvas, never on the hidden print canvas beside it.
 TEST(FrameWiring, EditCommandsWorkOnTheDesignersCardCanvas)
 {
     LoadedFrame f;
@@ -738,6 +759,16 @@ TEST(FrameWiring, EditCommandsWorkOnTheDesignersCardCanvas)
     {
         const char *opener, *form;
     } cases[] = {{"OpenQslDesigner", "Form28"}, {"OpenLabelDesigner", "Form32"}};
+    // Chosen from the Edit menu, which refreshes its states as it opens.
+    auto *edit = f.window->findChild<QMenu *>(QStringLiteral("mnuEdit"));
+    ASSERT_TRUE(edit);
+    const auto choose = [&f, edit](int id) {
+        QAction *a = f.window->commandBars().action(id);
+        ASSERT_TRUE(a) << id;
+        emit edit->aboutToShow();
+        ASSERT_TRUE(a->isEnabled()) << id;
+        a->trigger();
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.form);
         ASSERT_TRUE(f.window->opener().open(QLatin1String(c.opener)));
@@ -755,16 +786,16 @@ TEST(FrameWiring, EditCommandsWorkOnTheDesignersCardCanvas)
         QImage picture(20, 10, QImage::Format_RGB32);
         picture.fill(Qt::red);
         QGuiApplication::clipboard()->setImage(picture);
-        f.window->executeCommand(57637);
+        choose(57637);
         ASSERT_EQ(card->ObjectCount(), cardObjects + 1);
         EXPECT_EQ(print->ObjectCount(), printObjects);
 
-        f.window->executeCommand(57634);
+        choose(57634);
         EXPECT_EQ(QGuiApplication::clipboard()->image().size(), card->RenderImage().size());
 
         const QString pasted = card->ObjectName(card->ObjectCount());
         ASSERT_TRUE(card->DeleteObject(pasted));
-        f.window->executeCommand(57643);
+        choose(57643);
         EXPECT_GT(card->ObjectIndex(pasted), 0);
         sub->widget()->setProperty("bDesignChanged", false);
         sub->close();

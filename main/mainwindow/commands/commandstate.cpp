@@ -14,6 +14,15 @@ namespace velorin {
 
 namespace {
 
+// The windows whose text boxes the Edit commands serve: the log window, the
+// Notepad, the terminals and the Morse window.
+bool IsTextEditForm(const QString &form)
+{
+    return FormIs(form, {FormName::LogWindow, FormName::LogWindowOutside, FormName::Notepad,
+                         FormName::InternetCluster, FormName::PacketCluster, FormName::MorseCode,
+                         FormName::MorseCodeOutside});
+}
+
 struct SplitWindow
 {
     int id;
@@ -273,19 +282,28 @@ void UpdateCommandState(int id, CommandControlState &c, const Globals &g,
                            {FormName::QslDesigner, FormName::LogDesigner, FormName::LabelDesigner});
         return;
     case 57634:
+        // Copy: text, the Instant Web Page's page, a canvas.
+        c.enabled = IsTextEditForm(in.activeForm) ||
+                    FormIs(in.activeForm, {FormName::InstantWebPage}) ||
+                    CanvasEditApplies(id, in.activeForm, in.activeCaption);
+        return;
     case 57637:
+        // Paste: text, or a picture onto a designer's card.
+        c.enabled =
+            IsTextEditForm(in.activeForm) || CanvasEditApplies(id, in.activeForm, in.activeCaption);
+        return;
     case 57642:
-        // The terminals' and the Morse window's text boxes take Copy, Paste
-        // and Select All as well (their handlers serve them); the WAS and WAC
-        // maps take Copy.
+        // Select All: text, or the page of the two web windows.
+        c.enabled = IsTextEditForm(in.activeForm) ||
+                    FormIs(in.activeForm, {FormName::InstantWebPage, FormName::LiveWindow});
+        return;
+    case 57643:
+        // Undo: the log window's boxes, the Notepad, a designer's last cut.
         c.enabled = FormIs(in.activeForm,
-                           {FormName::LogWindow, FormName::LogWindowOutside, FormName::Notepad,
-                            FormName::InternetCluster, FormName::PacketCluster, FormName::MorseCode,
-                            FormName::MorseCodeOutside}) ||
-                    (id == 57634 && FormIs(in.activeForm, {"Form50", "Form51"}));
+                           {FormName::LogWindow, FormName::LogWindowOutside, FormName::Notepad}) ||
+                    CanvasEditApplies(id, in.activeForm, in.activeCaption);
         return;
     case 57635:
-    case 57643:
         c.enabled = FormIs(in.activeForm,
                            {FormName::LogWindow, FormName::LogWindowOutside, FormName::Notepad});
         return;

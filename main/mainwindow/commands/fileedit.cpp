@@ -315,6 +315,31 @@ bool FileCommandApplies(int id, const QString &n, const QString &caption)
     }
 }
 
+bool CanvasEditApplies(int id, const QString &n, const QString &caption)
+{
+    const auto says = [&caption](const char *text) {
+        return caption.contains(QLatin1String(text));
+    };
+    // By caption, as the commands find their canvas: a designer's print
+    // preview has none.
+    const bool designer = (n == QLatin1String(FormName::QslDesigner) && says("QSL Card Design")) ||
+                          (n == QLatin1String(FormName::LabelDesigner) && says("Label Design"));
+    switch (id) {
+    case 57634:
+        return designer ||
+               (FormIs(n, {FormName::DXTracker, FormName::DXTrackerOutside}) &&
+                says("DX Tracker")) ||
+               (FormIs(n, {FormName::Map, FormName::MapOutside}) && says("Great Circle Map")) ||
+               (n == QLatin1String("Form50") && caption == QLatin1String("WAS")) ||
+               (n == QLatin1String("Form51") && caption == QLatin1String("WAC"));
+    case 57637:
+    case 57643:
+        return designer;
+    default:
+        return false;
+    }
+}
+
 QTime FileEditPorts::now() const
 {
     return QTime::currentTime();

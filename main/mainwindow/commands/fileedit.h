@@ -45,4 +45,9 @@ void RunPrintSetup(const FileEditPorts &ports);
 // caption; the commands are greyed while not.
 bool FileCommandApplies(int id, const QString &formName, const QString &caption);
 
+// Whether Copy (57634), Paste (57637) or Undo (57643) has a canvas to act on
+// in the window of that form name and caption (a designer's card, the DX
+// Tracker, a map); the text windows are the command state's.
+bool CanvasEditApplies(int id, const QString &formName, const QString &caption);
+
 } // namespace velorin

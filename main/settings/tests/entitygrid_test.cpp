@@ -3,11 +3,13 @@
 #include "main/settings/tests/fixture.h"
 #include "testsupport/doubleclick.h"
 #include "testsupport/headingclick.h"
+#include "testsupport/pdftools.h"
 
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QTest>
@@ -202,5 +204,81 @@ TEST(EntityGrid, OnlyTheLeftButtonsDoubleClickOpensTheEditor)
         editorOpened = 0;
         velorin::testing::DoubleClick(grid->viewport(), button, at);
         EXPECT_EQ(editorOpened, opens) << button;
+    }
+}
+
+// The print covers every row, or only the rows chosen when the operator
+// chose more than one; every page repeats the headings and carries the
+// title, its number and the date at its foot.
+TEST(EntityGrid, ThePrintCoversTheChosenRowsWithHeadingsOnEveryPage)
+{
+    if (!velorin::testing::HavePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    velorin::testing::TempFolder dir;
+    velorin::Globals g;
+    g.BandPlanDb = QStringLiteral(VELORIN_BANDPLAN_DB);
+    Form53 w(g);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTableView *grid = w.grid();
+    const QAbstractItemModel *model = grid->model();
+    ASSERT_GT(model->rowCount(), 100);
+    const auto prefix = [model](int row) { return model->index(row, 1).data().toString(); };
+    ASSERT_NE(prefix(0), prefix(1));
+    ASSERT_NE(prefix(1), prefix(2));
+    const auto at = [grid](int row) {
+        return grid->visualRect(grid->model()->index(row, 1)).center();
+    };
+    // Pages as the preview draws them: its printer's own resolution.
+    const auto printed = [&](const char *name) {
+        const QString pdf = dir.file(QLatin1String(name));
+        {
+            QPrinter printer;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            w.printRows(printer);
+        }
+        QMap<int, QStringList> pages;
+        for (const auto &word : velorin::testing::ReadPdfWords(pdf))
+            pages[word.page] << word.text;
+        return pages;
+    };
+    const struct
+    {
+        const char *what;
+        QList<int> clicked; // the first alone, the others with Ctrl
+        bool allRows;
+    } cases[] = {{"nothing chosen", {}, true},
+                 {"one row chosen", {1}, true},
+                 {"two rows chosen", {0, 2}, false}};
+    int allPages = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->clearSelection();
+        for (int i = 0; i < c.clicked.size(); ++i)
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton,
+                              i == 0 ? Qt::NoModifier : Qt::ControlModifier, at(c.clicked[i]));
+        ASSERT_EQ(grid->selectionModel()->selectedRows().size(), c.clicked.size());
+        const QMap<int, QStringList> pages = printed("grid.pdf");
+        ASSERT_FALSE(pages.isEmpty());
+        if (c.allRows) {
+            EXPECT_GT(pages.size(), 1);
+            if (allPages)
+                EXPECT_EQ(pages.size(), allPages);
+            allPages = int(pages.size());
+        } else {
+            EXPECT_EQ(pages.size(), 1);
+        }
+        for (auto page = pages.begin(); page != pages.end(); ++page) {
+            const QStringList &words = page.value();
+            EXPECT_TRUE(words.contains(QStringLiteral("Longitude"))) << page.key();
+            EXPECT_TRUE(words.contains(QStringLiteral("Grid"))) << page.key();
+            EXPECT_TRUE(words.contains(QString::number(page.key()))) << page.key();
+        }
+        const QStringList first = pages.first();
+        EXPECT_EQ(first.first(), QStringLiteral("Velorin"));
+        EXPECT_TRUE(first.contains(prefix(0)));
+        EXPECT_TRUE(first.contains(prefix(2)));
+        EXPECT_EQ(first.contains(prefix(1)), c.allRows);
     }
 }

@@ -229,6 +229,38 @@ TEST(CommandState, BandsAndActiveWindowCommands)
             EXPECT_TRUE(refreshed(id, g, terminal).enabled) << form << id;
         EXPECT_FALSE(refreshed(57636, g, terminal).enabled) << form;
     }
+    // Copy, Paste, Select All and Undo are offered wherever their handlers
+    // act: a web page, a designer's card (not its print preview), the DX
+    // Tracker, the maps.
+    const struct
+    {
+        const char *form, *caption;
+        bool copy, paste, selectAll, undo;
+    } windows[] = {
+        {"Form7", "Instant Web Page", true, false, true, false},
+        {"Form20", "VelorinLive!", false, false, true, false},
+        {"Form28", "QSL Card Designer (Template a.qtt)", true, true, false, true},
+        {"Form28", "QSL Card Print Preview", false, false, false, false},
+        {"Form32", "Label Designer", true, true, false, true},
+        {"Form32", "Label Print Preview", false, false, false, false},
+        {"Form57", "DX Tracker", true, false, false, false},
+        {"Form78", "DX Tracker (20m)", true, false, false, false},
+        {"Form8", "Great Circle Map", true, false, false, false},
+        {"Form84", "Great Circle Map", true, false, false, false},
+        {"Form50", "WAS", true, false, false, false},
+        {"Form51", "WAC", true, false, false, false},
+        {"Form30", "Log Designer", false, false, false, false},
+    };
+    for (const auto &w : windows) {
+        CommandStateInputs in;
+        in.activeForm = QLatin1String(w.form);
+        in.activeCaption = QLatin1String(w.caption);
+        EXPECT_EQ(refreshed(57634, g, in).enabled, w.copy) << w.caption;
+        EXPECT_EQ(refreshed(57637, g, in).enabled, w.paste) << w.caption;
+        EXPECT_EQ(refreshed(57642, g, in).enabled, w.selectAll) << w.caption;
+        EXPECT_EQ(refreshed(57643, g, in).enabled, w.undo) << w.caption;
+        EXPECT_FALSE(refreshed(57635, g, in).enabled) << w.caption;
+    }
     CommandStateInputs spots;
     spots.activeForm = QStringLiteral("Form76");
     EXPECT_TRUE(refreshed(1063, g, spots).enabled);
