@@ -1035,3 +1035,40 @@ TEST(Form49, AMessageOfItsActivationIsShownOnceStandingFree)
     EXPECT_EQ(s.informed, QStringList{velorin::NoLogsSelectedMessage()});
     EXPECT_EQ(w.currentEntity(), 223);
 }
+
+// The window activated with a focus call whose entity is not in the list,
+// or an unknown one, while the list has no current row: the focus arriving
+// moves none into it, so the operator's focus call stays.
+TEST(Form49, ActivationWithoutAListedEntityKeepsTheFocusCall)
+{
+    const struct
+    {
+        const char *name;
+        QString focusCall;
+    } cases[] = {
+        {"an unknown call", QStringLiteral("ZZ9ZZ")},
+        {"an entity missing from the list", QStringLiteral("XX1XX")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EntityWindowSetup s;
+        s.g.MyCall = QStringLiteral("ZZ0ZZ");
+        s.entities.insert(QStringLiteral("XX1XX"), 999);
+        s.names.insert(999, QStringLiteral("Nowhere Land"));
+        Form49 w(s.g, s.services());
+        ASSERT_TRUE(s.shownActive(w));
+        QTableView *grid = w.entityList();
+        ASSERT_FALSE(grid->currentIndex().isValid());
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isActiveWindow(); }, 5000));
+
+        s.g.focus().setCall(c.focusCall);
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.isActiveWindow() && grid->hasFocus(); }, 5000));
+        EXPECT_FALSE(grid->currentIndex().isValid());
+        EXPECT_EQ(s.g.focus().call(), c.focusCall);
+        EXPECT_EQ(w.callBox()->text(), c.focusCall);
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/logbook/logoperations.h"
 #include "main/spots/manager/awardspanel.h"
 #include "main/spots/manager/dxpanelspots.h"
@@ -146,6 +147,10 @@ void Form6::RefreshData1()
     // The requery returns to the spot that was current.
     if (!key.isEmpty())
         selectRow(m_model->findRow(QStringLiteral("index"), key));
+    // A list left without a chosen spot stays so when the grid takes the
+    // keyboard: AutoTune would tune the first spot as if the operator had.
+    if (currentRow() < 0)
+        ClearCurrentEntry(m_grid);
     if (m_model->rowCount() == 0 || currentRow() < 0)
         rowChanged();
     emit listRefreshed();

@@ -196,6 +196,39 @@ TEST_F(GridFocusTest, TheGridTakesTheFocusOnlyWhileTheOperatorIsInTheSpotManager
     EXPECT_EQ(spot, 5);
 }
 
+// Spots arriving into an empty list while the operator is in the spot
+// manager, its keyboard elsewhere in the window: the grid taking the focus
+// back chooses no spot, so AutoTune tunes nothing and nothing is spoken.
+TEST_F(GridFocusTest, TheFocusReturningToANewListChoosesNoSpot)
+{
+    g.SpotManager.setAutoTune(true);
+    g.Sound.setSpeechAvailable(true);
+    g.Voice.VoiceSpotManager = true;
+    Form6 &f = openInFrame(servicesWithIntake());
+    activate(frame.get());
+    area->setActiveSubWindow(managerSub);
+    ASSERT_EQ(f.model()->rowCount(), 0);
+    f.grid()->clearFocus();
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
+    addSpot(QStringLiteral("DL1XX"), 702500, QStringLiteral("cq"));
+    f.RefreshSpotGrid();
+    ASSERT_EQ(f.model()->rowCount(), 2);
+    calls.clear();
+    spoken.clear();
+    f.ReturnFocusToGrid();
+    ASSERT_TRUE(f.grid()->hasFocus());
+    EXPECT_FALSE(f.grid()->currentIndex().isValid());
+    EXPECT_TRUE(calls.filter(QStringLiteral("SetFrequencyDirect")).isEmpty())
+        << calls.join(", ").toStdString();
+    EXPECT_TRUE(spoken.isEmpty()) << spoken.join(", ").toStdString();
+    // The operator's own key still chooses, tunes and speaks.
+    QTest::keyClick(f.grid(), Qt::Key_Down);
+    EXPECT_TRUE(f.grid()->currentIndex().isValid());
+    EXPECT_FALSE(calls.filter(QStringLiteral("SetFrequencyDirect")).isEmpty())
+        << calls.join(", ").toStdString();
+    EXPECT_FALSE(spoken.isEmpty());
+}
+
 // The rotor commands turn the rotor through the station's rotor rules: only
 // with a rotor set up or a remote station, the map told to follow, the
 // bearing spoken; the DX heading is the short path's in both cases.
