@@ -2526,3 +2526,35 @@ TEST_F(LogGridTest, ARightClickOnARowLeavesTheTypedCall)
     EXPECT_EQ(view->palette().color(QPalette::Highlight),
               QApplication::palette().color(QPalette::Highlight));
 }
+
+// A key of Find QSO held down, in the grid or in the call box, asks once when
+// it is let go: while the grid shows one call's contacts that is one refusal,
+// not one for each repeat the window system sends.
+TEST_F(LogGridTest, AHeldFindKeyRefusesOnceOutsideAllContacts)
+{
+    const struct
+    {
+        const char *name;
+        bool inGrid;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    } cases[] = {{"Ctrl+F in the grid", true, Qt::Key_F, Qt::ControlModifier},
+                 {"Alt+I in the grid", true, Qt::Key_I, Qt::AltModifier},
+                 {"Ctrl+F in the call box", false, Qt::Key_F, Qt::ControlModifier},
+                 {"Alt+I in the call box", false, Qt::Key_I, Qt::AltModifier}};
+    ASSERT_NO_FATAL_FAILURE(openOnFourContacts());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QApplication::setActiveWindow(window.get());
+    logView.setAllContacts(false);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        QWidget *target = c.inGrid ? static_cast<QWidget *>(grid().view())
+                                   : window->entryBox(QStringLiteral("Calltext"));
+        target->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == target; }));
+        velorin::testing::HoldKey(target, c.key, c.mods, 3);
+        EXPECT_EQ(boxes, QStringList{"Please select All Contacts before searching."});
+    }
+}

@@ -30,6 +30,7 @@
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
+#include "main/core/widgets/heldkeys.h"
 #include "main/core/widgets/itemchoice.h"
 #include "main/logbook/logbookschema.h"
 #include "main/radio/config/advanceddialogs.h"
@@ -40,6 +41,7 @@
 #include "testsupport/combolist.h"
 #include "testsupport/doubleclick.h"
 #include "testsupport/focusedkey.h"
+#include "testsupport/heldkey.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/othercellbuttons.h"
 #include "testsupport/tempfolder.h"
@@ -2213,4 +2215,38 @@ TEST(Form61, APressThatARefusedRotorPortInterruptsDoesNotPressOk)
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&w] { return !w->isVisible(); }, 5000));
     EXPECT_EQ(saves, 1);
+}
+
+// OK on a folder that is not there, by Return in the path box or a click,
+// warns in the program's box (a repeat of a Return still held leaves it
+// open), keeps the dialog and the stored folder, and gives the path box the
+// focus again.
+TEST(Dialog23, OkOnAMissingFolderWarnsAndGivesThePathBoxTheFocus)
+{
+    const velorin::HeldKeyGuard heldKeys; // as the program runs
+    const velorin::testing::TempFolder folder;
+    for (const bool byReturn : {true, false}) {
+        SCOPED_TRACE(byReturn ? "Return" : "click");
+        QString path = QStringLiteral("c:\\pegasus");
+        Dialog23 dialog(path, {});
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("Text1"));
+        box->setText(folder.file(QStringLiteral("no-such-folder")));
+        box->setFocus();
+        velorin::testing::HeldReturnBox warning(QMessageBox::Ok);
+        if (byReturn)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("OKButton")),
+                              Qt::LeftButton);
+        EXPECT_TRUE(warning.answered());
+        EXPECT_EQ(warning.told, QStringLiteral("Path not found."));
+        if (byReturn)
+            EXPECT_TRUE(warning.stayed);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.focusWidget(), box);
+        EXPECT_EQ(path, QStringLiteral("c:\\pegasus"));
+    }
 }
