@@ -613,6 +613,13 @@ void DesignerForm::pasteFromClipboard()
 
 void DesignerForm::setCaption(const QString &caption)
 {
+    m_inPreview = false;
+    SetDesignerTitle(this, caption);
+}
+
+void DesignerForm::setPreviewCaption(const QString &caption)
+{
+    m_inPreview = true;
     SetDesignerTitle(this, caption);
 }
 

@@ -82,6 +82,7 @@ class DesignerForm : public QWidget,
     Q_OBJECT
     Q_PROPERTY(bool bJustCut MEMBER bJustCut)
     Q_PROPERTY(bool bDesignChanged MEMBER bDesignChanged)
+    Q_PROPERTY(bool inPreview READ inPreview)
 
 public:
     ~DesignerForm() override;
@@ -125,7 +126,11 @@ public:
     void notice(const QString &text, int icon);
     int ask(const QString &text, int icon, int buttons);
     int askTitled(const QString &title, const QString &text, int icon, int buttons);
+    // The design view's caption, and the print preview's: the view is kept
+    // apart from the caption, which carries the template's name.
     void setCaption(const QString &caption);
+    void setPreviewCaption(const QString &caption);
+    bool inPreview() const { return m_inPreview; }
     // The enlarged copy for preview and print, kept as temp.bmp in the data
     // folder; false, told with `icon`, when no such file is there after it.
     bool keepPrintPicture(const QImage &picture, int icon);
@@ -402,6 +407,7 @@ private:
     };
     DesignerTraits m_traits;
     bool m_waitCursor = false;
+    bool m_inPreview = false;
     int m_pointer = 0;
 };
 

@@ -175,7 +175,7 @@ void Form32::buildControls()
     });
     DBList1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBList1, &QWidget::customContextMenuRequested, this, [this] {
-        if (windowTitle().contains(QLatin1String("Preview")))
+        if (inPreview())
             ActiveBar2->popupAt(QStringLiteral("RightMouse"), QCursor::pos());
     });
 }
@@ -382,8 +382,7 @@ bool Form32::eventFilter(QObject *watched, QEvent *event)
     } else if (type == QEvent::MouseButtonPress && watched == Picture3) {
         // The right button alone, beside the label, offers the sheet menu.
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->buttons() == Qt::RightButton &&
-            !windowTitle().contains(QLatin1String("Preview")))
+        if (mouse->buttons() == Qt::RightButton && !inPreview())
             ActiveBar2->popupAt(QStringLiteral("RightMouse"), mouse->globalPosition().toPoint());
     } else if (type == QEvent::MouseButtonRelease) {
         // A drag ended beside the canvas still makes its object. A press on

@@ -46,14 +46,14 @@ void Form32::DesignerToolClick(const QString &id)
         LabelFilter.clear();
         LabelFilterValues.clear();
         ActiveBar2->setChecked(QStringLiteral("miFilter"), false);
-        if (windowTitle().contains(QLatin1String("Designer")))
+        if (!inPreview())
             m_selectedBeforePreview = Pic1->SelectedObject();
         ResetDrawTools();
         PreviewRequested = true;
         openLabelSource();
         m_printing->PrintPreview(*this);
         // A refused preview leaves the design as the operator had it.
-        if (windowTitle().contains(QLatin1String("Designer"))) {
+        if (!inPreview()) {
             restoreDesignSelection();
             ShowSelectedTextFonts();
         }
@@ -62,7 +62,7 @@ void Form32::DesignerToolClick(const QString &id)
 
 void Form32::SheetPopupOpen(const QString &band)
 {
-    if (band == QLatin1String("RightMouse") && !windowTitle().contains(QLatin1String("Designer"))) {
+    if (band == QLatin1String("RightMouse") && inPreview()) {
         ActiveBar2->setEnabled(QStringLiteral("puLabelSettings"), true);
         ActiveBar2->setEnabled(QStringLiteral("puReportGrid"), false);
         ActiveBar2->setEnabled(QStringLiteral("puOpen"), false);

@@ -59,7 +59,6 @@ namespace velorin::designers::labels {
 namespace {
 
 const QString MakerUrl = QStringLiteral("https://velorin.example.org");
-const QString DesignerMark = QStringLiteral("Designer");
 
 // `name`: the template's file name, or what a new design is called.
 void SetDesignerCaption(Form32 &w, const QString &name)
@@ -246,7 +245,7 @@ void LabelPrintingService::SizeLabelCanvas(Form32 &w)
     w.Picture5->paintSampleButtonFace();
     w.Pic1->SelectObject(QString());
     const QString caption = w.windowTitle();
-    const qsizetype at = caption.indexOf(QLatin1String("Avery Label"));
+    const qsizetype at = caption.lastIndexOf(QLatin1String("Avery Label"));
     w.setCaption(caption.left(at + 1 + 11) + QString::number(w.globals().Reports.AveryLabel()));
     w.Pic1->Redraw();
     // A report block added on the new stock takes its default place, not
@@ -295,7 +294,7 @@ bool LabelPrintingService::SaveQslScript(Form32 &w)
     m_error.clear();
     QString target = w.sTemplateFile;
     if (target.isEmpty() || !QFile::exists(target)) {
-        if (!w.windowTitle().contains(DesignerMark)) {
+        if (w.inPreview()) {
             m_error = QStringLiteral("Close the preview to save the label design.");
             return false;
         }
@@ -323,7 +322,7 @@ void LabelPrintingService::designTexts(Form32 &w)
 void LabelPrintingService::SaveAsQslScript(Form32 &w)
 {
     m_error.clear();
-    if (!w.windowTitle().contains(DesignerMark)) {
+    if (w.inPreview()) {
         savePreviewAs(w);
         return;
     }
@@ -824,7 +823,7 @@ void LabelPrintingService::PrintPreview(Form32 &w)
     // The preview's frame and page text show now: drawing the sheets runs in
     // one go, and without a paint here the window would change only after it.
     showView(w, true);
-    w.setCaption(QStringLiteral("Label Print Preview"));
+    w.setPreviewCaption(QStringLiteral("Label Print Preview"));
     if (QWidget *h = DesignerHost(&w); h && h->isVisible()) {
         if (w.PrintBand && w.PrintBand->layout())
             w.PrintBand->layout()->activate();
@@ -858,7 +857,7 @@ void LabelPrintingService::DoPrint(Form32 &w)
     }
     // From the design the labels are those of the log as it stands now (an
     // import since the designer opened counts); the preview prints what it shows.
-    if (w.windowTitle().contains(DesignerMark))
+    if (!w.inPreview())
         OpenQsoSource(w);
     if (m_contacts.isEmpty()) {
         w.notice(QStringLiteral("No log entries found."), QMessageBox::Warning);
@@ -884,7 +883,7 @@ void LabelPrintingService::DoPrint(Form32 &w)
     int choices = 0;
     if (hasReport) {
         choices |= PrintChoicePages;
-        if (!w.windowTitle().contains(DesignerMark))
+        if (w.inPreview())
             choices |= PrintChoiceCurrentSheet;
     }
     if (!m_dialogs->printDialog(printer, 1, maxPage, choices))

@@ -169,13 +169,13 @@ void Form32::labelSettings()
 {
     reportSettings(2);
     const qint16 stock = m_g.Reports.labelStock();
-    if (!windowTitle().contains(QLatin1String("Preview"))) {
+    if (!inPreview()) {
         if (stock != AppliedLabelStock)
             bDesignChanged = true;
         AppliedLabelStock = stock;
         iReportGrid = m_g.Reports.ReportGridFormat();
     }
-    if (windowTitle().contains(QLatin1String("Design")))
+    if (!inPreview())
         m_printing->SizeLabelCanvas(*this);
     else
         m_printing->PrintPreview(*this);

@@ -239,11 +239,11 @@ void Form30::buildControls()
             setFontButton(item->text());
     });
     connect(List3, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        if (!windowTitle().contains(QLatin1String("Preview")))
+        if (!inPreview())
             ActiveBar1->popupAt(QStringLiteral("RightMouse"), List3->mapToGlobal(at));
     });
     connect(DBList1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        if (windowTitle().contains(QLatin1String("Preview")))
+        if (inPreview())
             ActiveBar1->popupAt(QStringLiteral("RightMouse"), DBList1->mapToGlobal(at));
     });
     // A click on the current contact finds it again too. The row shown
@@ -369,7 +369,7 @@ void Form30::load()
         applyDefaultDesign();
     ActiveBar1->RecalcLayout();
     if (!m_s->sDesignName.isEmpty())
-        setWindowTitle(DesignerCaption + QLatin1Char(' ') + m_s->sDesignName);
+        showView(false);
 }
 
 void Form30::applyDefaultDesign()
@@ -440,7 +440,7 @@ void Form30::savePlacement()
         return;
     const int twips = 15;
     SettingsStore &s = *m_g.Settings;
-    const bool preview = !windowTitle().contains(QLatin1String("Log Designer"));
+    const bool preview = inPreview();
     const QRect r = preview && m_savedDesignPlace.isValid() ? m_savedDesignPlace : host->geometry();
     StoreSetting(s, QStringLiteral("LogDesignerLeft"), r.x() * twips);
     StoreSetting(s, QStringLiteral("LogDesignWindowState"), 0);
@@ -667,7 +667,7 @@ void Form30::PrintPreview()
     if (m_builder && m_builder->running())
         m_builder->cancel();
     Text2->hide();
-    setWindowTitle(PreviewCaption);
+    showView(true);
     prt->setPaperSize(prt1->PaperSize());
     if (ActiveBar1->isChecked(QStringLiteral("miNormal")))
         prt->setZoomMode(4);
@@ -777,7 +777,19 @@ bool Form30::building() const
 
 bool Form30::inPreview() const
 {
-    return windowTitle() == PreviewCaption;
+    return m_inPreview;
+}
+
+// The view is kept apart from the caption: the design's name is in that.
+void Form30::showView(bool preview)
+{
+    m_inPreview = preview;
+    if (preview)
+        setWindowTitle(PreviewCaption);
+    else
+        setWindowTitle(m_s->sDesignName.isEmpty()
+                           ? DesignerCaption
+                           : DesignerCaption + QLatin1Char(' ') + m_s->sDesignName);
 }
 
 QStringList Form30::contactCalls() const
@@ -852,9 +864,7 @@ void Form30::designerMode()
     m_g.Report.setUseSelection(false);
     prt1->show();
     ActiveBar1->RecalcLayout();
-    setWindowTitle(m_s->sDesignName.isEmpty()
-                       ? DesignerCaption
-                       : DesignerCaption + QLatin1Char(' ') + m_s->sDesignName);
+    showView(false);
     for (QWidget *w :
          std::initializer_list<QWidget *>{Text1, Label3, List3, Text2, Label4, Command1, Command2})
         w->show();
@@ -894,8 +904,8 @@ void Form30::toolClick(const QString &id)
 {
     if (!KnowsOrReportsTool(*this, *this, id))
         return;
-    printing::PrintSurface *shown = windowTitle().contains(QLatin1String("Designer")) ? prt1 : prt;
-    const bool preview = windowTitle().contains(QLatin1String("Previe"));
+    printing::PrintSurface *shown = inPreview() ? prt : prt1;
+    const bool preview = inPreview();
     if (id == QLatin1String("miLogSettings")) {
         reportSettings(3);
         if (preview)
@@ -990,7 +1000,7 @@ void Form30::SaveAsLog()
 
 Form30::Saving Form30::saveDesign()
 {
-    const bool preview = windowTitle().contains(QLatin1String("Preview"));
+    const bool preview = inPreview();
     const QString folder = m_g.DataPath + QStringLiteral("/logs");
     int filterIndex = 1;
     QString path;
@@ -1009,7 +1019,7 @@ Form30::Saving Form30::saveDesign()
 bool Form30::saveTo(const QString &chosen, int filterIndex)
 {
     QString path = chosen;
-    const bool preview = windowTitle().contains(QLatin1String("Preview"));
+    const bool preview = inPreview();
     if (preview) {
         if (filterIndex != 1 && filterIndex != 2)
             return false;
@@ -1042,7 +1052,7 @@ bool Form30::saveTo(const QString &chosen, int filterIndex)
     }
     m_g.Reports.setLogDefaultScript(path);
     m_s->sDesignName = QLatin1Char('(') + LogDesignName(path) + QLatin1Char(')');
-    setWindowTitle(DesignerCaption + QLatin1Char(' ') + m_s->sDesignName);
+    showView(false);
     m_s->bDesignChanged = false;
     return true;
 }
@@ -1078,7 +1088,7 @@ void Form30::finishOpening(const QString &path)
 void Form30::openDesign(const QString &path)
 {
     m_s->sDesignName = QLatin1Char('(') + LogDesignName(path) + QLatin1Char(')');
-    setWindowTitle(DesignerCaption + QLatin1Char(' ') + m_s->sDesignName);
+    showView(false);
     QFile file(path);
     if (!file.exists()) {
         tell(QStringLiteral("Design Script ") + path + QStringLiteral(" not found."),

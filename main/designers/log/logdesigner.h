@@ -96,6 +96,7 @@ class Form30 : public QWidget, public ToolDispatch
     Q_PROPERTY(int prtPaperSize READ prtPaperSize WRITE setPrtPaperSize)
     Q_PROPERTY(int prt1PaperSize READ prt1PaperSize WRITE setPrt1PaperSize)
     Q_PROPERTY(int prtOrientation READ prtOrientation WRITE setPrtOrientation)
+    Q_PROPERTY(bool inPreview READ inPreview)
 
 public:
     Form30(Globals &g, std::shared_ptr<LogDesignerState> state,
@@ -182,6 +183,8 @@ private:
     const std::unique_ptr<LogDesignerLinks> m_links;
     LogColumnTable vLogColumns;
     bool bListSetByCode = false;
+    bool m_inPreview = false;
+    void showView(bool preview);
     bool m_fillingContacts = false; // the list's own selection picks no contact
     bool m_placed = false;
     // The host's place taken at the start of each query build from a normal

@@ -109,7 +109,7 @@ void Form28::rightPress()
 {
     if (bZoomTool) {
         leaveZoom();
-    } else if (windowTitle().contains(QLatin1String("Designer"))) {
+    } else if (!inPreview()) {
         ActiveBar1->popupAt(QStringLiteral("RightMouse"), QCursor::pos());
     }
 }

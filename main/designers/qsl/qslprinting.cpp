@@ -320,7 +320,7 @@ void CardPrintingService::ensurePage(Form28 &w)
     // The contact list offers the menu in the preview only.
     QObject::connect(m_list, &QWidget::customContextMenuRequested, m_page,
                      [this, &w](const QPoint &p) {
-                         if (w.windowTitle().contains(QLatin1String("Preview")))
+                         if (w.inPreview())
                              ShowContactMenu(w, m_list->mapToGlobal(p));
                      });
     row->addWidget(m_list);
@@ -701,7 +701,7 @@ CardRunDesign CardPrintingService::designOf(Form28 &w) const
                                         w.Pic1->ObjectAttributes(i)};
     }
     d.composed = m_composed;
-    d.designMode = w.windowTitle().contains(QLatin1String("Designer"));
+    d.designMode = !w.inPreview();
     const Globals &g = w.globals();
     d.cardRequest = w.cardRequest().pending();
     d.requestId = w.cardRequest().id;
@@ -735,7 +735,7 @@ void CardPrintingService::PrintPreview(Form28 &w)
     }
     if (preview) {
         m_listPreviewRequest = false;
-        w.setCaption(PreviewCaption);
+        w.setPreviewCaption(PreviewCaption);
         PreparePrintFile(w);
         w.ActiveBar1->setBandVisible(QStringLiteral("Paint"), false);
         w.ActiveBar1->setBandVisible(QStringLiteral("Fonts"), false);
@@ -829,7 +829,7 @@ void CardPrintingService::DoPrint(Form28 &w)
     printing::PrintSurface &p = prt(w);
     ensureSource(w);
     QPrinter &printer = p.printer();
-    const bool designMode = w.windowTitle().contains(QLatin1String("Designer"));
+    const bool designMode = !w.inPreview();
     const int contacts = int(m_contacts.size());
     const PaperInfo before = PaperOfCode(p.PaperSize());
     const bool cardPaper =
@@ -1088,7 +1088,7 @@ bool CardPrintingService::SaveQslScript(Form28 &w)
 void CardPrintingService::SaveAsQslScript(Form28 &w)
 {
     m_error.clear();
-    const bool designMode = w.windowTitle().contains(QLatin1String("Designer"));
+    const bool designMode = !w.inPreview();
     bool designWritten = false;
     if (designMode) {
         const QStringList filters{QStringLiteral("QSL Design Template (*.qtt)"),

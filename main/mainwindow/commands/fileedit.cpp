@@ -54,9 +54,22 @@ ActiveWindow activeNow(const FileEditPorts &p)
     return p.active();
 }
 
-bool captionHas(const FileEditPorts &p, const char *text)
+// The commands tell the window by its name, never by its caption: that
+// carries the operator's names (a log's, a design's).
+bool activeIs(const FileEditPorts &p, std::initializer_list<const char *> names)
 {
-    return activeNow(p).caption.contains(QLatin1String(text));
+    return FormIs(activeNow(p).name, names);
+}
+
+// A designer showing its design; its print preview is left alone.
+bool designing(const ActiveWindow &a, const char *name)
+{
+    return a.name == QLatin1String(name) && a.form && !a.form->property("inPreview").toBool();
+}
+
+bool activeDesigning(const FileEditPorts &p, const char *name)
+{
+    return designing(activeNow(p), name);
 }
 
 QWidget *form(const FileEditPorts &p, const char *name)
@@ -149,11 +162,11 @@ void pastePicture(const FileEditPorts &p, QWidget *designer, const QString &fold
 
 void runNewOrSave(const FileEditPorts &p, bool save)
 {
-    if (captionHas(p, "QSL Card Design"))
+    if (activeDesigning(p, FormName::QslDesigner))
         call(form(p, FormName::QslDesigner), save ? "SaveQslScript" : "NewQSLDesign");
-    if (captionHas(p, "Label Design"))
+    if (activeDesigning(p, FormName::LabelDesigner))
         call(form(p, FormName::LabelDesigner), save ? "SaveQslScript" : "NewQSLDesign");
-    if (captionHas(p, "DX Tracker"))
+    if (activeIs(p, {FormName::DXTracker, FormName::DXTrackerOutside}))
         call(trackerInUse(p), save ? "SaveMe" : "ResetMe");
 }
 
@@ -163,21 +176,21 @@ void runByName(const FileEditPorts &p, int id)
     const QString n = a.name;
     const auto is = [&n](const char *name) { return n == QLatin1String(name); };
     if (is(FormName::LabelDesigner)) {
-        if (id == 57601 && a.caption.contains(QLatin1String("Label Design")))
+        if (id == 57601 && designing(a, FormName::LabelDesigner))
             call(a.form, "RemoteOpenQslScript");
         else if (id == 57604)
             call(a.form, "SaveAsQslScript");
         else if (id == 57607)
             call(a.form, "DoPrint");
     } else if (is(FormName::QslDesigner)) {
-        if (id == 57601 && a.caption.contains(QLatin1String("QSL Card Design")))
+        if (id == 57601 && designing(a, FormName::QslDesigner))
             call(a.form, "OpenQslScript", true);
         else if (id == 57604)
             call(a.form, "SaveAsQslScript");
         else if (id == 57607)
             call(a.form, "DoPrint");
     } else if (is(FormName::LogDesigner)) {
-        if (id == 57601 && a.caption.contains(QLatin1String("Design")))
+        if (id == 57601 && designing(a, FormName::LogDesigner))
             call(a.form, "OpenAskingToSave");
         else if (id == 57604)
             call(a.form, "SaveAsLog");
@@ -195,9 +208,8 @@ void runByName(const FileEditPorts &p, int id)
 
 void runUndo(const FileEditPorts &p)
 {
-    for (const auto &[text, name] : {std::pair{"QSL Card Design", FormName::QslDesigner},
-                                     std::pair{"Label Design", FormName::LabelDesigner}}) {
-        if (!captionHas(p, text))
+    for (const char *name : {FormName::QslDesigner, FormName::LabelDesigner}) {
+        if (!activeDesigning(p, name))
             continue;
         QWidget *designer = form(p, name);
         if (designer)
@@ -216,27 +228,27 @@ void runUndo(const FileEditPorts &p)
 
 void runCopy(const FileEditPorts &p)
 {
-    if (captionHas(p, "Instant"))
+    if (activeIs(p, {FormName::InstantWebPage, FormName::InstantWebPageOutside}))
         call(form(p, FormName::InstantWebPage), "CopySelection");
-    if (captionHas(p, "Notepad"))
+    if (activeIs(p, {FormName::Notepad}))
         copySelection(activeNow(p).form, false);
-    if (captionHas(p, "DX Tracker"))
+    if (activeIs(p, {FormName::DXTracker, FormName::DXTrackerOutside}))
         canvasCopy(trackerInUse(p));
-    if (captionHas(p, "QSL Card Design"))
+    if (activeDesigning(p, FormName::QslDesigner))
         canvasCopy(form(p, FormName::QslDesigner));
-    if (captionHas(p, "Label Design"))
+    if (activeDesigning(p, FormName::LabelDesigner))
         canvasCopy(form(p, FormName::LabelDesigner));
     if (activeNow(p).caption == QLatin1String("WAS"))
         canvasCopy(form(p, "Form50"));
     if (activeNow(p).caption == QLatin1String("WAC"))
         canvasCopy(form(p, "Form51"));
-    if (captionHas(p, "Great Circle Map"))
+    if (activeIs(p, {FormName::Map, FormName::MapOutside}))
         canvasCopy(formInUse(p, 8, FormName::Map, FormName::MapOutside));
-    if (captionHas(p, "Morse"))
+    if (activeIs(p, {FormName::MorseCode, FormName::MorseCodeOutside}))
         copySelection(formInUse(p, 2, FormName::MorseCode, FormName::MorseCodeOutside), true);
-    if (captionHas(p, "Internet"))
+    if (activeIs(p, {FormName::InternetCluster}))
         copySelection(form(p, FormName::InternetCluster), true);
-    if (captionHas(p, "Packet"))
+    if (activeIs(p, {FormName::PacketCluster}))
         copySelection(form(p, FormName::PacketCluster), true);
     if (activeIsLogWindow(p))
         call(logWindowInUse(p), "DoCopy");
@@ -244,18 +256,18 @@ void runCopy(const FileEditPorts &p)
 
 void runPaste(const FileEditPorts &p)
 {
-    if (captionHas(p, "QSL Card Design"))
+    if (activeDesigning(p, FormName::QslDesigner))
         pastePicture(p, form(p, FormName::QslDesigner), platform::SuiteQslFolder(p.dataFolder()));
-    if (captionHas(p, "Label Design"))
+    if (activeDesigning(p, FormName::LabelDesigner))
         pastePicture(p, form(p, FormName::LabelDesigner), p.dataFolder() + QStringLiteral("/bmps"));
-    if (captionHas(p, "Packet"))
+    if (activeIs(p, {FormName::PacketCluster}))
         pasteText(form(p, FormName::PacketCluster));
-    if (captionHas(p, "Internet"))
+    if (activeIs(p, {FormName::InternetCluster}))
         pasteText(form(p, FormName::InternetCluster));
-    if (captionHas(p, "Morse"))
+    if (activeIs(p, {FormName::MorseCode, FormName::MorseCodeOutside}))
         pasteText(formInUse(p, 2, FormName::MorseCode, FormName::MorseCodeOutside));
     // The Notepad takes it on its shown page, wherever its focus is.
-    if (captionHas(p, "Notepad") && clipboard() &&
+    if (activeIs(p, {FormName::Notepad}) && clipboard() &&
         !call(form(p, FormName::Notepad), "pasteText", clipboard()->text()))
         pasteText(form(p, FormName::Notepad));
     if (activeIsLogWindow(p))
@@ -395,8 +407,7 @@ void RunPrintSetup(const FileEditPorts &p)
             w->setProperty("bShowPreviewWindow", true);
             call(w, "PrintPreview");
         }
-    } else if (n == QLatin1String(FormName::LogDesigner) &&
-               a.caption.contains(QLatin1String("Designer"))) {
+    } else if (designing(a, FormName::LogDesigner)) {
         call(w, "ShowPrinterDialog", QStringLiteral("prt1"));
         w->setProperty("prtPaperSize", value("prt1PaperSize"));
         if (auto *refresh = w->findChild<QAbstractButton *>(QStringLiteral("Command1")))

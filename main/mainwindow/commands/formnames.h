@@ -21,6 +21,7 @@ inline constexpr const char *DXTracker = "Form57";
 inline constexpr const char *DXTrackerOutside = "Form78";
 inline constexpr const char *InstantWebPage = "Form7";
 inline constexpr const char *LiveWindow = "Form20";
+inline constexpr const char *InstantWebPageOutside = "Form80";
 inline constexpr const char *MorseCode = "Form2";
 inline constexpr const char *InternetCluster = "Form5";
 inline constexpr const char *PacketCluster = "Form3";

@@ -376,6 +376,29 @@ TEST(LabelPrintingService, LabelSettingsFromTheFrameMenuPutsTheFontToolsAway)
     EXPECT_FALSE(d.bar().isBandVisible("Fonts"));
 }
 
+// The template's name is in the caption: one that reads like the preview's
+// caption or the stock's part of it still leaves the design view and its
+// caption whole.
+TEST(LabelPrintingService, ATemplateNamedLikeTheCaptionsPartsStaysADesign)
+{
+    for (const char *name : {"Print Preview", "Avery Label 5161", "Preview Avery Label"}) {
+        SCOPED_TRACE(name);
+        RealDesigner d;
+        d.g.Reports.setAveryLabel(5161);
+        Form32 &w = d.openReal();
+        w.DesignChanged = true;
+        d.saveAnswer = d.folder.file(QLatin1String(name));
+        w.SaveQslScript();
+        const QString design = QStringLiteral("Label Designer (Template %1.lbt) Avery Label ")
+                                   .arg(QLatin1String(name));
+        ASSERT_EQ(w.windowTitle(), design + QStringLiteral("5161"));
+        ChooseLabelSettings(d, [&d] { d.g.Reports.setAveryLabel(5160); });
+        EXPECT_EQ(w.Pic1->size(), QSize(252, 96));
+        EXPECT_EQ(w.windowTitle(), design + QStringLiteral("5160"));
+        EXPECT_FALSE(w.inPreview());
+    }
+}
+
 // The label sized anew for its stock shows the fill sample in the button
 // face again, whatever pattern the operator picked before; the pattern stays.
 TEST(LabelPrintingService, ALabelSizedAnewShowsTheFillSampleInTheButtonFace)

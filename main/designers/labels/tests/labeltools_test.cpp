@@ -753,7 +753,7 @@ TEST(LabelSheetBar, ViewsZoomPagesAndTheQsoList)
     EXPECT_FALSE(w.SkipNextItemCheck);
     EXPECT_EQ(d.names().count("report"), 1);
 
-    w.setWindowTitle("Label Print Preview");
+    w.setPreviewCaption("Label Print Preview");
     w.SheetPopupOpen("RightMouse");
     EXPECT_TRUE(d.sheet().isEnabled("puLabelSettings"));
     EXPECT_FALSE(d.sheet().isEnabled("puReportGrid"));

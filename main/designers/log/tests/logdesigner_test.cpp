@@ -1303,6 +1303,30 @@ TEST_F(LogDesignerTest, FileMenuCommandsReachTheDesigner)
     EXPECT_EQ(asked, (QStringList{"page setup prt", "print"}));
 }
 
+// The design's name is in the caption; a name that reads like the preview's
+// caption still leaves the window in its design view.
+TEST_F(LogDesignerTest, ADesignNamedLikeThePreviewStillSavesAsADesign)
+{
+    for (const char *name : {"Print Preview", "Previews", "Log Print Preview"}) {
+        SCOPED_TRACE(name);
+        auto f = open();
+        savePath = dir.file(QLatin1String(name));
+        f->SaveAsLog();
+        ASSERT_EQ(f->windowTitle(), QStringLiteral("Log Designer (%1)").arg(QLatin1String(name)));
+        asked.clear();
+        QTest::mouseClick(button(*f, QStringLiteral("Preview"), QStringLiteral("save")),
+                          Qt::LeftButton);
+        const velorin::testing::TestFileEditPorts p =
+            velorin::testing::OneFormPorts(f.get(), QStringLiteral("Form30"));
+        EXPECT_TRUE(RunFileEditCommand(57604, p));
+        RunPrintSetup(p);
+        EXPECT_EQ(asked,
+                  (QStringList{"Save Log Design As", "Save Log Design As", "page setup prt1"}));
+        EXPECT_FALSE(f->inPreview());
+        EXPECT_TRUE(close(*f));
+    }
+}
+
 // A contact picked in the list while the print document is laid out anew
 // is told to wait, not that it is missing; once laid out it shows its page.
 TEST_F(LogDesignerTest, ContactPickedWhileTheDocumentIsLaidOutWaits)

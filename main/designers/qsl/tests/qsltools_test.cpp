@@ -394,7 +394,7 @@ TEST(QslTools, ZoomAndTheRightButton)
     w.DesignerPopupOpen(QStringLiteral("RightMouse"));
     EXPECT_TRUE(d.enabled("miEditPicture"));
     // Not while the window is the print preview.
-    w.setWindowTitle(QStringLiteral("QSL Card Print Preview"));
+    w.setPreviewCaption(QStringLiteral("QSL Card Print Preview"));
     QTest::mousePress(d.canvasView(), Qt::RightButton, {}, QPoint(20, 20));
     EXPECT_FALSE(menu->isVisible());
 }

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 using namespace velorin;
 
@@ -90,6 +92,7 @@ TEST(FileEdit, CommandsGoToTheWindowTheOperatorWorksIn)
     EXPECT_EQ(designer.form.calls, (QStringList{"NewQSLDesign", "SaveQslScript"}));
     // Its print preview is left alone by New and Save.
     designer.active.caption = QStringLiteral("QSL Card Print Preview");
+    designer.form.setProperty("inPreview", true);
     RunFileEditCommand(57600, designer.p);
     EXPECT_EQ(designer.form.calls.size(), 2);
 
@@ -99,6 +102,54 @@ TEST(FileEdit, CommandsGoToTheWindowTheOperatorWorksIn)
         RunFileEditCommand(id, main.p);
     EXPECT_TRUE(main.form.calls.isEmpty());
     EXPECT_FALSE(RunFileEditCommand(1050, main.p));
+}
+
+// The main window's and the log window's captions carry the log's name: a
+// name holding another window's caption reaches none of those windows.
+TEST(FileEdit, ALogsNameInTheCaptionReachesNoOtherWindow)
+{
+    const struct
+    {
+        const char *name, *caption;
+    } cases[] = {
+        {"MDIForm1", "Velorin (LOGBOOK: Main) (LOG: Packet contest) K1ABC US"},
+        {"Form23", "Log: Packet contest"},
+        {"Form23", "Log: Internet Morse Notepad"},
+        {"MDIForm1", "Velorin (LOG: QSL Card Design Label Design DX Tracker) K1ABC US"},
+        {"Form23", "Log: Great Circle Map Instant"},
+    };
+    QClipboard *clip = QGuiApplication::clipboard();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caption);
+        Windows active(c.name, c.caption);
+        // Every window the commands reach, open, its box holding its text.
+        std::vector<std::unique_ptr<Windows>> others;
+        for (const char *name : {"Form3", "Form5", "Form2", "Form74", "Form28", "Form32", "Form57",
+                                 "Form78", "Form7", "Form8"}) {
+            others.push_back(std::make_unique<Windows>(name, "other"));
+            others.back()->edit->setText(QStringLiteral("ABCD"));
+            others.back()->edit->selectAll();
+        }
+        active.p.on.form = [&others](const QString &n) -> QWidget * {
+            for (const auto &o : others)
+                if (o->form.objectName() == n)
+                    return &o->form;
+            return nullptr;
+        };
+        for (int id : {57600, 57603, 57643}) {
+            clip->setText(QStringLiteral("XY"));
+            RunFileEditCommand(id, active.p);
+        }
+        clip->setText(QStringLiteral("XY"));
+        RunFileEditCommand(57637, active.p);
+        RunFileEditCommand(57634, active.p);
+        EXPECT_EQ(clip->text(), QStringLiteral("XY"));
+        for (const auto &o : others) {
+            EXPECT_EQ(o->edit->text(), QStringLiteral("ABCD"))
+                << o->form.objectName().toStdString();
+            EXPECT_TRUE(o->form.calls.isEmpty()) << o->form.objectName().toStdString();
+        }
+    }
 }
 
 // The log window outside, under its own token or the Quick Log's old one
