@@ -416,12 +416,7 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
     if (QString why; !DatabaseTakesWrites(g.Log.path(), &why))
         Warn(o, UnwritableDatabaseMessage(g.Log.path(), why));
 
-    stage(34, "Update logbook.mdb with new fields if necessary");
-    UpdateLogbookFields(g.Log.path());
-    stage(35, "Create award link table if necessary");
-    CreateAward(g.Log.path());
-    stage(36, "Create text table if necessary");
-    CreateTextTable(g.Log.path());
+    UpgradeLogbook(g.Log.path(), stage);
 
     stage(4, "Open BandPlan.mdb");
     // Without the band plan no band, mode or entity can be found: the start ends.

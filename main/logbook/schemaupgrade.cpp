@@ -399,45 +399,63 @@ void EnsureLogbookIndexes(const QString &logbookPath)
         DebugTrace(QStringLiteral("EnsureLogbookIndexes: ") + q.lastError().text());
 }
 
+void AddLogbookListFields(const QString &logbookPath)
+{
+    SchemaUpgrade logbook(logbookPath);
+    logbook.addField(QStringLiteral("LogConfig"), QStringLiteral("GridFore"), TypeLong, 0);
+    logbook.addField(QStringLiteral("LogConfig"), QStringLiteral("GridBack"), TypeLong, 0);
+    logbook.addField(QStringLiteral("LogList"), QStringLiteral("DXSMNote"), TypeMemo, 0);
+    logbook.addField(QStringLiteral("LogList"), QStringLiteral("ALNote"), TypeMemo, 0);
+}
+
+void UpgradeLogbook(const QString &logbookPath, const LogbookStage &stage)
+{
+    const auto announce = [&stage](int number, const char *text) {
+        if (stage)
+            stage(number, text);
+    };
+    // The start added these before its check; a logbook it fell back to, or
+    // one opened later, gets them here.
+    AddLogbookListFields(logbookPath);
+    announce(34, "Update logbook.mdb with new fields if necessary");
+    UpdateLogbookFields(logbookPath);
+    announce(35, "Create award link table if necessary");
+    CreateAward(logbookPath);
+    announce(36, "Create text table if necessary");
+    CreateTextTable(logbookPath);
+}
+
 DatabaseFieldsResult UpdateDatabaseFields(const QString &spotListPath, const QString &logbookPath)
 {
     struct Step
     {
-        bool spotList;
         const char *table;
         const char *column;
         int type;
         int size;
     };
     static const Step steps[] = {
-        {true, "response", "AudioFile", TypeText, 100},
-        {true, "tempspot", "DXBearing", TypeLong, 0},
-        {true, "tempspot", "DXGrid", TypeText, 10},
-        {true, "tempspot", "IOTA", TypeText, 10},
-        {true, "spots", "LoTWOK", TypeText, 1},
-        {true, "tempspot", "LoTWOK", TypeText, 1},
-        {true, "spots", "DXBearing", TypeLong, 0},
-        {true, "spots", "DXGrid", TypeText, 10},
-        {true, "spots", "State", TypeText, 30},
-        {true, "spots", "County", TypeText, 30},
-        {true, "spots", "QSX", TypeLong, 0},
-        {true, "spots", "Zone", TypeText, 20},
-        {true, "spots", "Prefix", TypeText, 10},
-        {true, "spots", "SpotterCont", TypeText, 50},
-        {true, "spots", "DXDistance", TypeLong, 0},
-        {true, "spots", "IOTA", TypeText, 10},
-        {false, "LogConfig", "GridFore", TypeLong, 0},
-        {false, "LogConfig", "GridBack", TypeLong, 0},
-        {false, "LogList", "DXSMNote", TypeMemo, 0},
-        {false, "LogList", "ALNote", TypeMemo, 0},
+        {"response", "AudioFile", TypeText, 100},
+        {"tempspot", "DXBearing", TypeLong, 0},
+        {"tempspot", "DXGrid", TypeText, 10},
+        {"tempspot", "IOTA", TypeText, 10},
+        {"spots", "LoTWOK", TypeText, 1},
+        {"tempspot", "LoTWOK", TypeText, 1},
+        {"spots", "DXBearing", TypeLong, 0},
+        {"spots", "DXGrid", TypeText, 10},
+        {"spots", "State", TypeText, 30},
+        {"spots", "County", TypeText, 30},
+        {"spots", "QSX", TypeLong, 0},
+        {"spots", "Zone", TypeText, 20},
+        {"spots", "Prefix", TypeText, 10},
+        {"spots", "SpotterCont", TypeText, 50},
+        {"spots", "DXDistance", TypeLong, 0},
+        {"spots", "IOTA", TypeText, 10},
     };
     SchemaUpgrade spotList(spotListPath);
-    {
-        SchemaUpgrade logbook(logbookPath);
-        for (const Step &s : steps)
-            (s.spotList ? spotList : logbook)
-                .addField(QLatin1String(s.table), QLatin1String(s.column), s.type, s.size);
-    }
+    for (const Step &s : steps)
+        spotList.addField(QLatin1String(s.table), QLatin1String(s.column), s.type, s.size);
+    AddLogbookListFields(logbookPath);
     const QString response = QStringLiteral("response");
     DatabaseFieldsResult r;
     r.condition11Added = spotList.addField(response, QStringLiteral("Condition11"), TypeText, 50);

@@ -96,6 +96,18 @@ bool AddContactFieldsTable(const QString &logbookPath);
 // Adds the indexes the log grid reads by, when missing.
 void EnsureLogbookIndexes(const QString &logbookPath);
 
+// The logbook's columns of the first start-up additions (grid colours, the
+// spot manager's and the log window's notes), when missing.
+void AddLogbookListFields(const QString &logbookPath);
+
+// Told the number and text of each step as it begins.
+using LogbookStage = std::function<void(int number, const char *text)>;
+
+// Brings a logbook of an older release up to date: its columns, its
+// upgrade list, the award link and text tables. The start runs it in its
+// stages; a logbook switched to in a running program gets the same.
+void UpgradeLogbook(const QString &logbookPath, const LogbookStage &stage = {});
+
 // Which condition columns the spot-list upgrade added in this run.
 struct DatabaseFieldsResult
 {

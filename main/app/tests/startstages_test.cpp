@@ -10,6 +10,7 @@
 #include "main/logbook/logbookschema.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindow.h"
+#include "main/logwindow/panels/notespanels.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/openwindows.h"
 #include "main/mainwindow/splash.h"
@@ -38,6 +39,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTreeWidget>
@@ -776,6 +778,75 @@ TEST(StartStages, SwitchingTheMasterLogbookIsNoChangeAndBringsItsLatestContacts)
         start.window->close();
         EXPECT_TRUE(boxes.filter(QStringLiteral("Back up logbook")).isEmpty())
             << boxes.join('\n').toStdString();
+    }
+}
+
+// File > Open Master Logbook... on a logbook of an older release, and New
+// Master Logbook... from an older template: the switch brings the file up
+// to date as a start does, so the log window's note and an award
+// assignment are stored at once, not only after the next start.
+TEST(StartStages, ASwitchedToOlderLogbookStoresNotesAndAwardsAtOnce)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    const auto makeOld = [](const QString &path) {
+        QFile::remove(path);
+        if (!CreateEmptyLogbook(path))
+            return false;
+        DbConnection c(path);
+        QSqlQuery q(c.db());
+        for (const char *statement :
+             {"ALTER TABLE LogList DROP COLUMN ALNote", "ALTER TABLE LogList DROP COLUMN DXSMNote",
+              "ALTER TABLE LogConfig DROP COLUMN GridFore",
+              "ALTER TABLE LogConfig DROP COLUMN GridBack", "DROP TABLE AwardLink",
+              "DROP TABLE LogText"})
+            if (!q.exec(QLatin1String(statement)))
+                return false;
+        return true;
+    };
+    const auto columns = [](const QString &path, const char *table) {
+        QStringList names;
+        DbConnection c(path);
+        QSqlQuery q(c.db());
+        if (q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(table))))
+            while (q.next())
+                names << q.value(1).toString();
+        return names;
+    };
+    const struct
+    {
+        int command;
+        const char *oldFile;
+        const char *logbook;
+    } cases[] = {{1055, "Databases/Old.db", "Databases/Old.db"},
+                 {1056, "Databases/VLLogTemplate.vll", "Databases/New.db"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        WiredStart start;
+        ASSERT_TRUE(start.loadsReadyWithoutWindows());
+        start.window->messageBox = [](const QString &, int, int) { return int(QMessageBox::No); };
+        ASSERT_TRUE(makeOld(start.data(c.oldFile)));
+        const QString logbook = start.data(c.logbook);
+        ChooseInNextFileDialog(logbook);
+        start.window->commandBars().action(c.command)->trigger();
+        ASSERT_EQ(start.g.Log.path(), logbook);
+        EXPECT_TRUE(columns(logbook, "LogList").contains(QStringLiteral("ALNote")));
+        EXPECT_TRUE(columns(logbook, "LogList").contains(QStringLiteral("DXSMNote")));
+        EXPECT_TRUE(columns(logbook, "LogConfig").contains(QStringLiteral("GridFore")));
+        EXPECT_TRUE(columns(logbook, "LogConfig").contains(QStringLiteral("GridBack")));
+        EXPECT_TRUE(columns(logbook, "LogText").contains(QStringLiteral("Text")));
+        EXPECT_TRUE(columns(logbook, "AwardLink").contains(QStringLiteral("log_name")));
+        EXPECT_EQ(StoreLogNote(logbook, QStringLiteral("Main"), QStringLiteral("Club night")),
+                  QString());
+        bool found = false;
+        EXPECT_EQ(ReadLogNote(logbook, QStringLiteral("Main"), &found),
+                  QStringLiteral("Club night"));
+        EXPECT_TRUE(found);
+        DbConnection db(logbook);
+        QSqlQuery q(db.db());
+        EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO AwardLink (AwardRef, CallLink, Call, "
+                                          "log_name) VALUES (291, 1, 'W9OLD', 'Main')")))
+            << q.lastError().text().toStdString();
+        start.window->close();
     }
 }
 

@@ -379,6 +379,27 @@ TEST_F(Prep, MissingConfiguredLogbookFallsBackToTheDefaultOne)
     EXPECT_EQ(g.Log.allLogSelected(), QStringLiteral("Main|DX|"));
 }
 
+// A logbook of an older release the start falls back to gets the note and
+// grid colour columns as the configured logbook would: the notes it holds
+// are stored at once.
+TEST_F(Prep, AnOlderLogbookFallenBackToGainsItsNoteColumns)
+{
+    ASSERT_TRUE(run().ok);
+    ASSERT_TRUE(Exec(g.Log.path(), {QStringLiteral("ALTER TABLE LogList DROP COLUMN ALNote"),
+                                    QStringLiteral("ALTER TABLE LogList DROP COLUMN DXSMNote"),
+                                    QStringLiteral("ALTER TABLE LogConfig DROP COLUMN GridFore"),
+                                    QStringLiteral("ALTER TABLE LogConfig DROP COLUMN GridBack")}));
+    g.Settings = std::make_shared<SettingsStore>(dir.file(QStringLiteral("Velorin.ini")),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("Logbook"),
+                     dir.file(QStringLiteral("elsewhere/Old.db")));
+    ASSERT_TRUE(run().ok);
+    ASSERT_EQ(g.Log.path(), g.DataPath + QStringLiteral("/Databases/Logbook.db"));
+    EXPECT_TRUE(
+        Exec(g.Log.path(), {QStringLiteral("UPDATE LogList SET ALNote = 'a', DXSMNote = 'b'"),
+                            QStringLiteral("UPDATE LogConfig SET GridFore = 1, GridBack = 2")}));
+}
+
 // The data folder's logbook named in another letter case is the one the
 // start falls back to: no new, empty logbook is made beside it.
 TEST_F(Prep, MissingConfiguredLogbookFallsBackToTheDefaultOneOfAnyCase)

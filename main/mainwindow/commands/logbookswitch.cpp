@@ -106,7 +106,9 @@ QString allLogsSelection(const QString &path)
 // S1 to S5: the new file becomes the logbook of every window.
 void switchTo(Globals &g, LogbookSwitchPorts &p, const QString &path, bool rebuildAllLogs)
 {
-    UpdateLogbookFields(path);
+    // An older logbook gets what the start would give it: without its
+    // columns and tables the notes and award assignments are not stored.
+    UpgradeLogbook(path);
     const FirstLog first = readFirstLog(path);
     g.MyCall = first.op.isEmpty() ? p.startupCall() : first.op;
     if (!first.logName.isEmpty())
