@@ -103,7 +103,7 @@ QString allLogsSelection(const QString &path)
     return out;
 }
 
-// S1 to S5: the new file becomes the logbook of every window.
+// The new file becomes the logbook of every window.
 void switchTo(Globals &g, LogbookSwitchPorts &p, const QString &path, bool rebuildAllLogs)
 {
     // An older logbook gets what the start would give it: without its
