@@ -379,17 +379,8 @@ TEST(AudioDescription, AMenuOverABoxKeepsTheCaret)
         auto *box = dialog.findChild<QLineEdit *>(QLatin1String(name));
         ASSERT_TRUE(box);
         const QString before = box->text();
-        QTest::mouseClick(box, Qt::LeftButton);
-        ASSERT_TRUE(box->hasFocus());
-        QCoreApplication::processEvents(); // the selection of the entry
-        QTest::keyClick(box, Qt::Key_End);
-        ASSERT_FALSE(box->hasSelectedText());
-
-        ASSERT_TRUE(velorin::testing::ContextMenuOpenedAndClosed(box));
-        QCoreApplication::processEvents(); // what the box's focus-in queued
-        EXPECT_FALSE(box->hasSelectedText());
-        QTest::keyClick(box, Qt::Key_X);
-        EXPECT_EQ(box->text(), before + QLatin1Char('x'));
+        EXPECT_EQ(velorin::testing::TypedAcrossContextMenu(box, QString(), QStringLiteral("x")),
+                  before + QLatin1Char('x'));
     }
 }
 

@@ -260,16 +260,9 @@ TEST_F(ReportSettingsTest, AContextMenuOverABoxKeepsTheCaret)
         d->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
         ASSERT_TRUE(box->isEnabled() && box->isVisible());
-        QTest::mouseClick(box, Qt::LeftButton);
-        ASSERT_TRUE(box->hasFocus());
-        QCoreApplication::processEvents(); // the selection of the entry
-        QTest::keyClick(box, Qt::Key_End);
         const QString before = box->text();
-        ASSERT_TRUE(velorin::testing::ContextMenuOpenedAndClosed(box));
-        QCoreApplication::processEvents();
-        EXPECT_FALSE(box->hasSelectedText());
-        QTest::keyClick(box, Qt::Key_5);
-        EXPECT_EQ(box->text(), before + QLatin1Char('5'));
+        EXPECT_EQ(velorin::testing::TypedAcrossContextMenu(box, QString(), QStringLiteral("5")),
+                  before + QLatin1Char('5'));
     }
 }
 
