@@ -1,12 +1,12 @@
 #include "main/core/widgets/defaultbuttonenter.h"
 
+#include "main/core/widgets/windowhelpers.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QObject>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QWidget>
 
 namespace velorin {
@@ -20,15 +20,6 @@ QPushButton *PressableButton(QWidget *focus)
 {
     auto *button = qobject_cast<QPushButton *>(focus);
     return button && button->isEnabled() && !button->isCheckable() ? button : nullptr;
-}
-
-bool TakesEnterAsNewLine(const QWidget *focus)
-{
-    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(focus))
-        return !plain->isReadOnly();
-    if (const auto *rich = qobject_cast<const QTextEdit *>(focus))
-        return !rich->isReadOnly();
-    return false;
 }
 
 // Watches the window and its controls; each key is taken once, at the

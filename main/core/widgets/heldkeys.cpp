@@ -1,24 +1,15 @@
 #include "main/core/widgets/heldkeys.h"
 
+#include "main/core/widgets/windowhelpers.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QWidget>
 
 namespace velorin {
 
 namespace {
-
-bool TakesLines(const QWidget *w)
-{
-    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(w))
-        return !plain->isReadOnly();
-    if (const auto *rich = qobject_cast<const QTextEdit *>(w))
-        return !rich->isReadOnly();
-    return false;
-}
 
 // Alt with a letter or digit: a control's access key (a button's underlined
 // letter) or a menu's.
@@ -75,7 +66,7 @@ bool HeldKeyGuard::eventFilter(QObject *watched, QEvent *event)
     // program got it, or down in another window, answers nothing here.
     const QPointer<QWidget> downIn = m_wentDownIn.value(k);
     if (downIn && downIn == window && k != Qt::Key_Escape &&
-        TakesLines(static_cast<QWidget *>(watched)))
+        TakesEnterAsNewLine(static_cast<QWidget *>(watched)))
         return false;
     // Taken as overridden, the repeat runs no shortcut either; the press that
     // follows is dropped here.

@@ -72,6 +72,15 @@ bool IsTextEntry(const QWidget *widget)
     return false;
 }
 
+bool TakesEnterAsNewLine(const QWidget *widget)
+{
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
+        return !plain->isReadOnly();
+    if (const auto *rich = qobject_cast<const QTextEdit *>(widget))
+        return !rich->isReadOnly();
+    return false;
+}
+
 int KeptWindowState(const QWidget *host)
 {
     if (!host)

@@ -38,6 +38,9 @@ bool IsLeftReleaseIn(const QEvent *event, const QRect &area);
 // A box the operator types into: an editable line, text, spin or combo box.
 bool IsTextEntry(const QWidget *widget);
 
+// A box of several lines the operator can type in: Enter there is a new line.
+bool TakesEnterAsNewLine(const QWidget *widget);
+
 // A window that hands its key releases to the shared keyboard handler
 // itself; the main window leaves the releases that come up from it alone.
 // Whether a focus event only lends the focus to a menu or list popping up
