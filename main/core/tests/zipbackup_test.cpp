@@ -3,6 +3,7 @@
 #include "main/core/backupstate.h"
 #include "main/core/workfiles.h"
 
+#include "testsupport/beforefork.h"
 #include "testsupport/crashedwriter.h"
 #include "testsupport/tempfolder.h"
 
@@ -238,6 +239,7 @@ TEST(WriteBackupArchive, AKilledBackupLeavesNoCopyOfTheLogbook)
     const QString archive = f.backup + QStringLiteral("/Logbook.zip");
     const QByteArray earlier("an earlier archive");
     f.folder.writeFile(QStringLiteral("backup/Logbook.zip"), earlier);
+    velorin::testing::EmptyThreadPoolBeforeFork();
     EXPECT_EXIT(
         {
             WriteBackupArchive(archive, f.databases,

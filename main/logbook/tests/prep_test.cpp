@@ -5,6 +5,7 @@
 #include "main/logbook/databaseprep.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/tests/dbtestutil.h"
+#include "testsupport/beforefork.h"
 #include "testsupport/crashedwriter.h"
 #include "testsupport/tempfolder.h"
 
@@ -717,6 +718,7 @@ TEST_F(Prep, WhatAKilledExitBackupLeftGoesAtTheNextStart)
     const QString staged = g.DataPath + QStringLiteral("/Logbook.zip");
 
     // Killed while compressing.
+    velorin::testing::EmptyThreadPoolBeforeFork();
     EXPECT_EXIT(
         {
             WriteBackupArchive(staged, databases, BackupItems(QStringLiteral("Logbook.db"), true),

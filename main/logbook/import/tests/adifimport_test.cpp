@@ -4,6 +4,7 @@
 #include "main/logbook/import/adifimport.h"
 #include "main/logbook/import/checklog.h"
 #include "main/logbook/mainlogdates.h"
+#include "testsupport/beforefork.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -337,6 +338,7 @@ TEST(AdifImport, KilledMidFileLeavesTheLogAsItWas)
         return QDir(QDir::tempPath()).entryList({"velorin-import-*"}, QDir::Dirs | QDir::Hidden);
     };
     const QStringList tmpBefore = stagesInTmp();
+    velorin::testing::EmptyThreadPoolBeforeFork();
     EXPECT_EXIT(
         {
             FakeEntities entities;

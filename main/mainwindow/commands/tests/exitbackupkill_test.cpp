@@ -4,6 +4,7 @@
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/tests/dbtestutil.h"
 #include "main/mainwindow/commands/tests/backupkills.h"
+#include "testsupport/beforefork.h"
 #include "testsupport/tempfolder.h"
 
 #include <QApplication>
@@ -101,6 +102,7 @@ struct ExitBackupHome
 TEST(ExitBackup, KilledBeforeTheMoveTheNextStartLeavesNoArchiveBehind)
 {
     ExitBackupHome home;
+    velorin::testing::EmptyThreadPoolBeforeFork();
     EXPECT_EXIT(
         {
             home.runExitBackup([] { ::kill(::getpid(), SIGKILL); }, [](const QString &) {});

@@ -8,6 +8,7 @@
 #include "main/mainwindow/commands/manualbackup.h"
 #include "main/mainwindow/commands/tests/backupkills.h"
 #include "main/mainwindow/commands/tests/testcommandports.h"
+#include "testsupport/beforefork.h"
 #include "testsupport/tempfolder.h"
 
 #include <QDir>
@@ -368,6 +369,7 @@ TEST(ManualBackup, KilledBeforeTheMoveTheNextStartLeavesNoArchiveBehind)
     const QString databases = tmp.makeFolder(QStringLiteral("Databases"));
     const QString logbook = velorin::testing::LogbookWithOneContact(databases);
     const QString usb = tmp.makeFolder(QStringLiteral("usb"));
+    velorin::testing::EmptyThreadPoolBeforeFork();
     EXPECT_EXIT(
         {
             Globals g;
