@@ -969,6 +969,17 @@ TEST(ProgramSettings, SMeterPointsFollowTheInstructions)
     EXPECT_FALSE(s940->isEnabled());
     d.reject();
     EXPECT_EQ(st.g.SMeterCalibrationMobile, QStringLiteral("128|212")) << "Cancel keeps it";
+
+    // Neither option selected: the S9+40 point is the one replaced.
+    ProgramSettingsDialog again(st.g, std::make_unique<TestProgramSettingsServices>());
+    QPushButton *setAgain = nullptr;
+    for (QPushButton *b : Named<QGroupBox>(&again, "Frame24")->findChildren<QPushButton *>())
+        if (b->text() == QLatin1String("Set S-Meter"))
+            setAgain = b;
+    ASSERT_NE(setAgain, nullptr);
+    st.g.RadioServer->setPhoneMeter(150);
+    setAgain->click();
+    EXPECT_EQ(st.g.SMeterCalibrationMobile, QStringLiteral("128|150"));
 }
 
 // The Toolbars and Spectrum Analyzer boxes act at the click, Cancel keeps
