@@ -46,6 +46,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -968,6 +969,89 @@ TEST(ProgramSettings, SMeterPointsFollowTheInstructions)
     EXPECT_FALSE(s940->isEnabled());
     d.reject();
     EXPECT_EQ(st.g.SMeterCalibrationMobile, QStringLiteral("128|212")) << "Cancel keeps it";
+
+    // Neither option selected: the S9+40 point is the one replaced.
+    ProgramSettingsDialog again(st.g, std::make_unique<TestProgramSettingsServices>());
+    QPushButton *setAgain = nullptr;
+    for (QPushButton *b : Named<QGroupBox>(&again, "Frame24")->findChildren<QPushButton *>())
+        if (b->text() == QLatin1String("Set S-Meter"))
+            setAgain = b;
+    ASSERT_NE(setAgain, nullptr);
+    st.g.RadioServer->setPhoneMeter(150);
+    setAgain->click();
+    EXPECT_EQ(st.g.SMeterCalibrationMobile, QStringLiteral("128|150"));
+}
+
+// The Toolbars and Spectrum Analyzer boxes act at the click, Cancel keeps
+// what they did; the interval list keeps at most one tick; a folder typed
+// into a path box is taken when the focus leaves it.
+TEST(ProgramSettings, ClicksActAtOnceAndCancelKeepsThem)
+{
+    Station st;
+    st.g.ShowBandbar = true;
+    st.g.SpectrumMono = true;
+    ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>());
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    QApplication::setActiveWindow(&d);
+    const auto showPage = [&d](const char *caption) {
+        d.pages()->selectKey(QLatin1String(caption));
+        d.pages()->ShowPage(QLatin1String(caption));
+    };
+    const struct
+    {
+        const char *page, *box;
+        std::function<bool()> changed;
+    } boxes[] = {
+        {"Toolbars", "Check11", [&] { return !st.g.ShowBandbar; }},
+        {"Spectrum Analyzer", "CheckBox3", [&] { return !st.g.SpectrumMono; }},
+    };
+    for (const auto &b : boxes) {
+        showPage(b.page);
+        auto *box = Named<QCheckBox>(&d, b.box);
+        ASSERT_TRUE(box && box->isVisible()) << b.box;
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        EXPECT_TRUE(b.changed()) << b.box;
+    }
+
+    showPage("Backup Periodic");
+    auto *list = Named<QListWidget>(&d, "List1");
+    ASSERT_TRUE(list && list->isVisible());
+    list->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }, 5000));
+    const auto ticked = [list] {
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->checkState() == Qt::Checked)
+                items << list->item(i)->text();
+        return items;
+    };
+    list->setCurrentRow(0);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(ticked(), QStringList{QStringLiteral("Every Hour")});
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(ticked(), QStringList{QStringLiteral("Every QSO")});
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(ticked(), QStringList{});
+
+    showPage("Backup Destination");
+    auto *periodic = Named<QLineEdit>(&d, "PeriodicLabel");
+    auto *exit = Named<QLineEdit>(&d, "ExitLabel");
+    ASSERT_TRUE(periodic && exit && periodic->isVisible());
+    QTest::mouseClick(periodic, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([periodic] { return periodic->hasFocus(); }, 5000));
+    periodic->selectAll();
+    QTest::keyClicks(periodic, QStringLiteral("/typed"));
+    QTest::mouseClick(exit, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([exit] { return exit->hasFocus(); }, 5000));
+    EXPECT_EQ(d.sBackupLogAutoPath, QStringLiteral("/typed"));
+
+    d.reject();
+    EXPECT_FALSE(st.g.ShowBandbar);
+    EXPECT_FALSE(st.g.SpectrumMono);
+    EXPECT_NE(GlobalSettingText(st.g, QStringLiteral("BackupLogAutoPath")),
+              QStringLiteral("/typed"));
 }
 
 TEST(ProgramSettings, PortOutsideTheRangeIsRefused)
