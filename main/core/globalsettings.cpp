@@ -215,7 +215,8 @@ bool SaveGlobalSettings(SettingsStore &store, Globals &g, const MainWindowPlacem
                 write(key, placement.top);
             } else if (is(key, "MainWidth")) {
                 // A window at most 50 twips narrower than loaded keeps the stored width.
-                const qint32 loaded = g.lLoadedMainWidth;
+                // In 64 bits: a hand-edited width near the 32-bit floor.
+                const qint64 loaded = g.lLoadedMainWidth;
                 if (!(placement.width >= loaded - 50 && placement.width <= loaded))
                     write(key, placement.width);
             } else if (is(key, "MainHeight")) {

@@ -5,6 +5,7 @@
 #include "testsupport/tempfolder.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace velorin;
 using velorin::testing::kSettingsSection;
@@ -113,14 +114,21 @@ TEST(SaveGlobalSettings, WindowPlacementRules)
 {
     struct Case
     {
-        qint32 width;
+        qint32 loaded, width;
         bool written;
     };
-    const Case cases[] = {
-        {11950, false}, {11990, false}, {12000, false}, {11949, true}, {12001, true}};
+    constexpr qint32 floor = std::numeric_limits<qint32>::min();
+    const Case cases[] = {{12000, 11950, false},
+                          {12000, 11990, false},
+                          {12000, 12000, false},
+                          {12000, 11949, true},
+                          {12000, 12001, true},
+                          // A hand-edited width at the 32-bit floor.
+                          {floor, floor, false},
+                          {floor, floor + 1, true}};
     for (const Case &c : cases) {
         GlobalsFixture f;
-        f.g.lLoadedMainWidth = 12000;
+        f.g.lLoadedMainWidth = c.loaded;
         MainWindowPlacement p;
         p.width = c.width;
         p.height = 9000;
