@@ -38,8 +38,9 @@ void Inform(QWidget *parent, const QString &text)
     ShowProgramMessage(parent, QMessageBox::Information, text, QMessageBox::Ok);
 }
 
-// A pin choice: a mouse release on it ticks it and clears the other one;
-// the keyboard toggles it alone.
+// A pin choice: a left release on it ticks it and clears the other one;
+// the keyboard toggles it alone. Another button, or a release dragged off
+// the box, chooses nothing.
 class PinBox : public QCheckBox
 {
 public:
@@ -50,7 +51,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         QCheckBox::mouseReleaseEvent(event);
-        if (released)
+        if (released && event->button() == Qt::LeftButton && hitButton(event->position().toPoint()))
             released();
     }
 };
