@@ -2,6 +2,7 @@
 
 #include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
 #include "main/mainwindow/help/popuphelp.h"
 #include "main/spots/ruleeditor/valueanswers.h"
@@ -51,7 +52,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         QCheckBox::mouseReleaseEvent(event);
-        if (released && event->button() == Qt::LeftButton && hitButton(event->position().toPoint()))
+        if (released && IsLeftReleaseIn(event, rect()))
             released();
     }
 };
