@@ -387,17 +387,19 @@ bool Form32::eventFilter(QObject *watched, QEvent *event)
     } else if (type == QEvent::MouseButtonRelease) {
         // A drag ended beside the canvas still makes its object. A press on
         // the canvas holds the mouse, so that release comes to the canvas.
+        // Only the left button drags: another one let go there ends nothing.
         auto *mouse = static_cast<QMouseEvent *>(event);
         const QPoint global = mouse->globalPosition().toPoint();
         const bool held = watched == Pic1->viewport() &&
                           !Pic1->viewport()->rect().contains(mouse->position().toPoint());
-        if (!(held || watched == Picture3 || watched == m_content) || !besideCanvasAt(global))
+        if (mouse->button() != Qt::LeftButton ||
+            !(held || watched == Picture3 || watched == m_content) || !besideCanvasAt(global))
             return QWidget::eventFilter(watched, event);
         // A click beside the canvas is no drag from it: nothing to finish.
         if (bDrawMode && std::exchange(bDragFromCanvas, false)) {
             const QPoint at = Pic1->viewport()->mapFromGlobal(global);
             bDrawMode = false;
-            bReleaseEndedBeside = held && mouse->button() == Qt::LeftButton;
+            bReleaseEndedBeside = held;
             CreateToolObject(at.x(), at.y(), DesignerShiftState(mouse->modifiers()));
         }
     }

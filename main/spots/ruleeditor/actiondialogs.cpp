@@ -2,6 +2,7 @@
 
 #include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
 #include "main/mainwindow/help/popuphelp.h"
 #include "main/spots/ruleeditor/valueanswers.h"
@@ -38,8 +39,9 @@ void Inform(QWidget *parent, const QString &text)
     ShowProgramMessage(parent, QMessageBox::Information, text, QMessageBox::Ok);
 }
 
-// A pin choice: a mouse release on it ticks it and clears the other one;
-// the keyboard toggles it alone.
+// A pin choice: a left release on it ticks it and clears the other one;
+// the keyboard toggles it alone. Another button, or a release dragged off
+// the box, chooses nothing.
 class PinBox : public QCheckBox
 {
 public:
@@ -50,7 +52,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         QCheckBox::mouseReleaseEvent(event);
-        if (released)
+        if (released && IsLeftReleaseIn(event, rect()))
             released();
     }
 };

@@ -336,8 +336,10 @@ TEST(LabelTools, DragsOnAndOffTheCanvas)
 
 // Through the window system, as the operator's mouse goes: a press on the
 // canvas at `from` holds the mouse, which is dragged and released beside the
-// canvas, where the release comes to the canvas still.
-void DragOffTheCanvas(Objects &d, QPoint from)
+// canvas, where the release comes to the canvas still. `whileHeld` runs while
+// the left button is held there.
+void DragOffTheCanvas(Objects &d, QPoint from,
+                      const std::function<void(QWindow *, QPoint)> &whileHeld = {})
 {
     Form32 &w = *d.w;
     QWindow *window = w.windowHandle();
@@ -353,6 +355,8 @@ void DragOffTheCanvas(Objects &d, QPoint from)
     QTest::mousePress(window, Qt::LeftButton, {}, inWindow(view, from));
     QTest::mouseMove(window, inWindow(view, (from + release) / 2));
     QTest::mouseMove(window, inWindow(view, release));
+    if (whileHeld)
+        whileHeld(window, inWindow(view, release));
     QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(view, release));
 }
 
@@ -393,6 +397,28 @@ TEST(LabelTools, ADragFromTheCanvasReleasedBesideItEndsThere)
               "PenWidth=2;ForeColor=RGB(255,0,128);FillStyle=3;FillColor=RGB( 255, 0, 128)");
     // The text beside the canvas is fitted in whole sizes.
     EXPECT_FALSE(d.pic().ObjectAttributes(d.pic().ObjectIndex(w.NewTextName)).contains('.'));
+}
+
+// Another button clicked beside the canvas while the left one drags from it
+// ends nothing: the left button's release makes the object.
+TEST(LabelTools, AnotherButtonBesideTheCanvasLeavesTheDragToTheLeftOne)
+{
+    for (const Qt::MouseButton other : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(int(other));
+        Objects d;
+        Form32 &w = *d.w;
+        d.tool("tbSquare");
+        const int before = d.pic().ObjectCount();
+        DragOffTheCanvas(d, {20, 20}, [&](QWindow *window, QPoint at) {
+            QTest::mousePress(window, other, {}, at);
+            QTest::mouseRelease(window, other, {}, at);
+            EXPECT_EQ(d.pic().ObjectCount(), before);
+            EXPECT_TRUE(w.SquareTool);
+        });
+        EXPECT_EQ(d.pic().ObjectCount(), before + 1);
+        EXPECT_FALSE(w.SquareTool);
+        EXPECT_TRUE(d.checked("tbQSLSelect"));
+    }
 }
 
 // A click beside the label, on its frame or the window, with a drawing tool

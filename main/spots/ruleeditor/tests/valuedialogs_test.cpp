@@ -324,6 +324,20 @@ TEST(ValueDialogs, AHeldReturnAsksForTheCallSignOnce)
 class ActionDialogTest : public EditorFixture
 {};
 
+namespace {
+
+// Announce Style shown, with its Square and Round boxes.
+std::pair<QCheckBox *, QCheckBox *> ShowPins(Form22 &d)
+{
+    d.show();
+    if (!QTest::qWaitForWindowExposed(&d))
+        return {};
+    return {qobject_cast<QCheckBox *>(Child(d, "Check1")),
+            qobject_cast<QCheckBox *>(Child(d, "Check2"))};
+}
+
+} // namespace
+
 TEST_F(ActionDialogTest, AnnounceStyle)
 {
     RuleEditState s;
@@ -359,11 +373,8 @@ TEST_F(ActionDialogTest, AnnounceStyle)
     {
         // The mouse keeps the pair exclusive; the keyboard toggles one box alone.
         Form22 d(s, false, nullptr);
-        auto *square = qobject_cast<QCheckBox *>(Child(d, "Check1"));
-        auto *round = qobject_cast<QCheckBox *>(Child(d, "Check2"));
+        const auto [square, round] = ShowPins(d);
         ASSERT_TRUE(square && round);
-        d.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
         QTest::mouseClick(round, Qt::LeftButton, {}, QPoint(6, round->height() / 2));
         EXPECT_TRUE(round->isChecked());
         EXPECT_FALSE(square->isChecked());
@@ -381,6 +392,38 @@ TEST_F(ActionDialogTest, AnnounceStyle)
         LeaveDialog(d, leave, "Button2", "Button1");
         EXPECT_EQ(s.EditPinStyle, before.EditPinStyle);
         EXPECT_EQ(s.EditForeColorNumber, before.EditForeColorNumber);
+    }
+}
+
+// Only a left release over Round or Square chooses the pin; the other
+// buttons and a release dragged off the box leave the pair as it was.
+TEST_F(ActionDialogTest, AnnounceStylePinTakesOnlyTheLeftReleaseOverIt)
+{
+    struct Case
+    {
+        const char *name;
+        Qt::MouseButton button;
+        bool overBox;
+        bool roundAfter;
+    };
+    const Case cases[] = {{"left over Round", Qt::LeftButton, true, true},
+                          {"left dragged off Round", Qt::LeftButton, false, false},
+                          {"right over Round", Qt::RightButton, true, false},
+                          {"middle over Round", Qt::MiddleButton, true, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RuleEditState s;
+        s.EditPinStyle = 1;
+        Form22 d(s, false, nullptr);
+        const auto [square, round] = ShowPins(d);
+        ASSERT_TRUE(square && round);
+        const QPoint on(6, round->height() / 2);
+        QTest::mousePress(round, c.button, {}, on);
+        QTest::mouseRelease(round, c.button, {}, c.overBox ? on : QPoint(-40, -40));
+        EXPECT_EQ(round->isChecked(), c.roundAfter);
+        EXPECT_EQ(square->isChecked(), !c.roundAfter);
+        LeaveDialog(d, Leave::Ok, "Button2");
+        EXPECT_EQ(s.EditPinStyle, c.roundAfter ? 0 : 1);
     }
 }
 
