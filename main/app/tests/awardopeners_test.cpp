@@ -3,15 +3,21 @@
 #include "wiredstart.h"
 
 #include "main/awards/entitystatuswindow.h"
+#include "main/awards/wasawardwindow.h"
+#include "main/core/focuscall.h"
 #include "main/logbook/dbconnection.h"
+#include "main/logwindow/logwindow.h"
+#include "main/logwindow/logwindowopener.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/windowopener.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -111,4 +117,70 @@ TEST(AwardOpeners, EntityStatusOfAStoredDxccBeyondTheShortRangeNamesNoEntity)
     }
     velorin::testing::CloseFrameWindows(s.window.get());
     s.window->close();
+}
+
+// WAS Award's "Display Contacts for this Call" puts the row's call into the
+// log window, which comes up inside the main window or as its outside twin
+// as the operator chose.
+TEST(AwardOpeners, WasAwardDisplaysTheRowsCallInTheLogWindowWhereverItIsKept)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    const struct
+    {
+        const char *outside;
+        bool inside;
+    } rows[] = {{"", true}, {"|23|", false}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.outside);
+        WiredStart s;
+        ASSERT_TRUE(s.loadsReadyWithNoWindows());
+        s.g.outside().setText(QLatin1String(row.outside));
+        {
+            velorin::DbConnection c(s.g.Log.path());
+            QSqlQuery q(c.db());
+            q.prepare(QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, band, mode, "
+                                     "dxcc, state, qsl_received) VALUES (?, 'W5XYZ', "
+                                     "'2021-01-01T10:00:00Z', '20M', 'CW', 291, 'TX', 'Y')"));
+            q.addBindValue(s.g.Log.logName());
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+            const qint64 id = q.lastInsertId().toLongLong();
+            // The choice of Mixed with Initial in the current log.
+            q.prepare(QStringLiteral(
+                "INSERT INTO AwardLink (AwardRef, CallLink, log_name) VALUES (87000, ?, ?)"));
+            q.addBindValue(id);
+            q.addBindValue(s.g.Log.logName());
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
+        s.window->commandBars().action(1184)->trigger();
+        QWidget *host = s.window->opener().loadedForm(QStringLiteral("Form87"));
+        ASSERT_TRUE(host);
+        auto *was = host->findChild<velorin::awards::Form87 *>();
+        ASSERT_TRUE(was);
+        int tx = -1;
+        for (int r = 0; r < was->rows().size(); ++r)
+            if (was->rows().at(r).state == QLatin1String("TX"))
+                tx = r;
+        ASSERT_GE(tx, 0);
+        ASSERT_EQ(was->rows().at(tx).call, QStringLiteral("W5XYZ"));
+        was->grid()->setCurrentIndex(was->grid()->model()->index(tx, 0));
+        QAction *display = was->tool(QStringLiteral("puDisplayContacts"));
+        ASSERT_TRUE(display);
+        was->Grid_RightButton(tx, was->grid()->mapToGlobal(QPoint(5, 5)));
+        ASSERT_TRUE(display->isEnabled());
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->hide();
+        display->trigger();
+        Form23 *log = LiveLogWindow(*s.window);
+        ASSERT_TRUE(log);
+        EXPECT_TRUE(QTest::qWaitFor([log] { return log->isVisible(); }, kWaitMs));
+        EXPECT_EQ(log->window() == s.window.get(), row.inside);
+        EXPECT_EQ(velorin::GetFocusCallSign(s.g), QStringLiteral("W5XYZ"));
+        auto *call = qobject_cast<QLineEdit *>(log->entryBox(QStringLiteral("Calltext")));
+        ASSERT_TRUE(call);
+        EXPECT_TRUE(
+            QTest::qWaitFor([call] { return call->text() == QLatin1String("W5XYZ"); }, kWaitMs))
+            << call->text().toStdString();
+        velorin::testing::CloseFrameWindows(s.window.get());
+        s.window->close();
+    }
 }
