@@ -129,20 +129,21 @@ void RuleDescriptionLines::setJoinWord(const QString &word)
         r.join = word;
 }
 
-QString RuleDescriptionLines::firstUnsetLine(const std::array<QString, 14> &conditionStarts,
+QString RuleDescriptionLines::firstUnsetLine(const std::array<QStringList, 14> &conditionUnset,
                                              const std::array<QString, 15> &actionStarts) const
 {
-    const auto unset = [](const EditorRow &r, const QString &start) {
+    const auto unset = [](const EditorRow &r, const QStringList &texts) {
         return r.isTicked() && r.kind != ValueKind::None && r.kind != ValueKind::NoLink &&
-               !start.isEmpty() && r.valueText() == start;
+               texts.contains(r.valueText());
     };
     for (int i = 0; i < 14; ++i)
-        if (unset(conditions[size_t(i)], conditionStarts[size_t(i)]))
+        if (unset(conditions[size_t(i)], conditionUnset[size_t(i)]))
             return conditions[size_t(i)].lead + conditions[size_t(i)].valueText();
     for (int i = 0; i < 15; ++i) {
         const ValueKind kind = actions[size_t(i)].kind;
         if ((kind == ValueKind::Forward || kind == ValueKind::Folder) &&
-            unset(actions[size_t(i)], actionStarts[size_t(i)]))
+            !actionStarts[size_t(i)].isEmpty() &&
+            unset(actions[size_t(i)], {actionStarts[size_t(i)]}))
             return actions[size_t(i)].lead + actions[size_t(i)].valueText();
     }
     return {};

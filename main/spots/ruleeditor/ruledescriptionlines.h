@@ -78,11 +78,12 @@ public:
 
     bool anyConditionTicked() const;
     bool anyActionTicked() const;
-    // The first ticked line whose value still shows the link text it started
-    // with (`startValues`: conditions, then actions), as the line reads; empty
+    // The first ticked line whose value still shows a text no choice gives
+    // (`conditionUnset`: each condition's link text and upgrade fill;
+    // `actionStarts`: each action's link text), as the line reads; empty
     // when every value the rule needs is set. Actions whose dialogs keep their
     // choice apart (colour, voice, priority) are not looked at.
-    QString firstUnsetLine(const std::array<QString, 14> &conditionStarts,
+    QString firstUnsetLine(const std::array<QStringList, 14> &conditionUnset,
                            const std::array<QString, 15> &actionStarts) const;
 
     QString html() const;

@@ -481,15 +481,19 @@ void Form11::okClicked()
         m_name->setFocus();
         return;
     }
-    std::array<QString, 14> conditionStarts;
+    // An upgraded rule's condition still holds the text the upgrade gave it.
+    std::array<QStringList, 14> conditionUnset;
     std::array<QString, 15> actionStarts;
     const auto conditionPhrases = ConditionPhrases(m_g.KM);
     const auto actionPhrases = ActionPhrases();
-    for (size_t i = 0; i < conditionStarts.size(); ++i)
-        conditionStarts[i] = conditionPhrases[i].placeholder;
+    for (size_t i = 0; i < conditionUnset.size(); ++i)
+        for (const QString &text :
+             {conditionPhrases[i].placeholder, conditionPhrases[i].upgradeFill})
+            if (!text.isEmpty())
+                conditionUnset[i] << text;
     for (size_t i = 0; i < actionStarts.size(); ++i)
         actionStarts[i] = actionPhrases[i].placeholder;
-    if (const QString line = m_lines.firstUnsetLine(conditionStarts, actionStarts);
+    if (const QString line = m_lines.firstUnsetLine(conditionUnset, actionStarts);
         !line.isEmpty()) {
         message(QStringLiteral("Please click the underlined value to set it:\n\n") + line);
         return;

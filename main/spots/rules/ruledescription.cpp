@@ -22,7 +22,7 @@ std::array<RulePhrase, 14> ConditionPhrases(bool kilometres)
         {QStringLiteral("Where the Spotter is from "), QStringLiteral("a specified continent")},
         {QStringLiteral("Where the DX is on "), QStringLiteral("a specified band")},
         {QStringLiteral("Where the Spotter distance ") + unit + QStringLiteral(" is "),
-         QStringLiteral("a distance")},
+         QStringLiteral("a distance"), QStringLiteral("a specified distance")},
     }};
 }
 

@@ -12,6 +12,9 @@ struct RulePhrase
 {
     QString lead;
     QString placeholder;
+    // What the upgrade of an older spot database wrote into the rules it
+    // had, when not the placeholder (conditions 11 to 13 came later).
+    QString upgradeFill{};
 };
 std::array<RulePhrase, 14> ConditionPhrases(bool kilometres);
 std::array<RulePhrase, 15> ActionPhrases();

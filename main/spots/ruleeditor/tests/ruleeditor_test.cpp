@@ -493,6 +493,30 @@ TEST_F(Form11Test, OkRefusesARuleWithoutNameOrWithAnUnsetValue)
     EXPECT_EQ(ruleCount(), 1);
 }
 
+// A rule kept from before the distance condition came holds the text the
+// upgrade gave it, not the link text; ticked and left so, it is refused too
+// (as stored it would match no spot).
+TEST_F(Form11Test, AnUpgradedRulesUntouchedDistanceIsAnUnsetValue)
+{
+    const qint64 id =
+        addRule({{"RuleName", "Older"}, {"Used0", 1}, {"Condition0", "VP8*"}, {"Action2", 1}});
+    velorin::DatabaseFieldsResult added;
+    added.condition13Added = true;
+    ASSERT_TRUE(velorin::FillNewConditions(spotList(), added));
+    rule.id = id;
+    auto f = open();
+    Tick(Child<QListWidget>(*f, "List1"), 13);
+    Child(*f, "Command1")->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], u"Please click the underlined value to set it:\n\n"_qs +
+                               f->lines().conditions[13].lead + u"a specified distance"_qs);
+    EXPECT_EQ(row(id).value("Used13").toInt(), 0);
+    click(*f, Condition(13), [](QDialog &) {});
+    Child(*f, "Command1")->click();
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+    EXPECT_EQ(row(id).value("Condition13").toString(), u">5000"_qs);
+}
+
 TEST_F(Form11Test, MissingRuleShowsNothingAndChangesNothing)
 {
     const qint64 other = addRule({{"RuleName", "Other"}, {"Used0", 1}, {"Action2", 1}});
