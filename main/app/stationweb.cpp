@@ -241,15 +241,21 @@ bool StationWeb::command(int id)
         return true;
     }
     case CommandId::RecordClip:
-    case CommandId::RecordAuto:
-        m_g.Clips.startRecording(id == CommandId::RecordAuto);
+    case CommandId::RecordAuto: {
+        // Not connected, the automatic mode is not entered: its clock would
+        // record pieces and publish them behind the message.
+        const bool connected = m_g.Live.enabled();
+        m_g.Clips.startRecording(id == CommandId::RecordAuto && connected);
+        if (!connected) {
+            notConnected();
+            return true;
+        }
         if (m_g.Clips.autoRecord() && m_recorder)
             m_recorder->Timer2()->start(1000);
-        if (!m_g.Live.enabled())
-            notConnected();
-        else if (m_recorder)
+        if (m_recorder)
             m_recorder->StartRecorder();
         return true;
+    }
     case CommandId::StopAndSaveClip:
         if (QAction *record = m_w.command(CommandId::RecordClip))
             record->setText(QStringLiteral("Record"));

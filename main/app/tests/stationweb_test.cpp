@@ -1906,6 +1906,26 @@ TEST(StationWebWiring, AClipLeftWithoutADescriptionIsToldAndNotPublished)
     EXPECT_EQ(streamed.count(), 1);
 }
 
+// Record and Record Automatically while the live service is off are told
+// and leave nothing running: no recording, and no clock that would start
+// and publish pieces behind the message.
+TEST(StationWebWiring, RecordingWhileTheLiveServiceIsOffIsToldAndNothingRecords)
+{
+    for (const int command : {CommandId::RecordClip, CommandId::RecordAuto}) {
+        SCOPED_TRACE(command);
+        Wired w;
+        w.window->hooks.setLiveStatus(false);
+        recorder::ClipRecorder *rec = w.web->clipRecorder();
+        ASSERT_TRUE(rec);
+        velorin::testing::TestHostOf(*rec).on.openInput = SilentInput;
+        w.window->commandBars().action(command)->trigger();
+        EXPECT_EQ(w.boxes, QStringList{QStringLiteral("VelorinLive not connected.")});
+        EXPECT_FALSE(w.g.Clips.autoRecord());
+        EXPECT_FALSE(rec->Timer2()->isActive());
+        EXPECT_FALSE(rec->RecordingNow());
+    }
+}
+
 // A record level the sound card refuses ends the record command's start
 // with the operator's message: nothing records and the clock stays off.
 TEST(StationWebWiring, ARecordLevelTheCardRefusesIsToldAndNothingRecords)
