@@ -111,7 +111,7 @@ void RigStationLinks::shutDown()
         m_winKeyer.close();
     m_cwPort.close();
     server().state().WinKeyerOpen = false;
-    m_pttPort.close();
+    releasePttPort();
     m_rotors.closeAll();
 }
 
@@ -119,7 +119,16 @@ void RigStationLinks::releasePortForRig(const QString &rigPortName)
 {
     if (m_pttPort.isOpen() &&
         keying::plainPortName(m_pttPortName) == keying::plainPortName(rigPortName))
-        m_pttPort.close();
+        releasePttPort();
+}
+
+void RigStationLinks::releasePttPort()
+{
+    if (m_pttPort.isOpen()) {
+        m_pttPort.setDataTerminalReady(false);
+        m_pttPort.setRequestToSend(false);
+    }
+    m_pttPort.close();
 }
 
 void RigStationLinks::terminate()
@@ -132,7 +141,7 @@ void RigStationLinks::terminate()
         m_winKeyer.close();
     sidetoneOff();
     m_cwPort.close();
-    m_pttPort.close();
+    releasePttPort();
     m_rotors.closeAll();
 }
 
@@ -258,12 +267,15 @@ qint16 RigStationLinks::PTTSerialInit(const QString &port, qint32 line)
 {
     TavrixState &s = server().state();
     if (port.isEmpty()) {
-        m_pttPort.close();
+        releasePttPort();
         s.PTTSerialOn = false;
         trace(QStringLiteral("PTT Serial port not defined"));
         return 0;
     }
     const QString p = keying::plainPortName(port);
+    // The port PTT was on before is let go released: fPTTOff reaches only
+    // the port named now.
+    releasePttPort();
     if (p != keying::plainPortName(s.RigPortName) && p != keying::plainPortName(m_cwPortName)) {
         const bool ok = openSerial(m_pttPort, port, QStringLiteral("4800"), QStringLiteral("N"), 2);
         if (ok) {

@@ -146,6 +146,8 @@ private:
     bool isVirtualRig() const;
     bool hasKeyLine() const;
     bool radioKeysInsteadOfLine();
+    // Lowers both lines of the separate PTT port and closes it.
+    void releasePttPort();
     bool openSerial(QSerialPort &port, const QString &name, const QString &baud,
                     const QString &parity, int stopBits);
 
