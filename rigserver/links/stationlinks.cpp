@@ -117,8 +117,13 @@ void RigStationLinks::shutDown()
 
 void RigStationLinks::releasePortForRig(const QString &rigPortName)
 {
+    releasePttPortNamed(rigPortName);
+}
+
+void RigStationLinks::releasePttPortNamed(const QString &portName)
+{
     if (m_pttPort.isOpen() &&
-        keying::plainPortName(m_pttPortName) == keying::plainPortName(rigPortName))
+        keying::plainPortName(m_pttPortName) == keying::plainPortName(portName))
         releasePttPort();
 }
 
@@ -330,6 +335,8 @@ qint16 RigStationLinks::CWSerialInit(const QString &port, const QString &baud,
             m_winKeyer.close();
             m_cwPort.close();
         }
+        // PTT on this device as a port of its own until now: it moves here.
+        releasePttPortNamed(port);
         const bool ok = openSerial(m_cwPort, port, QStringLiteral("1200"), QStringLiteral("N"), 2);
         if (ok) {
             // The WinKeyer draws its power from DTR.
@@ -360,6 +367,7 @@ qint16 RigStationLinks::CWSerialInit(const QString &port, const QString &baud,
         s.CWOnParallelPort = false;
         s.CWOnRigPort = false;
         m_winKeyer.stopWaiting();
+        releasePttPortNamed(port);
         const bool ok = openSerial(m_cwPort, port, baud, parity, stopBits);
         if (ok) {
             m_cwPort.setRequestToSend(false);

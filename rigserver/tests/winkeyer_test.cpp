@@ -956,6 +956,24 @@ TEST(KeyAndRelayServer, PttMovedToTheRigOrCwPortLetsItsOwnPortGo)
     }
 }
 
+// The CW port set up on the device PTT had as a port of its own opens: the
+// old PTT port lets the device go first, for the line keyer and the WinKeyer.
+TEST(KeyAndRelayServer, CwPortOnTheOldPttPortOpens)
+{
+    for (const qint32 keyer : {0, 1}) {
+        SCOPED_TRACE(keyer);
+        PtyServerFixture f;
+        ASSERT_TRUE(f.pty.ready());
+        const QString device = f.pty.rigEnd();
+        f.server->PTTSerialInit(device, 1);
+        f.server->SetCWKeyer(keyer);
+        EXPECT_EQ(f.server->CWSerialInit(device, QStringLiteral("1200"), QStringLiteral("N"), 2),
+                  -1);
+        f.server->PTTSerialInit(device, 1);
+        EXPECT_TRUE(f.links().cwPort().isOpen());
+    }
+}
+
 // SetPTT takes one way: OmniRig before everything, a Ham Radio Deluxe rig
 // through its link even with a PTT port named (and the port stays off until
 // named again), else the port line, else the CAT command. PTTOff without a
