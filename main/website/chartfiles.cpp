@@ -29,16 +29,20 @@ QString RectColorLine(qint32 back)
     return QStringLiteral("print \"positive_color='") + ColorHex(back) + QStringLiteral("' \";");
 }
 
-// The text after a record's opening marker, split at ":".
-QStringList RecordAfter(const QString &page, const QString &open)
+} // namespace
+
+std::optional<QStringList> ChartRecord(const QString &page, const QString &open,
+                                       const QString &close)
 {
     const qsizetype at = page.indexOf(open);
     if (at < 0)
-        return {};
-    return page.mid(at + open.size()).split(QLatin1Char(':'));
+        return std::nullopt;
+    QString record = page.mid(at + open.size());
+    // A record's last value need not end in ":": the closing marker ends it.
+    if (const qsizetype end = close.isEmpty() ? -1 : record.indexOf(close); end >= 0)
+        record.truncate(end);
+    return record.split(QLatin1Char(':'));
 }
-
-} // namespace
 
 bool RewriteBlock(QString &page, const MarkedBlock &block, const QStringList &lines)
 {
@@ -159,7 +163,8 @@ StatsAppearance ReadStatsAppearance(const QString &page)
         if (eq >= 0 && end >= 0)
             look.transition = page.mid(eq + 2, end - eq - 2);
     }
-    const QStringList colors = RecordAfter(page, QStringLiteral("//colors>:"));
+    const QStringList colors =
+        ChartRecord(page, QStringLiteral("//colors>:")).value_or(QStringList());
     for (int i = 0; i < 13 && i < colors.size(); ++i)
         look.colors[size_t(i)] = colors.at(i).toInt();
     return look;
@@ -186,8 +191,12 @@ QString SubchartsPage(QString page, const SmeterDesign &design)
 SmeterDesign ReadSmeterDesign(const QString &page)
 {
     SmeterDesign d;
-    d.style = RecordAfter(page, QStringLiteral("//styles>:")).value(0);
-    const QStringList c = RecordAfter(page, QStringLiteral("//colors>:"));
+    d.style = ChartRecord(page, QStringLiteral("//styles>:"), QStringLiteral("//<styles"))
+                  .value_or(QStringList())
+                  .value(0);
+    const QStringList c =
+        ChartRecord(page, QStringLiteral("//colors>:"), QStringLiteral("//<colors"))
+            .value_or(QStringList());
     qint32 *fields[] = {&d.low, &d.high, &d.average, &d.peak, &d.back};
     for (int i = 0; i < 5 && i < c.size(); ++i)
         *fields[i] = c.at(i).toInt();

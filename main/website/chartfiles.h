@@ -51,6 +51,12 @@ std::optional<QString> StatsChartPage(QString page, const StatsAppearance &look,
 // What a saved stats_init.php holds of the appearance.
 StatsAppearance ReadStatsAppearance(const QString &page);
 
+// The values of the record that follows `open` in a chart page, split at
+// ":", up to the first `close` after it (to the page's end without one);
+// nothing without `open`.
+std::optional<QStringList> ChartRecord(const QString &page, const QString &open,
+                                       const QString &close = QString());
+
 // The S-meter chart's design.
 struct SmeterDesign
 {

@@ -24,12 +24,9 @@ const QStringList kStyles{QStringLiteral("Line"), QStringLiteral("Area"), QStrin
 
 QString StylesValue(const QString &page, int n)
 {
-    const qsizetype at = page.indexOf(QLatin1String("//styles>:"));
-    if (at < 0)
-        return QStringLiteral("Area");
-    QString record = page.mid(at + 10);
-    record = record.left(record.indexOf(QLatin1String("//<styles")));
-    return record.split(QLatin1Char(':')).value(n);
+    const std::optional<QStringList> styles =
+        ChartRecord(page, QStringLiteral("//styles>:"), QStringLiteral("//<styles"));
+    return styles ? styles->value(n) : QStringLiteral("Area");
 }
 
 } // namespace

@@ -111,15 +111,29 @@ void RigStationLinks::shutDown()
         m_winKeyer.close();
     m_cwPort.close();
     server().state().WinKeyerOpen = false;
-    m_pttPort.close();
+    releasePttPort();
     m_rotors.closeAll();
 }
 
 void RigStationLinks::releasePortForRig(const QString &rigPortName)
 {
+    releasePttPortNamed(rigPortName);
+}
+
+void RigStationLinks::releasePttPortNamed(const QString &portName)
+{
     if (m_pttPort.isOpen() &&
-        keying::plainPortName(m_pttPortName) == keying::plainPortName(rigPortName))
-        m_pttPort.close();
+        keying::plainPortName(m_pttPortName) == keying::plainPortName(portName))
+        releasePttPort();
+}
+
+void RigStationLinks::releasePttPort()
+{
+    if (m_pttPort.isOpen()) {
+        m_pttPort.setDataTerminalReady(false);
+        m_pttPort.setRequestToSend(false);
+    }
+    m_pttPort.close();
 }
 
 void RigStationLinks::terminate()
@@ -132,7 +146,7 @@ void RigStationLinks::terminate()
         m_winKeyer.close();
     sidetoneOff();
     m_cwPort.close();
-    m_pttPort.close();
+    releasePttPort();
     m_rotors.closeAll();
 }
 
@@ -258,12 +272,15 @@ qint16 RigStationLinks::PTTSerialInit(const QString &port, qint32 line)
 {
     TavrixState &s = server().state();
     if (port.isEmpty()) {
-        m_pttPort.close();
+        releasePttPort();
         s.PTTSerialOn = false;
         trace(QStringLiteral("PTT Serial port not defined"));
         return 0;
     }
     const QString p = keying::plainPortName(port);
+    // The port PTT was on before is let go released: fPTTOff reaches only
+    // the port named now.
+    releasePttPort();
     if (p != keying::plainPortName(s.RigPortName) && p != keying::plainPortName(m_cwPortName)) {
         const bool ok = openSerial(m_pttPort, port, QStringLiteral("4800"), QStringLiteral("N"), 2);
         if (ok) {
@@ -318,6 +335,8 @@ qint16 RigStationLinks::CWSerialInit(const QString &port, const QString &baud,
             m_winKeyer.close();
             m_cwPort.close();
         }
+        // PTT on this device as a port of its own until now: it moves here.
+        releasePttPortNamed(port);
         const bool ok = openSerial(m_cwPort, port, QStringLiteral("1200"), QStringLiteral("N"), 2);
         if (ok) {
             // The WinKeyer draws its power from DTR.
@@ -348,6 +367,7 @@ qint16 RigStationLinks::CWSerialInit(const QString &port, const QString &baud,
         s.CWOnParallelPort = false;
         s.CWOnRigPort = false;
         m_winKeyer.stopWaiting();
+        releasePttPortNamed(port);
         const bool ok = openSerial(m_cwPort, port, baud, parity, stopBits);
         if (ok) {
             m_cwPort.setRequestToSend(false);

@@ -146,6 +146,10 @@ private:
     bool isVirtualRig() const;
     bool hasKeyLine() const;
     bool radioKeysInsteadOfLine();
+    // Lowers both lines of the separate PTT port and closes it.
+    void releasePttPort();
+    // The same, when the separate PTT port is the port named.
+    void releasePttPortNamed(const QString &portName);
     bool openSerial(QSerialPort &port, const QString &name, const QString &baud,
                     const QString &parity, int stopBits);
 

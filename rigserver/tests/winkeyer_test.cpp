@@ -924,6 +924,56 @@ TEST(KeyAndRelayServer, PttOnTheCwOrRigPortInAnotherSpellingSwitchesThatPort)
     }
 }
 
+// PTT moved from a port of its own to the rig's or the CW port lets the
+// old port go, its lines released: a transmitter keyed there does not stay
+// on with nothing left to release it.
+TEST(KeyAndRelayServer, PttMovedToTheRigOrCwPortLetsItsOwnPortGo)
+{
+    for (const bool toCwPort : {false, true}) {
+        SCOPED_TRACE(toCwPort ? "CW port" : "rig port");
+        PtyServerFixture f;
+        ASSERT_TRUE(f.pty.ready());
+        velorin::testing::PtyPair cw(f.folder.file(QStringLiteral("cwA")),
+                                     f.folder.file(QStringLiteral("cwB")));
+        ASSERT_TRUE(cw.ready());
+        const QString own = f.pty.rigEnd();
+        f.server->PTTSerialInit(own, 1);
+        f.server->SetPTT(true);
+        QSerialPort other;
+        other.setPortName(own);
+        ASSERT_FALSE(other.open(QIODevice::ReadWrite)); // held as the PTT port
+        if (toCwPort) {
+            ASSERT_EQ(
+                f.server->CWSerialInit(cw.rigEnd(), QStringLiteral("9600"), QStringLiteral("N"), 1),
+                -1);
+            f.server->PTTSerialInit(cw.rigEnd(), 1);
+        } else {
+            f.server->state().RigPortName = QStringLiteral("COM3");
+            f.server->PTTSerialInit(QStringLiteral("COM3"), 1);
+        }
+        EXPECT_TRUE(other.open(QIODevice::ReadWrite)) << other.errorString().toStdString();
+        EXPECT_TRUE(f.server->state().PTTSerialOn);
+    }
+}
+
+// The CW port set up on the device PTT had as a port of its own opens: the
+// old PTT port lets the device go first, for the line keyer and the WinKeyer.
+TEST(KeyAndRelayServer, CwPortOnTheOldPttPortOpens)
+{
+    for (const qint32 keyer : {0, 1}) {
+        SCOPED_TRACE(keyer);
+        PtyServerFixture f;
+        ASSERT_TRUE(f.pty.ready());
+        const QString device = f.pty.rigEnd();
+        f.server->PTTSerialInit(device, 1);
+        f.server->SetCWKeyer(keyer);
+        EXPECT_EQ(f.server->CWSerialInit(device, QStringLiteral("1200"), QStringLiteral("N"), 2),
+                  -1);
+        f.server->PTTSerialInit(device, 1);
+        EXPECT_TRUE(f.links().cwPort().isOpen());
+    }
+}
+
 // SetPTT takes one way: OmniRig before everything, a Ham Radio Deluxe rig
 // through its link even with a PTT port named (and the port stays off until
 // named again), else the port line, else the CAT command. PTTOff without a

@@ -3120,6 +3120,41 @@ TEST(LiveSettings, ColorPickersShowTheColourBeingEdited)
     EXPECT_EQ(colour(QStringLiteral("ColorPicker2")), colour(QStringLiteral("Picture11_7")));
 }
 
+// The S-meter page's records in subcharts.php end at their closing marker,
+// whether or not the last value is followed by ":".
+TEST(LiveSettings, SmeterRecordsEndAtTheirClosingMarker)
+{
+    const struct Case
+    {
+        const char *records, *back, *style2;
+    } cases[] = {
+        {"//colors>:52224:204:13395456:52479:16777215//<colors\r\n"
+         "//styles>:Area:Column//<styles\r\n",
+         "#ffffff", "Column"},
+        {"//colors>:52224:204:13395456:52479:16777215://<colors\r\n"
+         "//styles>:Line://<styles\r\n",
+         "#ffffff", ""},
+        {"//colors>:52224:204:13395456:52479:255//<colors\r\n", "#ff0000", "Area"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.records);
+        Live t;
+        ASSERT_TRUE(t.site.up());
+        const QString page = t.home.file(QStringLiteral("html/subcharts.php"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(page).absolutePath()));
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("<?php\r\n") + c.records + "?>\r\n");
+        f.close();
+        ASSERT_TRUE(t.open());
+        t.show(QStringLiteral("S-Meter Appearance"));
+        const QRegularExpression hex(QStringLiteral("#[0-9a-fA-F]{6}"));
+        EXPECT_EQ(hex.match(t.get<QWidget>("Picture10")->styleSheet()).captured(0).toLower(),
+                  QLatin1String(c.back));
+        EXPECT_EQ(t.get<QComboBox>("ComboBox2")->currentText(), QLatin1String(c.style2));
+    }
+}
+
 // The station note goes out whole from the page, by the button and by its
 // access key, once per press; a refused note is tried again and told nothing.
 TEST(LiveSettings, UpdateSiteSendsTheWholeNoteOncePerPress)
