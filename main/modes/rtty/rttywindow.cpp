@@ -1311,7 +1311,10 @@ void Form400::closingSequence(ClosingRoad road)
     // earlier closing would undo this session's macros and engine settings.
     // It goes first, also when there is nothing to copy.
     const auto takeCopy = [](const QString &from, const QString &to) {
-        QFile::remove(to);
+        if (QFileInfo::exists(to) && !QFile::remove(to)) {
+            DebugTrace(QStringLiteral("Could not remove ") + to);
+            return false;
+        }
         if (!QFileInfo(from).isFile())
             return true;
         if (CopyFileOver(from, to))

@@ -1441,11 +1441,17 @@ TEST(RttyWindow, TheButtonsBelowThePanesFollowTheSplitter)
 // older copy back over them.
 TEST(RttyWindow, ClosingPutsBackOnlyTheCopiesItTook)
 {
-    enum class Files { Copied, CopyRefused, Absent };
-    for (const Files files : {Files::Copied, Files::CopyRefused, Files::Absent}) {
-        SCOPED_TRACE(files == Files::Copied        ? "copies taken"
-                     : files == Files::CopyRefused ? "copies refused"
-                                                   : "no engine files to copy");
+    struct Case
+    {
+        const char *what;
+        bool filesThere, copyRefused;
+    };
+    const Case cases[] = {{"copies taken", true, false},
+                          {"copies refused", true, true},
+                          {"no engine files to copy", false, false},
+                          {"nothing to copy, older copies stay", false, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
         RttyWindowOnPeer f;
         ASSERT_TRUE(f.linked());
         const QString folder = f.w->sMMTTYPath;
@@ -1457,18 +1463,18 @@ TEST(RttyWindow, ClosingPutsBackOnlyTheCopiesItTook)
             QFile file(folder + QLatin1String(name));
             return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
         };
-        if (files != Files::Absent) {
+        const QByteArray userNew = c.filesThere ? "[Define]\r\nKey=NEW\r\n" : "";
+        QFile::remove(f.store().file());
+        QFile::remove(folder + QStringLiteral("USERPARA.ini"));
+        if (c.filesThere) {
             ASSERT_TRUE(f.store().setText(1, QStringLiteral("NEW")));
-            ASSERT_TRUE(write("USERPARA.ini", "[Define]\r\nKey=NEW\r\n"));
-        } else {
-            QFile::remove(f.store().file());
-            QFile::remove(folder + QStringLiteral("USERPARA.ini"));
+            ASSERT_TRUE(write("USERPARA.ini", userNew));
         }
         // Copies left by an earlier closing.
         ASSERT_TRUE(write("Mmtty.tmp", "[Macro]\r\nM1=OLD\r\n"));
         ASSERT_TRUE(write("USERPARA.tmp", "[Define]\r\nKey=OLD\r\n"));
         std::optional<velorin::testing::UnwritableFile> macroCopy, userCopy;
-        if (files == Files::CopyRefused) {
+        if (c.copyRefused) {
             macroCopy.emplace(folder + QStringLiteral("Mmtty.tmp"));
             userCopy.emplace(folder + QStringLiteral("USERPARA.tmp"));
             if (!macroCopy->ok() || !userCopy->ok())
@@ -1477,12 +1483,11 @@ TEST(RttyWindow, ClosingPutsBackOnlyTheCopiesItTook)
         f.w->close();
         macroCopy.reset();
         userCopy.reset();
-        const bool copied = files == Files::Copied;
-        EXPECT_EQ(f.store().text(1), files == Files::Absent ? QString() : QStringLiteral("NEW"));
-        EXPECT_EQ(read("USERPARA.ini"),
-                  files == Files::Absent ? QByteArray() : QByteArray("[Define]\r\nKey=NEW\r\n"));
+        const bool copied = c.filesThere && !c.copyRefused;
+        EXPECT_EQ(f.store().text(1), c.filesThere ? QStringLiteral("NEW") : QString());
+        EXPECT_EQ(read("USERPARA.ini"), userNew);
         EXPECT_EQ(read("USERPARA.tmp").contains("NEW"), copied);
-        EXPECT_FALSE(read("USERPARA.tmp").contains("OLD") && files == Files::Absent);
+        EXPECT_EQ(read("USERPARA.tmp").contains("OLD"), c.copyRefused);
         EXPECT_EQ(read("Mmtty.tmp").contains("NEW"), copied);
     }
 }
