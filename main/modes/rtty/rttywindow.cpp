@@ -1309,10 +1309,14 @@ void Form400::closingSequence(ClosingRoad road)
     const QString userCopy = inFolder("USERPARA.tmp");
     // A copy that could not be taken now is not put back: one left by an
     // earlier closing would undo this session's macros and engine settings.
+    // It goes first, also when there is nothing to copy.
     const auto takeCopy = [](const QString &from, const QString &to) {
+        if (QFileInfo::exists(to) && !QFile::remove(to)) {
+            DebugTrace(QStringLiteral("Could not remove ") + to);
+            return false;
+        }
         if (!QFileInfo(from).isFile())
             return true;
-        QFile::remove(to);
         if (CopyFileOver(from, to))
             return true;
         DebugTrace(QStringLiteral("Could not copy ") + from);

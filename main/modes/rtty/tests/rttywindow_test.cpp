@@ -1437,14 +1437,23 @@ TEST(RttyWindow, TheButtonsBelowThePanesFollowTheSplitter)
 }
 
 // The engine's files are copied before fldigi is stopped and put back after;
-// a copy the closing could not take puts no older copy back over them.
+// a copy the closing could not take, or had nothing to take from, puts no
+// older copy back over them.
 TEST(RttyWindow, ClosingPutsBackOnlyTheCopiesItTook)
 {
-    for (const bool copyFails : {false, true}) {
-        SCOPED_TRACE(copyFails ? "copies refused" : "copies taken");
+    struct Case
+    {
+        const char *what;
+        bool filesThere, copyRefused;
+    };
+    const Case cases[] = {{"copies taken", true, false},
+                          {"copies refused", true, true},
+                          {"no engine files to copy", false, false},
+                          {"nothing to copy, older copies stay", false, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
         RttyWindowOnPeer f;
         ASSERT_TRUE(f.linked());
-        ASSERT_TRUE(f.store().setText(1, QStringLiteral("NEW")));
         const QString folder = f.w->sMMTTYPath;
         const auto read = [&folder](const char *name) {
             QFile file(folder + QLatin1String(name));
@@ -1454,12 +1463,18 @@ TEST(RttyWindow, ClosingPutsBackOnlyTheCopiesItTook)
             QFile file(folder + QLatin1String(name));
             return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
         };
+        const QByteArray userNew = c.filesThere ? "[Define]\r\nKey=NEW\r\n" : "";
+        QFile::remove(f.store().file());
+        QFile::remove(folder + QStringLiteral("USERPARA.ini"));
+        if (c.filesThere) {
+            ASSERT_TRUE(f.store().setText(1, QStringLiteral("NEW")));
+            ASSERT_TRUE(write("USERPARA.ini", userNew));
+        }
         // Copies left by an earlier closing.
         ASSERT_TRUE(write("Mmtty.tmp", "[Macro]\r\nM1=OLD\r\n"));
         ASSERT_TRUE(write("USERPARA.tmp", "[Define]\r\nKey=OLD\r\n"));
-        ASSERT_TRUE(write("USERPARA.ini", "[Define]\r\nKey=NEW\r\n"));
         std::optional<velorin::testing::UnwritableFile> macroCopy, userCopy;
-        if (copyFails) {
+        if (c.copyRefused) {
             macroCopy.emplace(folder + QStringLiteral("Mmtty.tmp"));
             userCopy.emplace(folder + QStringLiteral("USERPARA.tmp"));
             if (!macroCopy->ok() || !userCopy->ok())
@@ -1468,12 +1483,12 @@ TEST(RttyWindow, ClosingPutsBackOnlyTheCopiesItTook)
         f.w->close();
         macroCopy.reset();
         userCopy.reset();
-        EXPECT_EQ(f.store().text(1), QStringLiteral("NEW"));
-        EXPECT_EQ(read("USERPARA.ini"), QByteArray("[Define]\r\nKey=NEW\r\n"));
-        EXPECT_EQ(read("USERPARA.tmp").contains("NEW"), !copyFails);
-        QFile copy(folder + QStringLiteral("Mmtty.tmp"));
-        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-        EXPECT_EQ(copy.readAll().contains("NEW"), !copyFails);
+        const bool copied = c.filesThere && !c.copyRefused;
+        EXPECT_EQ(f.store().text(1), c.filesThere ? QStringLiteral("NEW") : QString());
+        EXPECT_EQ(read("USERPARA.ini"), userNew);
+        EXPECT_EQ(read("USERPARA.tmp").contains("NEW"), copied);
+        EXPECT_EQ(read("USERPARA.tmp").contains("OLD"), c.copyRefused);
+        EXPECT_EQ(read("Mmtty.tmp").contains("NEW"), copied);
     }
 }
 
