@@ -197,6 +197,9 @@ TEST(CtrlZCopy, ProgressRoundsHalvesToEven)
     EXPECT_EQ(ProgressValue(655360, 1048576), 62);
     EXPECT_EQ(ProgressValue(983040, 1048576), 94);
     EXPECT_EQ(ProgressValue(0, 0), 0);
+    // An input that grew during the copy shows a full bar.
+    EXPECT_EQ(ProgressValue(1000000, 10), 100);
+    EXPECT_EQ(ProgressValue(Q_INT64_C(5368709120), 1), 100);
 }
 
 TEST(ProgressBar, IndicatorWidthTable)
