@@ -199,31 +199,45 @@ RadioFrequency GetClassBandEdge4(const QString &band, qint32 licenseClass)
     return classEdge(band, licenseClass, 3);
 }
 
+namespace {
+
+struct BandRange
+{
+    RadioFrequency low;
+    RadioFrequency high;
+    const char *band;
+    const char *antenna;
+};
+
+// Tested in order; 60 m comes last although it lies between 80 and 40 m.
+constexpr BandRange kBandRanges[] = {
+    {180000, 200000, "160M", "160M"},       {350000, 375000, "80M", "80M"},
+    {375000, 400000, "80M", "75M"},         {700000, 730000, "40M", "40M"},
+    {1010000, 1015000, "30M", "30M"},       {1400000, 1435000, "20M", "20M"},
+    {1806800, 1816800, "17M", "17M"},       {2100000, 2145000, "15M", "15M"},
+    {2489000, 2499000, "12M", "12M"},       {2800000, 2970000, "10M", "10M"},
+    {5000000, 5400000, "6M", "6M"},         {7000000, 7050000, "4M", "4M"},
+    {14400000, 14800000, "2M", "2M"},       {22200000, 22500000, "1.25M", "1.25M"},
+    {42000000, 45000000, ".7M", ".7M"},     {90200000, 92800000, ".33M", ".33M"},
+    {127000000, 130000000, ".23M", ".23M"}, {525000, 540700, "60M", "60M"},
+};
+
+} // namespace
+
 BandOfFrequency BandFromFrequency(RadioFrequency frequency)
 {
-    struct Range
-    {
-        RadioFrequency low;
-        RadioFrequency high;
-        const char *band;
-        const char *antenna;
-    };
-    // Tested in order; 60 m comes last although it lies between 80 and 40 m.
-    static constexpr Range kRanges[] = {
-        {180000, 200000, "160M", "160M"},       {350000, 375000, "80M", "80M"},
-        {375000, 400000, "80M", "75M"},         {700000, 730000, "40M", "40M"},
-        {1010000, 1015000, "30M", "30M"},       {1400000, 1435000, "20M", "20M"},
-        {1806800, 1816800, "17M", "17M"},       {2100000, 2145000, "15M", "15M"},
-        {2489000, 2499000, "12M", "12M"},       {2800000, 2970000, "10M", "10M"},
-        {5000000, 5400000, "6M", "6M"},         {7000000, 7050000, "4M", "4M"},
-        {14400000, 14800000, "2M", "2M"},       {22200000, 22500000, "1.25M", "1.25M"},
-        {42000000, 45000000, ".7M", ".7M"},     {90200000, 92800000, ".33M", ".33M"},
-        {127000000, 130000000, ".23M", ".23M"}, {525000, 540700, "60M", "60M"},
-    };
-    for (const Range &r : kRanges)
+    for (const BandRange &r : kBandRanges)
         if (frequency >= r.low && frequency <= r.high)
             return {QLatin1String(r.band), QLatin1String(r.antenna)};
     return {QStringLiteral("UNK"), QStringLiteral("UNK")};
+}
+
+std::optional<std::pair<RadioFrequency, RadioFrequency>> FrequencyRangeOfBand(const QString &band)
+{
+    for (const BandRange &r : kBandRanges)
+        if (band == QLatin1String(r.band))
+            return std::pair{r.low, r.high};
+    return std::nullopt;
 }
 
 QString GetBandFromFrequency(Globals &g, RadioFrequency frequency)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "main/core/globals.h"
@@ -54,6 +55,10 @@ struct BandOfFrequency
     QString antennaBand;
 };
 BandOfFrequency BandFromFrequency(RadioFrequency frequency);
+
+// The lowest and highest frequency of a band name that `BandFromFrequency`
+// gives ("1.25M"); none for other names (the lower part of 80 m only).
+std::optional<std::pair<RadioFrequency, RadioFrequency>> FrequencyRangeOfBand(const QString &band);
 
 // The same, keeping the antenna band in the global state.
 QString GetBandFromFrequency(Globals &g, RadioFrequency frequency);

@@ -5,10 +5,13 @@
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 namespace velorin::plexa {
 
 namespace {
+
+constexpr qint64 kLargestTransfer = std::numeric_limits<qint32>::max();
 
 // The system's own number and text of a failure; Qt's text when the system
 // left no number.
@@ -163,8 +166,11 @@ void HugeBinaryFile::OpenFile(const QString &fileName, Access access)
 qint32 HugeBinaryFile::ReadBytes(QByteArray &buffer)
 {
     RequireOpen();
+    // The count returned is a 32-bit one: a larger array is filled only as
+    // far as that count can tell.
+    const qint64 wanted = qMin<qint64>(buffer.size(), kLargestTransfer);
     errno = 0;
-    const qint64 n = m_file->read(buffer.data(), buffer.size());
+    const qint64 n = m_file->read(buffer.data(), wanted);
     if (n < 0)
         RaiseError(ReadFailed, errno, m_file->errorString());
     if (n == 0)
@@ -175,6 +181,10 @@ qint32 HugeBinaryFile::ReadBytes(QByteArray &buffer)
 qint32 HugeBinaryFile::WriteBytes(const QByteArray &buffer)
 {
     RequireOpen();
+    // A write whose count the 32-bit result cannot carry is refused whole:
+    // a caller must not take a wrapped count for the bytes written.
+    if (buffer.size() > kLargestTransfer)
+        RaiseError(WriteFailed, EINVAL);
     errno = 0;
     const qint64 n = m_file->write(buffer);
     if (n != buffer.size())

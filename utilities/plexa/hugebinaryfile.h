@@ -52,11 +52,13 @@ public:
     void CloseFile();
     void Flush();
     void OpenFile(const QString &fileName, Access access = Access::ReadOnly);
-    // Fills `buffer` from the current position; the count read.
+    // Fills `buffer` from the current position, at most 2^31 - 1 bytes of it;
+    // the count read.
     qint32 ReadBytes(QByteArray &buffer);
     void SeekAbsolute(qint64 position);
     void SeekEnd();
     void SeekRelative(qint32 offset);
+    // Writes all of `buffer`; one of more than 2^31 - 1 bytes is refused.
     qint32 WriteBytes(const QByteArray &buffer);
     // Puts a staged output in place of its name; the object is closed.
     void Commit();

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 #include <unistd.h>
 
 using namespace velorin::plexa;
@@ -79,6 +80,42 @@ TEST(HugeBinaryFile, LengthAndSeekPastFourGibibytesOnASparseFile)
     f.SeekAbsolute(Q_INT64_C(4294967296));
     EXPECT_EQ(f.ReadBytes(buffer), 8);
     EXPECT_EQ(buffer, QByteArray(8, '\0'));
+}
+
+// The counts cross the interface as 32-bit numbers: an array larger than
+// that count can tell is read in part and never written with a wrapped count.
+TEST(HugeBinaryFile, TransfersStayWithinTheirThirtyTwoBitCount)
+{
+    constexpr qint64 largest = std::numeric_limits<qint32>::max();
+    TempFolder dir;
+    const QString name = dir.file(QStringLiteral("sparse.bin"));
+    {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(largest + 2));
+    }
+    HugeBinaryFile in;
+    in.OpenFile(name);
+    QByteArray buffer;
+    buffer.resize(largest + 2);
+    EXPECT_EQ(in.ReadBytes(buffer), largest);
+    EXPECT_EQ(buffer.size(), largest + 2);
+    EXPECT_EQ(in.ReadBytes(buffer), 2);
+    EXPECT_EQ(in.ReadBytes(buffer), 0);
+    EXPECT_TRUE(in.EndOfFile());
+    in.CloseFile();
+    buffer = QByteArray();
+
+    // The array of the refused write is never touched: it costs no memory.
+    QByteArray huge;
+    huge.resize(largest + 1);
+    const QString output = dir.file(QStringLiteral("out.bin"));
+    HugeBinaryFile out;
+    out.OpenFile(output, HugeBinaryFile::Access::StagedOutput);
+    EXPECT_EQ(out.WriteBytes(QByteArray("abc")), 3);
+    EXPECT_EQ(ErrorNumber([&] { out.WriteBytes(huge); }), 45606);
+    EXPECT_FALSE(out.IsOpen());
+    EXPECT_FALSE(QFile::exists(output)); // the staged output went with the error
 }
 
 TEST(HugeBinaryFile, ErrorsCloseTheFileAndCarryTheirTexts)
@@ -160,6 +197,9 @@ TEST(CtrlZCopy, ProgressRoundsHalvesToEven)
     EXPECT_EQ(ProgressValue(655360, 1048576), 62);
     EXPECT_EQ(ProgressValue(983040, 1048576), 94);
     EXPECT_EQ(ProgressValue(0, 0), 0);
+    // An input that grew during the copy shows a full bar.
+    EXPECT_EQ(ProgressValue(1000000, 10), 100);
+    EXPECT_EQ(ProgressValue(Q_INT64_C(5368709120), 1), 100);
 }
 
 TEST(ProgressBar, IndicatorWidthTable)

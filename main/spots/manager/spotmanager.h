@@ -350,6 +350,7 @@ private:
     // The list's quick-filter memory: the band it followed and whether it
     // was built with the filter on.
     qint16 m_lastSpotListBand = 1000;
+    QString m_lastSpotListRadioBand; // the radio's band the list was built for
     bool m_listEngaged = false;
     bool m_filterChangeQueued = false; // one requery for the changes of one turn
     // The window's own switch asks for a requery also when two flips leave

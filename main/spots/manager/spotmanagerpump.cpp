@@ -41,6 +41,7 @@ void Form6::followQuickFilter()
 void Form6::requeryForQuickFilter()
 {
     m_lastSpotListBand = RadioBandNumber(m_g.Rig().sBand);
+    m_lastSpotListRadioBand = m_g.Rig().sBand;
     BuildSpotListQuery(m_g.SpotGrid.order());
 }
 
@@ -89,7 +90,11 @@ void Form6::pumpTick()
     // counts) give the keyboard back to the grid, as a batch does.
     bool listMoved = false;
     // With the quick filter on, the list follows the radio's band.
-    if (m_filter.filter().engaged && RadioBandNumber(m_g.Rig().sBand) != m_lastSpotListBand) {
+    // Band 1 is 1.25 m and 70 cm alike: the list tells them apart by name.
+    const QString &radioBand = m_g.Rig().sBand;
+    const bool bandMoved = RadioBandNumber(radioBand) != m_lastSpotListBand ||
+                           (m_lastSpotListBand == 1 && radioBand != m_lastSpotListRadioBand);
+    if (m_filter.filter().engaged && bandMoved) {
         requeryForQuickFilter();
         listMoved = true;
     }

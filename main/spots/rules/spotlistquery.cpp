@@ -1,14 +1,41 @@
 #include "main/spots/rules/spotlistquery.h"
 
+#include "main/core/frequency.h"
+
 #include <QRegularExpression>
 #include <cmath>
 
 namespace velorin::spots {
 
+namespace {
+
+// Band 1 of a spot stands for 1.25 m and for 70 cm alike: the band's own
+// frequency range tells them apart.
+QString BandOneTerm(const QString &band)
+{
+    const auto range = FrequencyRangeOfBand(band);
+    if (!range)
+        return QStringLiteral("spots.band = 1");
+    return QStringLiteral("(spots.band = 1 AND spots.frequency BETWEEN %1 AND %2)")
+        .arg(range->first)
+        .arg(range->second);
+}
+
+// The radio's band ("1.25M") under "current band only", by the number the
+// list takes from its name.
+QString RadioBandTerm(const QString &radioBand, qint64 number)
+{
+    if (number == 1)
+        return BandOneTerm(radioBand);
+    return QStringLiteral("spots.band = %1").arg(number);
+}
+
+} // namespace
+
 QString SpotBandTerm(int metres)
 {
     if (metres == 125)
-        return QStringLiteral("(spots.band = 1 AND spots.frequency BETWEEN 22200000 AND 22500000)");
+        return BandOneTerm(QStringLiteral("1.25M"));
     return QStringLiteral("spots.band = %1").arg(metres);
 }
 
@@ -93,7 +120,7 @@ SpotListQuery BuildSpotListQuery(int orderCode, const SpotListFilter &f)
         const double lead = f.currentRadioBand.section(QLatin1Char('M'), 0, 0).toDouble();
         const qint64 n = qint64(std::nearbyint(lead));
         if (n > 0 && f.currentBandOnly) {
-            c += QStringLiteral(" AND spots.band = %1 ").arg(n);
+            c += QStringLiteral(" AND ") + RadioBandTerm(f.currentRadioBand, n) + QLatin1Char(' ');
         } else {
             static const int numbers[] = {160, 80, 75, 60, 40, 30, 20, 17, 15, 12, 10, 6, 2, 125};
             QStringList terms;

@@ -116,6 +116,19 @@ TEST_F(SpotListQueryTest, QuickFiltersFoldersAndWatchText)
              f.currentRadioBand = QStringLiteral("40M");
          },
          {"QQ3CC"}},
+        // Spots of 1.25 m and of 70 cm both carry band 1.
+        {"current band 1.25 m, not 70 cm",
+         [](SpotListFilter &f) {
+             f.quickFilterOn = f.currentBandOnly = true;
+             f.currentRadioBand = QStringLiteral("1.25M");
+         },
+         {"QQ1AAB"}},
+        {"current band 70 cm, not 1.25 m",
+         [](SpotListFilter &f) {
+             f.quickFilterOn = f.currentBandOnly = true;
+             f.currentRadioBand = QStringLiteral(".7M");
+         },
+         {"QQ2BB"}},
         {"current band unknown falls back",
          [](SpotListFilter &f) {
              f.quickFilterOn = f.currentBandOnly = f.bands[6] = true;

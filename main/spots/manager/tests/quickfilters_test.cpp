@@ -352,24 +352,26 @@ TEST_F(QuickFilterPanelsTest, TheListRequeriesOnceOnTheTurnAfterAChange)
 }
 
 // Following the radio, the list changes with every band whose rounded
-// number changes: 70 cm counts as band 1, 33 cm as no band.
+// number changes: 70 cm counts as band 1, 33 cm as no band. 1.25 m is band 1
+// too, told apart from 70 cm.
 TEST_F(QuickFilterPanelsTest, TheListFollowsTheRadioAcrossTheUhfBands)
 {
-    fakes::RuleFixture::insert(db.spotList(), QStringLiteral("spots"),
-                               {{QStringLiteral("dx"), QStringLiteral("W1UHF")},
-                                {QStringLiteral("frequency"), 43210000},
-                                {QStringLiteral("band"), 1},
-                                {QStringLiteral("mode"), QStringLiteral("USB")},
-                                {QStringLiteral("index"), QStringLiteral("W1UHF")},
-                                {QStringLiteral("foldername"), QStringLiteral("Inbox")}});
+    const std::pair<const char *, int> uhf[] = {{"W1UHF", 43210000}, {"W1VHF", 22210000}};
+    for (const auto &[call, frequency] : uhf)
+        fakes::RuleFixture::insert(db.spotList(), QStringLiteral("spots"),
+                                   {{QStringLiteral("dx"), QLatin1String(call)},
+                                    {QStringLiteral("frequency"), frequency},
+                                    {QStringLiteral("band"), 1},
+                                    {QStringLiteral("mode"), QStringLiteral("USB")},
+                                    {QStringLiteral("index"), QLatin1String(call)},
+                                    {QStringLiteral("foldername"), QStringLiteral("Inbox")}});
     Form6 &f = open();
     filter.update([](SpotQuickFilter &q) { q.currentBand = true; });
     if (!filter.filter().engaged)
         f.ToggleQuickFilter();
     const std::pair<const char *, const char *> steps[] = {
-        {"20M", "JA1ABC K1AB"},
-        {".7M", "W1UHF"},
-        {".33M", "DL1XX JA1ABC K1AB VK0EK W1UHF ZS6XY"},
+        {"20M", "JA1ABC K1AB"}, {".7M", "W1UHF"},
+        {"1.25M", "W1VHF"},     {".33M", "DL1XX JA1ABC K1AB VK0EK W1UHF W1VHF ZS6XY"},
         {".7M", "W1UHF"},
     };
     for (const auto &[band, calls] : steps) {
