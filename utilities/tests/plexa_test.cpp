@@ -83,29 +83,12 @@ TEST(HugeBinaryFile, LengthAndSeekPastFourGibibytesOnASparseFile)
 }
 
 // The counts cross the interface as 32-bit numbers: an array larger than
-// that count can tell is read in part and never written with a wrapped count.
-TEST(HugeBinaryFile, TransfersStayWithinTheirThirtyTwoBitCount)
+// that count can tell is never written with a wrapped count. (The read's cap
+// is not run here: filling 2 GiB would cost the suite that much memory.)
+TEST(HugeBinaryFile, AWriteLargerThanItsThirtyTwoBitCountIsRefusedWhole)
 {
     constexpr qint64 largest = std::numeric_limits<qint32>::max();
     TempFolder dir;
-    const QString name = dir.file(QStringLiteral("sparse.bin"));
-    {
-        QFile f(name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(f.resize(largest + 2));
-    }
-    HugeBinaryFile in;
-    in.OpenFile(name);
-    QByteArray buffer;
-    buffer.resize(largest + 2);
-    EXPECT_EQ(in.ReadBytes(buffer), largest);
-    EXPECT_EQ(buffer.size(), largest + 2);
-    EXPECT_EQ(in.ReadBytes(buffer), 2);
-    EXPECT_EQ(in.ReadBytes(buffer), 0);
-    EXPECT_TRUE(in.EndOfFile());
-    in.CloseFile();
-    buffer = QByteArray();
-
     // The array of the refused write is never touched: it costs no memory.
     QByteArray huge;
     huge.resize(largest + 1);
