@@ -1079,6 +1079,17 @@ TEST_F(RadioControlTest, AHeldSetupKeySetsTheRadioUpOnce)
         << spy->calls().join('\n').toStdString();
 }
 
+// The help key held down asks for the page once.
+TEST_F(RadioControlTest, AHeldHelpKeyAsksForThePageOnce)
+{
+    const HeldKeyGuard heldKeys; // as the program runs
+    f.g.HelpIsF1 = true;
+    int helps = 0;
+    links->on.contextHelp = [&helps] { ++helps; };
+    velorin::testing::HoldKey(w.get(), Qt::Key_F1, Qt::NoModifier, 3);
+    EXPECT_EQ(helps, 1);
+}
+
 TEST_F(RadioControlTest, RadioToolbarSelectsAndShowsTheSetups)
 {
     f.g.Rigs[0].CurrentRig = QStringLiteral("TS-2000");

@@ -201,9 +201,9 @@ struct PressCount : QObject
 
 } // namespace
 
-// A function key held with Ctrl (a radio's set-up, closing a window) acts
-// once, by a window's own key or by a shortcut.
-TEST(HeldKeyGuard, AHeldCtrlFunctionKeyActsOnce)
+// A function key held down (a message, a radio's set-up, the help page,
+// closing a window) acts once, by a window's own key or by a shortcut.
+TEST(HeldKeyGuard, AHeldFunctionKeyActsOnce)
 {
     const velorin::HeldKeyGuard heldKeys;
     struct Case
@@ -211,7 +211,9 @@ TEST(HeldKeyGuard, AHeldCtrlFunctionKeyActsOnce)
         Qt::Key key;
         Qt::KeyboardModifiers mods;
         bool shortcut;
-    } cases[] = {{Qt::Key_F1, Qt::ControlModifier, false},
+    } cases[] = {{Qt::Key_F1, Qt::NoModifier, false},
+                 {Qt::Key_F3, Qt::ShiftModifier, false},
+                 {Qt::Key_F1, Qt::ControlModifier, false},
                  {Qt::Key_F1, Qt::ControlModifier | Qt::ShiftModifier, false},
                  {Qt::Key_F4, Qt::ControlModifier, true}};
     for (const Case &c : cases) {
