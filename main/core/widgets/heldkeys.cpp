@@ -21,6 +21,14 @@ bool IsAccessKey(const QKeyEvent &key)
            ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9));
 }
 
+// A function key, with or without Shift, Ctrl or Alt: a one-off command (a
+// message sent, a radio's set-up, the help page), never one to run again at
+// each repeat.
+bool IsFunctionKey(const QKeyEvent &key)
+{
+    return key.key() >= Qt::Key_F1 && key.key() <= Qt::Key_F35;
+}
+
 } // namespace
 
 HeldKeyGuard::HeldKeyGuard()
@@ -45,8 +53,9 @@ bool HeldKeyGuard::eventFilter(QObject *watched, QEvent *event)
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);
     // A held access key clicks its button once: Qt clicks again at each
-    // repeat (transmit asked for, then taken back).
-    if (IsAccessKey(*key)) {
+    // repeat (transmit asked for, then taken back). A held function key acts
+    // once as well.
+    if (IsAccessKey(*key) || IsFunctionKey(*key)) {
         if (!key->isAutoRepeat())
             return false;
         event->accept();

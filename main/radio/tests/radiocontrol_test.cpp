@@ -1,6 +1,7 @@
 #include "busspy.h"
 #include "main/core/rigwrite.h"
 #include "main/core/tests/tracecapture.h"
+#include "main/core/widgets/heldkeys.h"
 #include "main/logbook/logbookschema.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/commands/maincommands.h"
@@ -18,6 +19,7 @@
 #include "rigserver/tests/radiosimulators.h"
 #include "tavrixproxy.h"
 #include "testsupport/dialogescape.h"
+#include "testsupport/heldkey.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/privatebus.h"
 #include "testsupport/ptypair.h"
@@ -1058,6 +1060,34 @@ TEST_F(RadioControlTest, TheRadiosReportedCwPitchIsKeptForItsChoice)
         << radio->iCWPitch.value_or(-1);
     radio->AssignCurrentRig(QStringLiteral("A"));
     EXPECT_FALSE(radio->iCWPitch);
+}
+
+// A set-up key held down chooses its radio once: the presses the window
+// system repeats while it is down set nothing up again.
+TEST_F(RadioControlTest, AHeldSetupKeySetsTheRadioUpOnce)
+{
+    const HeldKeyGuard heldKeys; // as the program runs
+    configureRadioA();
+    f.g.Rigs[1].CurrentRig = QStringLiteral("none");
+    radio->AssignCurrentRig(QStringLiteral("B"));
+    settle();
+    velorin::testing::HoldKey(w.get(), Qt::Key_F1, Qt::ControlModifier, 3);
+    radio->server()->GetVersion().waitForFinished();
+    ASSERT_TRUE(spy->waitFor(QStringLiteral("GetVersion")));
+    EXPECT_EQ(f.g.Rig().sRadioLetter, QStringLiteral("A"));
+    EXPECT_EQ(spy->calls(QStringLiteral("RigInit")).size(), 1)
+        << spy->calls().join('\n').toStdString();
+}
+
+// The help key held down asks for the page once.
+TEST_F(RadioControlTest, AHeldHelpKeyAsksForThePageOnce)
+{
+    const HeldKeyGuard heldKeys; // as the program runs
+    f.g.HelpIsF1 = true;
+    int helps = 0;
+    links->on.contextHelp = [&helps] { ++helps; };
+    velorin::testing::HoldKey(w.get(), Qt::Key_F1, Qt::NoModifier, 3);
+    EXPECT_EQ(helps, 1);
 }
 
 TEST_F(RadioControlTest, RadioToolbarSelectsAndShowsTheSetups)

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -181,5 +183,56 @@ TEST(HeldKeyGuard, AHeldAccessKeyClicksItsButtonOnce)
         QCoreApplication::processEvents();
         EXPECT_EQ(clicks, 1);
         EXPECT_TRUE(line->text().isEmpty());
+    }
+}
+
+namespace {
+
+// Counts the key presses its window gets.
+struct PressCount : QObject
+{
+    int presses = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        presses += event->type() == QEvent::KeyPress;
+        return event->type() == QEvent::KeyPress;
+    }
+};
+
+} // namespace
+
+// A function key held down (a message, a radio's set-up, the help page,
+// closing a window) acts once, by a window's own key or by a shortcut.
+TEST(HeldKeyGuard, AHeldFunctionKeyActsOnce)
+{
+    const velorin::HeldKeyGuard heldKeys;
+    struct Case
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool shortcut;
+    } cases[] = {{Qt::Key_F1, Qt::NoModifier, false},
+                 {Qt::Key_F3, Qt::ShiftModifier, false},
+                 {Qt::Key_F1, Qt::ControlModifier, false},
+                 {Qt::Key_F1, Qt::ControlModifier | Qt::ShiftModifier, false},
+                 {Qt::Key_F4, Qt::ControlModifier, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.mods).toString().toStdString());
+        QWidget window;
+        PressCount count;
+        window.installEventFilter(&count);
+        int triggered = 0;
+        if (c.shortcut) {
+            auto *close = new QAction(&window);
+            close->setShortcut(QKeySequence(c.key | c.mods));
+            window.addAction(close);
+            QObject::connect(close, &QAction::triggered, [&triggered] { ++triggered; });
+        }
+        window.setFocusPolicy(Qt::StrongFocus);
+        ASSERT_TRUE(Activate(window));
+        window.setFocus();
+        velorin::testing::HoldKey(&window, c.key, c.mods, 3);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(c.shortcut ? triggered : count.presses, 1);
     }
 }
