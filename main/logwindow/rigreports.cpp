@@ -125,8 +125,17 @@ void RigReports::cmnTavrix_RigMode(const QString &mode)
         shown = QStringLiteral("cw");
     if (shown == QLatin1String("rttyu"))
         shown = QStringLiteral("rtty");
-    if (shown.compare(m_entry.boxText(QStringLiteral("Modetext")), Qt::CaseInsensitive) == 0)
+    const QString box = m_entry.boxText(QStringLiteral("Modetext"));
+    if (shown.compare(box, Qt::CaseInsensitive) == 0) {
+        // The box follows this mode now: a later report of the mode it
+        // followed before is applied again.
+        if (const QString followed = modeToFollow(mode);
+            followed.compare(box, Qt::CaseInsensitive) == 0) {
+            sAppliedMode = followed;
+            bModeApplied = true;
+        }
         return;
+    }
     FollowRadioMode(mode);
 }
 
@@ -226,10 +235,8 @@ int RigReports::showModeInBox(const QString &mode)
     return 0;
 }
 
-void RigReports::FollowRadioMode(const QString &modeIn)
+QString RigReports::modeToFollow(const QString &modeIn)
 {
-    if (!m_g.LogFromRadio)
-        return;
     QString mode = modeIn;
     // An RTTY or PSK window logs its own mode; "same as radio" is the mode
     // given here, and a window that tells no mode yet leaves it.
@@ -244,6 +251,14 @@ void RigReports::FollowRadioMode(const QString &modeIn)
         mode = QStringLiteral("cw");
     if (mode == QLatin1String("rttyu"))
         mode = QStringLiteral("rtty");
+    return mode;
+}
+
+void RigReports::FollowRadioMode(const QString &modeIn)
+{
+    if (!m_g.LogFromRadio)
+        return;
+    const QString mode = modeToFollow(modeIn);
     if (mode == sAppliedMode && bModeApplied)
         return;
     // A mode found under another name leaves the radio's mode as reported.

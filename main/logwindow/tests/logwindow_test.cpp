@@ -874,6 +874,30 @@ TEST_F(Form23Test, ARadioModeTheBoxShowsKeepsTheTypedReports)
     EXPECT_EQ(edit("His_RSTtext")->text(), QStringLiteral("59"));
 }
 
+// The operator types a mode, the radio is set to it, then back to the mode
+// the box followed before: the box follows the radio back.
+TEST_F(Form23Test, TheModeBoxFollowsTheRadioBackFromTheOperatorsMode)
+{
+    tavrix::clsTavrix rig(rigOptions());
+    Form23 &w = open();
+    w.rigReports().bindRigServer(&rig);
+    QComboBox *modeBox = w.findChild<QComboBox *>(QStringLiteral("Modetext"));
+    ASSERT_TRUE(modeBox);
+    for (const char *reported : {"cw", "cwr"}) {
+        SCOPED_TRACE(reported);
+        emit rig.RigMode(QStringLiteral("usb"));
+        ASSERT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("USB"));
+        modeBox->lineEdit()->selectAll();
+        QTest::keyClicks(modeBox->lineEdit(), QStringLiteral("CW"));
+        ASSERT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("CW"));
+        emit rig.RigMode(QLatin1String(reported));
+        EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("CW"));
+        emit rig.RigMode(QStringLiteral("usb"));
+        EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("USB"));
+        EXPECT_EQ(edit("His_RSTtext")->text(), QStringLiteral("59"));
+    }
+}
+
 // The mode box shows the radio's mode again after it showed a text of its
 // own (a mode the list lacks, or one the operator typed), also when the
 // radio's mode is the list entry the box stood on before.
