@@ -111,11 +111,13 @@ void RigReports::cmnTavrix_RigMode(const QString &mode)
         m_heldMode = mode;
         return;
     }
-    if (!m_g.LogFromRadio)
-        return;
-    // A mode the box shows already is not applied again: the reports the
-    // operator typed stay. The modem window's mode counts only while that
-    // window is the one in use.
+    FollowRadioMode(mode);
+}
+
+bool RigReports::boxShowsMode(const QString &mode)
+{
+    // The modem window's mode counts only while that window is the one in
+    // use.
     const bool modemInUse =
         m_g.Rig().iModemWindow > 0 && m_g.DigitalMode && m_g.DigitalMode->windowActive();
     QString shown = modemInUse
@@ -126,17 +128,16 @@ void RigReports::cmnTavrix_RigMode(const QString &mode)
     if (shown == QLatin1String("rttyu"))
         shown = QStringLiteral("rtty");
     const QString box = m_entry.boxText(QStringLiteral("Modetext"));
-    if (shown.compare(box, Qt::CaseInsensitive) == 0) {
-        // The box follows this mode now: a later report of the mode it
-        // followed before is applied again.
-        if (const QString followed = modeToFollow(mode);
-            followed.compare(box, Qt::CaseInsensitive) == 0) {
-            sAppliedMode = followed;
-            bModeApplied = true;
-        }
-        return;
+    if (shown.compare(box, Qt::CaseInsensitive) != 0)
+        return false;
+    // The box follows this mode now: a later report of the mode it followed
+    // before is applied again.
+    if (const QString followed = modeToFollow(mode);
+        followed.compare(box, Qt::CaseInsensitive) == 0) {
+        sAppliedMode = followed;
+        bModeApplied = true;
     }
-    FollowRadioMode(mode);
+    return true;
 }
 
 void RigReports::cmnTavrix_RigChanged()
@@ -257,6 +258,10 @@ QString RigReports::modeToFollow(const QString &modeIn)
 void RigReports::FollowRadioMode(const QString &modeIn)
 {
     if (!m_g.LogFromRadio)
+        return;
+    // A mode the box shows already is not applied again: the reports the
+    // operator typed stay.
+    if (boxShowsMode(modeIn))
         return;
     const QString mode = modeToFollow(modeIn);
     if (mode == sAppliedMode && bModeApplied)

@@ -93,6 +93,9 @@ private:
     // The mode the box is to follow for a reported one: the modem window's,
     // the style's fixed mode, the reverse modes as their own.
     QString modeToFollow(const QString &modeIn);
+    // Whether the mode box shows a reported mode already; it then counts as
+    // the mode the box follows.
+    bool boxShowsMode(const QString &mode);
 
     Globals &m_g;
     EntryForm &m_entry;
