@@ -111,11 +111,13 @@ void RigReports::cmnTavrix_RigMode(const QString &mode)
         m_heldMode = mode;
         return;
     }
-    if (!m_g.LogFromRadio)
-        return;
-    // A mode the box shows already is not applied again: the reports the
-    // operator typed stay. The modem window's mode counts only while that
-    // window is the one in use.
+    FollowRadioMode(mode);
+}
+
+bool RigReports::boxShowsMode(const QString &mode)
+{
+    // The modem window's mode counts only while that window is the one in
+    // use.
     const bool modemInUse =
         m_g.Rig().iModemWindow > 0 && m_g.DigitalMode && m_g.DigitalMode->windowActive();
     QString shown = modemInUse
@@ -125,9 +127,17 @@ void RigReports::cmnTavrix_RigMode(const QString &mode)
         shown = QStringLiteral("cw");
     if (shown == QLatin1String("rttyu"))
         shown = QStringLiteral("rtty");
-    if (shown.compare(m_entry.boxText(QStringLiteral("Modetext")), Qt::CaseInsensitive) == 0)
-        return;
-    FollowRadioMode(mode);
+    const QString box = m_entry.boxText(QStringLiteral("Modetext"));
+    if (shown.compare(box, Qt::CaseInsensitive) != 0)
+        return false;
+    // The box follows this mode now: a later report of the mode it followed
+    // before is applied again.
+    if (const QString followed = modeToFollow(mode);
+        followed.compare(box, Qt::CaseInsensitive) == 0) {
+        sAppliedMode = followed;
+        bModeApplied = true;
+    }
+    return true;
 }
 
 void RigReports::cmnTavrix_RigChanged()
@@ -226,10 +236,8 @@ int RigReports::showModeInBox(const QString &mode)
     return 0;
 }
 
-void RigReports::FollowRadioMode(const QString &modeIn)
+QString RigReports::modeToFollow(const QString &modeIn)
 {
-    if (!m_g.LogFromRadio)
-        return;
     QString mode = modeIn;
     // An RTTY or PSK window logs its own mode; "same as radio" is the mode
     // given here, and a window that tells no mode yet leaves it.
@@ -244,6 +252,18 @@ void RigReports::FollowRadioMode(const QString &modeIn)
         mode = QStringLiteral("cw");
     if (mode == QLatin1String("rttyu"))
         mode = QStringLiteral("rtty");
+    return mode;
+}
+
+void RigReports::FollowRadioMode(const QString &modeIn)
+{
+    if (!m_g.LogFromRadio)
+        return;
+    // A mode the box shows already is not applied again: the reports the
+    // operator typed stay.
+    if (boxShowsMode(modeIn))
+        return;
+    const QString mode = modeToFollow(modeIn);
     if (mode == sAppliedMode && bModeApplied)
         return;
     // A mode found under another name leaves the radio's mode as reported.

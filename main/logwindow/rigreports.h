@@ -90,6 +90,12 @@ private:
     // Shows a mode in the mode box: 1 an entry of the list was selected, 2
     // the logbook's own name of the mode was, 0 the mode shows as typed.
     int showModeInBox(const QString &mode);
+    // The mode the box is to follow for a reported one: the modem window's,
+    // the style's fixed mode, the reverse modes as their own.
+    QString modeToFollow(const QString &modeIn);
+    // Whether the mode box shows a reported mode already; it then counts as
+    // the mode the box follows.
+    bool boxShowsMode(const QString &mode);
 
     Globals &m_g;
     EntryForm &m_entry;

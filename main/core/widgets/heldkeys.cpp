@@ -2,6 +2,7 @@
 
 #include "main/core/widgets/windowhelpers.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -27,6 +28,12 @@ bool IsAccessKey(const QKeyEvent &key)
 bool IsFunctionKey(const QKeyEvent &key)
 {
     return key.key() >= Qt::Key_F1 && key.key() <= Qt::Key_F35;
+}
+
+bool TicksCurrentEntry(QObject *watched)
+{
+    const auto *view = qobject_cast<const QAbstractItemView *>(watched);
+    return view && view->currentIndex().flags().testFlag(Qt::ItemIsUserCheckable);
 }
 
 } // namespace
@@ -62,6 +69,13 @@ bool HeldKeyGuard::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     const int k = key->key();
+    // Qt ticks a list's or tree's entry at each repeat of a held Space: its
+    // command runs and is taken back again.
+    if ((k == Qt::Key_Space || k == Qt::Key_Select) && key->isAutoRepeat() &&
+        event->type() == QEvent::KeyPress && TicksCurrentEntry(watched)) {
+        event->accept();
+        return true;
+    }
     if (k != Qt::Key_Return && k != Qt::Key_Enter && k != Qt::Key_Escape)
         return false;
     QWidget *window = static_cast<QWidget *>(watched)->window();

@@ -14,9 +14,10 @@ namespace velorin {
 // at each), and the key that opened a box or answered one (Enter on a save,
 // Escape on a question), still down when the next window has the keys,
 // answers nothing there nor in the first window again. A held Alt+letter
-// (a button's access key) clicks once too, and so does a held function key.
-// Watches the whole program while it lives; the program holds one from its
-// application object on.
+// (a button's access key) clicks once too, and so does a held function key;
+// a held Space ticks or unticks a list's entry once. Watches the whole
+// program while it lives; the program holds one from its application object
+// on.
 class HeldKeyGuard : public QObject
 {
 public:

@@ -854,24 +854,69 @@ TEST_F(Form23Test, CopyOfThePreviousContactKeepsItsExportMark)
     }
 }
 
-// A reported mode the mode box shows already (in any letter case) is not
-// applied again, so the reports typed for the contact stay.
+// A mode of the radio the mode box shows already (in any letter case) is not
+// applied again, so the reports typed for the contact stay: reported by the
+// radio, or found by the clock when the radio was tuned meanwhile.
 TEST_F(Form23Test, ARadioModeTheBoxShowsKeepsTheTypedReports)
 {
     tavrix::clsTavrix rig(rigOptions());
     Form23 &w = open();
     w.rigReports().bindRigServer(&rig);
-    w.setBoxText(QStringLiteral("Modetext"), QStringLiteral("CW"));
-    w.setBoxText(QStringLiteral("His_RSTtext"), QStringLiteral("559"));
-    w.setBoxText(QStringLiteral("My_RSTtext"), QStringLiteral("449"));
-    for (const char *same : {"cw", "cwr"}) {
-        emit rig.RigMode(QLatin1String(same));
-        EXPECT_EQ(edit("His_RSTtext")->text(), QStringLiteral("559")) << same;
-        EXPECT_EQ(edit("My_RSTtext")->text(), QStringLiteral("449")) << same;
+    RadioFrequency tuned = 702500;
+    const struct
+    {
+        const char *name;
+        std::function<void(const char *)> report;
+    } roads[] = {
+        {"reported", [&](const char *mode) { emit rig.RigMode(QLatin1String(mode)); }},
+        {"clock",
+         [&](const char *mode) {
+             WritableRig(g).sMode = QLatin1String(mode);
+             WritableRig(g).lFrequency = tuned += 10;
+             w.Timer1_Timer();
+         }},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.name);
+        // A new contact: the radio's mode applies again.
+        w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("K1ABC"));
+        w.AcceptCallEntry();
+        w.setBoxText(QStringLiteral("Modetext"), QStringLiteral("CW"));
+        w.setBoxText(QStringLiteral("His_RSTtext"), QStringLiteral("559"));
+        w.setBoxText(QStringLiteral("My_RSTtext"), QStringLiteral("449"));
+        for (const char *same : {"cw", "cwr"}) {
+            road.report(same);
+            EXPECT_EQ(edit("His_RSTtext")->text(), QStringLiteral("559")) << same;
+            EXPECT_EQ(edit("My_RSTtext")->text(), QStringLiteral("449")) << same;
+        }
+        road.report("usb");
+        EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("USB"));
+        EXPECT_EQ(edit("His_RSTtext")->text(), QStringLiteral("59"));
     }
-    emit rig.RigMode(QStringLiteral("usb"));
-    EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("USB"));
-    EXPECT_EQ(edit("His_RSTtext")->text(), QStringLiteral("59"));
+}
+
+// The operator types a mode, the radio is set to it, then back to the mode
+// the box followed before: the box follows the radio back.
+TEST_F(Form23Test, TheModeBoxFollowsTheRadioBackFromTheOperatorsMode)
+{
+    tavrix::clsTavrix rig(rigOptions());
+    Form23 &w = open();
+    w.rigReports().bindRigServer(&rig);
+    QComboBox *modeBox = w.findChild<QComboBox *>(QStringLiteral("Modetext"));
+    ASSERT_TRUE(modeBox);
+    for (const char *reported : {"cw", "cwr"}) {
+        SCOPED_TRACE(reported);
+        emit rig.RigMode(QStringLiteral("usb"));
+        ASSERT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("USB"));
+        modeBox->lineEdit()->selectAll();
+        QTest::keyClicks(modeBox->lineEdit(), QStringLiteral("CW"));
+        ASSERT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("CW"));
+        emit rig.RigMode(QLatin1String(reported));
+        EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("CW"));
+        emit rig.RigMode(QStringLiteral("usb"));
+        EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("USB"));
+        EXPECT_EQ(edit("His_RSTtext")->text(), QStringLiteral("59"));
+    }
 }
 
 // The mode box shows the radio's mode again after it showed a text of its

@@ -8,10 +8,12 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
@@ -234,5 +236,46 @@ TEST(HeldKeyGuard, AHeldFunctionKeyActsOnce)
         velorin::testing::HoldKey(&window, c.key, c.mods, 3);
         QCoreApplication::processEvents();
         EXPECT_EQ(c.shortcut ? triggered : count.presses, 1);
+    }
+}
+
+// A held Space ticks or unticks the entry of a list or tree once: Qt
+// toggles the tick at every repeat, so the entry's command ran and was taken
+// back again.
+TEST(HeldKeyGuard, AHeldSpaceTicksAnEntryOnce)
+{
+    const velorin::HeldKeyGuard heldKeys;
+    QListWidget list;
+    auto *entry = new QListWidgetItem(QStringLiteral("Name"), &list);
+    entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
+    entry->setCheckState(Qt::Unchecked);
+    QTreeWidget tree;
+    auto *branch = new QTreeWidgetItem(&tree, {QStringLiteral("Rule")});
+    branch->setFlags(branch->flags() | Qt::ItemIsUserCheckable);
+    branch->setCheckState(0, Qt::Unchecked);
+    int changes = 0;
+    QObject::connect(&list, &QListWidget::itemChanged, [&changes] { ++changes; });
+    QObject::connect(&tree, &QTreeWidget::itemChanged, [&changes] { ++changes; });
+    const struct
+    {
+        const char *name;
+        QAbstractItemView *view;
+        std::function<bool()> ticked;
+    } cases[] = {{"list", &list, [entry] { return entry->checkState() == Qt::Checked; }},
+                 {"tree", &tree, [branch] { return branch->checkState(0) == Qt::Checked; }}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Activate(*c.view));
+        c.view->setCurrentIndex(c.view->model()->index(0, 0));
+        c.view->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&c] { return QApplication::focusWidget() == c.view; }));
+        changes = 0;
+        velorin::testing::HoldKey(c.view, Qt::Key_Space, {}, 3);
+        EXPECT_TRUE(c.ticked());
+        EXPECT_EQ(changes, 1);
+        // Pressed anew, it unticks.
+        QTest::keyClick(c.view, Qt::Key_Space);
+        EXPECT_FALSE(c.ticked());
+        c.view->hide();
     }
 }

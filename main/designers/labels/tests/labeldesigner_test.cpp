@@ -1,9 +1,11 @@
 #include "labeldesignerfixture.h"
 
 #include "main/canvas/objectpainter.h"
+#include "main/core/widgets/heldkeys.h"
 #include "main/designers/common/colourpalette.h"
 #include "main/designers/common/designerformat.h"
 #include "main/mainwindow/commands/tests/oneformports.h"
+#include "testsupport/heldkey.h"
 #include "testsupport/imagecompare.h"
 #include "testsupport/waitfor.h"
 
@@ -223,22 +225,35 @@ TEST(LabelFieldObjects, TickingPlacesRemovingKeepsAndTickingRestores)
 
 // The space bar ticks and unticks the entry that has the focus, as often
 // as the operator likes: an untick made there leaves no skip behind that
-// would swallow the next tick.
+// would swallow the next tick. Held down, it ticks or unticks once: the
+// field is not added and removed again at each repeat.
 TEST(LabelFieldObjects, SpaceBarTicksAndUnticksTheSameEntryAgain)
 {
+    const HeldKeyGuard heldKeys;
     BlankLabel d;
     Form32 &w = *d.w;
     QApplication::setActiveWindow(&w);
     w.List1->setFocus();
     w.List1->setCurrentRow(10); // Grid Sqr
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.List1->hasFocus(); }));
-    for (int round = 0; round < 2; ++round) {
-        QTest::keyClick(w.List1, Qt::Key_Space);
-        EXPECT_TRUE(w.List1->isTicked(10)) << round;
-        EXPECT_GT(d.pic().ObjectIndex("Grid"), 0) << round;
-        QTest::keyClick(w.List1, Qt::Key_Space);
-        EXPECT_FALSE(w.List1->isTicked(10)) << round;
-        EXPECT_EQ(d.pic().ObjectIndex("Grid"), 0) << round;
+    const struct
+    {
+        const char *name;
+        std::function<void()> press;
+    } presses[] = {
+        {"pressed", [&w] { QTest::keyClick(w.List1, Qt::Key_Space); }},
+        {"held", [&w] { velorin::testing::HoldKey(w.List1, Qt::Key_Space, {}, 3); }},
+    };
+    for (const auto &p : presses) {
+        SCOPED_TRACE(p.name);
+        for (int round = 0; round < 2; ++round) {
+            p.press();
+            EXPECT_TRUE(w.List1->isTicked(10)) << round;
+            EXPECT_GT(d.pic().ObjectIndex("Grid"), 0) << round;
+            p.press();
+            EXPECT_FALSE(w.List1->isTicked(10)) << round;
+            EXPECT_EQ(d.pic().ObjectIndex("Grid"), 0) << round;
+        }
     }
 }
 
