@@ -2204,6 +2204,81 @@ TEST(QslPrinting, ACancelledJobMarksNothing)
                              QStringLiteral("1Yd"), 10000));
 }
 
+// Each card's field texts stand at their objects' places within that card,
+// in the objects' sizes: 0.75 of FontSize, 20 points without one.
+TEST(QslPrintRun, FieldTextsStandAtTheirPlaceWithinEachCardOfTheSheet)
+{
+    if (!velorin::testing::HavePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    velorin::testing::TempFolder folder;
+    const struct
+    {
+        const char *name;
+        double wide, high;
+    } cases[] = {{"landscape", 5.5, 3.5}, {"portrait", 3.5, 5.5}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        printing::PrintSurface prt;
+        prt.BeginPreview();
+        CardRunDesign d = RunDesign();
+        d.cardWidthInches = c.wide;
+        d.cardHeightInches = c.high;
+        d.fields.clear();
+        d.fields << CardFieldObject{QStringLiteral("Mgr"), 100, 30, QString()}
+                 << CardFieldObject{QStringLiteral("Pwr"), 40, 150, QStringLiteral("FontSize=12;")};
+        QList<CardContact> contacts = RunContacts({"K1A", "W2B"});
+        contacts[0].qslManager = QStringLiteral("MGRONE");
+        contacts[1].qslManager = QStringLiteral("MGRTWO");
+        contacts[1].txPower = QStringLiteral("200");
+        CardPrintRun run(prt, d, contacts, {});
+        ASSERT_TRUE(run.RunAll(PaperOfCode(1), 0, 1));
+        const QString pdf = folder.file(QString::fromLatin1(c.name) + ".pdf");
+        ASSERT_TRUE(prt.SavePdf(pdf));
+        const SheetPlan plan = run.plan();
+        const auto find = [&](const char *text) {
+            for (const velorin::testing::PdfWord &w : velorin::testing::ReadPdfWords(pdf))
+                if (w.page == 1 && w.text == QLatin1String(text))
+                    return w.box;
+            return QRectF();
+        };
+        // Each text's top: the card's top and the object's top in twips.
+        const struct
+        {
+            const char *word;
+            int cardTop, top;
+        } at[] = {{"MGRONE", plan.card1Top, 30},
+                  {"MGRTWO", plan.card2Top, 30},
+                  {"100", plan.card1Top, 150},
+                  {"200", plan.card2Top, 150}};
+        for (const auto &a : at) {
+            SCOPED_TRACE(a.word);
+            const QRectF box = find(a.word);
+            ASSERT_FALSE(box.isNull());
+            EXPECT_NEAR(box.top(), (a.cardTop + a.top * 15) / 20.0, 6.0);
+        }
+        EXPECT_NEAR(find("via").left(), (plan.card1Left + 100 * 15) / 20.0, 1.5);
+        EXPECT_NEAR(find("Power:").left(), (plan.card1Left + 40 * 15) / 20.0, 1.5);
+        // The second card's texts stand where the first card's do, within their card.
+        double secondVia = 0, secondPower = 0;
+        int vias = 0, powers = 0;
+        for (const velorin::testing::PdfWord &w : velorin::testing::ReadPdfWords(pdf)) {
+            if (w.page != 1)
+                continue;
+            if (w.text == QLatin1String("via") && ++vias == 2)
+                secondVia = w.box.left();
+            if (w.text == QLatin1String("Power:") && ++powers == 2)
+                secondPower = w.box.left();
+        }
+        ASSERT_EQ(vias, 2);
+        ASSERT_EQ(powers, 2);
+        EXPECT_NEAR(secondVia, (plan.card2Left + 100 * 15) / 20.0, 1.5);
+        EXPECT_NEAR(secondPower, (plan.card2Left + 40 * 15) / 20.0, 1.5);
+        // 20 points without a FontSize against 9 for FontSize 12.
+        const double ratio = find("MGRONE").height() / find("100").height();
+        EXPECT_NEAR(ratio, 20.0 / 9.0, 0.3);
+    }
+}
+
 TEST(QslPrintRun, GridFormatTwoHeadsEachCardWithItsCall)
 {
     printing::PrintSurface prt;
