@@ -15,7 +15,10 @@ namespace {
 class BuddyFocus : public QObject
 {
 public:
-    explicit BuddyFocus(QLabel *label) : QObject(label) { label->installEventFilter(this); }
+    BuddyFocus(QLabel *label, Qt::FocusReason reason) : QObject(label), m_reason(reason)
+    {
+        label->installEventFilter(this);
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -33,19 +36,20 @@ public:
         const bool click = m_pressed && IsLeftReleaseIn(event, label->rect());
         m_pressed = false;
         if (click && label->buddy() && label->buddy()->isEnabled())
-            label->buddy()->setFocus(Qt::MouseFocusReason);
+            label->buddy()->setFocus(m_reason);
         return false;
     }
 
 private:
+    const Qt::FocusReason m_reason;
     bool m_pressed = false;
 };
 
 } // namespace
 
-void FocusBuddyOnClick(QLabel *label)
+void FocusBuddyOnClick(QLabel *label, Qt::FocusReason reason)
 {
-    new BuddyFocus(label);
+    new BuddyFocus(label, reason);
 }
 
 } // namespace velorin

@@ -5,6 +5,7 @@
 #include "main/core/globalsettings.h"
 #include "main/core/logviewstate.h"
 #include "main/core/widgets/busypointer.h"
+#include "main/core/widgets/labelclickfocus.h"
 #include "main/core/widgets/typedlist.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/modetable.h"
@@ -208,6 +209,9 @@ void Dialog8::buildControls()
             edit->setCursorPosition(cursor);
         });
     }
+    // A left click on the caption is no click into the box itself: the
+    // focus chooses the call's start.
+    FocusBuddyOnClick(m_callLabel, Qt::OtherFocusReason);
     m_callLabel->installEventFilter(this);
     m_call->installEventFilter(this);
 }
@@ -504,19 +508,12 @@ void Dialog8::finishClosing()
 
 bool Dialog8::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_callLabel) {
-        // Alt+C and a click on the caption: the call box, its text chosen.
-        if (event->type() == QEvent::Shortcut) {
-            focusCall(50);
-            return true;
-        }
-        if (event->type() == QEvent::MouseButtonPress) {
-            // Not a click into the box itself: the focus chooses its start.
-            m_call->setFocus(Qt::OtherFocusReason);
-            return true;
-        }
-    } else if (watched == m_call && event->type() == QEvent::FocusIn &&
-               !IsPopupFocusChange(event)) {
+    if (watched == m_callLabel && event->type() == QEvent::Shortcut) {
+        // Alt+C: the call box, its text chosen.
+        focusCall(50);
+        return true;
+    }
+    if (watched == m_call && event->type() == QEvent::FocusIn && !IsPopupFocusChange(event)) {
         // A menu popping up over the box and giving the focus back is no entry.
         const int length = std::exchange(m_focusSelection, 20);
         if (static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason)

@@ -535,6 +535,29 @@ TEST_F(FindQsoTest, AltCChoosesTheCallTextAndAFocusChoosesItsStart)
     EXPECT_TRUE(QTest::qWaitFor([&] { return call->selectedText() == longText.left(20); }));
 }
 
+// Only a left click on the caption brings the focus to the call box; the
+// other buttons leave it where it is.
+TEST_F(FindQsoTest, OnlyTheLeftButtonOnTheCaptionFocusesTheCall)
+{
+    add({"K1AB", "Main", "2024-01-01T10:00:00Z"});
+    openLog(0);
+    QApplication::setActiveWindow(&dialog());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog()));
+    auto *call = control<QLineEdit>("Text1");
+    auto *done = control<QPushButton>("OKButton");
+    auto *caption = control<QLabel>("Label1");
+    for (const Qt::MouseButton button : kOtherMouseButtons) {
+        SCOPED_TRACE(button);
+        done->setFocus();
+        QTest::mouseClick(caption, button);
+        QTest::mouseDClick(caption, button);
+        EXPECT_TRUE(done->hasFocus());
+        EXPECT_FALSE(call->hasFocus());
+    }
+    QTest::mouseClick(caption, Qt::LeftButton);
+    EXPECT_TRUE(call->hasFocus());
+}
+
 // A context menu opened over the call box and closed again is no entry: the
 // call typed so far is not selected, so the next key adds to it.
 TEST_F(FindQsoTest, AContextMenuOverTheCallKeepsTheCaret)
