@@ -224,6 +224,10 @@ std::optional<PellumControl::WebLookup> PellumControl::webLookup(qint16 source, 
     PellumShared &s = pellumShared();
     const auto options = WebOptions();
     if (source == 7) {
+        // A stop ends the request under way; a lookup asked after it is a
+        // request of its own (with the key held, a stop still standing would
+        // end every later one silently).
+        d->WebStopped = false;
         QrzRequest q;
         q.base = s.Hosts.qrz;
         q.fileBase = s.Hosts.qrzFiles;

@@ -349,6 +349,23 @@ TEST_F(QrzTest, StopWebEndsARequestTheServerNeverAnswers)
     EXPECT_TRUE(server->waitForClosed(QStringLiteral("/xml/current/")));
 }
 
+// A stop ends the lookup under way, not the next: asked after it, with the
+// session key held, a lookup is answered.
+TEST_F(QrzTest, ALookupAskedAfterAStopIsAnswered)
+{
+    server->route(QStringLiteral("/xml/current/"),
+                  {Record(QStringLiteral("K7BQ"), QStringLiteral("FRED"), QStringLiteral("LLOYD")),
+                   Record(QStringLiteral("K7ZZ"), QStringLiteral("ZED"), QStringLiteral("ZULU"))});
+    lookUp(QStringLiteral("K7BQ"));
+    ASSERT_EQ(control->GetFullName(QStringLiteral("K7BQ")), QStringLiteral("FRED LLOYD"));
+    QSignalSpy answered(control.get(), &PellumControl::CallDataOK);
+    control->StopWeb();
+    lookUp(QStringLiteral("K7ZZ"));
+    EXPECT_EQ(control->GetFullName(QStringLiteral("K7ZZ")), QStringLiteral("ZED ZULU"));
+    EXPECT_FALSE(answered.isEmpty());
+    EXPECT_EQ(server->requests(QStringLiteral("/xml/")).size(), 1); // the key was kept
+}
+
 // A call query that times out, with the session key held: asked twice, it
 // maps nothing, keeps nothing of the previous station and keeps the key.
 TEST_F(QrzTest, ACallQueryThatTimesOutMakesUpNothing)
