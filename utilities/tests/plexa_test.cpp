@@ -229,6 +229,41 @@ TEST(ProgressBar, SixteenBitOverflowShowsError)
     }
 }
 
+// A number wider than 16 bits, from the container or from a saved form, is
+// never wrapped into one: the container's write is refused, a saved one
+// gives the key's default.
+TEST(ProgressBar, WideNumbersAreNotWrapped)
+{
+    struct Case
+    {
+        const char *key;
+        QVariant number;
+        bool taken;
+        int after;
+    };
+    const Case cases[] = {
+        {"Max", 40000, false, 100},  {"Max", 32767, true, 32767},
+        {"Min", -40000, false, 0},   {"Min", -32768, true, -32768},
+        {"Value", 65566, false, 30}, {"Value", -65506, false, 30},
+        {"Value", 100, true, 100},   {"Value", QStringLiteral("abc"), false, 30},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("%1 %2").arg(QLatin1String(c.key), c.number.toString()).toStdString());
+        ProgressBar bar;
+        bar.resize(404, 21);
+        bar.setProperty(c.key, c.number);
+        EXPECT_EQ(bar.property(c.key).toInt(), c.after);
+        ProgressBar loaded;
+        loaded.resize(404, 21);
+        loaded.loadProperties({{QLatin1String(c.key), c.number}});
+        EXPECT_EQ(loaded.property(c.key).toInt(), c.after);
+    }
+    ProgressBar bar;
+    bar.loadProperties({{QStringLiteral("FillStyle"), QStringLiteral("x")}});
+    EXPECT_EQ(bar.FillStyle(), 1);
+}
+
 class PlexaWindow : public ::testing::Test
 {
 protected:
