@@ -154,12 +154,15 @@ TEST(CtrlZCopy, SameFileByNameOrIdentity)
     EXPECT_FALSE(SameFile(a, dir.file(QStringLiteral("c.txt"))));
 }
 
-TEST(CtrlZCopy, ProgressRoundsHalvesToEven)
+TEST(CtrlZCopy, ProgressRoundsHalvesToEvenWithinSixteenBits)
 {
     EXPECT_EQ(ProgressValue(327680, 1048576), 31);
     EXPECT_EQ(ProgressValue(655360, 1048576), 62);
     EXPECT_EQ(ProgressValue(983040, 1048576), 94);
     EXPECT_EQ(ProgressValue(0, 0), 0);
+    // An input that grew while copied: more than 16 bits of percent.
+    EXPECT_EQ(ProgressValue(qint64(1) << 40, 1), 32767);
+    EXPECT_EQ(ProgressValue(400000, 1000), 32767);
 }
 
 TEST(ProgressBar, IndicatorWidthTable)
