@@ -75,9 +75,9 @@ void ProgressBar::setValue(qint16 v)
     recompute();
 }
 
-bool ProgressBar::writeChecked(int v, void (ProgressBar::*set)(qint16))
+bool ProgressBar::writeChecked(qint64 v, void (ProgressBar::*set)(qint16))
 {
-    const std::optional<qint16> n = Int16Value(v);
+    const std::optional<qint16> n = Int16Value(QVariant::fromValue(v));
     if (n)
         (this->*set)(*n);
     return n.has_value();

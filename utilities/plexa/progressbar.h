@@ -22,11 +22,11 @@ class ProgressBar : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(qint32 FillStyle READ FillStyle WRITE setFillStyle)
-    // The container's numbers arrive wider than 16 bits; one that does not
-    // fit is refused and the property stays as it was.
-    Q_PROPERTY(int Max READ Max WRITE writeMax)
-    Q_PROPERTY(int Min READ Min WRITE writeMin)
-    Q_PROPERTY(int Value READ Value WRITE writeValue USER true)
+    // The container's numbers come in 64 bits, as Qt would wrap them into
+    // 16; one that does not fit is refused and the property stays as it was.
+    Q_PROPERTY(qint64 Max READ Max WRITE writeMax)
+    Q_PROPERTY(qint64 Min READ Min WRITE writeMin)
+    Q_PROPERTY(qint64 Value READ Value WRITE writeValue USER true)
 
 public:
     explicit ProgressBar(QWidget *parent = nullptr);
@@ -41,9 +41,9 @@ public:
     void setMin(qint16 v);
     qint16 Value() const { return m_value; }
     void setValue(qint16 v);
-    bool writeMax(int v) { return writeChecked(v, &ProgressBar::setMax); }
-    bool writeMin(int v) { return writeChecked(v, &ProgressBar::setMin); }
-    bool writeValue(int v) { return writeChecked(v, &ProgressBar::setValue); }
+    bool writeMax(qint64 v) { return writeChecked(v, &ProgressBar::setMax); }
+    bool writeMin(qint64 v) { return writeChecked(v, &ProgressBar::setMin); }
+    bool writeValue(qint64 v) { return writeChecked(v, &ProgressBar::setValue); }
 
     // The saved form: only values that differ from their defaults.
     QVariantMap saveProperties() const;
@@ -62,7 +62,7 @@ protected:
 
 private:
     void recompute();
-    bool writeChecked(int v, void (ProgressBar::*set)(qint16));
+    bool writeChecked(qint64 v, void (ProgressBar::*set)(qint16));
 
     QLabel *m_label = nullptr;
     qint32 m_fillStyle = 1;

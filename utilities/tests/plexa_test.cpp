@@ -241,14 +241,19 @@ TEST(ProgressBar, WideNumbersAreNotWrapped)
     {
         const char *key;
         QVariant number;
-        bool taken;
         int after;
     };
     const Case cases[] = {
-        {"Max", 40000, false, 100},  {"Max", 32767, true, 32767},
-        {"Min", -40000, false, 0},   {"Min", -32768, true, -32768},
-        {"Value", 65566, false, 30}, {"Value", -65506, false, 30},
-        {"Value", 100, true, 100},   {"Value", QStringLiteral("abc"), false, 30},
+        {"Max", 40000, 100},
+        {"Max", 32767, 32767},
+        {"Min", -40000, 0},
+        {"Min", -32768, -32768},
+        {"Value", 65566, 30},
+        {"Value", -65506, 30},
+        {"Value", 100, 100},
+        {"Value", QStringLiteral("abc"), 30},
+        {"Value", qlonglong(4294967396), 30},
+        {"Max", 1e30, 100},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(
