@@ -51,8 +51,10 @@ qint16 ProgressValue(qint64 done, qint64 total)
     if (total <= 0)
         return 0;
     // nearbyint rounds halves to even in the default rounding mode. An input
-    // that grew during the copy stays at the full bar.
-    return qint16(std::clamp(std::nearbyint(100.0 * double(done) / double(total)), 0.0, 100.0));
+    // that grew while it was copied can pass 16 bits: held at the bound, the
+    // bar shows its error rather than a wrapped fill.
+    return qint16(
+        std::clamp(std::nearbyint(100.0 * double(done) / double(total)), -32768.0, 32767.0));
 }
 
 QString GroupedCount(qint64 count, const QLocale &locale)

@@ -29,6 +29,15 @@ std::optional<double> IndicatorWidth(double scaleWidth, qint16 min, qint16 max, 
     return double(width);
 }
 
+std::optional<qint16> Int16Value(const QVariant &v)
+{
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    if (!ok || n < -32768 || n > 32767)
+        return std::nullopt;
+    return qint16(n);
+}
+
 ProgressBar::ProgressBar(QWidget *parent) : QWidget(parent), m_label(new QLabel(this))
 {
     m_label->setObjectName(QStringLiteral("Label1"));
@@ -66,6 +75,14 @@ void ProgressBar::setValue(qint16 v)
     recompute();
 }
 
+bool ProgressBar::writeChecked(qint64 v, void (ProgressBar::*set)(qint16))
+{
+    const std::optional<qint16> n = Int16Value(QVariant::fromValue(v));
+    if (n)
+        (this->*set)(*n);
+    return n.has_value();
+}
+
 QString ProgressBar::labelText() const
 {
     return m_label->text();
@@ -95,10 +112,16 @@ QVariantMap ProgressBar::saveProperties() const
 
 void ProgressBar::loadProperties(const QVariantMap &saved)
 {
-    setFillStyle(saved.value(QStringLiteral("FillStyle"), 1).toInt());
-    setMax(qint16(saved.value(QStringLiteral("Max"), 100).toInt()));
-    setMin(qint16(saved.value(QStringLiteral("Min"), 0).toInt()));
-    setValue(qint16(saved.value(QStringLiteral("Value"), 30).toInt()));
+    bool whole = false;
+    const qint32 style = saved.value(QStringLiteral("FillStyle"), 1).toInt(&whole);
+    setFillStyle(whole ? style : 1);
+    // A stored number that is no 16-bit value gives the key's default.
+    const auto stored = [&saved](const char *key, qint16 def) {
+        return Int16Value(saved.value(QLatin1String(key), def)).value_or(def);
+    };
+    setMax(stored("Max", 100));
+    setMin(stored("Min", 0));
+    setValue(stored("Value", 30));
 }
 
 QList<QRgb> ProgressBar::bandColours(int style)

@@ -12,15 +12,21 @@ namespace velorin::plexa {
 // empty indicator and " Error") when the numbers give no drawable width.
 std::optional<double> IndicatorWidth(double scaleWidth, qint16 min, qint16 max, qint16 value);
 
+// A container's or a saved number as a 16-bit value: nullopt when it is no
+// whole number or lies outside -32768..32767 (an overflow, never wrapped).
+std::optional<qint16> Int16Value(const QVariant &v);
+
 // A banded progress bar in red, green or blue whose fill follows Value
 // between Min and Max; Value is its default property.
 class ProgressBar : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(qint32 FillStyle READ FillStyle WRITE setFillStyle)
-    Q_PROPERTY(qint16 Max READ Max WRITE setMax)
-    Q_PROPERTY(qint16 Min READ Min WRITE setMin)
-    Q_PROPERTY(qint16 Value READ Value WRITE setValue USER true)
+    // The container's numbers come in 64 bits, as Qt would wrap them into
+    // 16; one that does not fit is refused and the property stays as it was.
+    Q_PROPERTY(qint64 Max READ Max WRITE writeMax)
+    Q_PROPERTY(qint64 Min READ Min WRITE writeMin)
+    Q_PROPERTY(qint64 Value READ Value WRITE writeValue USER true)
 
 public:
     explicit ProgressBar(QWidget *parent = nullptr);
@@ -35,6 +41,9 @@ public:
     void setMin(qint16 v);
     qint16 Value() const { return m_value; }
     void setValue(qint16 v);
+    bool writeMax(qint64 v) { return writeChecked(v, &ProgressBar::setMax); }
+    bool writeMin(qint64 v) { return writeChecked(v, &ProgressBar::setMin); }
+    bool writeValue(qint64 v) { return writeChecked(v, &ProgressBar::setValue); }
 
     // The saved form: only values that differ from their defaults.
     QVariantMap saveProperties() const;
@@ -53,6 +62,7 @@ protected:
 
 private:
     void recompute();
+    bool writeChecked(qint64 v, void (ProgressBar::*set)(qint16));
 
     QLabel *m_label = nullptr;
     qint32 m_fillStyle = 1;

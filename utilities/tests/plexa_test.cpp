@@ -174,15 +174,15 @@ TEST(CtrlZCopy, SameFileByNameOrIdentity)
     EXPECT_FALSE(SameFile(a, dir.file(QStringLiteral("c.txt"))));
 }
 
-TEST(CtrlZCopy, ProgressRoundsHalvesToEven)
+TEST(CtrlZCopy, ProgressRoundsHalvesToEvenWithinSixteenBits)
 {
     EXPECT_EQ(ProgressValue(327680, 1048576), 31);
     EXPECT_EQ(ProgressValue(655360, 1048576), 62);
     EXPECT_EQ(ProgressValue(983040, 1048576), 94);
     EXPECT_EQ(ProgressValue(0, 0), 0);
-    // An input that grew during the copy shows a full bar.
-    EXPECT_EQ(ProgressValue(1000000, 10), 100);
-    EXPECT_EQ(ProgressValue(Q_INT64_C(5368709120), 1), 100);
+    // An input that grew while copied: more than 16 bits of percent.
+    EXPECT_EQ(ProgressValue(qint64(1) << 40, 1), 32767);
+    EXPECT_EQ(ProgressValue(400000, 1000), 32767);
 }
 
 TEST(ProgressBar, IndicatorWidthTable)
@@ -250,6 +250,46 @@ TEST(ProgressBar, SixteenBitOverflowShowsError)
             << c.min << " " << c.max << " " << c.value;
         EXPECT_EQ(bar.indicatorTwips() > 0, !c.error) << c.min << " " << c.max << " " << c.value;
     }
+}
+
+// A number wider than 16 bits, from the container or from a saved form, is
+// never wrapped into one: the container's write is refused, a saved one
+// gives the key's default.
+TEST(ProgressBar, WideNumbersAreNotWrapped)
+{
+    struct Case
+    {
+        const char *key;
+        QVariant number;
+        int after;
+    };
+    const Case cases[] = {
+        {"Max", 40000, 100},
+        {"Max", 32767, 32767},
+        {"Min", -40000, 0},
+        {"Min", -32768, -32768},
+        {"Value", 65566, 30},
+        {"Value", -65506, 30},
+        {"Value", 100, 100},
+        {"Value", QStringLiteral("abc"), 30},
+        {"Value", qlonglong(4294967396), 30},
+        {"Max", 1e30, 100},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("%1 %2").arg(QLatin1String(c.key), c.number.toString()).toStdString());
+        ProgressBar bar;
+        bar.resize(404, 21);
+        bar.setProperty(c.key, c.number);
+        EXPECT_EQ(bar.property(c.key).toInt(), c.after);
+        ProgressBar loaded;
+        loaded.resize(404, 21);
+        loaded.loadProperties({{QLatin1String(c.key), c.number}});
+        EXPECT_EQ(loaded.property(c.key).toInt(), c.after);
+    }
+    ProgressBar bar;
+    bar.loadProperties({{QStringLiteral("FillStyle"), QStringLiteral("x")}});
+    EXPECT_EQ(bar.FillStyle(), 1);
 }
 
 class PlexaWindow : public ::testing::Test

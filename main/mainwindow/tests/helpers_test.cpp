@@ -1,6 +1,7 @@
 #include "main/core/settingsstore.h"
 #include "main/mainwindow/about.h"
 #include "main/mainwindow/mainwindowoptions.h"
+#include "main/mainwindow/qrzpassword.h"
 #include "main/mainwindow/splash.h"
 #include "main/mainwindow/startupstage.h"
 #include "main/mainwindow/statuspaneclick.h"
@@ -8,17 +9,22 @@
 #include "testsupport/tempfolder.h"
 #include "testsupport/waitfor.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace velorin;
 using velorin::testing::TempFolder;
@@ -313,3 +319,46 @@ TEST(About, ClickOnTheSupportAddressHandsTheRequestToTheMailProgram)
 }
 
 #include "helpers_test.moc"
+
+// The callbook password prompt: what was typed comes back on OK (Return or
+// the button), nothing on Cancel (Esc or the button), however much was typed.
+TEST(QrzPasswordPrompt, TypedTextOnOkOnlyHiddenWhileTyped)
+{
+    struct Case
+    {
+        const char *answer;
+        std::optional<QString> expected;
+    };
+    const Case cases[] = {
+        {"Return", QStringLiteral("oldnew")},
+        {"OKButton", QStringLiteral("oldnew")},
+        {"Escape", std::nullopt},
+        {"CancelButton", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer);
+        QString labelText;
+        bool hidden = false;
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<Dialog32 *>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("QRZ Password"));
+            labelText = d->findChild<QLabel *>(QStringLiteral("Label1"))->text();
+            auto *text = d->findChild<QLineEdit *>(QStringLiteral("Text1"));
+            hidden = text->echoMode() == QLineEdit::Password;
+            text->setFocus();
+            QTest::keyClick(text, Qt::Key_End);
+            QTest::keyClicks(text, QStringLiteral("new"));
+            const QString answer = QLatin1String(c.answer);
+            if (answer == QStringLiteral("Return"))
+                QTest::keyClick(text, Qt::Key_Return);
+            else if (answer == QStringLiteral("Escape"))
+                QTest::keyClick(text, Qt::Key_Escape);
+            else
+                QTest::mouseClick(d->findChild<QPushButton *>(answer), Qt::LeftButton);
+        });
+        EXPECT_EQ(AskQrzPassword(QStringLiteral("old")), c.expected);
+        EXPECT_EQ(labelText, QStringLiteral("Please enter QRZ Password:"));
+        EXPECT_TRUE(hidden);
+    }
+}
