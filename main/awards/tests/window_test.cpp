@@ -1324,6 +1324,36 @@ TEST(Form70Road, ABandNumberPast32BitsDoesNotQualifyForTheBandItsLowBitsName)
     }
 }
 
+// A contact's entity number past 32 bits names no entity whose number its
+// low bits hold: ticking it asks nothing and replaces no link of that one.
+TEST(Form70Road, AnEntityNumberPast32BitsTakesNoSlotOfTheEntityItsLowBitsName)
+{
+    const qint64 numbers[] = {(qint64(1) << 32) + 291, -(qint64(1) << 32) + 291};
+    for (const qint64 number : numbers) {
+        SCOPED_TRACE(number);
+        WindowFixture w;
+        Qso old;
+        old.call = QStringLiteral("W1OLD");
+        const qint64 first = w.f.addContact(old);
+        w.f.addLink({70010, first, QStringLiteral("Main"), true, QStringLiteral("2020-01-01")});
+        Qso q;
+        q.call = QStringLiteral("W1NEW");
+        q.dxcc = number;
+        const qint64 k = w.f.addContact(q);
+        w.open();
+        w.choose(QStringLiteral("Log View (Submitted)"));
+        LogViewModel *m = w.form->award().logViewModel();
+        const QModelIndex cell = m->index(m->rowOfCallLink(k), LogViewModel::FirstAwardColumn);
+        ASSERT_TRUE(cell.isValid());
+        w.messages.clear();
+        w.clickLogViewCheck(cell);
+        EXPECT_TRUE(w.messages.isEmpty()) << w.messages.join('|').toStdString();
+        EXPECT_EQ(w.f.rows(QStringLiteral("SELECT CallLink, Sub FROM AwardLink WHERE AwardRef = "
+                                          "70010 ORDER BY CallLink")),
+                  (QList<QVariantList>{{first, 1}, {k, 1}}));
+    }
+}
+
 // Ticking an award cell of the log view and a click on its header show the
 // busy pointer while they run, and leave the normal one.
 TEST(Form70, TheLogViewIsBusyWhileItAssignsAndSorts)
