@@ -9,7 +9,7 @@ namespace velorin::awards {
 // The contact of a log view row that is put into an award slot.
 struct AssignedContact
 {
-    qint32 dxcc = 0;
+    qint64 dxcc = 0; // as the contact holds it: no other entity by its low bits
     qint64 callLink = 0;
     QString mode;
     qint32 band = 0;

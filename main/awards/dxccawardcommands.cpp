@@ -728,7 +728,7 @@ void Form70::submitLogViewContact()
         return;
     // The contact's own entity: the entity grid is hidden in the log view.
     const LogViewRow &contact = model->logRow(row);
-    if (contact.dxcc.toInt() == 0)
+    if (contact.dxcc.toLongLong() == 0)
         return;
     const QString group = model->awardName(contact.mode);
     const qint32 band = contact.band.toInt();

@@ -597,7 +597,7 @@ void DxccAwardController::assignAward(int row, int award, bool ticked)
     const BusyPointer busy;
     const LogViewRow &r = m_logModel->logRow(row);
     AssignedContact contact;
-    contact.dxcc = r.dxcc.toInt();
+    contact.dxcc = r.dxcc.toLongLong();
     contact.callLink = r.callLink.toLongLong();
     contact.mode = r.mode;
     contact.band = r.band.toInt();

@@ -61,8 +61,11 @@ SqlText FillStatement(const AwardContext &c)
                         "c.dxcc, c.id, c.call, date(c.time_start), ")
              .arg(fields.join(QStringLiteral(", ")))
       << RoundedBand(QStringLiteral("c.v"))
+      // A band number no 32-bit field holds stands at its bound, as in the
+      // entity table: cut to 32 bits later, 2^32 + 20 would pass for 20.
       << QStringLiteral(", c.mode, %1 FROM (SELECT id, dxcc, call, time_start, mode, country, "
-                        "CAST(band AS REAL) AS v FROM MainLog NOT INDEXED WHERE 1 = 1")
+                        "MIN(MAX(CAST(band AS REAL), -2147483648.0), 2147483647.0) AS v FROM "
+                        "MainLog NOT INDEXED WHERE 1 = 1")
              .arg(zeros.join(QStringLiteral(", ")));
     if (!c.view.worked)
         t << ConfirmedCondition();

@@ -319,6 +319,19 @@ struct WindowFixture
                                       grid2()->visualRect(cell).center());
         return waitIdle();
     }
+    // A left click on the check box of a log view cell, as the operator
+    // ticks or clears it.
+    void clickLogViewCheck(const QModelIndex &cell) const
+    {
+        grid2()->scrollTo(cell);
+        QStyleOptionViewItem option;
+        option.initFrom(grid2()->viewport());
+        option.rect = grid2()->visualRect(cell);
+        option.features = QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = grid2()->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator,
+                                                           &option, grid2());
+        QTest::mouseClick(grid2()->viewport(), Qt::LeftButton, {}, box.center());
+    }
     int links(const QString &where = QStringLiteral("1 = 1")) const
     {
         return f.scalar(QStringLiteral("SELECT count(*) FROM AwardLink WHERE ") + where).toInt();
@@ -1256,14 +1269,7 @@ TEST(Form70, ALogViewCellTickedAndClearedOnTheGridWritesOneLinkEachTime)
     ASSERT_TRUE(grid->isVisible());
     const QModelIndex cell = m->index(m->rowOfCallLink(k), LogViewModel::FirstAwardColumn + 9);
     ASSERT_EQ(m->headerData(cell.column(), Qt::Horizontal).toString(), QStringLiteral("20"));
-    grid->scrollTo(cell);
-    QStyleOptionViewItem option;
-    option.initFrom(grid->viewport());
-    option.rect = grid->visualRect(cell);
-    option.features = QStyleOptionViewItem::HasCheckIndicator;
-    const QRect box =
-        grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, grid);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, box.center());
+    w.clickLogViewCheck(cell);
     EXPECT_TRUE(w.messages.isEmpty()) << w.messages.join('|').toStdString();
     EXPECT_EQ(cell.data(Qt::CheckStateRole), Qt::Checked);
     EXPECT_EQ(w.links(), 1);
@@ -1276,6 +1282,76 @@ TEST(Form70, ALogViewCellTickedAndClearedOnTheGridWritesOneLinkEachTime)
     EXPECT_EQ(cell.data(Qt::CheckStateRole), Qt::Unchecked);
     EXPECT_EQ(w.links(), 1);
     EXPECT_EQ(w.links(QStringLiteral("AwardRef = 70090 AND Sub = 0 AND SubDate IS NULL")), 1);
+}
+
+// A band number past 32 bits is no band of the award, whatever its low 32
+// bits say: the 20 m cell refuses the contact.
+TEST(Form70Road, ABandNumberPast32BitsDoesNotQualifyForTheBandItsLowBitsName)
+{
+    const struct
+    {
+        const char *band;
+        qint64 shown;
+    } cases[] = {
+        {"4294967316M", 2147483647},
+        {"-4294967276M", -2147483648LL},
+        {"1E30M", 2147483647},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.band);
+        WindowFixture w;
+        Qso q;
+        q.band = QLatin1String(c.band);
+        const qint32 k = w.f.addContact(q);
+        w.open();
+        w.choose(QStringLiteral("Log View (Submitted)"));
+        LogViewModel *m = w.form->award().logViewModel();
+        const int row = m->rowOfCallLink(k);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(m->index(row, LogViewModel::BandColumn).data().toLongLong(), c.shown);
+        const QModelIndex cell = m->index(row, LogViewModel::FirstAwardColumn + 9);
+        ASSERT_EQ(m->headerData(cell.column(), Qt::Horizontal).toString(), QStringLiteral("20"));
+        w.messages.clear();
+        w.clickLogViewCheck(cell);
+        EXPECT_EQ(w.messages, QStringList{QStringLiteral("QSO does not qualify for this band.")});
+        EXPECT_EQ(cell.data(Qt::CheckStateRole), Qt::Unchecked);
+        EXPECT_EQ(w.links(), 0);
+        // A double click assigns its mode's slots but no band's.
+        ASSERT_TRUE(w.doubleClickLogViewRow(k));
+        EXPECT_TRUE(w.messages.contains(QStringLiteral("Band error.")))
+            << w.messages.join('|').toStdString();
+        EXPECT_EQ(w.links(QStringLiteral("AwardRef = 70090")), 0);
+    }
+}
+
+// A contact's entity number past 32 bits names no entity whose number its
+// low bits hold: ticking it asks nothing and replaces no link of that one.
+TEST(Form70Road, AnEntityNumberPast32BitsTakesNoSlotOfTheEntityItsLowBitsName)
+{
+    const qint64 numbers[] = {(qint64(1) << 32) + 291, -(qint64(1) << 32) + 291};
+    for (const qint64 number : numbers) {
+        SCOPED_TRACE(number);
+        WindowFixture w;
+        Qso old;
+        old.call = QStringLiteral("W1OLD");
+        const qint64 first = w.f.addContact(old);
+        w.f.addLink({70010, first, QStringLiteral("Main"), true, QStringLiteral("2020-01-01")});
+        Qso q;
+        q.call = QStringLiteral("W1NEW");
+        q.dxcc = number;
+        const qint64 k = w.f.addContact(q);
+        w.open();
+        w.choose(QStringLiteral("Log View (Submitted)"));
+        LogViewModel *m = w.form->award().logViewModel();
+        const QModelIndex cell = m->index(m->rowOfCallLink(k), LogViewModel::FirstAwardColumn);
+        ASSERT_TRUE(cell.isValid());
+        w.messages.clear();
+        w.clickLogViewCheck(cell);
+        EXPECT_TRUE(w.messages.isEmpty()) << w.messages.join('|').toStdString();
+        EXPECT_EQ(w.f.rows(QStringLiteral("SELECT CallLink, Sub FROM AwardLink WHERE AwardRef = "
+                                          "70010 ORDER BY CallLink")),
+                  (QList<QVariantList>{{first, 1}, {k, 1}}));
+    }
 }
 
 // Ticking an award cell of the log view and a click on its header show the
