@@ -139,7 +139,7 @@ private:
     void refreshChecks();
     void BuildLiveUserTree();
     void nodeClicked(QTreeWidgetItem *item);
-    void followFlash(const QString &answer);
+    void followFlash(const QString &call, const QString &answer);
     void say(const QString &text);
     void busy(bool on);
     void navigate(const QString &address);

@@ -391,6 +391,13 @@ struct LiveFixture
         w->show();
         return w;
     }
+    // Shown so, and the active window: its keys reach it.
+    std::unique_ptr<Form20> activeWindow()
+    {
+        auto w = shownWindow();
+        QApplication::setActiveWindow(w.get());
+        return QTest::qWaitForWindowActive(w.get()) ? std::move(w) : nullptr;
+    }
     std::unique_ptr<Form20> window(std::unique_ptr<TestLiveLinks> l, bool outside = false)
     {
         return std::make_unique<Form20>(g, std::move(l), Form20::Options{outside});
@@ -705,6 +712,35 @@ TEST(LiveWindow, SyncMyRadio)
     EXPECT_TRUE(w->statusText().contains(QStringLiteral("No frequency")));
 }
 
+// A station clicked while the live record is still on its way: the status
+// line names the station asked for, not the one watched now.
+TEST(LiveWindow, AFailedSyncNamesTheStationAskedFor)
+{
+    LiveFixture f;
+    SitePeer site;
+    ASSERT_TRUE(site.up());
+    f.access.host = site.webHost();
+    const std::unique_ptr<Form20> w = f.activeWindow();
+    ASSERT_TRUE(w);
+    w->cmnWeb_WebLiveDir(QStringLiteral("W1AW;K1ABC;"));
+    const QString flash = QStringLiteral("/incoming/W1AWflash.txt");
+    // Held long enough for the click to come first.
+    site.setReplies({{flash, {Reply{200, "", -1, 3000}, Reply{404, "<html>gone</html>"}}}});
+    QSignalSpy done(w.get(), &Form20::radioSynced);
+    QTest::keyClick(w->liveTree(), Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site.requestsTo(flash).size() == 1; }, kWaitMs));
+    QTreeWidgetItem *k1abc =
+        w->liveTree()->findItems(QStringLiteral("K1ABC"), Qt::MatchExactly).value(0);
+    ASSERT_NE(k1abc, nullptr);
+    QTest::mouseClick(w->liveTree()->viewport(), Qt::LeftButton, {},
+                      w->liveTree()->visualItemRect(k1abc).center());
+    ASSERT_EQ(f.g.LiveSite.watchedCall(), QStringLiteral("K1ABC"));
+    ASSERT_TRUE(done.wait(kWaitMs));
+    EXPECT_TRUE(f.calls.radio.isEmpty());
+    EXPECT_TRUE(w->statusText().contains(QStringLiteral("of W1AW ")))
+        << w->statusText().toStdString();
+}
+
 TEST(LiveWindow, SiteNoteGoesEncoded)
 {
     SitePeer site;
@@ -967,11 +1003,8 @@ TEST(LiveWindow, AltSSyncsTheRadioAtEveryPress)
     ASSERT_TRUE(site.up());
     LiveFixture f;
     f.access.host = site.webHost();
-    auto w = f.window();
-    w->resize(600, 400);
-    w->show();
-    QApplication::setActiveWindow(w.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const std::unique_ptr<Form20> w = f.activeWindow();
+    ASSERT_TRUE(w);
     const QString flash = QStringLiteral("/incoming/W1AWflash.txt");
     const QString record = QStringLiteral("W1AW|1402500|1402700|CW|DL1XYZ|True");
     site.setAnswers({{flash, {record, record, record}}});
