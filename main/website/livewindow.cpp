@@ -505,8 +505,10 @@ void Form20::nodeClicked(QTreeWidgetItem *item)
 
 void Form20::SyncMyRadio()
 {
-    if (m_client->busy())
+    // One sync at a time; a note on its way holds none back.
+    if (m_syncing)
         return;
+    m_syncing = true;
     m_client->setAccess(m_l->siteAccess());
     const SiteAccess &a = m_client->access();
     busy(true);
@@ -514,6 +516,7 @@ void Form20::SyncMyRadio()
         m_client->Get(a.url(QStringLiteral("/programs/GetFreq.php?sid=") + sessionId()),
                       [this](const SiteAnswer &answer) {
                           busy(false);
+                          m_syncing = false;
                           if (const std::optional<qint32> f = ActivityFrequency(answer.text())) {
                               TuneToActivityFrequency(m_g, *f);
                               m_status->clear();
@@ -543,6 +546,7 @@ void Form20::SyncMyRadio()
 void Form20::followFlash(const QString &call, const QString &answer)
 {
     busy(false);
+    m_syncing = false;
     const std::optional<LiveRecord> record = ParseLiveRecord(answer);
     if (!record || record->rxFrequency <= 0) {
         say(QStringLiteral("No live record of ") + call +

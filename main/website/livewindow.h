@@ -129,6 +129,7 @@ private:
     // The capture mail once the callbook has answered for its recipient.
     void mailScreenCapture(const QString &file, QString to);
     bool m_capturing = false; // a capture mail (or its recipient's look-up) is out
+    bool m_syncing = false;   // a Sync My Radio request is out
     void buildBar();
     void routeCommands();
     CommandTable m_commandTable;

@@ -391,9 +391,10 @@ struct LiveFixture
         w->show();
         return w;
     }
-    // Shown so, and the active window: its keys reach it.
-    std::unique_ptr<Form20> activeWindow()
+    // Shown so, on `site`, and the active window: its keys reach it.
+    std::unique_ptr<Form20> activeWindowOn(const SitePeer &site)
     {
+        access.host = site.webHost();
         auto w = shownWindow();
         QApplication::setActiveWindow(w.get());
         return QTest::qWaitForWindowActive(w.get()) ? std::move(w) : nullptr;
@@ -719,8 +720,7 @@ TEST(LiveWindow, AFailedSyncNamesTheStationAskedFor)
     LiveFixture f;
     SitePeer site;
     ASSERT_TRUE(site.up());
-    f.access.host = site.webHost();
-    const std::unique_ptr<Form20> w = f.activeWindow();
+    const std::unique_ptr<Form20> w = f.activeWindowOn(site);
     ASSERT_TRUE(w);
     w->cmnWeb_WebLiveDir(QStringLiteral("W1AW;K1ABC;"));
     const QString flash = QStringLiteral("/incoming/W1AWflash.txt");
@@ -739,6 +739,32 @@ TEST(LiveWindow, AFailedSyncNamesTheStationAskedFor)
     EXPECT_TRUE(f.calls.radio.isEmpty());
     EXPECT_TRUE(w->statusText().contains(QStringLiteral("of W1AW ")))
         << w->statusText().toStdString();
+}
+
+// Sync My Radio pressed while the site note is still on its way syncs all
+// the same.
+TEST(LiveWindow, SyncWhileTheNoteIsOnItsWay)
+{
+    const QString update = QStringLiteral("/programs/orlimbupdate.php");
+    const QString flash = QStringLiteral("/incoming/W1AWflash.txt");
+    LiveFixture f;
+    f.calls.note = QStringLiteral("QRV");
+    SitePeer site;
+    ASSERT_TRUE(site.up());
+    // The note's answer is held; the record comes at once.
+    site.setReplies({{update, {Reply{200, "OK", -1, 3000}}},
+                     {flash, {Reply{200, "W1AW|1402500|1402700|CW|DL1XYZ|True"}}}});
+    const std::unique_ptr<Form20> w = f.activeWindowOn(site);
+    ASSERT_TRUE(w);
+    QSignalSpy sent(w.get(), &Form20::noteSent);
+    QSignalSpy synced(w.get(), &Form20::radioSynced);
+    w->execute(1023);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site.requestsTo(update).size() == 1; }, kWaitMs));
+    QTest::keyClick(w->liveTree(), Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(synced.wait(kWaitMs));
+    EXPECT_TRUE(sent.isEmpty()) << "the note was still on its way";
+    EXPECT_EQ(f.calls.radio, (QStringList{"freq 1402500", "split 1402700"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sent.isEmpty(); }, kWaitMs));
 }
 
 TEST(LiveWindow, SiteNoteGoesEncoded)
@@ -1002,8 +1028,7 @@ TEST(LiveWindow, AltSSyncsTheRadioAtEveryPress)
     SitePeer site;
     ASSERT_TRUE(site.up());
     LiveFixture f;
-    f.access.host = site.webHost();
-    const std::unique_ptr<Form20> w = f.activeWindow();
+    const std::unique_ptr<Form20> w = f.activeWindowOn(site);
     ASSERT_TRUE(w);
     const QString flash = QStringLiteral("/incoming/W1AWflash.txt");
     const QString record = QStringLiteral("W1AW|1402500|1402700|CW|DL1XYZ|True");
