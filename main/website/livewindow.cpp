@@ -505,8 +505,10 @@ void Form20::nodeClicked(QTreeWidgetItem *item)
 
 void Form20::SyncMyRadio()
 {
-    if (m_client->busy())
+    // One sync at a time; a note on its way holds none back.
+    if (m_syncing)
         return;
+    m_syncing = true;
     m_client->setAccess(m_l->siteAccess());
     const SiteAccess &a = m_client->access();
     busy(true);
@@ -514,6 +516,7 @@ void Form20::SyncMyRadio()
         m_client->Get(a.url(QStringLiteral("/programs/GetFreq.php?sid=") + sessionId()),
                       [this](const SiteAnswer &answer) {
                           busy(false);
+                          m_syncing = false;
                           if (const std::optional<qint32> f = ActivityFrequency(answer.text())) {
                               TuneToActivityFrequency(m_g, *f);
                               m_status->clear();
@@ -525,25 +528,28 @@ void Form20::SyncMyRadio()
                       });
         return;
     }
+    // The station asked for: the operator may watch another before the answer.
+    const QString call = m_g.LiveSite.watchedCall().toUpper();
     const QString address =
-        a.url(QStringLiteral("/incoming/") +
-              QString::fromLatin1(QUrl::toPercentEncoding(m_g.LiveSite.watchedCall().toUpper())) +
+        a.url(QStringLiteral("/incoming/") + QString::fromLatin1(QUrl::toPercentEncoding(call)) +
               QStringLiteral("flash.txt"));
-    m_client->Get(address, [this, address](const SiteAnswer &answer) {
+    m_client->Get(address, [this, address, call](const SiteAnswer &answer) {
         if (!answer.text().isEmpty()) {
-            followFlash(answer.text());
+            followFlash(call, answer.text());
             return;
         }
-        m_client->Get(address, [this](const SiteAnswer &again) { followFlash(again.text()); });
+        m_client->Get(address,
+                      [this, call](const SiteAnswer &again) { followFlash(call, again.text()); });
     });
 }
 
-void Form20::followFlash(const QString &answer)
+void Form20::followFlash(const QString &call, const QString &answer)
 {
     busy(false);
+    m_syncing = false;
     const std::optional<LiveRecord> record = ParseLiveRecord(answer);
     if (!record || record->rxFrequency <= 0) {
-        say(QStringLiteral("No live record of ") + m_g.LiveSite.watchedCall().toUpper() +
+        say(QStringLiteral("No live record of ") + call +
             QStringLiteral(" to follow; the radio was left as it is."));
     } else {
         FollowLiveRecord(m_g, *record, m_l->radio());

@@ -129,6 +129,7 @@ private:
     // The capture mail once the callbook has answered for its recipient.
     void mailScreenCapture(const QString &file, QString to);
     bool m_capturing = false; // a capture mail (or its recipient's look-up) is out
+    bool m_syncing = false;   // a Sync My Radio request is out
     void buildBar();
     void routeCommands();
     CommandTable m_commandTable;
@@ -139,7 +140,7 @@ private:
     void refreshChecks();
     void BuildLiveUserTree();
     void nodeClicked(QTreeWidgetItem *item);
-    void followFlash(const QString &answer);
+    void followFlash(const QString &call, const QString &answer);
     void say(const QString &text);
     void busy(bool on);
     void navigate(const QString &address);

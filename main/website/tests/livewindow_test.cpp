@@ -391,6 +391,14 @@ struct LiveFixture
         w->show();
         return w;
     }
+    // Shown so, on `site`, and the active window: its keys reach it.
+    std::unique_ptr<Form20> activeWindowOn(const SitePeer &site)
+    {
+        access.host = site.webHost();
+        auto w = shownWindow();
+        QApplication::setActiveWindow(w.get());
+        return QTest::qWaitForWindowActive(w.get()) ? std::move(w) : nullptr;
+    }
     std::unique_ptr<Form20> window(std::unique_ptr<TestLiveLinks> l, bool outside = false)
     {
         return std::make_unique<Form20>(g, std::move(l), Form20::Options{outside});
@@ -705,6 +713,60 @@ TEST(LiveWindow, SyncMyRadio)
     EXPECT_TRUE(w->statusText().contains(QStringLiteral("No frequency")));
 }
 
+// A station clicked while the live record is still on its way: the status
+// line names the station asked for, not the one watched now.
+TEST(LiveWindow, AFailedSyncNamesTheStationAskedFor)
+{
+    LiveFixture f;
+    SitePeer site;
+    ASSERT_TRUE(site.up());
+    const std::unique_ptr<Form20> w = f.activeWindowOn(site);
+    ASSERT_TRUE(w);
+    w->cmnWeb_WebLiveDir(QStringLiteral("W1AW;K1ABC;"));
+    const QString flash = QStringLiteral("/incoming/W1AWflash.txt");
+    // Held long enough for the click to come first.
+    site.setReplies({{flash, {Reply{200, "", -1, 3000}, Reply{404, "<html>gone</html>"}}}});
+    QSignalSpy done(w.get(), &Form20::radioSynced);
+    QTest::keyClick(w->liveTree(), Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site.requestsTo(flash).size() == 1; }, kWaitMs));
+    QTreeWidgetItem *k1abc =
+        w->liveTree()->findItems(QStringLiteral("K1ABC"), Qt::MatchExactly).value(0);
+    ASSERT_NE(k1abc, nullptr);
+    QTest::mouseClick(w->liveTree()->viewport(), Qt::LeftButton, {},
+                      w->liveTree()->visualItemRect(k1abc).center());
+    ASSERT_EQ(f.g.LiveSite.watchedCall(), QStringLiteral("K1ABC"));
+    ASSERT_TRUE(done.wait(kWaitMs));
+    EXPECT_TRUE(f.calls.radio.isEmpty());
+    EXPECT_TRUE(w->statusText().contains(QStringLiteral("of W1AW ")))
+        << w->statusText().toStdString();
+}
+
+// Sync My Radio pressed while the site note is still on its way syncs all
+// the same.
+TEST(LiveWindow, SyncWhileTheNoteIsOnItsWay)
+{
+    const QString update = QStringLiteral("/programs/orlimbupdate.php");
+    const QString flash = QStringLiteral("/incoming/W1AWflash.txt");
+    LiveFixture f;
+    f.calls.note = QStringLiteral("QRV");
+    SitePeer site;
+    ASSERT_TRUE(site.up());
+    // The note's answer is held; the record comes at once.
+    site.setReplies({{update, {Reply{200, "OK", -1, 3000}}},
+                     {flash, {Reply{200, "W1AW|1402500|1402700|CW|DL1XYZ|True"}}}});
+    const std::unique_ptr<Form20> w = f.activeWindowOn(site);
+    ASSERT_TRUE(w);
+    QSignalSpy sent(w.get(), &Form20::noteSent);
+    QSignalSpy synced(w.get(), &Form20::radioSynced);
+    w->execute(1023);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site.requestsTo(update).size() == 1; }, kWaitMs));
+    QTest::keyClick(w->liveTree(), Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(synced.wait(kWaitMs));
+    EXPECT_TRUE(sent.isEmpty()) << "the note was still on its way";
+    EXPECT_EQ(f.calls.radio, (QStringList{"freq 1402500", "split 1402700"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sent.isEmpty(); }, kWaitMs));
+}
+
 TEST(LiveWindow, SiteNoteGoesEncoded)
 {
     SitePeer site;
@@ -966,12 +1028,8 @@ TEST(LiveWindow, AltSSyncsTheRadioAtEveryPress)
     SitePeer site;
     ASSERT_TRUE(site.up());
     LiveFixture f;
-    f.access.host = site.webHost();
-    auto w = f.window();
-    w->resize(600, 400);
-    w->show();
-    QApplication::setActiveWindow(w.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const std::unique_ptr<Form20> w = f.activeWindowOn(site);
+    ASSERT_TRUE(w);
     const QString flash = QStringLiteral("/incoming/W1AWflash.txt");
     const QString record = QStringLiteral("W1AW|1402500|1402700|CW|DL1XYZ|True");
     site.setAnswers({{flash, {record, record, record}}});
