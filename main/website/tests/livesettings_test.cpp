@@ -1347,6 +1347,47 @@ TEST(LiveSettings, EveryDownloadLeavesTheBarAtNought)
     }
 }
 
+// Get Call and Get Bio Text bring the site's page into the editor; what the
+// operator types there while the page comes stays, the page does not
+// replace it.
+TEST(LiveSettings, TextTypedWhileTheSitePageComesStays)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    const struct
+    {
+        const char *page;
+        const char *button;
+        const char *editor;
+        const char *path;
+        QByteArray body;
+    } roads[] = {{"Banner", "Button12", "HtmlEditor2", "/w1aw/templates/call.htm",
+                  "<html><head><style type=\"text/css\"> body {background-color: #FFFFFF; "
+                  "font-family: \"DejaVu Sans\"; font-style: normal; font-size: 40px; "
+                  "text-align: center; color: #000000; }</style></head><body><p>SITEPAGE</p></body>"
+                  "</html>"},
+                 {"About", "Button5", "HtmlEditor1", "/w1aw/templates/bio.htm", "<p>SITEPAGE</p>"}};
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.button);
+        t.show(QLatin1String(r.page));
+        t.site.setReplies({{QLatin1String(r.path), {SitePeer::Reply{200, r.body, -1, 2500}}}});
+        auto *editor = t.get<HtmlEditor>(r.editor);
+        editor->setDocumentHtml(QStringLiteral("<p>before</p>"));
+        QTest::mouseClick(t.get<QPushButton>(r.button), Qt::LeftButton);
+        ASSERT_TRUE(t.w->context().busy());
+        editor->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([editor] { return editor->hasFocus(); }, kWaitMs));
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral(" K1ZZ"));
+        ASSERT_TRUE(t.w->context().busy()) << "typed while the page came";
+        ASSERT_TRUE(QTest::qWaitFor([&t] { return !t.w->context().busy(); }, kWaitMs));
+        EXPECT_TRUE(editor->toPlainText().contains(QStringLiteral("K1ZZ")))
+            << editor->toPlainText().toStdString();
+        EXPECT_FALSE(editor->toPlainText().contains(QStringLiteral("SITEPAGE")));
+    }
+}
+
 // Save Stats: with no statistics the plain box says so and a damaged working
 // copy is the template again; a failed upload is told with the information
 // icon.
