@@ -361,18 +361,24 @@ void BannerPage::getCall()
     QFile::remove(callPage);
     m_ctx.setStatus(QStringLiteral("Downloading..."));
     m_ctx.setProgress(0);
-    m_ctx.client.GetSiteText(QStringLiteral("templates/call.htm"), [this](const QString &text) {
-        m_ctx.setStatus(QStringLiteral("Done"));
-        m_ctx.end();
-        const std::optional<BannerStyle> style = ReadBannerPage(text);
-        if (!style) {
-            getCallFailed(QStringLiteral("no banner page: ") + text.left(200));
-            return;
-        }
-        if (style->background.trimmed().toLower() == QLatin1String("transparent"))
-            m_transparent->setChecked(true);
-        m_editor->setDocumentHtml(BannerEditorHtml(*style));
-    });
+    const int editsAtPress = m_editor->edits();
+    m_ctx.client.GetSiteText(
+        QStringLiteral("templates/call.htm"), [this, editsAtPress](const QString &text) {
+            m_ctx.setStatus(QStringLiteral("Done"));
+            m_ctx.end();
+            const std::optional<BannerStyle> style = ReadBannerPage(text);
+            if (!style) {
+                getCallFailed(QStringLiteral("no banner page: ") + text.left(200));
+                return;
+            }
+            if (m_editor->edits() != editsAtPress) {
+                DebugTrace(QStringLiteral("Get Call: the banner typed while it came stays"));
+                return;
+            }
+            if (style->background.trimmed().toLower() == QLatin1String("transparent"))
+                m_transparent->setChecked(true);
+            m_editor->setDocumentHtml(BannerEditorHtml(*style));
+        });
 }
 
 void BannerPage::getCallFailed(const QString &reason)

@@ -95,7 +95,6 @@ BiographyPage::BiographyPage(LiveSettingsContext &ctx, QWidget *page)
         if (m_loading)
             return;
         m_changed = true;
-        ++m_edits;
     });
     connect(get, &QPushButton::clicked, this, &BiographyPage::getBioText);
     connect(save, &QPushButton::clicked, this, [this] { UploadBioPage(); });
@@ -120,8 +119,9 @@ void BiographyPage::getBioText()
     QFile::remove(local);
     m_ctx.setStatus(QStringLiteral("Downloading..."));
     m_ctx.setProgress(0);
+    const int editsAtPress = m_editor->edits();
     m_ctx.client.DownloadSiteFile(
-        QStringLiteral("templates/bio.htm"), local, [this, local](bool ok) {
+        QStringLiteral("templates/bio.htm"), local, [this, local, editsAtPress](bool ok) {
             m_ctx.end();
             if (!ok) {
                 m_ctx.internetError(QStringLiteral("Download from host failed (3)"));
@@ -138,6 +138,10 @@ void BiographyPage::getBioText()
                 return;
             }
             QString text = QString::fromUtf8(file.readAll());
+            if (m_editor->edits() != editsAtPress) {
+                DebugTrace(QStringLiteral("Get Bio Text: the text typed while it came stays"));
+                return;
+            }
             text.remove(QLatin1Char('\r'));
             text.remove(QLatin1Char('\n'));
             // A page saved with a transparent background says so at its start.
@@ -161,7 +165,7 @@ void BiographyPage::UploadBioPage(std::function<void(bool)> done)
         finish(false);
         return;
     }
-    const int editsAtStart = m_edits;
+    const int editsAtStart = m_editor->edits();
     const BioUpload upload =
         BioUploadText(m_editor->documentHtml(), m_transparent->isChecked(),
                       m_ctx.siteAddress(QLatin1Char('/') + m_ctx.client.access().folder() +
@@ -182,7 +186,7 @@ void BiographyPage::UploadBioPage(std::function<void(bool)> done)
                              return;
                          }
                          // Edits made while it went up still wait for the next save.
-                         if (m_edits == editsAtStart)
+                         if (m_editor->edits() == editsAtStart)
                              m_changed = false;
                          sendPictures(upload.pictures, {}, finish);
                      });

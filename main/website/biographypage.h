@@ -53,7 +53,6 @@ private:
     QCheckBox *m_transparent;
     bool m_changed = false;
     bool m_loading = false;
-    int m_edits = 0;
 };
 
 } // namespace velorin::website

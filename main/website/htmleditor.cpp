@@ -116,13 +116,19 @@ QString LegacyHtml(const QTextDocument &document)
 HtmlEditor::HtmlEditor(QWidget *parent) : QTextEdit(parent)
 {
     setAcceptRichText(true);
-    connect(this, &QTextEdit::textChanged, this, &HtmlEditor::contentChanged);
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        if (!m_setting)
+            ++m_edits;
+        emit contentChanged();
+    });
     connect(this, &QTextEdit::cursorPositionChanged, this, &HtmlEditor::selectionMoved);
 }
 
 void HtmlEditor::setDocumentHtml(const QString &html)
 {
+    m_setting = true;
     setHtml(html);
+    m_setting = false;
 }
 
 void HtmlEditor::mergeFormat(const QTextCharFormat &format)

@@ -27,6 +27,10 @@ public:
 
     QString documentHtml() const { return LegacyHtml(*document()); }
     void setDocumentHtml(const QString &html);
+    // How often the operator changed the document (typing, pasting,
+    // formatting); setDocumentHtml does not count. An answer that comes
+    // after the operator changed it leaves his text alone.
+    int edits() const { return m_edits; }
 
     void toggleBold();
     void toggleItalic();
@@ -55,6 +59,9 @@ signals:
 
 private:
     void mergeFormat(const QTextCharFormat &format);
+
+    int m_edits = 0;
+    bool m_setting = false;
 };
 
 } // namespace velorin::website

@@ -1347,6 +1347,127 @@ TEST(LiveSettings, EveryDownloadLeavesTheBarAtNought)
     }
 }
 
+// Get Call and Get Bio Text bring the site's page into the editor; what the
+// operator types there while the page comes stays, the page does not
+// replace it.
+TEST(LiveSettings, TextTypedWhileTheSitePageComesStays)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    const struct
+    {
+        const char *page;
+        const char *button;
+        const char *editor;
+        const char *path;
+        QByteArray body;
+    } roads[] = {{"Banner", "Button12", "HtmlEditor2", "/w1aw/templates/call.htm",
+                  "<html><head><style type=\"text/css\"> body {background-color: #FFFFFF; "
+                  "font-family: \"DejaVu Sans\"; font-style: normal; font-size: 40px; "
+                  "text-align: center; color: #000000; }</style></head><body><p>SITEPAGE</p></body>"
+                  "</html>"},
+                 {"About", "Button5", "HtmlEditor1", "/w1aw/templates/bio.htm", "<p>SITEPAGE</p>"}};
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.button);
+        t.show(QLatin1String(r.page));
+        t.site.setReplies({{QLatin1String(r.path), {SitePeer::Reply{200, r.body, -1, 2500}}}});
+        auto *editor = t.get<HtmlEditor>(r.editor);
+        editor->setDocumentHtml(QStringLiteral("<p>before</p>"));
+        QTest::mouseClick(t.get<QPushButton>(r.button), Qt::LeftButton);
+        ASSERT_TRUE(t.w->context().busy());
+        editor->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([editor] { return editor->hasFocus(); }, kWaitMs));
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral(" K1ZZ"));
+        ASSERT_TRUE(t.w->context().busy()) << "typed while the page came";
+        ASSERT_TRUE(QTest::qWaitFor([&t] { return !t.w->context().busy(); }, kWaitMs));
+        EXPECT_TRUE(editor->toPlainText().contains(QStringLiteral("K1ZZ")))
+            << editor->toPlainText().toStdString();
+        EXPECT_FALSE(editor->toPlainText().contains(QStringLiteral("SITEPAGE")));
+    }
+}
+
+// Download Background brings the chosen background into the html folder and
+// says so; a background the service does not have is an internet error.
+TEST(LiveSettings, DownloadBackgroundTellsWhereTheFileWent)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.show(QStringLiteral("Banner"));
+    const struct
+    {
+        const char *option;
+        const char *file;
+        int status;
+        const char *told;
+    } cases[] = {
+        {"Option2", "callbackground.jpg", 200,
+         "The file callbackground.jpg has been downloaded to the Velorin html folder."},
+        {"Option1", "callbackground.psd", 200,
+         "The file callbackground.psd has been downloaded to the Velorin html folder."},
+        {"Option2", "callbackground.jpg", 404, "Velorin Internet error: Download file failed."}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        QFile::remove(t.home.file(QStringLiteral("html/") + QLatin1String(c.file)));
+        t.site.setReplies({{QStringLiteral("/images/") + QLatin1String(c.file),
+                            {SitePeer::Reply{c.status, "background bytes"}}}});
+        QTest::mouseClick(t.get<QRadioButton>(c.option), Qt::LeftButton);
+        t.told.clear();
+        ASSERT_TRUE(t.click("Button21"));
+        ASSERT_TRUE(QTest::qWaitFor([&t] { return !t.told.isEmpty(); }, kWaitMs));
+        EXPECT_EQ(t.told.first(), QLatin1String(c.told));
+        EXPECT_EQ(QFile::exists(t.home.file(QStringLiteral("html/") + QLatin1String(c.file))),
+                  c.status == 200);
+    }
+}
+
+// Save Call that cannot go: no GIF chosen in GIF mode, or an FTP server that
+// refuses the page or the picture; the site's layout stays as it was.
+TEST(LiveSettings, SaveCallTellsWhyNothingWent)
+{
+    const struct
+    {
+        bool gif;
+        bool chooseGif;
+        bool ftpDown;
+        const char *told;
+        int icon;
+    } cases[] = {{true, false, false, "Call image file not specified.", int(QMessageBox::Warning)},
+                 {true, true, true, "Velorin Internet error: Upload call.gif failed.", -1},
+                 {false, false, true, "Velorin Internet error: Upload call failed.", -1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.told);
+        Live t;
+        ASSERT_TRUE(c.gif ? t.openOnGifBanner() : (t.site.up() && t.open()));
+        const QByteArray layout = t.readSite(QStringLiteral("templates/layout.txt"));
+        if (!c.gif) {
+            t.show(QStringLiteral("Banner"));
+            t.get<HtmlEditor>("HtmlEditor2")
+                ->setDocumentHtml(QStringLiteral("<P align=left><FONT face=\"DejaVu Sans\" "
+                                                 "color=#000000 size=5>W1AW</FONT></P>"));
+        }
+        if (c.chooseGif) {
+            ASSERT_TRUE(t.chooseGif(QStringLiteral("call.gif")));
+            ASSERT_TRUE(t.click("Button12"));
+        }
+        if (c.ftpDown) {
+            SiteAccess broken = t.w->client().access();
+            broken.ftp.host = QStringLiteral("127.0.0.1:1");
+            t.w->client().setAccess(broken);
+        }
+        t.told.clear();
+        t.toldIcons.clear();
+        ASSERT_TRUE(t.click("Button13"));
+        ASSERT_TRUE(QTest::qWaitFor([&t] { return !t.told.isEmpty(); }, kWaitMs));
+        EXPECT_EQ(t.told.first(), QLatin1String(c.told));
+        if (c.icon >= 0)
+            EXPECT_EQ(t.toldIcons.value(0), c.icon);
+        EXPECT_EQ(t.readSite(QStringLiteral("templates/layout.txt")), layout);
+    }
+}
+
 // Save Stats: with no statistics the plain box says so and a damaged working
 // copy is the template again; a failed upload is told with the information
 // icon.
