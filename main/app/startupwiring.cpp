@@ -921,6 +921,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     auto *editMacros = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), w);
     editMacros->setObjectName(QStringLiteral("ShortcutEditCWMessages"));
     editMacros->setContext(Qt::ApplicationShortcut);
+    editMacros->setAutoRepeat(false);
     QObject::connect(editMacros, &QShortcut::activated, w, [w, &g] {
         if (g.SettingsDialogOpen || !w->hooks.stationSettings)
             return;

@@ -133,6 +133,8 @@ Form20::Form20(Globals &g, std::unique_ptr<LiveLinks> links, Options options, QW
     const auto shortcut = [this](const QKeySequence &keys, std::function<void()> run) {
         auto *s = new QShortcut(keys, this);
         s->setContext(Qt::WidgetWithChildrenShortcut);
+        // Held, a key sends its spot once, not again at each repeat.
+        s->setAutoRepeat(false);
         connect(s, &QShortcut::activated, this, std::move(run));
     };
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { m_l->sendSpot(m_g.Rig().lFrequency); });

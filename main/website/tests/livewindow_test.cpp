@@ -12,6 +12,7 @@
 #include "main/website/tests/sitetests.h"
 #include "testsupport/doubleclick.h"
 #include "testsupport/fakehooks.h"
+#include "testsupport/heldkey.h"
 #include "testsupport/smtpsink.h"
 #include "testsupport/waitfor.h"
 
@@ -1003,6 +1004,10 @@ TEST(LiveWindow, KeysAndSelectAll)
     ASSERT_TRUE(LoadHtml(w->pagePane(), QStringLiteral("<p>hello world</p>")));
     QTest::keyClick(w->liveTree(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(f.calls.log.last(), QStringLiteral("SendSpot 1402500"));
+    // Held, it sends the spot once.
+    f.calls.log.clear();
+    velorin::testing::HoldKey(w->liveTree(), Qt::Key_S, Qt::ControlModifier, 3);
+    EXPECT_EQ(f.calls.log.filter(QStringLiteral("SendSpot")), QStringList{u"SendSpot 1402500"_qs});
 
     QWidget *inside = w->pagePane()->focusProxy() ? w->pagePane()->focusProxy() : w->pagePane();
     EXPECT_TRUE(CanSelectAll(w->objectName(), inside));
