@@ -112,7 +112,7 @@ QString FrequencyText(const QString &stored)
     for (const QChar c : stored.trimmed()) {
         if (c == QLatin1Char('.'))
             break; // a stored fraction of 10 Hz is not printed
-        if (c.isDigit())
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) // not another script's digit
             digits += c;
     }
     if (stored.trimmed().size() < 2 || digits.isEmpty())

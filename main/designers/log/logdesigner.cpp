@@ -1025,8 +1025,12 @@ bool Form30::saveTo(const QString &chosen, int filterIndex)
             return false;
         if (!path.contains(QLatin1Char('.')))
             path += filterIndex == 1 ? QStringLiteral(".htm") : QStringLiteral(".rtf");
-        // The export is written from the contacts the preview holds.
-        const LogDocumentContent c = contentFor(query(false), PreviewCap, false);
+        // The export is written from the contacts the preview holds; a log
+        // that has none left by now writes nothing.
+        const PrintedLogQuery q = query(false);
+        if (q.noContacts)
+            return false;
+        const LogDocumentContent c = contentFor(q, PreviewCap, false);
         const QByteArray bytes = filterIndex == 1 ? LogDocumentHtml(c) : LogDocumentRtf(c);
         velorin::platform::PrivateSaveFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {

@@ -1,6 +1,7 @@
 #include "main/designers/log/printedlogquery.h"
 
 #include "main/core/dbconnection.h"
+#include "main/core/frequency.h"
 #include "main/logbook/mainlogdates.h"
 #include "main/logwindow/grid/logquery.h"
 
@@ -144,8 +145,12 @@ QString PrintedValue(const QVariant &v, LogValueKind kind)
     case LogValueKind::Text:
         break;
     case LogValueKind::Frequency:
-        return FrequencyText(v.typeId() == QMetaType::Double ? QString::number(v.toLongLong())
-                                                             : v.toString());
+        if (v.typeId() == QMetaType::QString)
+            return FrequencyText(v.toString());
+        // A stored number beyond a frequency's range is no frequency.
+        if (const std::optional<RadioFrequency> f = StoredFrequency10Hz(v))
+            return FrequencyText(QString::number(*f));
+        return QStringLiteral("unk");
     case LogValueKind::Time: {
         const QDateTime t = ParseMainLogDateTime(v.toString());
         return t.isValid() ? t.toString(QStringLiteral("HHmm")) : QString();

@@ -92,12 +92,14 @@ QString QsoListLine(const ContactValues &row, qint32 frequencyStyle)
     const QString when = start.isValid()
                              ? QLocale::c().toString(start, QStringLiteral("HH:mm dd MMM yyyy"))
                              : QString();
+    const QVariant stored = row.value(QStringLiteral("rx_frequency"));
     bool ok = false;
-    const qint64 rx = row.value(QStringLiteral("rx_frequency")).toLongLong(&ok);
-    const QString frequency =
-        ok && !row.value(QStringLiteral("rx_frequency")).isNull()
-            ? FormatFrequency(RadioFrequency(rx), frequencyStyle) + QStringLiteral(" MHz   ")
-            : QStringLiteral("   ");
+    stored.toLongLong(&ok);
+    // A stored number beyond a frequency's range is left out, not cut to one.
+    const std::optional<RadioFrequency> rx =
+        ok && !stored.isNull() ? StoredFrequency10Hz(stored) : std::nullopt;
+    const QString frequency = rx ? FormatFrequency(*rx, frequencyStyle) + QStringLiteral(" MHz   ")
+                                 : QStringLiteral("   ");
     const QString gap = QStringLiteral("   ");
     return when + gap + Text(row, "call") + gap + Text(row, "band") + QStringLiteral("\t\t") +
            frequency + Text(row, "mode") + gap + Text(row, "his_rst") + QStringLiteral("\r\n");

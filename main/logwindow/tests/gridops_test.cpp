@@ -301,6 +301,9 @@ TEST(QsoListMail, LinesAndBodyFollowTheFormat)
     noFreq.insert("rx_frequency", QVariant());
     // Listed, with the frequency left empty.
     EXPECT_EQ(QsoListLine(noFreq, 1), "14:05 03 Feb 2010   C   20M\t\t   CW   599\r\n");
+    // So is a stored number no frequency can be, not the frequency it cuts to.
+    noFreq.insert("rx_frequency", qint64(4296369796));
+    EXPECT_EQ(QsoListLine(noFreq, 1), "14:05 03 Feb 2010   C   20M\t\t   CW   599\r\n");
     EXPECT_EQ(QsoListLine({}, 1), "      \t\t      \r\n");
     EXPECT_EQ(QsoListSubject("K1ABC"), "QSO List from K1ABC");
     EXPECT_EQ(QsoListBody({"a\r\n", "b\r\n"}, "K1ABC", "Joe"),

@@ -8,6 +8,8 @@
 #include "main/spots/manager/spottuner.h"
 #include "main/spots/spotintake.h"
 
+#include <string_view>
+
 namespace velorin::spots::manager {
 
 bool IsOwnAltKey(int key, int modifiers)
@@ -31,14 +33,26 @@ bool IsOwnAltKey(int key, int modifiers)
     }
 }
 
+bool IsOncePerPressKey(int key, int modifiers)
+{
+    const auto among = [key](std::string_view keys) {
+        return key > 0 && key < 128 && keys.find(char(key)) != std::string_view::npos;
+    };
+    if (key == kVkSpace)
+        return true;
+    return (modifiers == 4 && among("UOADP")) || (modifiers == 2 && among("YZ"));
+}
+
 SpotManagerKeys::SpotManagerKeys(Globals &g, SpotManagerServices &services,
                                  const SpotGridRows &rows, SpotTuner &tuner,
                                  SpotManagerDialogs &dialogs, QObject *parent)
     : QObject(parent), m_g(g), m_s(services), m_rows(rows), m_tuner(tuner), m_dialogs(dialogs)
 {}
 
-bool SpotManagerKeys::keyDown(int key, int modifiers)
+bool SpotManagerKeys::keyDown(int key, int modifiers, bool repeat)
 {
+    if (repeat && IsOncePerPressKey(key, modifiers))
+        return true;
     const int rows = m_rows.rowCount();
     switch (key) {
     case 'Z':

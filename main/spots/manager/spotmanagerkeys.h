@@ -20,6 +20,10 @@ inline constexpr int kVkSpace = 32, kVkDelete = 46, kVkShift = 16, kVkAlt = 18;
 // state as above); it comes before the menu letters of the bars.
 bool IsOwnAltKey(int key, int modifiers);
 
+// A key of the window that runs a command (a toggle, a request, a tune or a
+// turn): held down, it acts once, not again at each repeat.
+bool IsOncePerPressKey(int key, int modifiers);
+
 // The spot manager's keys in the grid, in the key codes and shift state
 // (1 Shift, 2 Ctrl, 4 Alt) its commands are written in; what a key does to
 // the window's own state is asked for.
@@ -32,8 +36,9 @@ public:
                     SpotTuner &tuner, SpotManagerDialogs &dialogs, QObject *parent);
 
     // True when the key is used up; keys the window has no use for go to the
-    // radio's split and function keys.
-    bool keyDown(int key, int modifiers);
+    // radio's split and function keys. `repeat`: the window system's repeat
+    // of a key held down.
+    bool keyDown(int key, int modifiers, bool repeat = false);
     void keyUp(int key, int modifiers);
 
 signals:

@@ -252,7 +252,8 @@ bool Form6::windowKey(QKeyEvent &k, bool press)
             return false;
         // An Alt letter is a command key: a box does not type it.
         if (press)
-            return m_keys->keyDown(code, vk.shift) || (IsTextEntry(at) && IsAltCharacter(k));
+            return m_keys->keyDown(code, vk.shift, k.isAutoRepeat()) ||
+                   (IsTextEntry(at) && IsAltCharacter(k));
         m_keys->keyUp(code, vk.shift);
         return false;
     }
@@ -263,7 +264,7 @@ bool Form6::windowKey(QKeyEvent &k, bool press)
             m_gridControl = vk.shift == 6 ? 1 : 0;
         if (code != kVkSpace && m_s->radio().handleSplitKey(qint16(code), vk.shift) == 0)
             return true;
-        return m_keys->keyDown(code, vk.shift);
+        return m_keys->keyDown(code, vk.shift, k.isAutoRepeat());
     }
     if (!k.isAutoRepeat())
         m_gridControl = 0;

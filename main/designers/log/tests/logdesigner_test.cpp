@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QGraphicsView>
 #include <QJsonArray>
@@ -809,6 +810,26 @@ TEST_F(LogDesignerTest, ContactListFindsThePageAndExportsAreWritten)
     f->toolClick(QStringLiteral("miClose"));
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Log Designer"));
     EXPECT_EQ(f->printDocument()->PageCount(), 0);
+}
+
+// A log emptied while its preview was open: saving the preview tells so and
+// writes no file, as a preview of it would show nothing.
+TEST_F(LogDesignerTest, SavingThePreviewOfALogEmptiedMeanwhileWritesNothing)
+{
+    addContacts(3);
+    auto f = open();
+    previewWith(*f, {QStringLiteral("DATA: Call")});
+    {
+        DbConnection c(g.Log.path());
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM MainLog")));
+    }
+    notices.clear();
+    saveFilter = 1;
+    savePath = dir.file(QStringLiteral("empty"));
+    f->SaveAsLog();
+    EXPECT_EQ(notices, QStringList{QStringLiteral("No log entries have been found.")});
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("empty.htm"))));
 }
 
 // The introduction is the current log's comment, the log named in any

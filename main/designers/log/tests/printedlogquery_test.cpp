@@ -115,6 +115,32 @@ TEST_F(PrintedLogQueryTest, AStartWithAnotherScriptsDigitIsNoTime)
     EXPECT_EQ(r[0].values, (QStringList{"", "2026-12-01T1\u0660:05:00Z", "K1AAA"}));
 }
 
+// However the logbook holds the frequency (whole number, real or text), it
+// prints the same; a number no frequency can be prints as unk.
+TEST_F(PrintedLogQueryTest, StoredFrequenciesOfEveryKind)
+{
+    const struct
+    {
+        QVariant stored;
+        const char *printed;
+    } cases[] = {{qint64(1402500), "14.025.00"},
+                 {1402500.0, "14.025.00"},
+                 {QStringLiteral("1402500"), "14.025.00"},
+                 {1e20, "unk"},
+                 {qint64(4296369796), "unk"},
+                 {QStringLiteral("\u0661\u0664\u0660\u0662\u0665\u0660\u0660"), "unk"}};
+    for (const auto &c : cases) {
+        QSqlQuery q(conn->db());
+        q.prepare(QStringLiteral("UPDATE MainLog SET rx_frequency = ? WHERE id = 1"));
+        q.addBindValue(c.stored);
+        ASSERT_TRUE(q.exec());
+        const QList<PrintedRow> r = rows(inputs({"Frequency R"}));
+        ASSERT_FALSE(r.isEmpty());
+        EXPECT_EQ(r[0].values, QStringList{QLatin1String(c.printed)})
+            << c.stored.toString().toStdString();
+    }
+}
+
 TEST(LogColumns, FrequencyTexts)
 {
     const std::pair<const char *, const char *> cases[] = {{"1402500", "14.025.00"},

@@ -22,6 +22,7 @@
 #include "main/spots/tests/fakelookups.h"
 #include "main/spots/tests/rulefixture.h"
 #include "testsupport/doubleclick.h"
+#include "testsupport/heldkey.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/plantedlink.h"
 #include "testsupport/rowsfitfont.h"
@@ -557,10 +558,7 @@ TEST_F(Form6Test, KeysOfTheWindow)
     QTest::keyClick(f.grid(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(g.Rig().lPendingFrequency, f.tuner().prevFrequency());
     // Alt+O: rotor to bearing minus offset, on a station with a rotor.
-    f.tuner().setSpotBearing(10);
-    g.Antennas.useRxAntenna(g.Antennas.rotorNumber(), 20, QString());
-    g.Antennas.setCurrentRotorCode(1);
-    g.Antennas.enableRotor(true);
+    setUpRotor(f, 20);
     calls.clear();
     QTest::keyClick(f.grid(), Qt::Key_O, Qt::AltModifier);
     QTest::keyClick(f.grid(), Qt::Key_A, Qt::AltModifier);
@@ -569,6 +567,38 @@ TEST_F(Form6Test, KeysOfTheWindow)
     // Ctrl+Shift while in the grid switches the tip style.
     QTest::keyPress(f.grid(), Qt::Key_Shift, Qt::ControlModifier);
     EXPECT_EQ(g.SpotManager.TDBGridShift(), 1);
+}
+
+// A command key held down acts once: the window system's repeats neither
+// flip the hold back nor tune or turn the rotor again.
+TEST_F(Form6Test, AHeldCommandKeyActsOnce)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    Form6 &f = open();
+    f.selectRow(0);
+    setUpRotor(f, 20);
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QStringList calls;
+        bool hold;
+    } cases[] = {
+        {Qt::Key_D, Qt::AltModifier, {}, true},
+        {Qt::Key_D, Qt::AltModifier, {}, false},
+        {Qt::Key_Space,
+         {},
+         {QStringLiteral("SetFrequencyDirect(1402500)"), QStringLiteral("EndSplitFreq")},
+         false},
+        {Qt::Key_O, Qt::AltModifier, {QStringLiteral("TurnRotor(1,350)")}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
+        calls.clear();
+        velorin::testing::HoldKey(f.grid(), c.key, c.modifiers, 3);
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(f.hold(), c.hold);
+    }
 }
 
 // Alt+O and Alt+A end in the window when no rotor took the turn (none set
@@ -2223,10 +2253,7 @@ TEST_F(Form6Test, TheWindowsAltKeysComeBeforeTheMenuLetters)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     f.selectRow(0);
     f.grid()->setFocus();
-    f.tuner().setSpotBearing(10);
-    g.Antennas.useRxAntenna(g.Antennas.rotorNumber(), 0, QString());
-    g.Antennas.setCurrentRotorCode(1);
-    g.Antennas.enableRotor(true);
+    setUpRotor(f, 0);
     struct Case
     {
         Qt::Key key;

@@ -8,6 +8,7 @@
 #include "main/logbook/dbconnection.h"
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/spotmanager.h"
+#include "main/spots/manager/spottuner.h"
 #include "main/spots/manager/tests/testspotservices.h"
 #include "main/spots/rules/dxtrackermeters.h"
 #include "main/spots/rules/quickfilterstate.h"
@@ -93,6 +94,16 @@ protected:
     {
         if (w)
             delete w.data();
+    }
+
+    // Rotor 1 on the station, `offset` degrees off the receive antenna, and
+    // the selected spot at bearing 10.
+    void setUpRotor(Form6 &f, int offset)
+    {
+        f.tuner().setSpotBearing(10);
+        g.Antennas.useRxAntenna(g.Antennas.rotorNumber(), offset, QString());
+        g.Antennas.setCurrentRotorCode(1);
+        g.Antennas.enableRotor(true);
     }
 
     qint64 addSpot(const QString &dx, qint32 frequency, const QString &note, QVariantHash more = {})
