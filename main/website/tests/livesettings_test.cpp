@@ -57,8 +57,10 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QtEndian>
 #include <cmath>
 #include <functional>
@@ -3243,4 +3245,52 @@ TEST(LiveSettings, VoipPageByTheKeyboard)
     QTest::keyClick(enable, Qt::Key_Space);
     EXPECT_TRUE(g.Live.voipEnabled());
     EXPECT_EQ(t.setting("VoIPEnabled"), QStringLiteral("True"));
+}
+
+// A picture whose name holds a character the page writes as a reference
+// ("&" as "&amp;") is found on the disk and goes up under its own name, from
+// the biography and from the banner alike.
+TEST(LiveSettings, PicturesGoUpWhateverTheirNames)
+{
+    const struct
+    {
+        const char *page, *editor, *save;
+    } roads[] = {{"About", "HtmlEditor1", "Button6"}, {"Banner", "HtmlEditor2", "Button13"}};
+    for (const auto &road : roads) {
+        for (const char *name : {"me & my dog.jpg", "o'brien.jpg", "caf\xc3\xa9 <1>.jpg"}) {
+            SCOPED_TRACE(road.page);
+            SCOPED_TRACE(name);
+            Live t;
+            ASSERT_TRUE(t.site.up());
+            ASSERT_TRUE(t.open());
+            t.show(QLatin1String(road.page));
+            const QString file = QString::fromUtf8(name);
+            QImage photo(32, 32, QImage::Format_RGB32);
+            photo.fill(Qt::red);
+            ASSERT_TRUE(photo.save(t.home.file(file), "JPG"));
+            auto *editor = t.get<HtmlEditor>(road.editor);
+            editor->setDocumentHtml(QStringLiteral("<p>W1AW</p>"));
+            if (QLatin1String(road.page) == QLatin1String("About")) {
+                // Insert Image on the toolbar, as the operator clicks it.
+                t.files = {t.home.file(file)};
+                auto *bar = t.get<QToolBar>("Toolbar2");
+                QWidget *button =
+                    bar->widgetForAction(bar->findChild<QAction *>(QStringLiteral("Image")));
+                ASSERT_NE(button, nullptr);
+                QTest::mouseClick(button, Qt::LeftButton);
+            } else {
+                // A picture dropped into the banner.
+                editor->setDocumentHtml(QStringLiteral("<p><img src=\"") +
+                                        QUrl::fromLocalFile(t.home.file(file))
+                                            .toString(QUrl::FullyEncoded)
+                                            .toHtmlEscaped() +
+                                        QStringLiteral("\"></p>"));
+            }
+            ASSERT_TRUE(editor->documentHtml().contains(QLatin1String("<IMG")));
+            ASSERT_TRUE(t.click(road.save));
+            EXPECT_FALSE(t.readSite(QStringLiteral("images/") + file).isEmpty());
+            for (const QString &said : std::as_const(t.told))
+                EXPECT_FALSE(said.contains(QLatin1String("no picture"))) << said.toStdString();
+        }
+    }
 }
