@@ -45,7 +45,9 @@ BioUpload BioUploadText(QString html, bool transparent, const QString &imagesAdd
     QString rest = html;
     QString result;
     for (qsizetype n = 0; n < images; ++n) {
-        const qsizetype src = rest.indexOf(QLatin1String("src="));
+        // The picture's own source: the text before it may say "src=" too.
+        const qsizetype picture = rest.indexOf(QLatin1String("<IMG"));
+        const qsizetype src = picture < 0 ? -1 : rest.indexOf(QLatin1String("src="), picture);
         if (src < 0)
             break;
         result += rest.left(src + 5); // through the opening quote

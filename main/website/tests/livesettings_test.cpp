@@ -3269,10 +3269,12 @@ TEST(LiveSettings, PicturesGoUpWhateverTheirNames)
             photo.fill(Qt::red);
             ASSERT_TRUE(photo.save(t.home.file(file), "JPG"));
             auto *editor = t.get<HtmlEditor>(road.editor);
-            editor->setDocumentHtml(QStringLiteral("<p>W1AW</p>"));
+            // Text that names a source before the picture stays text.
+            editor->setDocumentHtml(QStringLiteral("<p>W1AW src=here</p>"));
             if (QLatin1String(road.page) == QLatin1String("About")) {
                 // Insert Image on the toolbar, as the operator clicks it.
                 t.files = {t.home.file(file)};
+                editor->moveCursor(QTextCursor::End);
                 auto *bar = t.get<QToolBar>("Toolbar2");
                 QWidget *button =
                     bar->widgetForAction(bar->findChild<QAction *>(QStringLiteral("Image")));
@@ -3289,6 +3291,9 @@ TEST(LiveSettings, PicturesGoUpWhateverTheirNames)
             ASSERT_TRUE(editor->documentHtml().contains(QLatin1String("<IMG")));
             ASSERT_TRUE(t.click(road.save));
             EXPECT_FALSE(t.readSite(QStringLiteral("images/") + file).isEmpty());
+            if (QLatin1String(road.page) == QLatin1String("About"))
+                EXPECT_TRUE(
+                    t.readSite(QStringLiteral("templates/bio.htm")).contains("W1AW src=here"));
             for (const QString &said : std::as_const(t.told))
                 EXPECT_FALSE(said.contains(QLatin1String("no picture"))) << said.toStdString();
         }
