@@ -28,7 +28,8 @@ BioUpload BioUploadText(QString html, bool transparent, const QString &imagesAdd
 {
     BioUpload out;
     if (transparent) {
-        if (const qsizetype at = html.indexOf(QLatin1String("BACKGROUND-COLOR")); at >= 0) {
+        // The colour of a run's style, not the words of the text.
+        if (const qsizetype at = html.indexOf(QLatin1String("style=\"BACKGROUND-COLOR")); at >= 0) {
             QString value = html.mid(at);
             value = value.mid(value.indexOf(QLatin1Char(' ')) + 1);
             value = value.left(value.indexOf(QLatin1Char('"')));

@@ -1505,7 +1505,9 @@ TEST(LiveSettings, BiographyWithAPicture)
     ASSERT_TRUE(photo.save(t.home.file(QStringLiteral("my dog.jpg")), "JPG"));
     auto *editor = t.get<HtmlEditor>("HtmlEditor1");
     EXPECT_FALSE(t.w->bioChanged());
-    editor->setDocumentHtml(QStringLiteral("<p>Hello</p>"));
+    // Words of the text that look like a background colour stay words.
+    editor->setDocumentHtml(QStringLiteral(
+        "<p>BACKGROUND-COLOR: #1 Hello <span style=\"background-color:#ffff00\">x</span></p>"));
     // A cancelled colour dialog paints nothing.
     editor->selectAll();
     const QString plain = editor->documentHtml();
@@ -1538,6 +1540,8 @@ TEST(LiveSettings, BiographyWithAPicture)
     EXPECT_TRUE(bio.startsWith("<BODY style=\"BACKGROUND-COLOR: transparent\">\r\n"))
         << bio.constData();
     EXPECT_TRUE(bio.endsWith("</BODY>\r\n"));
+    EXPECT_TRUE(bio.contains("BACKGROUND-COLOR: #1 Hello")) << bio.constData();
+    EXPECT_FALSE(bio.contains("#FFFF00")) << bio.constData();
     EXPECT_TRUE(bio.contains(
         ("src=\"https://" + t.site.webHost() + "/w1aw/images/my%20dog.jpg\"").toUtf8()))
         << bio.constData();
