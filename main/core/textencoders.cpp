@@ -4,6 +4,8 @@
 
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -123,6 +125,47 @@ void appendPercent(QString &out, uchar byte)
 }
 
 } // namespace
+
+QString DecodeCharacterReferences(const QString &value)
+{
+    static const QRegularExpression ref(QStringLiteral(
+        "&(#[0-9]+|#[xX][0-9a-fA-F]+|amp|lt|gt|quot|apos|nbsp|Tab|NewLine|colon);?"));
+    QString out;
+    qsizetype at = 0;
+    auto it = ref.globalMatch(value);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += value.mid(at, m.capturedStart() - at);
+        const QString r = m.captured(1);
+        if (r.startsWith(u'#')) {
+            bool ok = false;
+            const uint code = r.startsWith(QLatin1String("#x"), Qt::CaseInsensitive)
+                                  ? r.mid(2).toUInt(&ok, 16)
+                                  : r.mid(1).toUInt(&ok, 10);
+            if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
+                const char32_t c = code;
+                out += QString::fromUcs4(&c, 1);
+            } else {
+                out += QChar(0xFFFD);
+            }
+        } else {
+            static const QHash<QString, QString> named = {
+                {QStringLiteral("amp"), QStringLiteral("&")},
+                {QStringLiteral("lt"), QStringLiteral("<")},
+                {QStringLiteral("gt"), QStringLiteral(">")},
+                {QStringLiteral("quot"), QStringLiteral("\"")},
+                {QStringLiteral("apos"), QStringLiteral("'")},
+                {QStringLiteral("nbsp"), QString(QChar(0xA0))},
+                {QStringLiteral("Tab"), QStringLiteral("\t")},
+                {QStringLiteral("NewLine"), QStringLiteral("\n")},
+                {QStringLiteral("colon"), QStringLiteral(":")},
+            };
+            out += named.value(r);
+        }
+        at = m.capturedEnd();
+    }
+    return out + value.mid(at);
+}
 
 QString UrlDecode(const QString &text)
 {

@@ -22,6 +22,12 @@ QByteArray EncodeWindows1252Html(const QString &html);
 // entity becomes a blank.
 QString DecodeHtmlEntities(QString text);
 
+// An attribute's value as a page means it: its numeric character references
+// ("&#58;", "&#x6a;") and the references amp, lt, gt, quot, apos, nbsp, Tab,
+// NewLine and colon turned into their characters; other named references
+// stay as written.
+QString DecodeCharacterReferences(const QString &value);
+
 // "+" becomes a blank and "%XX" the Latin-1 character XX. A "%" that is
 // not followed by two hexadecimal digits makes the whole result empty,
 // except at the very end of the text, where it is kept.

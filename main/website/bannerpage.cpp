@@ -1,6 +1,7 @@
 #include "main/website/bannerpage.h"
 
 #include "main/core/filecopy.h"
+#include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/localpage.h"
 #include "main/core/widgets/namedchild.h"
@@ -206,7 +207,8 @@ QString FirstImageSource(const QString &html)
 
 QString LocalPictureFile(const QString &source)
 {
-    const QString s = Unquoted(source);
+    // The source as the page writes it: "Me &amp; Dog.jpg" is "Me & Dog.jpg".
+    const QString s = DecodeCharacterReferences(Unquoted(source));
     if (s.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
         return QUrl(s).toLocalFile();
     return QString(s).replace(QLatin1String("%20"), QLatin1String(" "));

@@ -41,7 +41,7 @@ BannerStyle BannerFromEditor(const QString &html, bool transparent);
 // The first picture of an editor's HTML: its source as written.
 QString FirstImageSource(const QString &html);
 // The local file of a picture source that is no web address ("file:///..."
-// or a plain path, "%20" for blanks).
+// or a plain path, "%20" for blanks), its character references decoded.
 QString LocalPictureFile(const QString &source);
 // True when the file loads as a picture: only such files go to the site.
 bool IsPictureFile(const QString &path);

@@ -28,7 +28,8 @@ BioUpload BioUploadText(QString html, bool transparent, const QString &imagesAdd
 {
     BioUpload out;
     if (transparent) {
-        if (const qsizetype at = html.indexOf(QLatin1String("BACKGROUND-COLOR")); at >= 0) {
+        // The colour of a run's style, not the words of the text.
+        if (const qsizetype at = html.indexOf(QLatin1String("style=\"BACKGROUND-COLOR")); at >= 0) {
             QString value = html.mid(at);
             value = value.mid(value.indexOf(QLatin1Char(' ')) + 1);
             value = value.left(value.indexOf(QLatin1Char('"')));
@@ -45,7 +46,9 @@ BioUpload BioUploadText(QString html, bool transparent, const QString &imagesAdd
     QString rest = html;
     QString result;
     for (qsizetype n = 0; n < images; ++n) {
-        const qsizetype src = rest.indexOf(QLatin1String("src="));
+        // The picture's own source: the text before it may say "src=" too.
+        const qsizetype picture = rest.indexOf(QLatin1String("<IMG"));
+        const qsizetype src = picture < 0 ? -1 : rest.indexOf(QLatin1String("src="), picture);
         if (src < 0)
             break;
         result += rest.left(src + 5); // through the opening quote

@@ -1,5 +1,7 @@
 #include "main/website/safehtml.h"
 
+#include "main/core/textencoders.h"
+
 #include <QList>
 #include <QRegularExpression>
 #include <QSet>
@@ -83,49 +85,6 @@ bool Letter(QChar c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
-// Character references in an attribute's value, so that "&#58;" or
-// "&#x6a;" cannot hide a scheme; other named references stay as written.
-QString Decoded(const QString &value)
-{
-    static const QRegularExpression ref(QStringLiteral(
-        "&(#[0-9]+|#[xX][0-9a-fA-F]+|amp|lt|gt|quot|apos|nbsp|Tab|NewLine|colon);?"));
-    QString out;
-    qsizetype at = 0;
-    auto it = ref.globalMatch(value);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        out += value.mid(at, m.capturedStart() - at);
-        const QString r = m.captured(1);
-        if (r.startsWith(u'#')) {
-            bool ok = false;
-            const uint code = r.startsWith(QLatin1String("#x"), Qt::CaseInsensitive)
-                                  ? r.mid(2).toUInt(&ok, 16)
-                                  : r.mid(1).toUInt(&ok, 10);
-            if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
-                const char32_t c = code;
-                out += QString::fromUcs4(&c, 1);
-            } else {
-                out += QChar(0xFFFD);
-            }
-        } else {
-            static const QHash<QString, QString> named = {
-                {QStringLiteral("amp"), QStringLiteral("&")},
-                {QStringLiteral("lt"), QStringLiteral("<")},
-                {QStringLiteral("gt"), QStringLiteral(">")},
-                {QStringLiteral("quot"), QStringLiteral("\"")},
-                {QStringLiteral("apos"), QStringLiteral("'")},
-                {QStringLiteral("nbsp"), QString(QChar(0xA0))},
-                {QStringLiteral("Tab"), QStringLiteral("\t")},
-                {QStringLiteral("NewLine"), QStringLiteral("\n")},
-                {QStringLiteral("colon"), QStringLiteral(":")},
-            };
-            out += named.value(r);
-        }
-        at = m.capturedEnd();
-    }
-    return out + value.mid(at);
-}
-
 QString Escaped(const QString &value)
 {
     QString s = value;
@@ -149,7 +108,7 @@ bool OwnFile(const QString &url)
 // The value an address attribute may keep, empty when it may not.
 QString SafeAddress(const QString &element, const QString &attribute, const QString &raw)
 {
-    const QString url = Decoded(raw).trimmed();
+    const QString url = DecodeCharacterReferences(raw).trimmed();
     if (OwnFile(url))
         return url;
     if (element == QLatin1String("a") && attribute == QLatin1String("href")) {
@@ -266,7 +225,7 @@ QString StartTag(const Tag &tag)
             if (value.isEmpty())
                 continue;
         } else if (AllowedAttribute(name)) {
-            value = Decoded(raw);
+            value = DecodeCharacterReferences(raw);
         } else {
             continue;
         }

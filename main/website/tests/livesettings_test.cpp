@@ -57,8 +57,10 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QtEndian>
 #include <cmath>
 #include <functional>
@@ -1624,7 +1626,9 @@ TEST(LiveSettings, BiographyWithAPicture)
     ASSERT_TRUE(photo.save(t.home.file(QStringLiteral("my dog.jpg")), "JPG"));
     auto *editor = t.get<HtmlEditor>("HtmlEditor1");
     EXPECT_FALSE(t.w->bioChanged());
-    editor->setDocumentHtml(QStringLiteral("<p>Hello</p>"));
+    // Words of the text that look like a background colour stay words.
+    editor->setDocumentHtml(QStringLiteral(
+        "<p>BACKGROUND-COLOR: #1 Hello <span style=\"background-color:#ffff00\">x</span></p>"));
     // A cancelled colour dialog paints nothing.
     editor->selectAll();
     const QString plain = editor->documentHtml();
@@ -1657,6 +1661,8 @@ TEST(LiveSettings, BiographyWithAPicture)
     EXPECT_TRUE(bio.startsWith("<BODY style=\"BACKGROUND-COLOR: transparent\">\r\n"))
         << bio.constData();
     EXPECT_TRUE(bio.endsWith("</BODY>\r\n"));
+    EXPECT_TRUE(bio.contains("BACKGROUND-COLOR: #1 Hello")) << bio.constData();
+    EXPECT_FALSE(bio.contains("#FFFF00")) << bio.constData();
     EXPECT_TRUE(bio.contains(
         ("src=\"https://" + t.site.webHost() + "/w1aw/images/my%20dog.jpg\"").toUtf8()))
         << bio.constData();
@@ -3364,4 +3370,57 @@ TEST(LiveSettings, VoipPageByTheKeyboard)
     QTest::keyClick(enable, Qt::Key_Space);
     EXPECT_TRUE(g.Live.voipEnabled());
     EXPECT_EQ(t.setting("VoIPEnabled"), QStringLiteral("True"));
+}
+
+// A picture whose name holds a character the page writes as a reference
+// ("&" as "&amp;") is found on the disk and goes up under its own name, from
+// the biography and from the banner alike.
+TEST(LiveSettings, PicturesGoUpWhateverTheirNames)
+{
+    const struct
+    {
+        const char *page, *editor, *save;
+    } roads[] = {{"About", "HtmlEditor1", "Button6"}, {"Banner", "HtmlEditor2", "Button13"}};
+    for (const auto &road : roads) {
+        for (const char *name : {"me & my dog.jpg", "o'brien.jpg", "caf\xc3\xa9 <1>.jpg"}) {
+            SCOPED_TRACE(road.page);
+            SCOPED_TRACE(name);
+            Live t;
+            ASSERT_TRUE(t.site.up());
+            ASSERT_TRUE(t.open());
+            t.show(QLatin1String(road.page));
+            const QString file = QString::fromUtf8(name);
+            QImage photo(32, 32, QImage::Format_RGB32);
+            photo.fill(Qt::red);
+            ASSERT_TRUE(photo.save(t.home.file(file), "JPG"));
+            auto *editor = t.get<HtmlEditor>(road.editor);
+            // Text that names a source before the picture stays text.
+            editor->setDocumentHtml(QStringLiteral("<p>W1AW src=here</p>"));
+            if (QLatin1String(road.page) == QLatin1String("About")) {
+                // Insert Image on the toolbar, as the operator clicks it.
+                t.files = {t.home.file(file)};
+                editor->moveCursor(QTextCursor::End);
+                auto *bar = t.get<QToolBar>("Toolbar2");
+                QWidget *button =
+                    bar->widgetForAction(bar->findChild<QAction *>(QStringLiteral("Image")));
+                ASSERT_NE(button, nullptr);
+                QTest::mouseClick(button, Qt::LeftButton);
+            } else {
+                // A picture dropped into the banner.
+                editor->setDocumentHtml(QStringLiteral("<p><img src=\"") +
+                                        QUrl::fromLocalFile(t.home.file(file))
+                                            .toString(QUrl::FullyEncoded)
+                                            .toHtmlEscaped() +
+                                        QStringLiteral("\"></p>"));
+            }
+            ASSERT_TRUE(editor->documentHtml().contains(QLatin1String("<IMG")));
+            ASSERT_TRUE(t.click(road.save));
+            EXPECT_FALSE(t.readSite(QStringLiteral("images/") + file).isEmpty());
+            if (QLatin1String(road.page) == QLatin1String("About"))
+                EXPECT_TRUE(
+                    t.readSite(QStringLiteral("templates/bio.htm")).contains("W1AW src=here"));
+            for (const QString &said : std::as_const(t.told))
+                EXPECT_FALSE(said.contains(QLatin1String("no picture"))) << said.toStdString();
+        }
+    }
 }

@@ -194,6 +194,13 @@ TEST(Biography, PagesAndPictures)
                                         "images/My%20Dog.jpg\"><IMG src=\"https://other.example/"
                                         "cat.jpg\"></P>"));
     EXPECT_EQ(sent.pictures, QStringList{QStringLiteral("/tmp/pics/My Dog.jpg")});
+
+    // "src=" in the text before a picture is text.
+    const BioUpload told = BioUploadText(
+        QStringLiteral("<P align=left>src=x <IMG src=\"file:///tmp/a.jpg\"></P>"), false, images);
+    EXPECT_EQ(told.html, QStringLiteral("<P align=left>src=x <IMG "
+                                        "src=\"https://site.example/w1aw/images/a.jpg\"></P>"));
+    EXPECT_EQ(told.pictures, QStringList{QStringLiteral("/tmp/a.jpg")});
 }
 
 namespace {
