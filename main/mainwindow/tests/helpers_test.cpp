@@ -6,6 +6,7 @@
 #include "main/mainwindow/startupstage.h"
 #include "main/mainwindow/statuspaneclick.h"
 #include "main/mainwindow/windowhelpers.h"
+#include "testsupport/modalanswer.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/waitfor.h"
 
@@ -21,7 +22,6 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <optional>
@@ -339,9 +339,9 @@ TEST(QrzPasswordPrompt, TypedTextOnOkOnlyHiddenWhileTyped)
         SCOPED_TRACE(c.answer);
         QString labelText;
         bool hidden = false;
-        QTimer::singleShot(0, [&] {
-            auto *d = qobject_cast<Dialog32 *>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
+        // Answered once the prompt is on screen and takes keys.
+        velorin::testing::ModalAnswer<Dialog32> prompt([&](Dialog32 &dialog) {
+            Dialog32 *d = &dialog;
             EXPECT_EQ(d->windowTitle(), QStringLiteral("QRZ Password"));
             labelText = d->findChild<QLabel *>(QStringLiteral("Label1"))->text();
             auto *text = d->findChild<QLineEdit *>(QStringLiteral("Text1"));
