@@ -1,6 +1,6 @@
 #include "main/awards/statusprintout.h"
 
-#include "main/core/globalsettings.h"
+#include "main/core/widgets/screentwips.h"
 #include "main/printing/printsurface.h"
 
 #include <QHeaderView>
@@ -51,7 +51,7 @@ void RenderAwardStatus(printing::PrintSurface &prt, const QTableView &grid, cons
     for (int c = 0; model && c < model->columnCount(); ++c)
         if (!grid.isColumnHidden(c)) {
             columns << c;
-            const int width = grid.columnWidth(c) * TwipsPerPixel;
+            const int width = ScreenPixelsToTwips(grid, grid.columnWidth(c));
             sum += width;
             widths << QString::number(width);
             headers << model->headerData(c, Qt::Horizontal).toString();

@@ -6,11 +6,11 @@
 #include "main/core/globals.h"
 #include "main/core/speechtext.h"
 #include "main/core/widgets/focusedtext.h"
+#include "main/core/widgets/screentwips.h"
 #include "main/logwindow/countylist.h"
 #include "main/logwindow/entrybox.h"
 #include "main/logwindow/entrycolours.h"
 #include "main/logwindow/entryrules.h"
-#include "main/logwindow/screentwips.h"
 #include "main/radio/rigdesk.h"
 
 #include <QApplication>

@@ -5,11 +5,11 @@
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/screentwips.h"
 #include "main/logwindow/entryarrangement.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindowport.h"
 #include "main/logwindow/panels/sidepanelhost.h"
-#include "main/logwindow/screentwips.h"
 #include "main/logwindow/splitterpos.h"
 
 #include <QLineEdit>

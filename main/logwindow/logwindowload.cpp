@@ -7,6 +7,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/busypointer.h"
+#include "main/core/widgets/screentwips.h"
 #include "main/core/widgets/sightclock.h"
 #include "main/logbook/stationrules.h"
 #include "main/logwindow/calllookup.h"
@@ -20,7 +21,6 @@
 #include "main/logwindow/logwindowkeys.h"
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/logwindow/rigreports.h"
-#include "main/logwindow/screentwips.h"
 #include "main/logwindow/styledefaults.h"
 
 #include <QAction>

@@ -33,7 +33,6 @@ namespace velorin::printing {
 namespace {
 
 constexpr double kTwipsPerPoint = 20.0;
-constexpr double kTwipsPerPicturePixel = 15.0; // pictures are taken at 96 an inch
 constexpr int kCellPadding = 40;
 
 Qt::Alignment HorizontalFor(int code)
@@ -468,8 +467,8 @@ bool PrintSurface::DrawPicture(const QImage &picture, const QString &left, const
     QPainter *painter = page();
     if (!painter)
         return false;
-    const double ownW = picture.width() * kTwipsPerPicturePixel;
-    const double ownH = picture.height() * kTwipsPerPicturePixel;
+    const double ownW = picture.width() * PictureTwipsPerPixelX;
+    const double ownH = picture.height() * PictureTwipsPerPixelY;
     bool ok[4];
     const QRect box(length(left, 0, &ok[0]), length(top, 0, &ok[1]), length(width, ownW, &ok[2]),
                     length(height, ownH, &ok[3]));

@@ -108,9 +108,13 @@ public:
     int LineThickness = 1;
     void DrawLine(int x1, int y1, int x2, int y2);
     void DrawRectangle(int left, int top, int width, int height);
-    // Width and height: twips, "n%" of the picture's own size (96 pixels an
-    // inch), or lengths such as "6in", "2.5cm", "10mm", "12pt"; top and left
-    // too. An empty width or height keeps the picture's own size.
+    // A picture's own size: its pixels at the twips per pixel of the screen
+    // it was made on (15 across and down: 96 an inch).
+    double PictureTwipsPerPixelX = 15;
+    double PictureTwipsPerPixelY = 15;
+    // Width and height: twips, "n%" of the picture's own size, or lengths such
+    // as "6in", "2.5cm", "10mm", "12pt"; top and left too. An empty width or
+    // height keeps the picture's own size.
     bool DrawPicture(const QImage &picture, const QString &left, const QString &top,
                      const QString &width = {}, const QString &height = {});
     // Reads `path` only ever as a picture; a placeholder frame when it is none.

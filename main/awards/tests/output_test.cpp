@@ -10,7 +10,9 @@
 #include "testsupport/pdftools.h"
 #include "testsupport/tempfolder.h"
 
+#include <QCoreApplication>
 #include <QMap>
+#include <QProcess>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -419,6 +421,68 @@ TEST(AwardStatus, TitleAndFooter)
     EXPECT_EQ(prt.FindText(QStringLiteral("P2")), 1);
     EXPECT_EQ(prt.FindText(QStringLiteral("Yes")), 1);
     EXPECT_EQ(prt.FindText(QStringLiteral("secret")), 0);
+}
+
+// On the screen this run has: a column an inch wide in the grid prints an
+// inch wide. Run by the test below, once for each screen.
+TEST(AwardStatusOnThisScreen, DISABLED_AColumnPrintsAsWideAsItShows)
+{
+    if (!velorin::testing::HavePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QStandardItemModel model(1, 3);
+    model.setHorizontalHeaderLabels(
+        {QStringLiteral("Prefix"), QStringLiteral("Entity"), QStringLiteral("Sub")});
+    model.setItem(0, 0, new QStandardItem(QStringLiteral("AAA")));
+    model.setItem(0, 1, new QStandardItem(QStringLiteral("BBB")));
+    model.setItem(0, 2, new QStandardItem(QStringLiteral("CCC")));
+    QTableView grid;
+    grid.setModel(&model);
+    grid.setColumnWidth(0, grid.logicalDpiX());
+    grid.setColumnWidth(1, grid.logicalDpiX());
+    PrintSurface prt;
+    RenderAwardStatus(prt, grid, QString());
+    velorin::testing::TempFolder folder;
+    const QString pdf = folder.file(QStringLiteral("status.pdf"));
+    ASSERT_TRUE(prt.SavePdf(pdf));
+    QMap<QString, double> left;
+    for (const velorin::testing::PdfWord &w : velorin::testing::ReadPdfWords(pdf))
+        left.insert(w.text, w.box.left());
+    ASSERT_TRUE(left.contains(QStringLiteral("AAA")) && left.contains(QStringLiteral("BBB")) &&
+                left.contains(QStringLiteral("CCC")));
+    EXPECT_NEAR(left[QStringLiteral("BBB")] - left[QStringLiteral("AAA")], 72, 1);
+    EXPECT_NEAR(left[QStringLiteral("CCC")] - left[QStringLiteral("BBB")], 72, 1);
+}
+
+// The status printout's columns keep their width on paper on a screen of
+// any density: each screen is a run of this program on an offscreen screen.
+TEST(AwardStatus, ColumnsPrintAsWideAsTheyShowOnAnyScreen)
+{
+    velorin::testing::TempFolder folder;
+    for (const int dpi : {96, 120, 144}) {
+        SCOPED_TRACE(dpi);
+        const QString name = QStringLiteral("screen%1.json").arg(dpi);
+        folder.writeFile(name, QStringLiteral("{\"screens\": [{\"name\": \"Screen\", \"x\": 0, "
+                                              "\"y\": 0, \"width\": 1600, \"height\": 1000, "
+                                              "\"logicalDpi\": %1, \"logicalBaseDpi\": %1, "
+                                              "\"dpr\": 1}]}")
+                                   .arg(dpi)
+                                   .toUtf8());
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                   QStringLiteral("offscreen:configfile=") + folder.file(name));
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_also_run_disabled_tests"),
+                   QStringLiteral("--gtest_filter=AwardStatusOnThisScreen.*")});
+        ASSERT_TRUE(run.waitForFinished(120000));
+        const QString output = QString::fromUtf8(run.readAll());
+        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test")) &&
+                    !output.contains(QStringLiteral("[  SKIPPED ]")))
+            << output.right(4000).toStdString();
+        EXPECT_EQ(run.exitCode(), 0);
+    }
 }
 
 // --- Link edits -----------------------------------------------------------------------------

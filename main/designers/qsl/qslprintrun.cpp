@@ -119,6 +119,9 @@ void CardPrintRun::Begin(const PaperInfo &paper, int start, int sheetCount)
     m_prt.HeaderMargin = 0;
     m_prt.FooterMargin = 0;
     m_prt.PagePicture = m_d.card;
+    // The card picture was taken at the screen's scale, as the field places were.
+    m_prt.PictureTwipsPerPixelX = m_d.tppX;
+    m_prt.PictureTwipsPerPixelY = m_d.tppY;
     m_plan = PlanSheet(paper, m_cardWidth, m_cardHeight, m_d.offsetH, m_d.offsetV);
     m_prt.SheetOption = m_plan.sheetOption;
     m_prt.setPageOrientation(m_plan.pageOrientation);

@@ -3550,3 +3550,57 @@ TEST(QslPrinting, ACardRequestPreviewsItsContactAndTheKeysPickTheNext)
     EXPECT_EQ(w.StatusBar1->currentMessage(), QStringLiteral("QSO Number 4 in Call order"));
     EXPECT_EQ(d.g.Report.SelectedQSONumber(), 4);
 }
+
+// The printed card keeps its designed size and its texts their places on it
+// whatever the screen's density the design was drawn at.
+TEST(QslPrinting, ThePrintedCardKeepsItsSizeAndItsTextsOnAnyScreen)
+{
+    if (!velorin::testing::HavePdfToPpm() || !velorin::testing::HavePdfToText())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    for (const double dpi : {96.0, 120.0, 144.0}) {
+        SCOPED_TRACE(dpi);
+        PrintingDesigner d;
+        d.dpi = dpi;
+        ASSERT_TRUE(d.changeLog(QStringLiteral("UPDATE MainLog SET Transmitter = 'TX' || id")));
+        Form28 &w = d.openPrinting();
+        w.lBackgroundColour = 65535; // yellow
+        w.PaintCardBackground();
+        w.AddFieldObject(12); // Rig
+        const int rig = w.Pic1->ObjectIndex(QStringLiteral("Rig"));
+        ASSERT_GT(rig, 0);
+        const double rigAcross = w.Pic1->ObjectLeft(rig) / w.cardPixelsWide();
+        d.printFile = d.folder.file(QStringLiteral("cards.pdf"));
+        w.DoPrint();
+        const QList<QImage> pages = velorin::testing::RasterisePdf(d.printFile, 72);
+        ASSERT_FALSE(pages.isEmpty());
+        // The first yellow card's extent, in points: the rows from its top
+        // down to the first row without yellow.
+        QRect card;
+        const QImage &page = pages.first();
+        for (int y = 0; y < page.height(); ++y) {
+            QRect row;
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                if (c.red() > 200 && c.green() > 200 && c.blue() < 80)
+                    row |= QRect(x, y, 1, 1);
+            }
+            if (row.isNull() && !card.isNull())
+                break;
+            card |= row;
+        }
+        EXPECT_NEAR(card.width(), w.vCardWidth * 72, 2);
+        EXPECT_NEAR(card.height(), w.vCardHeight * 72, 2);
+        // The rig's text begins where its object stands across the card.
+        const QList<velorin::testing::PdfWord> words = velorin::testing::ReadPdfWords(d.printFile);
+        QRectF rigWord;
+        for (const velorin::testing::PdfWord &word : words)
+            if (word.page == 1 && word.text.startsWith(QLatin1String("TX")))
+                rigWord = word.box;
+        ASSERT_FALSE(rigWord.isNull());
+        double textLeft = rigWord.left();
+        for (const velorin::testing::PdfWord &word : words)
+            if (word.page == 1 && std::abs(word.box.top() - rigWord.top()) < 1)
+                textLeft = std::min(textLeft, word.box.left());
+        EXPECT_NEAR(textLeft, card.left() + rigAcross * card.width(), 2);
+    }
+}

@@ -1,4 +1,4 @@
-#include "main/logwindow/screentwips.h"
+#include "main/core/widgets/screentwips.h"
 
 #include <QGuiApplication>
 #include <QScreen>
