@@ -24,7 +24,13 @@ int ScreenTwipsToPixels(const QWidget &widget, int twips, bool vertical)
 
 int ScreenPixelsToTwips(const QWidget &widget, int pixels, bool vertical)
 {
-    return int(std::lround(pixels * 1440.0 / DotsPerInch(widget, vertical)));
+    return int(std::lround(pixels * ScreenTwipsPerPixel(widget, vertical)));
+}
+
+double ScreenTwipsPerPixel(const QWidget &widget, bool vertical)
+{
+    const double dpi = DotsPerInch(widget, vertical);
+    return dpi > 0 ? 1440.0 / dpi : 15.0;
 }
 
 } // namespace velorin

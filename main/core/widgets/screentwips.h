@@ -8,5 +8,6 @@ namespace velorin {
 // before it shows; 96 dots an inch without one).
 int ScreenTwipsToPixels(const QWidget &widget, int twips, bool vertical = false);
 int ScreenPixelsToTwips(const QWidget &widget, int pixels, bool vertical = false);
+double ScreenTwipsPerPixel(const QWidget &widget, bool vertical = false);
 
 } // namespace velorin

@@ -1,6 +1,7 @@
 #include "main/logbookwindows/editor/photoviewer.h"
 
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/screentwips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,22 +12,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QScreen>
 
 namespace velorin {
-
-namespace {
-
-constexpr double TwipsPerInch = 1440.0;
-
-double TwipsPerPixel(const QWidget *w, bool vertical)
-{
-    const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    const double dpi = s ? (vertical ? s->logicalDotsPerInchY() : s->logicalDotsPerInchX()) : 96;
-    return dpi > 0 ? TwipsPerInch / dpi : 15.0;
-}
-
-} // namespace
 
 PhotoViewerSize PhotoViewerSizeFor(const QSize &picturePixels, double twipsPerPixelX,
                                    double twipsPerPixelY)
@@ -58,7 +45,7 @@ bool Form88::DisplayPic(const QImage &picture)
         return false;
     m_picture = picture;
     m_picture1->setPixmap(QPixmap::fromImage(picture));
-    const double tx = TwipsPerPixel(this, false), ty = TwipsPerPixel(this, true);
+    const double tx = ScreenTwipsPerPixel(*this, false), ty = ScreenTwipsPerPixel(*this, true);
     const PhotoViewerSize size = PhotoViewerSizeFor(picture.size(), tx, ty);
     const QSize window(qRound(size.window.width() / tx), qRound(size.window.height() / ty));
     const QSize area(qRound(size.pictureArea.width() / tx), qRound(size.pictureArea.height() / ty));
