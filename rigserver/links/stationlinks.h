@@ -146,8 +146,12 @@ private:
     bool isVirtualRig() const;
     bool hasKeyLine() const;
     bool radioKeysInsteadOfLine();
-    // Lowers both lines of the separate PTT port and closes it.
+    // PTT off where it was last switched; the separate PTT port, both
+    // lines lowered, closed.
     void releasePttPort();
+    // The key up where it was last keyed; the CW port, its lines lowered or
+    // its WinKeyer out of host mode, closed.
+    void releaseCwPort();
     // The same, when the separate PTT port is the port named.
     void releasePttPortNamed(const QString &portName);
     bool openSerial(QSerialPort &port, const QString &name, const QString &baud,

@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <cerrno>
+#include <functional>
 #include <sys/resource.h>
 
 #include "platform/parallelport.h"
@@ -432,9 +433,10 @@ TEST(KeyAndRelayServer, BandChangesLeaveTheKeyBitsAlone)
     TavrixOptions options;
     options.logFolder = folder.path();
     options.settingsFile = folder.file(QStringLiteral("Velorin.ini"));
+    // Outlives the server: its end keys up on the port too.
+    std::vector<int> writes;
     clsTavrix server(options);
     auto &links = dynamic_cast<links::RigStationLinks &>(server.stationLinks());
-    std::vector<int> writes;
     links.setParallelDriver(std::make_unique<FakePpdev>(writes));
 
     server.CWParallelInit(QStringLiteral("LPT1"));
@@ -492,8 +494,8 @@ struct ParallelKeyerServer
     }
     TempFolder folder;
     TavrixOptions options;
+    std::vector<int> writes; // outlives the server, whose end keys up
     std::unique_ptr<clsTavrix> server;
-    std::vector<int> writes;
     std::unique_ptr<QSignalSpy> sending, characters, done;
 };
 
@@ -971,6 +973,101 @@ TEST(KeyAndRelayServer, CwPortOnTheOldPttPortOpens)
                   -1);
         f.server->PTTSerialInit(device, 1);
         EXPECT_TRUE(f.links().cwPort().isOpen());
+    }
+}
+
+// Every set-up that moves, closes or gives up a port with the key down or
+// PTT on lowers it there first and lets the device go: a line left up keeps
+// the transmitter on with nothing left to release it.
+TEST(KeyAndRelayServer, KeyAndPttGoDownBeforeTheirPortIsLetGo)
+{
+    using Step = std::function<void(PtyServerFixture &, const QString &other)>;
+    const Step cwKeyed = [](PtyServerFixture &f, const QString &) {
+        f.server->SetCWKeyer(0);
+        f.server->CWSerialInit(f.pty.rigEnd(), QStringLiteral("1200"), QStringLiteral("N"), 2);
+        f.server->KeyDown();
+    };
+    const Step pttKeyed = [](PtyServerFixture &f, const QString &) {
+        f.server->PTTSerialInit(f.pty.rigEnd(), 1);
+        f.server->SetPTT(true);
+    };
+    const Step pttOnCwPort = [](PtyServerFixture &f, const QString &) {
+        f.server->CWSerialInit(f.pty.rigEnd(), QStringLiteral("1200"), QStringLiteral("N"), 2);
+        f.server->PTTSerialInit(f.pty.rigEnd(), 1);
+        f.server->SetPTT(true);
+    };
+    const struct
+    {
+        const char *row;
+        Step keyed;
+        Step road;
+        const char *released; // traced once the line is down
+        bool deviceFree;
+    } cases[] = {
+        {"keyer type 2", cwKeyed,
+         [](PtyServerFixture &f, const QString &) {
+             f.server->SetCWKeyer(2);
+             f.server->CWSerialInit(QStringLiteral("x"), QStringLiteral("1200"),
+                                    QStringLiteral("N"), 2);
+         },
+         "CW port released: ", true},
+        {"CW to LPT", cwKeyed,
+         [](PtyServerFixture &f, const QString &) {
+             f.server->CWParallelInit(QStringLiteral("LPT1"));
+         },
+         "CW port released: ", true},
+        {"CW port on another device", cwKeyed,
+         [](PtyServerFixture &f, const QString &other) {
+             f.server->CWSerialInit(other, QStringLiteral("1200"), QStringLiteral("N"), 2);
+         },
+         "CW port released: ", true},
+        {"WinKeyer on another device", cwKeyed,
+         [](PtyServerFixture &f, const QString &other) {
+             f.server->SetCWKeyer(1);
+             f.server->CWSerialInit(other, QStringLiteral("1200"), QStringLiteral("N"), 2);
+         },
+         "CW port released: ", true},
+        {"CW port, radio shut down", cwKeyed,
+         [](PtyServerFixture &f, const QString &) { f.server->ShutDownRig(); },
+         "CW port released: ", true},
+        {"CW port, server ends", cwKeyed,
+         [](PtyServerFixture &f, const QString &) { f.server.reset(); },
+         "CW port released: ", true},
+        {"PTT to LPT", pttKeyed,
+         [](PtyServerFixture &f, const QString &) {
+             f.server->PTTParallelInit(QStringLiteral("LPT1"));
+         },
+         "PTT port released: ", true},
+        {"PTT port, server ends", pttKeyed,
+         [](PtyServerFixture &f, const QString &) { f.server.reset(); },
+         "PTT port released: ", true},
+        {"PTT off the CW port's line", pttOnCwPort,
+         [](PtyServerFixture &f, const QString &other) { f.server->PTTSerialInit(other, 1); },
+         "fPTTOff cw port returned 0", false},
+        {"PTT off the CW port's line to LPT", pttOnCwPort,
+         [](PtyServerFixture &f, const QString &) {
+             f.server->PTTParallelInit(QStringLiteral("LPT1"));
+             f.server->PTTSerialInit(QString(), 0);
+         },
+         "fPTTOff cw port returned 0", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row);
+        PtyServerFixture f;
+        ASSERT_TRUE(f.pty.ready());
+        velorin::testing::PtyPair second(f.folder.file(QStringLiteral("ttyC")),
+                                         f.folder.file(QStringLiteral("ttyD")));
+        ASSERT_TRUE(second.ready());
+        c.keyed(f, second.rigEnd());
+        const qsizetype start = f.folder.readFile(QStringLiteral("rclog.txt")).size();
+        c.road(f, second.rigEnd());
+        const QString log =
+            QString::fromLatin1(f.folder.readFile(QStringLiteral("rclog.txt")).mid(start));
+        EXPECT_EQ(log.count(QLatin1String(c.released)), 1) << log.toStdString();
+        if (c.deviceFree) {
+            QSerialPort again(f.pty.rigEnd());
+            EXPECT_TRUE(again.open(QIODevice::ReadWrite)) << again.errorString().toStdString();
+        }
     }
 }
 
