@@ -23,6 +23,8 @@ public:
     virtual void prepareSidetone() {}
     // Closing of keyer and rotor ports at shutdown and at release.
     virtual void shutDown() {}
+    // Lowers a key or PTT on the rig's lines before its port closes.
+    virtual void rigPortClosing() {}
     // Closes the PTT port when it is the port the rig is about to open.
     virtual void releasePortForRig(const QString &rigPortName) {}
     virtual void terminate() {}

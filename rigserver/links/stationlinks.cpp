@@ -117,6 +117,12 @@ void RigStationLinks::releasePortForRig(const QString &rigPortName)
     releasePttPortNamed(rigPortName);
 }
 
+void RigStationLinks::rigPortClosing()
+{
+    if (server().hiddenWindow().rigPort.isOpen() && m_lines.releaseRigPort())
+        trace(QStringLiteral("Rig port lines released"));
+}
+
 void RigStationLinks::releasePttPortNamed(const QString &portName)
 {
     if (m_pttPort.isOpen() &&

@@ -48,6 +48,7 @@ public:
     void prepareSidetone() override;
     void shutDown() override;
     void releasePortForRig(const QString &rigPortName) override;
+    void rigPortClosing() override;
     void terminate() override;
 
     qint16 keyDown() override;

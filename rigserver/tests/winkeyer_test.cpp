@@ -1071,6 +1071,44 @@ TEST(KeyAndRelayServer, KeyAndPttGoDownBeforeTheirPortIsLetGo)
     }
 }
 
+// A key or PTT on the rig's own lines goes down before the rig's port
+// closes, on every road that closes it.
+TEST(KeyAndRelayServer, KeyAndPttOnTheRigsLinesGoDownBeforeItsPortCloses)
+{
+    using Road = std::function<void(PtyServerFixture &)>;
+    const Road roads[] = {
+        [](PtyServerFixture &f) { f.server->CloseRig(); },
+        [](PtyServerFixture &f) { f.server->SetCloseRigPort(QStringLiteral("Rig port")); },
+        [](PtyServerFixture &f) { f.server->ShutDownRig(); },
+        [](PtyServerFixture &f) { f.server->RigInit(4, QStringLiteral("K3 Dual Rx")); },
+        [](PtyServerFixture &f) { f.server.reset(); },
+    };
+    for (const bool ptt : {true, false}) {
+        for (std::size_t road = 0; road < std::size(roads); ++road) {
+            SCOPED_TRACE(testing::Message() << (ptt ? "PTT" : "key") << " road " << road);
+            PtyServerFixture f;
+            ASSERT_TRUE(f.pty.ready());
+            f.server->setPortNo(f.pty.rigEnd());
+            f.server->setPortParams(QStringLiteral("9600,N,8,1"));
+            ASSERT_EQ(f.server->RigInit(4, QStringLiteral("K3 Dual Rx")), 1);
+            f.server->state().CurrentRigPos = 1; // a rig whose lines are free
+            if (ptt) {
+                f.server->PTTSerialInit(f.pty.rigEnd(), 1);
+                f.server->SetPTT(true);
+            } else {
+                f.server->SetCWKeyer(0);
+                f.server->CWSame(true);
+                f.server->KeyDown();
+            }
+            const qsizetype start = f.folder.readFile(QStringLiteral("rclog.txt")).size();
+            roads[road](f);
+            const QString log =
+                QString::fromLatin1(f.folder.readFile(QStringLiteral("rclog.txt")).mid(start));
+            EXPECT_EQ(log.count(QStringLiteral("Rig port lines released")), 1) << log.toStdString();
+        }
+    }
+}
+
 // SetPTT takes one way: OmniRig before everything, a Ham Radio Deluxe rig
 // through its link even with a PTT port named (and the port stays off until
 // named again), else the port line, else the CAT command. PTTOff without a
