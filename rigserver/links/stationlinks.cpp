@@ -145,8 +145,7 @@ void RigStationLinks::releasePttPort()
 
 void RigStationLinks::releaseCwPort()
 {
-    // Up where the last set-up keyed it (the CW port, the rig's line, LPT).
-    m_lines.keyUp();
+    releaseKey();
     if (m_cwPort.isOpen()) {
         if (server().state().WinKeyerOpen) {
             m_winKeyer.close();

@@ -49,6 +49,8 @@ public:
     void shutDown() override;
     void releasePortForRig(const QString &rigPortName) override;
     void rigPortClosing() override;
+    // Up where the last set-up keyed it (the CW port, the rig's line, LPT).
+    void releaseKey() override { m_lines.keyUp(); }
     void terminate() override;
 
     qint16 keyDown() override;

@@ -1109,6 +1109,41 @@ TEST(KeyAndRelayServer, KeyAndPttOnTheRigsLinesGoDownBeforeItsPortCloses)
     }
 }
 
+// CW moved between the rig's port and a CW port of its own keys up where
+// it was keyed before: the line left down there keeps the transmitter on.
+// A pty has no modem lines, so each line call on it answers with errors:
+// the spy counts what one call raises, then what the move raises.
+TEST(KeyAndRelayServer, CwMovedToOrFromTheRigsPortKeysUpWhereItWas)
+{
+    for (const bool fromRig : {true, false}) {
+        SCOPED_TRACE(fromRig ? "from the rig's port" : "to the rig's port");
+        PtyServerFixture f;
+        ASSERT_TRUE(f.pty.ready());
+        velorin::testing::PtyPair cw(f.folder.file(QStringLiteral("ttyC")),
+                                     f.folder.file(QStringLiteral("ttyD")));
+        ASSERT_TRUE(cw.ready());
+        f.server->setPortNo(f.pty.rigEnd());
+        f.server->setPortParams(QStringLiteral("9600,N,8,1"));
+        ASSERT_EQ(f.server->RigInit(4, QStringLiteral("K3 Dual Rx")), 1);
+        f.server->state().CurrentRigPos = 1; // a rig whose lines are free
+        f.server->SetCWKeyer(0);
+        ASSERT_EQ(
+            f.server->CWSerialInit(cw.rigEnd(), QStringLiteral("1200"), QStringLiteral("N"), 2),
+            -1);
+        f.server->CWSame(fromRig);
+        f.server->KeyDown();
+        QSerialPort &keyed = fromRig ? f.server->hiddenWindow().rigPort : f.links().cwPort();
+        ASSERT_TRUE(keyed.isOpen());
+        QSignalSpy lineCalls(&keyed, &QSerialPort::errorOccurred);
+        keyed.setRequestToSend(false);
+        const qsizetype perCall = lineCalls.size();
+        ASSERT_GT(perCall, 0);
+        lineCalls.clear();
+        f.server->CWSame(!fromRig);
+        EXPECT_EQ(lineCalls.size(), perCall);
+    }
+}
+
 // SetPTT takes one way: OmniRig before everything, a Ham Radio Deluxe rig
 // through its link even with a PTT port named (and the port stays off until
 // named again), else the port line, else the CAT command. PTTOff without a
