@@ -23,6 +23,10 @@ public:
     virtual void prepareSidetone() {}
     // Closing of keyer and rotor ports at shutdown and at release.
     virtual void shutDown() {}
+    // Lowers a key or PTT on the rig's lines before its port closes.
+    virtual void rigPortClosing() {}
+    // The key up where the last set-up keyed it, before a set-up moves it.
+    virtual void releaseKey() {}
     // Closes the PTT port when it is the port the rig is about to open.
     virtual void releasePortForRig(const QString &rigPortName) {}
     virtual void terminate() {}

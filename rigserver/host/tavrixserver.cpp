@@ -125,7 +125,7 @@ void clsTavrix::classTerminate()
     m_links->releaseOmniRig();
     m_window->mixTimer.stop();
     m_links->terminate();
-    velorin::platform::CloseSerialPortAfterSending(m_window->rigPort);
+    closeRigPort();
     // The hidden window's unload.
     if (m_trace.on()) {
         m_trace.write(QStringLiteral("Tavrix stopped ") + localDateTimeText());
@@ -285,7 +285,7 @@ QDBusVariant clsTavrix::ShutDownRig()
     QSerialPort &port = m_window->rigPort;
     if (port.isOpen()) {
         port.clear(QSerialPort::Input);
-        velorin::platform::CloseSerialPortAfterSending(port);
+        closeRigPort();
         m_cat->resetRigJob();
         m_state.ReplyBuffer.clear();
         m_state.bRigBusy = false;

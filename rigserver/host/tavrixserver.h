@@ -348,6 +348,8 @@ Q_SIGNALS:
     void RigChanged();
 
 private:
+    // The rig's port closes with a key or PTT on its lines lowered first.
+    void closeRigPort();
     void classInitialize(const TavrixOptions &options);
     void classTerminate();
     void startUpError(QFile &startLog, const QString &description);

@@ -384,6 +384,7 @@ TAVRIX_KEEP(qint16, SetPassiveCWPitch, qint16, CWPitch, 0)
 
 qint16 clsTavrix::CWSame(bool TrueIfSame)
 {
+    m_links->releaseKey();
     m_state.CWOnParallelPort = false;
     m_state.CWOnRigPort = TrueIfSame;
     m_links->keyUp();

@@ -166,6 +166,12 @@ qint32 clsTavrix::SetSelectedRigNumber(const QDBusVariant &sWhich)
     return 1;
 }
 
+void clsTavrix::closeRigPort()
+{
+    m_links->rigPortClosing();
+    velorin::platform::CloseSerialPortAfterSending(m_window->rigPort);
+}
+
 qint16 clsTavrix::CloseRig()
 {
     ++m_rigPortGeneration;
@@ -182,7 +188,7 @@ qint16 clsTavrix::CloseRig()
     m_state.RigSerialOn = false;
     WriteRigLog(QStringLiteral("RigOn set to false on CloseRig"));
     m_state.ReplyBuffer.clear();
-    velorin::platform::CloseSerialPortAfterSending(m_window->rigPort);
+    closeRigPort();
     m_state.RigInitDone = false;
     return 0;
 }
@@ -191,7 +197,7 @@ qint32 clsTavrix::SetCloseRigPort(const QString &which)
 {
     QSerialPort &port = m_window->rigPort;
     const bool wasOpen = port.isOpen();
-    velorin::platform::CloseSerialPortAfterSending(port);
+    closeRigPort();
     const bool closed = wasOpen && !port.isOpen();
     WriteRigLog(which + (closed ? QStringLiteral(" closed")
                                 : QStringLiteral(" failed to close, maybe not in use")));
@@ -301,7 +307,7 @@ bool clsTavrix::fInitRigPort(int family, QVariant *result)
         if (port.isOpen()) {
             WriteRigLog(QStringLiteral("Reiniting serial port, port was open"));
             port.clear(QSerialPort::Input);
-            velorin::platform::CloseSerialPortAfterSending(port);
+            closeRigPort();
         }
         m_links->releasePortForRig(name);
         WriteRigLog(QStringLiteral("Attempting port init for RigNumber %1").arg(family));

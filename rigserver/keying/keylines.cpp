@@ -78,6 +78,20 @@ void KeyLines::switchCwLine(bool down)
     }
 }
 
+bool KeyLines::releaseRigPort()
+{
+    if (!config.rigLinesAllowed)
+        return false;
+    const bool key = config.keyerType == 0 && !config.cwParallel && config.cwOnRigPort;
+    const bool ptt = !config.pttPort.isEmpty() && lptNumber(config.pttPort) == 0 &&
+                     pttSerialPort() == LinePort::Rig;
+    if (key)
+        m_hw.setLine(LinePort::Rig, cwLine(), false);
+    if (ptt)
+        m_hw.setLine(LinePort::Rig, pttLine(), false);
+    return key || ptt;
+}
+
 qint16 KeyLines::keyDown()
 {
     switch (config.keyerType) {

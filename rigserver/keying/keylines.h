@@ -64,6 +64,10 @@ public:
     qint16 pttOn();
     qint16 pttOff();
 
+    // Lowers the key and PTT lines the set-up puts on the rig's port; false
+    // when neither is there.
+    bool releaseRigPort();
+
     bool keyDownOnPttPort() const { return m_keyDownOnPttPort; }
     bool pttOnCwPort() const { return m_pttOnCwPort; }
 

@@ -107,10 +107,7 @@ void RigStationLinks::prepareSidetone()
 
 void RigStationLinks::shutDown()
 {
-    if (server().state().WinKeyerOpen && m_cwPort.isOpen())
-        m_winKeyer.close();
-    m_cwPort.close();
-    server().state().WinKeyerOpen = false;
+    releaseCwPort();
     releasePttPort();
     m_rotors.closeAll();
 }
@@ -118,6 +115,12 @@ void RigStationLinks::shutDown()
 void RigStationLinks::releasePortForRig(const QString &rigPortName)
 {
     releasePttPortNamed(rigPortName);
+}
+
+void RigStationLinks::rigPortClosing()
+{
+    if (server().hiddenWindow().rigPort.isOpen() && m_lines.releaseRigPort())
+        trace(QStringLiteral("Rig port lines released"));
 }
 
 void RigStationLinks::releasePttPortNamed(const QString &portName)
@@ -129,11 +132,32 @@ void RigStationLinks::releasePttPortNamed(const QString &portName)
 
 void RigStationLinks::releasePttPort()
 {
+    // Off where the last set-up switched it (a port of its own, the CW or the
+    // rig's port, LPT): the next set-up's PTT off no longer reaches it.
+    m_lines.pttOff();
     if (m_pttPort.isOpen()) {
         m_pttPort.setDataTerminalReady(false);
         m_pttPort.setRequestToSend(false);
+        trace(QStringLiteral("PTT port released: ") + m_pttPortName);
     }
     m_pttPort.close();
+}
+
+void RigStationLinks::releaseCwPort()
+{
+    releaseKey();
+    if (m_cwPort.isOpen()) {
+        if (server().state().WinKeyerOpen) {
+            m_winKeyer.close();
+        } else {
+            m_cwPort.setRequestToSend(false);
+            m_cwPort.setDataTerminalReady(false);
+        }
+        trace(QStringLiteral("CW port released: ") + m_cwPortName);
+    }
+    m_winKeyer.stopWaiting();
+    m_cwPort.close();
+    server().state().WinKeyerOpen = false;
 }
 
 void RigStationLinks::terminate()
@@ -142,10 +166,8 @@ void RigStationLinks::terminate()
         stopRunNow(keying::MorseEngine::Unsent::Drop);
     m_element.stop();
     closeTone();
-    if (server().state().WinKeyerOpen)
-        m_winKeyer.close();
     sidetoneOff();
-    m_cwPort.close();
+    releaseCwPort();
     releasePttPort();
     m_rotors.closeAll();
 }
@@ -246,6 +268,7 @@ bool RigStationLinks::openSerial(QSerialPort &port, const QString &name, const Q
 
 qint16 RigStationLinks::CWParallelInit(const QString &port)
 {
+    releaseCwPort();
     m_cwPortName = port;
     server().state().CWOnParallelPort = true;
     trace(QStringLiteral("CW Keying via parallel port: ") + port);
@@ -257,6 +280,7 @@ qint16 RigStationLinks::CWParallelInit(const QString &port)
 qint16 RigStationLinks::PTTParallelInit(const QString &port)
 {
     TavrixState &s = server().state();
+    releasePttPort();
     if (port.isEmpty()) {
         s.PTTParallelOn = false;
     } else {
@@ -330,11 +354,9 @@ qint16 RigStationLinks::CWSerialInit(const QString &port, const QString &baud,
         queueTimer.start(100);
         s.CWOnParallelPort = false;
         s.CWOnRigPort = false;
+        // Before pttOff: the key goes up as the last set-up keyed it.
+        releaseCwPort();
         pttOff();
-        if (m_cwPort.isOpen() && s.WinKeyerOpen) {
-            m_winKeyer.close();
-            m_cwPort.close();
-        }
         // PTT on this device as a port of its own until now: it moves here.
         releasePttPortNamed(port);
         const bool ok = openSerial(m_cwPort, port, QStringLiteral("1200"), QStringLiteral("N"), 2);
@@ -357,16 +379,16 @@ qint16 RigStationLinks::CWSerialInit(const QString &port, const QString &baud,
         // The radio's CW text goes out through the poll, the rig port's one
         // writer: the queue timer has nothing to hand on.
         queueTimer.stop();
+        releaseCwPort();
         s.CWOnParallelPort = false;
         s.CWOnRigPort = false;
         return 0;
     default: {
         const QString settings =
             baud + QLatin1Char(',') + parity + QStringLiteral(",8,") + QString::number(stopBits);
-        s.WinKeyerOpen = false;
+        releaseCwPort();
         s.CWOnParallelPort = false;
         s.CWOnRigPort = false;
-        m_winKeyer.stopWaiting();
         releasePttPortNamed(port);
         const bool ok = openSerial(m_cwPort, port, baud, parity, stopBits);
         if (ok) {

@@ -48,6 +48,9 @@ public:
     void prepareSidetone() override;
     void shutDown() override;
     void releasePortForRig(const QString &rigPortName) override;
+    void rigPortClosing() override;
+    // Up where the last set-up keyed it (the CW port, the rig's line, LPT).
+    void releaseKey() override { m_lines.keyUp(); }
     void terminate() override;
 
     qint16 keyDown() override;
@@ -146,8 +149,12 @@ private:
     bool isVirtualRig() const;
     bool hasKeyLine() const;
     bool radioKeysInsteadOfLine();
-    // Lowers both lines of the separate PTT port and closes it.
+    // PTT off where it was last switched; the separate PTT port, both
+    // lines lowered, closed.
     void releasePttPort();
+    // The key up where it was last keyed; the CW port, its lines lowered or
+    // its WinKeyer out of host mode, closed.
+    void releaseCwPort();
     // The same, when the separate PTT port is the port named.
     void releasePttPortNamed(const QString &portName);
     bool openSerial(QSerialPort &port, const QString &name, const QString &baud,

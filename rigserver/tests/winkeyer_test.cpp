@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <cerrno>
+#include <functional>
 #include <sys/resource.h>
 
 #include "platform/parallelport.h"
@@ -432,9 +433,10 @@ TEST(KeyAndRelayServer, BandChangesLeaveTheKeyBitsAlone)
     TavrixOptions options;
     options.logFolder = folder.path();
     options.settingsFile = folder.file(QStringLiteral("Velorin.ini"));
+    // Outlives the server: its end keys up on the port too.
+    std::vector<int> writes;
     clsTavrix server(options);
     auto &links = dynamic_cast<links::RigStationLinks &>(server.stationLinks());
-    std::vector<int> writes;
     links.setParallelDriver(std::make_unique<FakePpdev>(writes));
 
     server.CWParallelInit(QStringLiteral("LPT1"));
@@ -492,8 +494,8 @@ struct ParallelKeyerServer
     }
     TempFolder folder;
     TavrixOptions options;
+    std::vector<int> writes; // outlives the server, whose end keys up
     std::unique_ptr<clsTavrix> server;
-    std::vector<int> writes;
     std::unique_ptr<QSignalSpy> sending, characters, done;
 };
 
@@ -971,6 +973,174 @@ TEST(KeyAndRelayServer, CwPortOnTheOldPttPortOpens)
                   -1);
         f.server->PTTSerialInit(device, 1);
         EXPECT_TRUE(f.links().cwPort().isOpen());
+    }
+}
+
+// Every set-up that moves, closes or gives up a port with the key down or
+// PTT on lowers it there first and lets the device go: a line left up keeps
+// the transmitter on with nothing left to release it.
+TEST(KeyAndRelayServer, KeyAndPttGoDownBeforeTheirPortIsLetGo)
+{
+    using Step = std::function<void(PtyServerFixture &, const QString &other)>;
+    const Step cwKeyed = [](PtyServerFixture &f, const QString &) {
+        f.server->SetCWKeyer(0);
+        f.server->CWSerialInit(f.pty.rigEnd(), QStringLiteral("1200"), QStringLiteral("N"), 2);
+        f.server->KeyDown();
+    };
+    const Step pttKeyed = [](PtyServerFixture &f, const QString &) {
+        f.server->PTTSerialInit(f.pty.rigEnd(), 1);
+        f.server->SetPTT(true);
+    };
+    const Step pttOnCwPort = [](PtyServerFixture &f, const QString &) {
+        f.server->CWSerialInit(f.pty.rigEnd(), QStringLiteral("1200"), QStringLiteral("N"), 2);
+        f.server->PTTSerialInit(f.pty.rigEnd(), 1);
+        f.server->SetPTT(true);
+    };
+    const struct
+    {
+        const char *row;
+        Step keyed;
+        Step road;
+        const char *released; // traced once the line is down
+        bool deviceFree;
+    } cases[] = {
+        {"keyer type 2", cwKeyed,
+         [](PtyServerFixture &f, const QString &) {
+             f.server->SetCWKeyer(2);
+             f.server->CWSerialInit(QStringLiteral("x"), QStringLiteral("1200"),
+                                    QStringLiteral("N"), 2);
+         },
+         "CW port released: ", true},
+        {"CW to LPT", cwKeyed,
+         [](PtyServerFixture &f, const QString &) {
+             f.server->CWParallelInit(QStringLiteral("LPT1"));
+         },
+         "CW port released: ", true},
+        {"CW port on another device", cwKeyed,
+         [](PtyServerFixture &f, const QString &other) {
+             f.server->CWSerialInit(other, QStringLiteral("1200"), QStringLiteral("N"), 2);
+         },
+         "CW port released: ", true},
+        {"WinKeyer on another device", cwKeyed,
+         [](PtyServerFixture &f, const QString &other) {
+             f.server->SetCWKeyer(1);
+             f.server->CWSerialInit(other, QStringLiteral("1200"), QStringLiteral("N"), 2);
+         },
+         "CW port released: ", true},
+        {"CW port, radio shut down", cwKeyed,
+         [](PtyServerFixture &f, const QString &) { f.server->ShutDownRig(); },
+         "CW port released: ", true},
+        {"CW port, server ends", cwKeyed,
+         [](PtyServerFixture &f, const QString &) { f.server.reset(); },
+         "CW port released: ", true},
+        {"PTT to LPT", pttKeyed,
+         [](PtyServerFixture &f, const QString &) {
+             f.server->PTTParallelInit(QStringLiteral("LPT1"));
+         },
+         "PTT port released: ", true},
+        {"PTT port, server ends", pttKeyed,
+         [](PtyServerFixture &f, const QString &) { f.server.reset(); },
+         "PTT port released: ", true},
+        {"PTT off the CW port's line", pttOnCwPort,
+         [](PtyServerFixture &f, const QString &other) { f.server->PTTSerialInit(other, 1); },
+         "fPTTOff cw port returned 0", false},
+        {"PTT off the CW port's line to LPT", pttOnCwPort,
+         [](PtyServerFixture &f, const QString &) {
+             f.server->PTTParallelInit(QStringLiteral("LPT1"));
+             f.server->PTTSerialInit(QString(), 0);
+         },
+         "fPTTOff cw port returned 0", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row);
+        PtyServerFixture f;
+        ASSERT_TRUE(f.pty.ready());
+        velorin::testing::PtyPair second(f.folder.file(QStringLiteral("ttyC")),
+                                         f.folder.file(QStringLiteral("ttyD")));
+        ASSERT_TRUE(second.ready());
+        c.keyed(f, second.rigEnd());
+        const qsizetype start = f.folder.readFile(QStringLiteral("rclog.txt")).size();
+        c.road(f, second.rigEnd());
+        const QString log =
+            QString::fromLatin1(f.folder.readFile(QStringLiteral("rclog.txt")).mid(start));
+        EXPECT_EQ(log.count(QLatin1String(c.released)), 1) << log.toStdString();
+        if (c.deviceFree) {
+            QSerialPort again(f.pty.rigEnd());
+            EXPECT_TRUE(again.open(QIODevice::ReadWrite)) << again.errorString().toStdString();
+        }
+    }
+}
+
+// A key or PTT on the rig's own lines goes down before the rig's port
+// closes, on every road that closes it.
+TEST(KeyAndRelayServer, KeyAndPttOnTheRigsLinesGoDownBeforeItsPortCloses)
+{
+    using Road = std::function<void(PtyServerFixture &)>;
+    const Road roads[] = {
+        [](PtyServerFixture &f) { f.server->CloseRig(); },
+        [](PtyServerFixture &f) { f.server->SetCloseRigPort(QStringLiteral("Rig port")); },
+        [](PtyServerFixture &f) { f.server->ShutDownRig(); },
+        [](PtyServerFixture &f) { f.server->RigInit(4, QStringLiteral("K3 Dual Rx")); },
+        [](PtyServerFixture &f) { f.server.reset(); },
+    };
+    for (const bool ptt : {true, false}) {
+        for (std::size_t road = 0; road < std::size(roads); ++road) {
+            SCOPED_TRACE(testing::Message() << (ptt ? "PTT" : "key") << " road " << road);
+            PtyServerFixture f;
+            ASSERT_TRUE(f.pty.ready());
+            f.server->setPortNo(f.pty.rigEnd());
+            f.server->setPortParams(QStringLiteral("9600,N,8,1"));
+            ASSERT_EQ(f.server->RigInit(4, QStringLiteral("K3 Dual Rx")), 1);
+            f.server->state().CurrentRigPos = 1; // a rig whose lines are free
+            if (ptt) {
+                f.server->PTTSerialInit(f.pty.rigEnd(), 1);
+                f.server->SetPTT(true);
+            } else {
+                f.server->SetCWKeyer(0);
+                f.server->CWSame(true);
+                f.server->KeyDown();
+            }
+            const qsizetype start = f.folder.readFile(QStringLiteral("rclog.txt")).size();
+            roads[road](f);
+            const QString log =
+                QString::fromLatin1(f.folder.readFile(QStringLiteral("rclog.txt")).mid(start));
+            EXPECT_EQ(log.count(QStringLiteral("Rig port lines released")), 1) << log.toStdString();
+        }
+    }
+}
+
+// CW moved between the rig's port and a CW port of its own keys up where
+// it was keyed before: the line left down there keeps the transmitter on.
+// A pty has no modem lines, so each line call on it answers with errors:
+// the spy counts what one call raises, then what the move raises.
+TEST(KeyAndRelayServer, CwMovedToOrFromTheRigsPortKeysUpWhereItWas)
+{
+    for (const bool fromRig : {true, false}) {
+        SCOPED_TRACE(fromRig ? "from the rig's port" : "to the rig's port");
+        PtyServerFixture f;
+        ASSERT_TRUE(f.pty.ready());
+        velorin::testing::PtyPair cw(f.folder.file(QStringLiteral("ttyC")),
+                                     f.folder.file(QStringLiteral("ttyD")));
+        ASSERT_TRUE(cw.ready());
+        f.server->setPortNo(f.pty.rigEnd());
+        f.server->setPortParams(QStringLiteral("9600,N,8,1"));
+        ASSERT_EQ(f.server->RigInit(4, QStringLiteral("K3 Dual Rx")), 1);
+        f.server->state().CurrentRigPos = 1; // a rig whose lines are free
+        f.server->SetCWKeyer(0);
+        ASSERT_EQ(
+            f.server->CWSerialInit(cw.rigEnd(), QStringLiteral("1200"), QStringLiteral("N"), 2),
+            -1);
+        f.server->CWSame(fromRig);
+        f.server->KeyDown();
+        QSerialPort &keyed = fromRig ? f.server->hiddenWindow().rigPort : f.links().cwPort();
+        ASSERT_TRUE(keyed.isOpen());
+        QSignalSpy lineCalls(&keyed, &QSerialPort::errorOccurred);
+        keyed.setRequestToSend(false);
+        const qsizetype perCall = lineCalls.size();
+        ASSERT_GT(perCall, 0);
+        lineCalls.clear();
+        f.server->CWSame(!fromRig);
+        EXPECT_EQ(lineCalls.size(), perCall);
     }
 }
 
