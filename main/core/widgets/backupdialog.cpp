@@ -156,11 +156,8 @@ private:
             ending.errorNumber = BackupFailureNumber(result.stage);
             ending.errorSource = m_archive;
             ending.errorDescription = result.error;
-            const QString message = BackupFailureMessage(result, m_archive, m_sourceFolder);
-            if (m_ui.warn)
-                m_ui.warn(message);
-            else
-                ShowTitledMessage(m_parent, QMessageBox::Warning, kTitle, message, QMessageBox::Ok);
+            WarnAboutBackup(m_parent, m_ui,
+                            BackupFailureMessage(result, m_archive, m_sourceFolder));
         } else {
             ending.written = true;
             if (m_settings.siteInUse && m_settings.askToUpload && m_ui.offerUpload)
@@ -235,6 +232,14 @@ void ShellProgressSteps::stop()
     delete m_progress.data();
 }
 
+void WarnAboutBackup(QWidget *parent, const BackupUi &ui, const QString &message)
+{
+    if (ui.warn)
+        ui.warn(message);
+    else
+        ShowTitledMessage(parent, QMessageBox::Warning, kTitle, message, QMessageBox::Ok);
+}
+
 BackupSettings BackupSettingsOf(const Globals &g)
 {
     BackupSettings settings;
@@ -252,6 +257,10 @@ void BackupDatabases(Globals &g, QWidget *parent, bool silent, const QString &ar
     // One backup at a time: the window takes input while one runs.
     if (!g.Backups.begin()) {
         DebugTrace(QStringLiteral("BackupDatabases: a backup is already running"));
+        // The operator asked for this one (or answered Yes): not a word would
+        // read as a backup made.
+        WarnAboutBackup(parent, ui,
+                        QStringLiteral("A backup is still running: this backup was not made."));
         if (done)
             done(BackupEnd{});
         return;

@@ -52,6 +52,10 @@ struct BackupEnd
     bool failed() const { return errorNumber != 0; }
 };
 
+// A backup's warning to the operator: through ui.warn, else a message box
+// titled "Velorin".
+void WarnAboutBackup(QWidget *parent, const BackupUi &ui, const QString &message);
+
 // What a backup's caller hears at its end.
 using BackupDone = std::function<void(const BackupEnd &end)>;
 
@@ -90,7 +94,7 @@ private:
 // archive is written on a thread of its own while the window goes on; the
 // dialog's pauses are timers. `done` comes at the end: true when the archive
 // was written; a failure shows its message, a cancel changes nothing. A
-// backup asked for while one runs is refused at once.
+// backup asked for while one runs is refused at once, and says so.
 void BackupDatabases(Globals &g, QWidget *parent, bool silent, const QString &archivePath,
                      const BackupSettings &settings, const BackupUi &ui = {}, BackupDone done = {});
 

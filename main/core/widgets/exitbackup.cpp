@@ -107,10 +107,7 @@ private:
 void WarnNotMade(QWidget *parent, const ExitBackupUi &ui, const QString &message)
 {
     DebugTrace(message);
-    if (ui.backup.warn)
-        ui.backup.warn(message);
-    else
-        ShowTitledMessage(parent, QMessageBox::Warning, kTitle, message, QMessageBox::Ok);
+    WarnAboutBackup(parent, ui.backup, message);
 }
 
 } // namespace

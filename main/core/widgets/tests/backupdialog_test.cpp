@@ -23,6 +23,9 @@ namespace {
 using velorin::testing::ArchiveEntries;
 using velorin::testing::MakeDatabase;
 
+const QString kStillRunning =
+    QStringLiteral("A backup is still running: this backup was not made.");
+
 struct Fixture
 {
     velorin::testing::TempFolder folder;
@@ -205,10 +208,34 @@ TEST(BackupDatabases, SecondBackupWhileOneWaitsIsRefused)
     BackupDatabases(f.g, nullptr, true, f.defaultArchive(), f.settings, f.ui,
                     [&second](const BackupEnd &e) { second = e.written; });
     ASSERT_EQ(second, false); // refused at once
+    EXPECT_EQ(f.warnings, QStringList{kStillRunning});
     ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }, 20000));
     EXPECT_TRUE(*first);
     EXPECT_FALSE(f.g.Backups.inProgress());
     EXPECT_EQ(ArchiveEntries(f.defaultArchive()).size(), 5);
+}
+
+// The periodic offer answered Yes, or a silent one, while another backup is
+// being written: the operator hears that none was made.
+TEST(OfferLogbookBackup, WhileABackupRunsSaysNoneWasMade)
+{
+    for (const qint32 prompt : {1, 2}) {
+        SCOPED_TRACE(prompt);
+        Fixture f;
+        f.folder.makeFolder(QStringLiteral("Backup"));
+        f.ui.pauseScale = 0.01;
+        std::optional<bool> first, second;
+        BackupDatabases(f.g, nullptr, false, f.defaultArchive(), f.settings, f.ui,
+                        [&first](const BackupEnd &e) { first = e.written; });
+        f.settings.autoPrompt = prompt;
+        OfferLogbookBackup(f.g, nullptr, f.settings, f.ui,
+                           [&second](const BackupEnd &e) { second = e.written; });
+        EXPECT_EQ(second, false);
+        EXPECT_EQ(f.warnings, QStringList{kStillRunning});
+        EXPECT_EQ(f.g.Backups.counter(), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }, 20000));
+        EXPECT_TRUE(*first);
+    }
 }
 
 TEST(BackupDatabases, CancelLeavesTheEarlierArchive)
