@@ -379,10 +379,11 @@ TEST(ProgramSettings, ControlsShowTheSettingsAndOkWritesThemBack)
     {
         const char *key, *control;
         bool stored;
-    } cases[] = {{"FastSystem", "Check4", false},       {"KM", "Check9", true},
-                 {"ConnectOnStart", "Check1", false},   {"DisplayToolTips", "Check7", false},
-                 {"BackupWhenChanges", "Check2", true}, {"MixWEnabled", "Check20", true},
-                 {"LogEventModel", "Check21", true},    {"HamCapAlwaysOnTop", "CheckBox1", true}};
+    } cases[] = {{"FastSystem", "Check4", false},          {"KM", "Check9", true},
+                 {"ConnectOnStart", "Check1", false},      {"DisplayToolTips", "Check7", false},
+                 {"BackupWhenChanges", "Check2", true},    {"MixWEnabled", "Check20", true},
+                 {"LogEventModel", "Check21", true},       {"HamCapAlwaysOnTop", "CheckBox1", true},
+                 {"SupressDeleteWarning", "Check19", true}};
     for (const auto &c : cases)
         SetGlobalFlag(st.g, QLatin1String(c.key), c.stored);
     st.g.outside().setText(QStringLiteral("||65|"));

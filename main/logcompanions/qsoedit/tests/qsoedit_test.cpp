@@ -11,6 +11,7 @@
 #include "main/logwindow/tests/gridfixture.h"
 #include "main/logwindow/tests/logwindowfixture.h"
 #include "testsupport/doubleclick.h"
+#include "testsupport/modalanswer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1229,6 +1230,71 @@ TEST_F(QsoEditTest, PrefixGridChoiceFillsNumberAndCountry)
     EXPECT_EQ(data("DXCC Num"), "1");
     EXPECT_EQ(data("Country"), "Canada");
     EXPECT_TRUE(form->bQSOChanged);
+}
+
+// The real question over QSO Edit, answered with the keys and the close box:
+// Enter deletes, Escape keeps, the box's Alt+D ticks it and Cancel still
+// switches the question off; the close box leaves the setting alone.
+TEST_F(QsoEditTest, TheDeleteQuestionAnsweredWithItsKeys)
+{
+    enum class Answer { Enter, Escape, TickThenEscape, CloseBox };
+    const struct
+    {
+        const char *name;
+        Answer answer;
+        bool deleted, switchedOff;
+    } cases[] = {{"Enter", Answer::Enter, true, false},
+                 {"Escape", Answer::Escape, false, false},
+                 {"Alt+D, Escape", Answer::TickThenEscape, false, true},
+                 {"close box", Answer::CloseBox, false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        form.reset();
+        g.Companions.suppressDeleteWarning(false);
+        add({"K1AAA", "Main", "2021-01-01T10:00:00Z"});
+        add({"K1BBB", "Main", "2021-01-01T10:01:00Z"});
+        showLog();
+        TestQsoEditServices s = editServices();
+        s.on.deleteConfirmation = nullptr; // the program's own question
+        form = std::make_unique<Form34>(g, logView, Owned(s));
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        const qsizetype before = rows().size();
+        const velorin::testing::ModalAnswer<Dialog6> answer([&c](Dialog6 &d) {
+            QWidget *at = QApplication::focusWidget() ? QApplication::focusWidget() : &d;
+            switch (c.answer) {
+            case Answer::Enter:
+                QTest::keyClick(at, Qt::Key_Return);
+                break;
+            case Answer::Escape:
+                QTest::keyClick(at, Qt::Key_Escape);
+                break;
+            case Answer::TickThenEscape:
+                QTest::keyClick(at, Qt::Key_D, Qt::AltModifier);
+                // An access key clicks as the mouse would: down, then up a moment later.
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&d] { return d.Check1()->isChecked() && !d.Check1()->isDown(); }, 10000));
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d,
+                                Qt::Key_Escape);
+                break;
+            case Answer::CloseBox:
+                d.Check1()->setChecked(true);
+                d.close();
+                break;
+            }
+            if (d.isVisible()) {
+                ADD_FAILURE() << "the question stayed open";
+                d.reject();
+            }
+        });
+        form->grid()->setFocus();
+        altKey(Qt::Key_D);
+        EXPECT_TRUE(answer.answered());
+        EXPECT_EQ(rows().size(), c.deleted ? before - 1 : before);
+        EXPECT_EQ(g.Companions.deleteWarningSuppressed(), c.switchedOff);
+        exec(g.Log.path(), QStringLiteral("DELETE FROM MainLog"));
+    }
 }
 
 TEST(DeleteConfirmationTest, AnswersAndTheRememberedChoice)
