@@ -755,6 +755,40 @@ TEST_F(SidePanelTest, TheFolderDialogsTakeNoFolderTheMiddleButtonPressed)
     delete add;
 }
 
+// Go to Folder's tree opens the folders stored as open, and the parent of
+// one with new spots, whatever the order the rows bring their children in.
+TEST_F(SidePanelTest, GoToFolderShowsTheStoredExpandedStates)
+{
+    struct Case
+    {
+        const char *parentFresh;
+        int childCount;
+        bool parentOpen;
+    };
+    open();
+    for (const Case c :
+         {Case{"1", 0, true}, Case{"0", 0, false}, Case{"0", 3, true}, Case{"1", 3, true}}) {
+        fakes::RuleFixture::exec(
+            g.SpotListDb, QStringLiteral("UPDATE folders SET fresh = ? WHERE foldername = ?"),
+            {QLatin1String(c.parentFresh), QStringLiteral("O'Brien")});
+        fakes::RuleFixture::exec(
+            g.SpotListDb, QStringLiteral("UPDATE folders SET count = ? WHERE foldername = ?"),
+            {c.childCount, QStringLiteral("Sub")});
+        std::optional<bool> shown;
+        dialogStep = [&shown](QDialog &d) {
+            auto *t = static_cast<Dialog21 &>(d).tree();
+            QTreeWidgetItem *parent =
+                t->findItems(QStringLiteral("O'Brien"), Qt::MatchRecursive).value(0);
+            if (parent)
+                shown = parent->isExpanded();
+            Click(&d, "CancelButton");
+        };
+        w->execute(1046);
+        ASSERT_TRUE(shown) << c.parentFresh << c.childCount;
+        EXPECT_EQ(*shown, c.parentOpen) << c.parentFresh << c.childCount;
+    }
+}
+
 TEST_F(SidePanelTest, GoToFolderPreferencesAndTheFolderCycle)
 {
     open();
