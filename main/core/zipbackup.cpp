@@ -108,9 +108,13 @@ QString ArchiveKeptText(const QString &keptAt)
            QLatin1Char('.');
 }
 
-QString LogbookFileForArchive(const QString &archivePath)
+QString LogbookFileForArchive(const QString &archivePath, const QString &logbookInUse)
 {
-    return QFileInfo(archivePath).completeBaseName() + QStringLiteral(".db");
+    const QString named = QFileInfo(archivePath).completeBaseName() + QStringLiteral(".db");
+    const QFileInfo inUse(logbookInUse);
+    if (!logbookInUse.isEmpty() && inUse.fileName().compare(named, Qt::CaseInsensitive) == 0)
+        return inUse.absoluteFilePath();
+    return named;
 }
 
 QList<BackupItem> BackupItems(const QString &logbookFile, bool silent)

@@ -19,7 +19,10 @@ void MakeIfProgramBackupFolder(const QString &dataPath, const QString &folder);
 // A backup archive is named after the logbook file and the other way round:
 // "My.Log.db" <-> "My.Log.zip" (the name up to its last ".").
 QString BackupArchiveName(const QString &logbookFile);
-QString LogbookFileForArchive(const QString &archivePath);
+// The logbook an archive takes: the logbook in use, wherever it is kept, when
+// the archive bears its name (a file of that name in the Databases folder
+// may be another logbook); else the archive's name, in the Databases folder.
+QString LogbookFileForArchive(const QString &archivePath, const QString &logbookInUse = {});
 
 // Moves a finished archive to `to`: first beside it under a passing name
 // (a copy where another file system lies between, the source kept until the

@@ -10,11 +10,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/mman.h>
 #include <unistd.h>
 
 using namespace velorin::plexa;
@@ -89,9 +91,15 @@ TEST(HugeBinaryFile, AWriteLargerThanItsThirtyTwoBitCountIsRefusedWhole)
 {
     constexpr qint64 largest = std::numeric_limits<qint32>::max();
     TempFolder dir;
-    // The array of the refused write is never touched: it costs no memory.
-    QByteArray huge;
-    huge.resize(largest + 1);
+    // The bytes of the refused write are a read-only mapping of nothing: they
+    // cost no memory, even on a machine without 2 GiB to give.
+    const size_t length = size_t(largest) + 1;
+    void *nothing =
+        ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(nothing, MAP_FAILED);
+    const auto unmap = qScopeGuard([nothing, length] { ::munmap(nothing, length); });
+    const QByteArray huge =
+        QByteArray::fromRawData(static_cast<const char *>(nothing), largest + 1);
     const QString output = dir.file(QStringLiteral("out.bin"));
     HugeBinaryFile out;
     out.OpenFile(output, HugeBinaryFile::Access::StagedOutput);

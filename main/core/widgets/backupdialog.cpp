@@ -67,7 +67,7 @@ public:
     void start()
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_items = BackupItems(LogbookFileForArchive(m_archive), m_silent);
+        m_items = BackupItems(LogbookFileForArchive(m_archive, m_g.Log.path()), m_silent);
         if (m_silent)
             return write();
         m_progress = NewShellProgress(m_parent, QStringLiteral("Backing up Databases"),

@@ -76,7 +76,7 @@ Form22::Form22(RuleEditState &state, bool toolTips, QWidget *parent)
                        : state.EditColorNumber),
       m_openedFore(state.EditForeColorNumber)
 {
-    // A rule without colours is white on black from here on, even after Cancel.
+    // A rule without colours is black on white from here on, even after Cancel.
     state.EditColorNumber = m_openedBack;
     m_back = m_openedBack;
     m_fore = m_openedFore;

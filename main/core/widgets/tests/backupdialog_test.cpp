@@ -162,6 +162,54 @@ TEST(OfferLogbookBackup, DeclinedOrSilent)
     EXPECT_EQ(f.uploads, QStringList{archive});
 }
 
+// The logbook in use kept in a folder of the operator's is the one backed up,
+// not a file of its name in the Databases folder (a first start's empty
+// logbook, say), nor is the backup told as made without it.
+TEST(BackupDatabases, TheLogbookInUseIsBackedUpWhereverItIsKept)
+{
+    Fixture f;
+    const QString inUse = f.folder.file(QStringLiteral("Logs/Logbook.db"));
+    f.folder.makeFolder(QStringLiteral("Logs"));
+    MakeDatabase(inUse);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), inUse);
+        db.setDatabaseName(inUse);
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE contacts (call)")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(inUse);
+    f.g.Log.setPath(inUse);
+    f.settings.logbookPath = inUse;
+    EXPECT_EQ(f.offer(), true);
+    EXPECT_EQ(ArchiveEntries(f.defaultArchive()).count(QStringLiteral("Logbook.db")), 1);
+
+    // The archive's logbook, unpacked: the one in use, with its table.
+    int error = 0;
+    zip_t *za = zip_open(QFile::encodeName(f.defaultArchive()).constData(), ZIP_RDONLY, &error);
+    ASSERT_TRUE(za);
+    QByteArray bytes;
+    if (zip_file_t *entry = zip_fopen(za, "Logbook.db", 0)) {
+        char buffer[4096];
+        for (zip_int64_t n; (n = zip_fread(entry, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, qsizetype(n));
+        zip_fclose(entry);
+    }
+    zip_close(za);
+    const QString unpacked = f.folder.file(QStringLiteral("unpacked.db"));
+    f.folder.writeFile(QStringLiteral("unpacked.db"), bytes);
+    QStringList tables;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), unpacked);
+        db.setDatabaseName(unpacked);
+        ASSERT_TRUE(db.open());
+        tables = db.tables();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(unpacked);
+    EXPECT_TRUE(tables.contains(QStringLiteral("contacts"))) << tables.join(u',').toStdString();
+}
+
 TEST(BackupDatabases, FailureWarnsAndKeepsTheEarlierArchive)
 {
     Fixture f;
