@@ -16,10 +16,12 @@ RadioFrequency OffsetFrequency(RadioFrequency frequency, qint64 steps)
                                              std::numeric_limits<RadioFrequency>::max()));
 }
 
-RadioFrequency TuningTarget(RadioFrequency frequency, qint64 steps)
+std::optional<RadioFrequency> TuningTarget(RadioFrequency frequency, qint64 steps)
 {
     const qint64 target = qint64(frequency) + steps;
-    return OffsetFrequency(frequency, steps) == target ? RadioFrequency(target) : 0;
+    if (OffsetFrequency(frequency, steps) != target)
+        return std::nullopt;
+    return RadioFrequency(target);
 }
 
 std::optional<RadioFrequency> StoredFrequency10Hz(const QVariant &stored)

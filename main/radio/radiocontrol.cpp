@@ -526,7 +526,7 @@ void RadioControl::SetFrequencyDirect(qint32 frequency)
     }
     if (mode == QLatin1String("RTTY") || r.iModemWindow >= 1) {
         mode = m_g.RTTYMode;
-        f = TuningTarget(f, -qint64(rttyOffsetSteps()));
+        f = TuningTarget(f, -qint64(rttyOffsetSteps())).value_or(0);
     }
     r.sMode = mode;
     r.sNewMode = mode;
@@ -581,7 +581,7 @@ void RadioControl::splitFrequencyDirect(qint32 frequency, bool dualReceiver)
     if ((newMode == m_g.RTTYMode.toUpper() || newMode == QLatin1String("RTTY") ||
          r.iModemWindow > 0) &&
         f > 0)
-        f = TuningTarget(f, -qint64(rttyOffsetSteps()));
+        f = TuningTarget(f, -qint64(rttyOffsetSteps())).value_or(0);
     // A split without a frequency switches split on where the second VFO
     // stands; the band stays the one last known.
     if (m_rig) {

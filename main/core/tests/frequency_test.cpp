@@ -61,7 +61,7 @@ TEST(OffsetFrequency, HeldInsideThirtyTwoBits)
     };
     for (const auto &c : cases) {
         EXPECT_EQ(OffsetFrequency(c.f, c.steps), c.shown) << c.f << " " << c.steps;
-        EXPECT_EQ(TuningTarget(c.f, c.steps), c.tuned) << c.f << " " << c.steps;
+        EXPECT_EQ(TuningTarget(c.f, c.steps).value_or(0), c.tuned) << c.f << " " << c.steps;
     }
 }
 
