@@ -1256,6 +1256,14 @@ TEST(RttyWindow, EachFunctionKeyWithEachModifierSendsOnlyItsMacro)
 
 namespace velorin::modes::rtty {
 
+// The window opened on its peer, each frequency it tunes to gathered.
+void OpenGatheringTunes(RttyWindowOnPeer &f, QList<qint32> &tuned)
+{
+    f.w.reset();
+    f.m_links.on.setFrequencyDirect = [&tuned](qint32 frequency) { tuned << frequency; };
+    f.open();
+}
+
 // A double click on the spectrum tunes once and one on the level meter sets
 // the squelch once: the window system gives the double click in place of
 // the second press.
@@ -1263,9 +1271,7 @@ TEST(RttyWindow, ADoubleClickOnADisplayActsOnce)
 {
     RttyWindowOnPeer f;
     QList<qint32> tuned;
-    f.w.reset();
-    f.m_links.on.setFrequencyDirect = [&tuned](qint32 frequency) { tuned << frequency; };
-    f.open();
+    OpenGatheringTunes(f, tuned);
     ASSERT_TRUE(f.linked());
     WritableRig(f.g).lFrequency = 1408000;
     const struct
@@ -1298,9 +1304,7 @@ TEST(RttyWindow, AClickOnTheSpectrumTunesOnlyInsideTheFrequencyRange)
 {
     RttyWindowOnPeer f;
     QList<qint32> tuned;
-    f.w.reset();
-    f.m_links.on.setFrequencyDirect = [&tuned](qint32 frequency) { tuned << frequency; };
-    f.open();
+    OpenGatheringTunes(f, tuned);
     ASSERT_TRUE(f.linked());
     auto *display = f.child<QWidget>("Picture1");
     ASSERT_TRUE(display);
