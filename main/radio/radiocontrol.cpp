@@ -682,10 +682,13 @@ qint16 RadioControl::HandleSplitKey(qint16 keyCode, qint16 shift)
             break;
         }
         if (step != 0) {
-            if (CheckForDualRX() == -1)
-                r.lPendingSplit = r.lSplitFrequency + step;
-            else
-                SetSplitFrequencyDirect(r.lSplitFrequency + step);
+            // A step beyond the top of the frequency range is taken and goes nowhere.
+            if (const auto split = TuningTarget(r.lSplitFrequency, step)) {
+                if (CheckForDualRX() == -1)
+                    r.lPendingSplit = *split;
+                else
+                    SetSplitFrequencyDirect(*split);
+            }
             result = 0;
         }
         if (result != 0)

@@ -808,6 +808,14 @@ TEST_F(RadioControlTest, ArrowAndSplitKeysQueueTheirSteps)
     QTest::keyClick(w.get(), Qt::Key_Right, Qt::ControlModifier);
     EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetSplitFreq(1403100,false,false)")));
     EXPECT_TRUE(f.g.Rig().bSplitOn);
+    // At the top of the frequency range the step is taken and goes nowhere.
+    WritableRig(f.g).lSplitFrequency = std::numeric_limits<qint32>::max() - 5;
+    settle();
+    QTest::keyClick(w.get(), Qt::Key_Right, Qt::ControlModifier);
+    radio->server()->GetVersion().waitForFinished();
+    EXPECT_TRUE(spy->waitFor(QStringLiteral("GetVersion")));
+    EXPECT_TRUE(spy->calls(QStringLiteral("SetSplitFreq")).isEmpty())
+        << spy->calls().join('\n').toStdString();
     QTest::keyClick(w.get(), Qt::Key_End, Qt::ControlModifier);
     EXPECT_TRUE(f.g.Rig().bEndSplitPending);
 }
