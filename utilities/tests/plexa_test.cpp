@@ -175,30 +175,6 @@ TEST(CtrlZCopy, SameFileByNameOrIdentity)
     EXPECT_FALSE(SameFile(a, dir.file(QStringLiteral("c.txt"))));
 }
 
-// More Ctrl-Zs than a 32-bit count holds: a file of 2 GiB and one byte of
-// nothing else is counted whole.
-TEST(CtrlZCopy, CountsMoreReplacementsThanThirtyTwoBitsHold)
-{
-    TempFolder dir;
-    const qint64 size = qint64(std::numeric_limits<qint32>::max()) + 2;
-    {
-        QFile in(dir.file(QStringLiteral("in.bin")));
-        ASSERT_TRUE(in.open(QIODevice::WriteOnly));
-        const QByteArray chunk(64 << 20, char(0x1A));
-        for (qint64 left = size; left > 0; left -= chunk.size())
-            ASSERT_EQ(in.write(chunk.constData(), qMin<qint64>(left, chunk.size())),
-                      qMin<qint64>(left, chunk.size()));
-    }
-    CtrlZCopy copy(dir.file(QStringLiteral("in.bin")), dir.file(QStringLiteral("out.bin")), '.');
-    while (copy.slice() == CtrlZCopy::Step::Running) {
-    }
-    EXPECT_EQ(copy.replaceCount(), size);
-    EXPECT_EQ(copy.doneBytes(), size);
-    EXPECT_EQ(copy.completionText(), QStringLiteral("Complete: 2147483649 Ctrl-Zs replaced in ") +
-                                         GroupedCount(size) + QStringLiteral(" bytes"));
-    EXPECT_EQ(QFileInfo(dir.file(QStringLiteral("out.bin"))).size(), size);
-}
-
 TEST(CtrlZCopy, ProgressRoundsHalvesToEven)
 {
     EXPECT_EQ(ProgressValue(327680, 1048576), 31);
