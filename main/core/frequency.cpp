@@ -9,6 +9,21 @@
 
 namespace velorin {
 
+RadioFrequency OffsetFrequency(RadioFrequency frequency, qint64 steps)
+{
+    return RadioFrequency(std::clamp<qint64>(qint64(frequency) + steps,
+                                             std::numeric_limits<RadioFrequency>::min(),
+                                             std::numeric_limits<RadioFrequency>::max()));
+}
+
+std::optional<RadioFrequency> TuningTarget(RadioFrequency frequency, qint64 steps)
+{
+    const qint64 target = qint64(frequency) + steps;
+    if (OffsetFrequency(frequency, steps) != target)
+        return std::nullopt;
+    return RadioFrequency(target);
+}
+
 std::optional<RadioFrequency> StoredFrequency10Hz(const QVariant &stored)
 {
     bool ok = false;

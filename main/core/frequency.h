@@ -18,6 +18,15 @@ namespace velorin {
 // band it is not in.
 std::optional<RadioFrequency> StoredFrequency10Hz(const QVariant &stored);
 
+// The frequency moved by `steps` (10 Hz units), held inside the 32-bit range
+// it is carried in: an offset added to a report near the top would otherwise
+// wrap to a negative frequency.
+RadioFrequency OffsetFrequency(RadioFrequency frequency, qint64 steps);
+
+// The frequency moved by `steps` for a radio to tune to; none when the sum
+// leaves the 32-bit range, so no radio is sent one cut down.
+std::optional<RadioFrequency> TuningTarget(RadioFrequency frequency, qint64 steps);
+
 // Display text of a frequency in style 0 (kHz, "14025.00"), 1 (MHz,
 // "14.02500") or 2 (points, "14.025.00"); empty below 100.00 kHz and from
 // 10 GHz on.

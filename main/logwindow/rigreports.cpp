@@ -26,7 +26,7 @@ RadioFrequency WithRttyOffset(const Globals &g, RadioFrequency f, bool modemOpen
     const bool rtty = g.RTTYMode.compare(g.Rig().sMode, Qt::CaseInsensitive) == 0 &&
                       planMode == QLatin1String("RTTY");
     if (rtty || modemOpen)
-        return f + DigitalOffsetSteps(g);
+        return OffsetFrequency(f, DigitalOffsetSteps(g));
     return f;
 }
 

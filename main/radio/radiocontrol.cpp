@@ -2,6 +2,7 @@
 
 #include "main/core/digitaloffset.h"
 #include "main/core/focuscall.h"
+#include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingkeys.h"
@@ -168,7 +169,7 @@ qint32 RadioControl::ShownFrequency(qint32 reported)
     if ((r.sMode.compare(m_g.RTTYMode, Qt::CaseInsensitive) == 0 &&
          lookupBandPlan(reported) == QLatin1String("RTTY")) ||
         r.iModemWindow > 0)
-        return reported + rttyOffsetSteps();
+        return OffsetFrequency(reported, rttyOffsetSteps());
     return reported;
 }
 
@@ -332,8 +333,8 @@ void RadioControl::FindMode()
         // The modem window's tuning only takes over the radio's own
         // frequency; a request another window queued still goes out.
         if (r.lPendingFrequency > 0 && r.lPendingFrequency == r.lFrequency) {
-            r.lPendingFrequency =
-                r.lPendingFrequency + qint32(std::nearbyint(DigitalOffsetHz(m_g) / 10.0));
+            r.lPendingFrequency = OffsetFrequency(
+                r.lPendingFrequency, qint64(std::nearbyint(DigitalOffsetHz(m_g) / 10.0)));
             r.lFrequency = r.lPendingFrequency;
             r.lPendingFrequency = 0;
         }
@@ -427,7 +428,7 @@ void RadioControl::cmnTavrix_NewSplitFrequency(qint32 frequency)
     const QString p = lookupBandPlan(f);
     if ((r.sMode.toUpper() == m_g.RTTYMode.toUpper() && p == QLatin1String("RTTY")) ||
         r.iModemWindow > 0)
-        f += rttyOffsetSteps();
+        f = OffsetFrequency(f, rttyOffsetSteps());
     if ((r.bRadioOK || m_g.RemoteEnabled) && f != r.lSplitFrequency) {
         r.lSplitFrequency = f;
         enableTimerForExt();
@@ -525,7 +526,7 @@ void RadioControl::SetFrequencyDirect(qint32 frequency)
     }
     if (mode == QLatin1String("RTTY") || r.iModemWindow >= 1) {
         mode = m_g.RTTYMode;
-        f -= rttyOffsetSteps();
+        f = TuningTarget(f, -qint64(rttyOffsetSteps())).value_or(0);
     }
     r.sMode = mode;
     r.sNewMode = mode;
@@ -580,7 +581,7 @@ void RadioControl::splitFrequencyDirect(qint32 frequency, bool dualReceiver)
     if ((newMode == m_g.RTTYMode.toUpper() || newMode == QLatin1String("RTTY") ||
          r.iModemWindow > 0) &&
         f > 0)
-        f -= rttyOffsetSteps();
+        f = TuningTarget(f, -qint64(rttyOffsetSteps())).value_or(0);
     // A split without a frequency switches split on where the second VFO
     // stands; the band stays the one last known.
     if (m_rig) {
@@ -681,10 +682,13 @@ qint16 RadioControl::HandleSplitKey(qint16 keyCode, qint16 shift)
             break;
         }
         if (step != 0) {
-            if (CheckForDualRX() == -1)
-                r.lPendingSplit = r.lSplitFrequency + step;
-            else
-                SetSplitFrequencyDirect(r.lSplitFrequency + step);
+            // A step beyond the top of the frequency range is taken and goes nowhere.
+            if (const auto split = TuningTarget(r.lSplitFrequency, step)) {
+                if (CheckForDualRX() == -1)
+                    r.lPendingSplit = *split;
+                else
+                    SetSplitFrequencyDirect(*split);
+            }
             result = 0;
         }
         if (result != 0)

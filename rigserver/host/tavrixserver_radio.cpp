@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "rigserver/cat/catengine.h"
 #include "rigserver/cat/catprotocol.h"
@@ -17,6 +19,15 @@ namespace {
 qint32 offsetUnits(qint32 hz)
 {
     return qint32(std::floor(hz / 10.0));
+}
+
+// A frequency moved by an offset, held inside the 32-bit range the
+// frequency is carried in rather than wrapped below zero.
+qint32 withOffset(qint32 frequency, qint32 offsetHz)
+{
+    return qint32(std::clamp<qint64>(qint64(frequency) + offsetUnits(offsetHz),
+                                     std::numeric_limits<qint32>::min(),
+                                     std::numeric_limits<qint32>::max()));
 }
 
 // After a frequency was commanded, the one report that differs from it is
@@ -74,7 +85,10 @@ qint16 clsTavrix::SetFreq(qint32 Frequency)
         m_cat->setFreq(Frequency);
         return 0;
     }
-    s.PendingFrequency = Frequency + offsetUnits(s.TxFrequencyOffset);
+    // A target beyond the 32-bit range is parked as none: no radio is sent
+    // the top of the range in its place.
+    const qint64 target = qint64(Frequency) + offsetUnits(s.TxFrequencyOffset);
+    s.PendingFrequency = withOffset(Frequency, s.TxFrequencyOffset) == target ? qint32(target) : 0;
     return 1;
 }
 
@@ -95,7 +109,7 @@ void clsTavrix::ReportFrequency(qint32 frequency)
     TavrixState &s = m_state;
     if (frequency == 0 || !takesReport(s.CommandedFrequency, frequency))
         return;
-    const qint32 f = frequency + offsetUnits(s.RxFrequencyOffset);
+    const qint32 f = withOffset(frequency, s.RxFrequencyOffset);
     Q_EMIT NewFrequency(f);
     s.ReportedFrequency = f;
     m_links->orlimbSend(QStringLiteral("freqb ") + QString::number(s.VfoBFrequency));

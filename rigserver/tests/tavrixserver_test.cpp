@@ -6,6 +6,7 @@
 #include <QTime>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "platform/datafolder.h"
 #include "rigserver/cat/tracetext.h"
@@ -448,6 +449,16 @@ TEST_F(TavrixTest, SetFreqEchoesAndParksTheFrequency)
     ASSERT_EQ(frequency.size(), 1);
     EXPECT_EQ(frequency.at(0).at(0).toInt(), 1402560);
     EXPECT_EQ(server->state().PendingFrequency, 1402498);
+    // At the top of the frequency range the reported frequency holds the
+    // top and nothing beyond it is parked for the radio, never a frequency
+    // wrapped below zero.
+    constexpr qint32 top = std::numeric_limits<qint32>::max();
+    EXPECT_EQ(server->SetFreqTXOffset(600), 1);
+    frequency.clear();
+    EXPECT_EQ(server->SetFreq(top - 10), 1);
+    ASSERT_EQ(frequency.size(), 1);
+    EXPECT_EQ(frequency.at(0).at(0).toInt(), top);
+    EXPECT_EQ(server->state().PendingFrequency, 0);
     EXPECT_EQ(server->SetFreqOffset(0), 0);
 }
 

@@ -122,9 +122,11 @@ void CtrlZCopy::closeBoth()
 
 QString CtrlZCopy::completionText() const
 {
+    // The bytes copied: an input that grew or shrank while it was copied
+    // is not the length measured at the start.
     return QStringLiteral("Complete: %1 Ctrl-Zs replaced in %2 bytes")
         .arg(m_replaced)
-        .arg(GroupedCount(m_total));
+        .arg(GroupedCount(m_done));
 }
 
 } // namespace velorin::plexa

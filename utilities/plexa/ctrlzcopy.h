@@ -52,7 +52,7 @@ public:
 
     qint64 totalBytes() const { return m_total; }
     qint64 doneBytes() const { return m_done; }
-    qint32 replaceCount() const { return m_replaced; }
+    qint64 replaceCount() const { return m_replaced; }
     QString completionText() const;
 
 private:
@@ -64,7 +64,8 @@ private:
     quint8 m_replaceBy;
     qint64 m_total = 0;
     qint64 m_done = 0;
-    qint32 m_replaced = 0;
+    // A file over 2 GiB may hold more Ctrl-Zs than 32 bits count.
+    qint64 m_replaced = 0;
 };
 
 } // namespace velorin::plexa

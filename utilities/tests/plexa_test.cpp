@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -480,6 +481,40 @@ TEST_F(PlexaWindow, TheCompletionLineGroupsTheSizeByThreesWithTheLocaleSeparator
         EXPECT_EQ(status(), QStringLiteral("Complete: 0 Ctrl-Zs replaced in ") + c.size +
                                 QStringLiteral(" bytes"))
             << c.locale;
+    }
+}
+
+// The completion line counts the bytes copied: an input that grows or
+// shrinks after Start is copied to its end, not to the length measured then.
+TEST_F(PlexaWindow, TheCompletionLineCountsTheBytesCopiedWhenTheInputChanged)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray appended;
+        qint64 cutTo; // -1: not cut
+        QByteArray copied;
+        const char *status;
+    } cases[] = {
+        {"grown", Bytes({'e', 0x1A, 'f'}), -1, Bytes({'a', 0, 'b', 'c', 'd', 'e', 0, 'f'}),
+         "Complete: 2 Ctrl-Zs replaced in 8 bytes"},
+        {"cut", {}, 2, Bytes({'a', 0}), "Complete: 1 Ctrl-Zs replaced in 2 bytes"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.writeFile(QStringLiteral("in.bin"), Bytes({'a', 0x1A, 'b', 'c', 'd'}));
+        run(dir.file(QStringLiteral("in.bin")), dir.file(QStringLiteral("out.bin")), 0);
+        ASSERT_TRUE(window.isCopying());
+        // Start has measured the input; the first slice runs at the next tick.
+        QFile in(dir.file(QStringLiteral("in.bin")));
+        ASSERT_TRUE(in.open(QIODevice::ReadWrite | QIODevice::Append));
+        in.write(c.appended);
+        if (c.cutTo >= 0)
+            ASSERT_TRUE(in.resize(c.cutTo));
+        in.close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isCopying(); })) << status().toStdString();
+        EXPECT_EQ(dir.readFile(QStringLiteral("out.bin")), c.copied);
+        EXPECT_EQ(status(), QLatin1String(c.status));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace velorin;
 
@@ -35,6 +36,32 @@ TEST(FormatFrequency, ThreeStylesAndLengthLimits)
         EXPECT_EQ(FormatFrequency(c.f, 1), QLatin1String(c.style1));
         EXPECT_EQ(FormatFrequency(c.f, 2), QLatin1String(c.style2));
         EXPECT_EQ(FormatFrequency(c.f, 7), QLatin1String(c.other));
+    }
+}
+
+// An offset moves a report inside the 32-bit range, held at its ends; a
+// tuning target beyond it is no frequency.
+TEST(OffsetFrequency, HeldInsideThirtyTwoBits)
+{
+    constexpr RadioFrequency top = std::numeric_limits<RadioFrequency>::max();
+    constexpr RadioFrequency bottom = std::numeric_limits<RadioFrequency>::min();
+    const struct
+    {
+        RadioFrequency f;
+        qint64 steps;
+        RadioFrequency shown, tuned;
+    } cases[] = {
+        {1408000, 212, 1408212, 1408212},
+        {1408000, -213, 1407787, 1407787},
+        {top - 100, 212, top, 0},
+        {top - 212, 212, top, top},
+        {bottom + 10, -213, bottom, 0},
+        {top - 100, 214748364, top, 0},
+        {top, -214748365, top - 214748365, top - 214748365},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(OffsetFrequency(c.f, c.steps), c.shown) << c.f << " " << c.steps;
+        EXPECT_EQ(TuningTarget(c.f, c.steps).value_or(0), c.tuned) << c.f << " " << c.steps;
     }
 }
 

@@ -1078,6 +1078,12 @@ TEST_F(Form23Test, TheRttyOffsetMovesTheShownFrequencyByWholeStepsRoundedDown)
     g.RTTYOffset = -2125;
     emit rig.NewFrequency(702500);
     EXPECT_EQ(edit("Rx_Frequencytext")->text(), QStringLiteral("7022.87"));
+    // A report at the top of the 32-bit range keeps the top, never a
+    // frequency wrapped below zero.
+    constexpr qint32 top = std::numeric_limits<qint32>::max();
+    g.RTTYOffset = 2125;
+    emit rig.NewFrequency(top - 100);
+    EXPECT_EQ(w.rigReports().rxFrequency(), top);
     WritableRig(g).iModemWindow = 0;
     g.RTTYOffset = 0;
 }

@@ -197,8 +197,13 @@ bool RunRadioCommand(int id, Globals &g, RadioCommandPorts &p, CommandChecks &ch
         return true;
     }
     if (const RadioFrequency offset = SplitButtonOffset(id)) {
+        // No split beyond the top of the frequency range.
+        const auto split =
+            TuningTarget(r.lFrequency, g.Switches->splitDown() ? -qint64(offset) : offset);
+        if (!split)
+            return true;
         rig.splitOn(true);
-        rig.tuneSplit(g.Switches->splitDown() ? r.lFrequency - offset : r.lFrequency + offset);
+        rig.tuneSplit(*split);
         p.applyPending();
         return true;
     }
@@ -231,8 +236,10 @@ bool RunRadioCommand(int id, Globals &g, RadioCommandPorts &p, CommandChecks &ch
         g.Switches->setSplitDown(!g.Switches->splitDown());
         checks.setChecked(1212, g.Switches->splitDown());
         // Only a split that is on is mirrored to the other side.
-        if (r.bSplitOn && r.lSplitFrequency > 0) {
-            rig.tuneSplit(r.lFrequency + (r.lFrequency - r.lSplitFrequency));
+        if (const auto mirrored =
+                TuningTarget(r.lFrequency, qint64(r.lFrequency) - r.lSplitFrequency);
+            r.bSplitOn && r.lSplitFrequency > 0 && mirrored) {
+            rig.tuneSplit(*mirrored);
             p.applyPending();
         }
         return true;

@@ -1,5 +1,6 @@
 #include "main/modes/analyzer/analyzerlogic.h"
 
+#include "main/core/frequency.h"
 #include "main/core/globalsettings.h"
 #include "main/core/settingkeys.h"
 
@@ -565,7 +566,7 @@ qint32 ShownRadioFrequency(qint32 reported, const QString &mode, const QString &
     const bool rttySegment =
         mode.toUpper() == rttyMode.toUpper() && bandPlanMode == QLatin1String("RTTY");
     if (rttySegment || digitalWindow > 0)
-        return Clamp32(qint64(reported) + qint64(std::floor(rttyOffset / 10.0)));
+        return OffsetFrequency(reported, qint64(std::floor(rttyOffset / 10.0)));
     return reported;
 }
 

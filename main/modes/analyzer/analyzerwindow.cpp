@@ -933,8 +933,8 @@ void Form1::runCommand(const QString &name)
         m_links->sendSpot();
     } else if (name == QLatin1String("puCWWIH")) {
         const qint32 n = FindWhoIsHere();
-        if (n != 0)
-            m_links->setFrequencyDirect(r.lFrequency + n);
+        if (const auto f = TuningTarget(r.lFrequency, n); n != 0 && f)
+            m_links->setFrequencyDirect(*f);
     } else if (name == QLatin1String("puCWWT")) {
         m_links->showHelp();
     }
@@ -944,10 +944,12 @@ void Form1::splitStep(qint32 step)
 {
     const CurrentRadio &r = m_g.Rig();
     radio::RigDesk desk(m_g);
-    // Without a known frequency there is nothing to split from.
-    if (r.lFrequency <= 0 || qint64(r.lFrequency) + step <= 0)
+    // Without a known frequency there is nothing to split from, nor beyond
+    // the top of the frequency range.
+    const auto split = TuningTarget(r.lFrequency, step);
+    if (r.lFrequency <= 0 || !split || *split <= 0)
         return;
-    desk.tuneSplit(r.lFrequency + step);
+    desk.tuneSplit(*split);
     setToolChecked(QStringLiteral("spl"), true);
     bSplitOn = true;
     desk.splitOnlyFrequency(false);
@@ -1427,17 +1429,20 @@ void Form1::stepTune(qint32 step)
 {
     const CurrentRadio &r = m_g.Rig();
     radio::RigDesk desk(m_g);
+    // Nothing to step from while no frequency is known, nor to step to
+    // beyond the top of the frequency range.
     if (!m_g.SpectrumRx->onReceiverA()) {
-        if (qint64(r.lSplitFrequency) + step > 0 && r.lSplitFrequency > 0)
-            m_links->setSplitFrequencyDirect(r.lSplitFrequency + step);
+        const auto split = TuningTarget(r.lSplitFrequency, step);
+        if (split && *split > 0 && r.lSplitFrequency > 0)
+            m_links->setSplitFrequencyDirect(*split);
         return;
     }
-    // Nothing to step from while no frequency is known.
-    if (r.lFrequency <= 0 || qint64(r.lFrequency) + step <= 0)
+    const auto target = TuningTarget(r.lFrequency, step);
+    if (r.lFrequency <= 0 || !target || *target <= 0)
         return;
     const qint32 v = r.lFrequency;
     history.push(v);
-    m_links->setFrequencyDirect(v + step);
+    m_links->setFrequencyDirect(*target);
     desk.frequencyChangeSeen();
     setToolEnabled(QStringLiteral("un"), true);
     if (sBandwidth == QLatin1String("narrow")) {

@@ -3,6 +3,7 @@
 #include "main/core/conversions.h"
 #include "main/core/filecopy.h"
 #include "main/core/focuscall.h"
+#include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/core/inifile.h"
 #include "main/core/settingsstore.h"
@@ -360,7 +361,9 @@ void Form400::buildControls()
             [this](Qt::MouseButton button, QPointF at, QPoint pixels) {
                 const double w = Picture1->widthTwips();
                 if (button == Qt::LeftButton) {
-                    m_links->setFrequencyDirect(m_g.Rig().lFrequency + TuneOffset(at.x(), w));
+                    // A click beyond the top of the frequency range tunes nothing.
+                    if (const auto f = TuningTarget(m_g.Rig().lFrequency, TuneOffset(at.x(), w)))
+                        m_links->setFrequencyDirect(*f);
                 } else if (button == Qt::RightButton) {
                     // No notch mark for a notch that would not be there.
                     QToolTip::showText(Picture1->mapToGlobal(pixels),

@@ -41,6 +41,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace velorin;
 using velorin::testing::TestClockOf;
@@ -700,25 +701,29 @@ TEST_F(RadioControlTest, AModemWindowsTuningLetsOtherWindowsRequestsThrough)
 
 // While a modem window is open both the main and the split report carry the
 // audio offset in whole 10 Hz steps, rounded down (a negative offset one
-// step further); without one the report is taken as it comes.
+// step further); without one the report is taken as it comes. A report
+// near the top of the 32-bit range stays at the top, never wraps negative.
 TEST_F(RadioControlTest, ModemWindowReportsCarryTheOffsetRoundedDown)
 {
     startRadio();
+    constexpr qint32 top = std::numeric_limits<qint32>::max();
     const struct
     {
-        qint32 modemWindow, offsetHz, reported, stored;
+        qint32 modemWindow, offsetHz, reported, stored, splitStored;
     } cases[] = {
-        {1, 2125, 1408000, 1408212},  {1, 2129, 1408000, 1408212}, {1, -2125, 1408000, 1407787},
-        {1, -2120, 1408000, 1407788}, {0, 2125, 1408000, 1408000},
+        {1, 2125, 1408000, 1408212, 1408312},  {1, 2129, 1408000, 1408212, 1408312},
+        {1, -2125, 1408000, 1407787, 1407887}, {1, -2120, 1408000, 1407788, 1407888},
+        {0, 2125, 1408000, 1408000, 1408100},  {1, 2125, top - 200, top, top},
+        {1, top, top - 100, top, top},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.offsetHz);
+        SCOPED_TRACE(::testing::Message() << c.offsetHz << " " << c.reported);
         WritableRig(f.g).iModemWindow = c.modemWindow;
         f.g.RTTYOffset = c.offsetHz;
         radio->cmnTavrix_NewFrequency(c.reported);
         EXPECT_EQ(f.g.Rig().lFrequency, c.stored);
         radio->cmnTavrix_NewSplitFrequency(c.reported + 100);
-        EXPECT_EQ(f.g.Rig().lSplitFrequency, c.stored + 100);
+        EXPECT_EQ(f.g.Rig().lSplitFrequency, c.splitStored);
     }
 }
 
@@ -803,6 +808,14 @@ TEST_F(RadioControlTest, ArrowAndSplitKeysQueueTheirSteps)
     QTest::keyClick(w.get(), Qt::Key_Right, Qt::ControlModifier);
     EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetSplitFreq(1403100,false,false)")));
     EXPECT_TRUE(f.g.Rig().bSplitOn);
+    // At the top of the frequency range the step is taken and goes nowhere.
+    WritableRig(f.g).lSplitFrequency = std::numeric_limits<qint32>::max() - 5;
+    settle();
+    QTest::keyClick(w.get(), Qt::Key_Right, Qt::ControlModifier);
+    radio->server()->GetVersion().waitForFinished();
+    EXPECT_TRUE(spy->waitFor(QStringLiteral("GetVersion")));
+    EXPECT_TRUE(spy->calls(QStringLiteral("SetSplitFreq")).isEmpty())
+        << spy->calls().join('\n').toStdString();
     QTest::keyClick(w.get(), Qt::Key_End, Qt::ControlModifier);
     EXPECT_TRUE(f.g.Rig().bEndSplitPending);
 }

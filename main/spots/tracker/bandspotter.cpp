@@ -458,7 +458,11 @@ void Form62::toggleLock()
 
 void Form62::step(bool up)
 {
-    const RadioFrequency f = lFollowFrequency + (up ? 90 : -90) * iSpan;
+    // A step beyond the top of the frequency range goes nowhere.
+    const auto target = TuningTarget(lFollowFrequency, qint64(up ? 90 : -90) * iSpan);
+    if (!target)
+        return;
+    const RadioFrequency f = *target;
     lFollowFrequency = f;
     echo.tuned();
     if (bHold) {
@@ -945,23 +949,29 @@ void Form62::WheelStep(qint32 total, int modifier, int notches)
     // One step for each whole notch, in the notches' direction.
     const RadioFrequency s = WheelStepSize(modifier) * std::max(1, std::abs(notches));
     const int direction = notches < 0 ? -1 : 1;
+    const qint64 move = qint64(direction) * s;
+    lWheelLast = total;
+    // A turn beyond the top of the frequency range moves nothing.
     if (!bHold) {
-        if (lFollowFrequency == 0)
-            lFollowFrequency = m_g.Rig().lFrequency;
-        lFollowFrequency += direction * s;
+        const auto f =
+            TuningTarget(lFollowFrequency == 0 ? m_g.Rig().lFrequency : lFollowFrequency, move);
+        if (!f)
+            return;
+        lFollowFrequency = *f;
         CentreOnFrequency(lFollowFrequency);
         ShowFrequencyLabel(lFollowFrequency);
         echo.tuned();
         m_links->setFrequencyDirect(lFollowFrequency);
     } else if (bFreqLock) {
-        lHoldFrequency = lLockFrequency;
-        CentreOnFrequency(lSetFrequency + direction * s);
-    } else {
-        lHoldFrequency += direction * s;
+        if (const auto f = TuningTarget(lSetFrequency, move)) {
+            lHoldFrequency = lLockFrequency;
+            CentreOnFrequency(*f);
+        }
+    } else if (const auto f = TuningTarget(lHoldFrequency, move)) {
+        lHoldFrequency = *f;
         lLockFrequency = lHoldFrequency;
         CentreOnFrequency(lHoldFrequency);
     }
-    lWheelLast = total;
 }
 
 void Form62::wheelEvent(QWheelEvent *event)

@@ -5,6 +5,7 @@
 
 #include <QMap>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace velorin;
 using velorin::testing::MarkedCommandChecks;
@@ -109,6 +110,29 @@ TEST(RadioCommands, BandButtonsTuneToMemoryOrDefaultAndEndSplitFirst)
     twoMetres.run(1113);
     EXPECT_TRUE(twoMetres.calls.isEmpty());
     EXPECT_EQ(twoMetres.g.Rig().lPendingFrequency, 14400000);
+}
+
+// At the top of the frequency range neither a split button nor the mirrored
+// split sets a split beyond it.
+TEST(RadioCommands, NoSplitBeyondTheTopOfTheFrequencyRange)
+{
+    constexpr RadioFrequency top = std::numeric_limits<RadioFrequency>::max();
+    const struct
+    {
+        int id;
+        bool splitOn;
+        RadioFrequency split;
+    } cases[] = {{1136, false, 0}, {1212, true, top - 1000}};
+    for (const auto &c : cases) {
+        FakeRadio r;
+        WritableRig(r.g).lFrequency = top - 100;
+        WritableRig(r.g).bSplitOn = c.splitOn;
+        WritableRig(r.g).lSplitFrequency = c.split;
+        r.run(c.id);
+        EXPECT_TRUE(r.calls.isEmpty()) << c.id << " " << r.calls.join(' ').toStdString();
+        EXPECT_EQ(r.g.Rig().lPendingSplit, 0) << c.id;
+        EXPECT_EQ(r.g.Rig().bSplitOn, c.splitOn) << c.id;
+    }
 }
 
 TEST(RadioCommands, SplitOffsetsGoUpOrDownAndDirectionMirrorsOnlyASplitThatIsOn)

@@ -30,6 +30,7 @@
 #include <QTest>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 using namespace velorin;
 using namespace velorin::modes::analyzer;
@@ -406,6 +407,35 @@ TEST_F(SpectrumFixture, StepCommandsOnEachReceiver)
     EXPECT_EQ(calls, (QStringList{QStringLiteral("split %1").arg(Base + 300),
                                   QStringLiteral("bandwidthB wide")}));
     EXPECT_EQ(w->history.position(), position);
+}
+
+// At the top of the frequency range a step up tunes nothing on either
+// receiver, and no split is set beyond it; a step down still goes.
+TEST_F(SpectrumFixture, StepsBeyondTheTopOfTheFrequencyRangeTuneNothing)
+{
+    open();
+    constexpr qint32 top = std::numeric_limits<qint32>::max();
+    WritableRig(g).lFrequency = top - 100;
+    WritableRig(g).lSplitFrequency = top - 100;
+    const struct
+    {
+        bool receiverB;
+        std::function<void(Form1 &)> command;
+        QStringList sent;
+    } cases[] = {
+        {false, [](Form1 &f) { f.StepTuneUp(); }, {}},
+        {false, [](Form1 &f) { f.StepTuneDown(); }, {QStringLiteral("freq %1").arg(top - 300)}},
+        {true, [](Form1 &f) { f.StepTuneUp(); }, {}},
+    };
+    for (const auto &c : cases) {
+        if (c.receiverB && g.SpectrumRx->onReceiverA())
+            w->MonitorSubReceiver();
+        ASSERT_EQ(g.SpectrumRx->onReceiverA(), !c.receiverB);
+        calls.clear();
+        c.command(*w);
+        EXPECT_EQ(calls, c.sent);
+        WritableRig(g).lFrequency = top - 100;
+    }
 }
 
 // Undo stays greyed while the display follows the second receiver of a

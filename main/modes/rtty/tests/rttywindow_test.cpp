@@ -18,6 +18,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolTip>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -1255,6 +1256,14 @@ TEST(RttyWindow, EachFunctionKeyWithEachModifierSendsOnlyItsMacro)
 
 namespace velorin::modes::rtty {
 
+// The window opened on its peer, each frequency it tunes to gathered.
+void OpenGatheringTunes(RttyWindowOnPeer &f, QList<qint32> &tuned)
+{
+    f.w.reset();
+    f.m_links.on.setFrequencyDirect = [&tuned](qint32 frequency) { tuned << frequency; };
+    f.open();
+}
+
 // A double click on the spectrum tunes once and one on the level meter sets
 // the squelch once: the window system gives the double click in place of
 // the second press.
@@ -1262,9 +1271,7 @@ TEST(RttyWindow, ADoubleClickOnADisplayActsOnce)
 {
     RttyWindowOnPeer f;
     QList<qint32> tuned;
-    f.w.reset();
-    f.m_links.on.setFrequencyDirect = [&tuned](qint32 frequency) { tuned << frequency; };
-    f.open();
+    OpenGatheringTunes(f, tuned);
     ASSERT_TRUE(f.linked());
     WritableRig(f.g).lFrequency = 1408000;
     const struct
@@ -1287,6 +1294,40 @@ TEST(RttyWindow, ADoubleClickOnADisplayActsOnce)
                            display->mapTo(top, display->rect().center()));
         ASSERT_TRUE(f.settled());
         EXPECT_EQ(c.acts(), 1) << c.display;
+    }
+}
+
+// A click on the spectrum tunes by its offset from the radio's frequency;
+// from the top of the frequency range a click above it tunes nothing rather
+// than a frequency wrapped below zero.
+TEST(RttyWindow, AClickOnTheSpectrumTunesOnlyInsideTheFrequencyRange)
+{
+    RttyWindowOnPeer f;
+    QList<qint32> tuned;
+    OpenGatheringTunes(f, tuned);
+    ASSERT_TRUE(f.linked());
+    auto *display = f.child<QWidget>("Picture1");
+    ASSERT_TRUE(display);
+    QWidget *top = display->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+    const QPoint right = display->mapTo(top, QPoint(display->width() - 2, display->height() / 2));
+    const struct
+    {
+        qint32 radio;
+        bool tunes;
+    } cases[] = {{1408000, true}, {std::numeric_limits<qint32>::max() - 5, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.radio);
+        WritableRig(f.g).lFrequency = c.radio;
+        tuned.clear();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, right);
+        ASSERT_TRUE(f.settled());
+        if (c.tunes) {
+            ASSERT_EQ(tuned.size(), 1);
+            EXPECT_GT(tuned.first(), c.radio);
+        } else {
+            EXPECT_TRUE(tuned.isEmpty()) << tuned.value(0);
+        }
     }
 }
 

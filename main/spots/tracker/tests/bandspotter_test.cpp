@@ -36,6 +36,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <limits>
 
 using namespace velorin;
 using namespace velorin::radio::tracker;
@@ -788,6 +789,27 @@ TEST_F(SpotterFixture, TheWheelStepsByWholeNotches)
     QCoreApplication::sendEvent(w.get(), &wheel);
     EXPECT_EQ(tuned.size(), sent);
     EXPECT_EQ(w->lHoldFrequency, w->lLockFrequency);
+}
+
+// At the top of the frequency range a turn upwards moves nothing: no
+// frequency wrapped below zero reaches the scale or the radio.
+TEST_F(SpotterFixture, TheWheelStopsAtTheTopOfTheFrequencyRange)
+{
+    const struct
+    {
+        RadioFrequency from;
+        bool moves;
+    } cases[] = {{1402500, true}, {std::numeric_limits<RadioFrequency>::max() - 5, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.from);
+        w->lFollowFrequency = c.from;
+        const int sent = int(tuned.size());
+        QWheelEvent wheel(QPointF(50, 50), w->mapToGlobal(QPointF(50, 50)), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w.get(), &wheel);
+        EXPECT_EQ(w->lFollowFrequency, c.moves ? c.from + 10 : c.from);
+        EXPECT_EQ(int(tuned.size()), sent + (c.moves ? 1 : 0));
+    }
 }
 
 // The window to take the wheel as a test names it; unset, none.
