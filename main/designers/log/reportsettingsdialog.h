@@ -85,6 +85,8 @@ private:
     bool bLoading = false;
     bool bFromExport = false;
     bool m_activated = false;
+    // The operator has picked a sheet size; a late Dymo answer leaves it.
+    bool m_sheetPicked = false;
     qint32 lLogQSOCount = 0;
 
     QTabWidget *SSTab1 = nullptr;
