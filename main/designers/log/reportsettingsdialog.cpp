@@ -529,7 +529,8 @@ void Form31::load()
             askDymo([this](bool dymo) {
                 const QString folder = m_g.Reports.QSLDymoLabel().left(
                     m_g.Reports.QSLDymoLabel().lastIndexOf(QLatin1Char('/')) + 1);
-                if (!dymo || m_sheetPicked || m_g.Reports.LabelSheetSize() != 0 ||
+                if (!dymo || m_sheetPicked || List1->currentRow() != m_openedStock ||
+                    m_g.Reports.LabelSheetSize() != 0 ||
                     !QDir(folder).entryList(QDir::Files).isEmpty())
                     return;
                 tell(QStringLiteral("Please update your Dymo drivers to the latest version."),
@@ -545,6 +546,7 @@ void Form31::load()
 
     // 14: the stock list and the saved stock.
     showStockList();
+    m_openedStock = List1->currentRow();
 
     // 15: the filter's own parts come back whole.
     if (m_g.Report.filter().set) {
