@@ -300,7 +300,11 @@ void Form31::build()
             m_g.Reports.setQSLDymoLabel(path);
     });
     for (QRadioButton *b : {Option6, Option7, Option10})
-        connect(b, &QRadioButton::clicked, this, &Form31::sheetSizeClicked);
+        connect(b, &QRadioButton::clicked, this, [this] {
+            if (!bLoading)
+                m_sheetPicked = true;
+            sheetSizeClicked();
+        });
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int tab) {
         if (tab == LabelTab)
             labelTabTest();
@@ -525,7 +529,8 @@ void Form31::load()
             askDymo([this](bool dymo) {
                 const QString folder = m_g.Reports.QSLDymoLabel().left(
                     m_g.Reports.QSLDymoLabel().lastIndexOf(QLatin1Char('/')) + 1);
-                if (!dymo || m_g.Reports.LabelSheetSize() != 0 ||
+                if (!dymo || m_sheetPicked || List1->currentRow() != m_openedStock ||
+                    m_g.Reports.LabelSheetSize() != 0 ||
                     !QDir(folder).entryList(QDir::Files).isEmpty())
                     return;
                 tell(QStringLiteral("Please update your Dymo drivers to the latest version."),
@@ -541,6 +546,7 @@ void Form31::load()
 
     // 14: the stock list and the saved stock.
     showStockList();
+    m_openedStock = List1->currentRow();
 
     // 15: the filter's own parts come back whole.
     if (m_g.Report.filter().set) {

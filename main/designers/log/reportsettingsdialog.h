@@ -85,6 +85,10 @@ private:
     bool bLoading = false;
     bool bFromExport = false;
     bool m_activated = false;
+    // The operator has picked a sheet size or a stock (the stock row differs
+    // from the opening's); a late Dymo answer leaves them.
+    bool m_sheetPicked = false;
+    int m_openedStock = -1;
     qint32 lLogQSOCount = 0;
 
     QTabWidget *SSTab1 = nullptr;

@@ -5,7 +5,8 @@ namespace velorin::cluster {
 PacketLinkChange DetectPacketLink(const QString &text, const QString &myCall)
 {
     PacketLinkChange c;
-    const QString lower = text.toLower();
+    // The node's bells are no part of its words.
+    const QString lower = QString(text).remove(QChar(7)).toLower();
     c.disconnected = lower.contains(QLatin1String("discon"));
     c.connected = lower.contains(QLatin1String("* connected to")) ||
                   (!myCall.trimmed().isEmpty() &&

@@ -570,6 +570,49 @@ TEST_F(ReportSettingsTest, DymoChoiceFollowsTheLateAnswer)
     EXPECT_TRUE(child<QRadioButton>(*again, "Option10")->isChecked());
 }
 
+// A sheet size or stock the operator picks while the print server has not
+// answered stands: the late answer neither brings the Dymo sheet back nor
+// advises.
+TEST_F(ReportSettingsTest, SheetPickedBeforeTheDymoAnswerStands)
+{
+    const QString empty = dir.makeFolder("Empty");
+    const struct
+    {
+        const char *button; // none: only a stock is picked
+        const char *chosen;
+        int stocks;
+    } cases[] = {{"Option7", "Option7", 7}, {"Option6", "Option6", 22}, {nullptr, "Option6", 22}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chosen);
+        messages.clear();
+        g.Reports.setQSLDymoLabel(empty + "/QSL.label");
+        g.Reports.setLabelSheetSize(2);
+        g.Reports.setAveryLabel(5160);
+        g.Report.openAt(2);
+        auto d = open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+        ASSERT_FALSE(dymoAnswers.isEmpty());
+        if (c.button) {
+            auto *button = child<QRadioButton>(*d, c.button);
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+        }
+        auto *chosen = child<QRadioButton>(*d, c.chosen);
+        ASSERT_TRUE(chosen->isChecked());
+        auto *stocks = child<QListWidget>(*d, "List1");
+        stocks->setFocus();
+        QTest::keyClick(stocks, Qt::Key_Down);
+        const int row = stocks->currentRow();
+        answerDymo(true);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+        EXPECT_TRUE(chosen->isChecked());
+        EXPECT_FALSE(child<QRadioButton>(*d, "Option10")->isChecked());
+        EXPECT_TRUE(stocks->isVisibleTo(d.get()));
+        EXPECT_EQ(stocks->count(), c.stocks);
+        EXPECT_EQ(stocks->currentRow(), row);
+        EXPECT_EQ(g.Reports.LabelSheetSize(), 0);
+    }
+}
+
 // A press of the middle button on another label file leaves the one stored.
 TEST_F(ReportSettingsTest, AMiddlePressOnALabelFileKeepsTheStoredOne)
 {

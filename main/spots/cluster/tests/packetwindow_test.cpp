@@ -553,14 +553,23 @@ TEST(PacketWindow, LinkMessagesSetThePacketPane)
     QObject::connect(&w, &Form3::packetPane, [&pane](int picture, const QString &text) {
         pane.append({picture, text});
     });
-    w.rawData(QStringLiteral("*** CONNECTED to GB7DJK\r\n"));
-    w.tick();
-    w.rawData(QStringLiteral("*** Disconnected from GB7DJK\r\n"));
-    w.tick();
-    ASSERT_EQ(pane.size(), 2);
-    EXPECT_EQ(pane[0], (std::pair<int, QString>{404, QStringLiteral("TNC Online")}));
-    EXPECT_EQ(pane[1].first, 404);
-    EXPECT_TRUE(pane[1].second.isNull()) << "a disconnect leaves the text";
+    // A bell inside the node's words still counts: the bells are dropped first.
+    for (const QString &bell : {QString(), QStringLiteral("\a")}) {
+        SCOPED_TRACE(bell.isEmpty() ? "no bell" : "bell");
+        pane.clear();
+        w.rawData(QStringLiteral("*** CONN") + bell + QStringLiteral("ECTED to GB7DJK\r\n"));
+        w.tick();
+        EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Label1"))->text(),
+                  QStringLiteral("Connected to ") + g.PacketNode);
+        w.rawData(QStringLiteral("*** Dis") + bell + QStringLiteral("connected from GB7DJK\r\n"));
+        w.tick();
+        EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Label1"))->text(),
+                  QStringLiteral("Monitoring"));
+        ASSERT_EQ(pane.size(), 2);
+        EXPECT_EQ(pane[0], (std::pair<int, QString>{404, QStringLiteral("TNC Online")}));
+        EXPECT_EQ(pane[1].first, 404);
+        EXPECT_TRUE(pane[1].second.isNull()) << "a disconnect leaves the text";
+    }
 }
 
 // The report's time line: the system's long time without its zone, then
