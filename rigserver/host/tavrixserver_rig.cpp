@@ -328,7 +328,7 @@ bool clsTavrix::fInitRigPort(int family, QVariant *result)
 
         const QString path = devicePathFor(name);
         const auto settings = parsePortSettings(settingsText);
-        if (!portAvailable(name) || !settings) {
+        if (!portAvailable(name)) {
             Q_EMIT RigStatusAfterInit(false);
             s.ExpectedReplyLength = 0;
             s.ReplyTerminator.clear();
@@ -338,10 +338,14 @@ bool clsTavrix::fInitRigPort(int family, QVariant *result)
             return false;
         }
         port.setPortName(path);
-        port.setBaudRate(settings->baudRate);
-        port.setParity(settings->parity);
-        port.setDataBits(settings->dataBits);
-        port.setStopBits(settings->stopBits);
+        // A settings text the port cannot take is passed over: the port keeps
+        // the settings it has and still opens, as the trace above shows.
+        if (settings) {
+            port.setBaudRate(settings->baudRate);
+            port.setParity(settings->parity);
+            port.setDataBits(settings->dataBits);
+            port.setStopBits(settings->stopBits);
+        }
         port.setReadBufferSize(1024);
         port.setFlowControl(QSerialPort::NoFlowControl);
         const cat::PortLines lines = rig.protocol().portLines(rig);

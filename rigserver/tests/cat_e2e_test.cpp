@@ -2728,6 +2728,23 @@ TEST_F(CatEndToEnd, ARigPortHeldElsewhereIsReportedInUse)
     EXPECT_EQ(afterInit.last().at(0).toBool(), false);
 }
 
+// A settings text the port cannot take does not make the port look held by
+// another program: the port opens and the radio is started.
+TEST_F(CatEndToEnd, ASettingsTextThePortCannotTakeStillStartsTheRadio)
+{
+    const auto rigLog = [this] { return QString::fromLatin1(m_folder.readFile("rclog.txt")); };
+    for (const char *params : {"9600;N;8;2", "9600,N,8", "fast,N,8,2"}) {
+        SCOPED_TRACE(params);
+        KenwoodSimulator radio(&far);
+        QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+        startRig(2, "TS-2000", params, frequencies);
+        EXPECT_FALSE(rigLog().contains(QStringLiteral(" is reported to be in use")))
+            << rigLog().toStdString();
+        EXPECT_TRUE(radio.received.contains("IF;"));
+        server->CloseRig();
+    }
+}
+
 // The main program connects a network radio's socket before it starts the
 // radio; a connection made between those calls still gets the radio started
 // and polled as the model chosen.
