@@ -2,6 +2,7 @@
 #include "main/app/tests/wiredstart.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/windowopener.h"
+#include "testsupport/ownrun.h"
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
@@ -103,26 +104,13 @@ TEST(WindowPlaces, EveryWindowOpensWholeInsideTheMainWindowsAreaOnEachScreen)
         SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
         const QString config = folder.file(QStringLiteral("screen%1.json").arg(size.width()));
         folder.writeFile(QStringLiteral("screen%1.json").arg(size.width()),
-                         QStringLiteral("{\"screens\": [{\"name\": \"Screen\", \"x\": 0, \"y\": 0, "
-                                        "\"width\": %1, \"height\": %2, \"logicalDpi\": 96, "
-                                        "\"logicalBaseDpi\": 96, \"dpr\": 1}]}")
-                             .arg(size.width())
-                             .arg(size.height())
-                             .toUtf8());
-        QProcess run;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"),
-                   QStringLiteral("offscreen:configfile=") + config);
-        run.setProcessEnvironment(env);
-        run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--gtest_also_run_disabled_tests"),
-                   QStringLiteral("--gtest_filter=WindowPlacesOnThisScreen.*")});
-        ASSERT_TRUE(run.waitForFinished(kEveryWindowRunMs));
-        const QString output = QString::fromUtf8(run.readAll());
-        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test")))
-            << output.right(6000).toStdString();
-        EXPECT_EQ(run.exitCode(), 0);
+                         velorin::testing::OffscreenScreen(size));
+        const velorin::testing::OwnTestsRun run = velorin::testing::RunOwnTests(
+            QStringLiteral("WindowPlacesOnThisScreen.*"),
+            velorin::testing::OnOffscreenScreen(config), kEveryWindowRunMs);
+        EXPECT_TRUE(run.output.contains(QStringLiteral("[  PASSED  ] 1 test")))
+            << run.output.right(6000).toStdString();
+        EXPECT_EQ(run.exitCode, 0);
     }
 }
 

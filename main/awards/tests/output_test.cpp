@@ -7,6 +7,7 @@
 #include "main/awards/statusprintout.h"
 #include "main/awards/tests/fixture.h"
 #include "main/printing/printsurface.h"
+#include "testsupport/ownrun.h"
 #include "testsupport/pdftools.h"
 #include "testsupport/tempfolder.h"
 
@@ -461,27 +462,14 @@ TEST(AwardStatus, ColumnsPrintAsWideAsTheyShowOnAnyScreen)
     for (const int dpi : {96, 120, 144}) {
         SCOPED_TRACE(dpi);
         const QString name = QStringLiteral("screen%1.json").arg(dpi);
-        folder.writeFile(name, QStringLiteral("{\"screens\": [{\"name\": \"Screen\", \"x\": 0, "
-                                              "\"y\": 0, \"width\": 1600, \"height\": 1000, "
-                                              "\"logicalDpi\": %1, \"logicalBaseDpi\": %1, "
-                                              "\"dpr\": 1}]}")
-                                   .arg(dpi)
-                                   .toUtf8());
-        QProcess run;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"),
-                   QStringLiteral("offscreen:configfile=") + folder.file(name));
-        run.setProcessEnvironment(env);
-        run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--gtest_also_run_disabled_tests"),
-                   QStringLiteral("--gtest_filter=AwardStatusOnThisScreen.*")});
-        ASSERT_TRUE(run.waitForFinished(120000));
-        const QString output = QString::fromUtf8(run.readAll());
-        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test")) &&
-                    !output.contains(QStringLiteral("[  SKIPPED ]")))
-            << output.right(4000).toStdString();
-        EXPECT_EQ(run.exitCode(), 0);
+        folder.writeFile(name, velorin::testing::OffscreenScreen(QSize(1600, 1000), dpi));
+        const velorin::testing::OwnTestsRun run = velorin::testing::RunOwnTests(
+            QStringLiteral("AwardStatusOnThisScreen.*"),
+            velorin::testing::OnOffscreenScreen(folder.file(name)), 120000);
+        EXPECT_TRUE(run.output.contains(QStringLiteral("[  PASSED  ] 1 test")) &&
+                    !run.output.contains(QStringLiteral("[  SKIPPED ]")))
+            << run.output.right(4000).toStdString();
+        EXPECT_EQ(run.exitCode, 0);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "fixture.h"
 #include "main/mainwindow/statusbar.h"
+#include "testsupport/ownrun.h"
 #include "testsupport/virtualdisplay.h"
 
 #include <QApplication>
@@ -103,17 +104,12 @@ TEST(KeyboardLocks, ThePanesFollowTheXServersLocks)
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
     velorin::testing::VirtualDisplay x;
     ASSERT_TRUE(x.start());
-    QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env;
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("DISPLAY"), x.display());
-    run.setProcessEnvironment(env);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_also_run_disabled_tests"),
-               QStringLiteral("--gtest_filter=KeyboardLocksOnX.*")});
-    ASSERT_TRUE(run.waitForFinished(120000));
-    const QString output = QString::fromUtf8(run.readAll());
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 2 tests")))
-        << output.right(4000).toStdString();
+    const velorin::testing::OwnTestsRun run =
+        velorin::testing::RunOwnTests(QStringLiteral("KeyboardLocksOnX.*"), env, 120000);
+    ASSERT_NE(run.exitCode, -1) << run.output.right(4000).toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("[  PASSED  ] 2 tests")))
+        << run.output.right(4000).toStdString();
 }
